@@ -1,0 +1,60 @@
+#pragma once
+// Structured exceptions: a raise that never returns and goes straight to the
+// process's unhandled-exception filter while the raiser's frame is still alive.
+#include "Port/w32/types.h"
+
+constexpr DWORD EXCEPTION_NONCONTINUABLE = 1;
+constexpr DWORD EXCEPTION_MAXIMUM_PARAMETERS = 15;
+
+constexpr LONG EXCEPTION_CONTINUE_SEARCH = 0;
+constexpr LONG EXCEPTION_EXECUTE_HANDLER = 1;
+
+// Exception codes of hardware faults, as the crash text names them.
+constexpr DWORD EXCEPTION_ACCESS_VIOLATION = 0xC0000005;
+constexpr DWORD EXCEPTION_IN_PAGE_ERROR = 0xC0000006;
+constexpr DWORD EXCEPTION_ILLEGAL_INSTRUCTION = 0xC000001D;
+constexpr DWORD EXCEPTION_INT_DIVIDE_BY_ZERO = 0xC0000094;
+constexpr DWORD EXCEPTION_FLT_INVALID_OPERATION = 0xC0000090;
+constexpr DWORD EXCEPTION_STACK_OVERFLOW = 0xC00000FD;
+
+struct EXCEPTION_RECORD {
+    DWORD ExceptionCode;
+    DWORD ExceptionFlags;
+    EXCEPTION_RECORD* ExceptionRecord;
+    void* ExceptionAddress;
+    DWORD NumberParameters;
+    ULONG_PTR ExceptionInformation[EXCEPTION_MAXIMUM_PARAMETERS];
+};
+
+// The x86-64 register file at the moment of the exception.
+struct CONTEXT {
+    std::uint64_t Rax, Rbx, Rcx, Rdx, Rsi, Rdi, Rbp, Rsp;
+    std::uint64_t R8, R9, R10, R11, R12, R13, R14, R15;
+    std::uint64_t Rip;
+    std::uint64_t EFlags;
+    std::uint16_t SegCs, SegDs, SegEs, SegFs, SegGs, SegSs;
+};
+
+struct EXCEPTION_POINTERS {
+    EXCEPTION_RECORD* ExceptionRecord;
+    CONTEXT* ContextRecord;
+};
+
+using LPTOP_LEVEL_EXCEPTION_FILTER = LONG (*)(EXCEPTION_POINTERS* info);
+
+// Installs the filter and returns the one it replaces (null for none).
+LPTOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(LPTOP_LEVEL_EXCEPTION_FILTER filter);
+
+// Calls the installed filter with the record and the caller's context. When there is
+// no filter or the filter returns, the last-chance reporter prints the record to stderr
+// and the process aborts.
+[[noreturn]] void RaiseException(DWORD code, DWORD flags, DWORD argumentCount, const ULONG_PTR* arguments);
+
+// Prints a record that no filter ended the process for. The core library installs
+// one that knows its error record; the default prints the code and arguments.
+using LastChanceReporter = void (*)(const EXCEPTION_RECORD& record);
+void SetLastChanceReporter(LastChanceReporter reporter);
+
+// Hands an exception that did not come from RaiseException (a signal) to the filter,
+// then to the last-chance reporter; returns the filter's verdict.
+LONG DispatchUnhandledException(EXCEPTION_POINTERS* info);

@@ -1,0 +1,247 @@
+#include "Strevan/Common/wideformat.h"
+
+#include "Strevan/Common/widetext.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Collects output units up to the buffer's room and remembers whether anything was cut.
+class WideSink {
+public:
+    WideSink(char16_t* buffer, int capacity) : buffer_(buffer), room_(capacity > 0 ? capacity - 1 : 0) {}
+
+    void Put(char16_t unit)
+    {
+        if (length_ < room_)
+            buffer_[length_] = unit;
+        else
+            overflow_ = true;
+        ++length_;
+    }
+    void Repeat(char16_t unit, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Put(unit);
+    }
+    void PutBytes(const char* bytes, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Put(static_cast<unsigned char>(bytes[i]));
+    }
+    int Finish(int capacity)
+    {
+        if (capacity > 0)
+            buffer_[length_ < room_ ? length_ : room_] = 0;
+        return overflow_ ? -1 : length_;
+    }
+
+private:
+    char16_t* buffer_;
+    int room_;
+    int length_ = 0;
+    bool overflow_ = false;
+};
+
+struct Spec {
+    std::string flags;
+    int width = -1;
+    int precision = -1;
+    enum { None, Char, Short, Long, LongLong, Size } length = None;
+    char conversion = 0;
+};
+
+bool IsFlag(char16_t c) { return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0'; }
+
+// Reads a non-negative decimal number or '*' (taken from the arguments).
+int ReadCount(const char16_t*& p, va_list& arguments)
+{
+    if (*p == '*') {
+        ++p;
+        return va_arg(arguments, int);
+    }
+    int value = 0;
+    while (*p >= '0' && *p <= '9') {
+        if (value < 100000)
+            value = value * 10 + (*p - '0');
+        ++p;
+    }
+    return value;
+}
+
+// Pads a run of units to the spec's width, left or right.
+template <class PutRun>
+void Padded(WideSink& sink, const Spec& spec, int length, PutRun putRun)
+{
+    const int pad = spec.width > length ? spec.width - length : 0;
+    const bool left = spec.flags.find('-') != std::string::npos;
+    if (!left)
+        sink.Repeat(u' ', pad);
+    putRun();
+    if (left)
+        sink.Repeat(u' ', pad);
+}
+
+void PutWideText(WideSink& sink, const Spec& spec, const char16_t* text)
+{
+    if (!text)
+        text = u"(null)";
+    int length = WideTextLength(text);
+    if (spec.precision >= 0 && spec.precision < length)
+        length = spec.precision;
+    Padded(sink, spec, length, [&] {
+        for (int i = 0; i < length; ++i)
+            sink.Put(text[i]);
+    });
+}
+
+void PutNarrowText(WideSink& sink, const Spec& spec, const char* text)
+{
+    if (!text)
+        text = "(null)";
+    int length = static_cast<int>(std::strlen(text));
+    if (spec.precision >= 0 && spec.precision < length)
+        length = spec.precision;
+    Padded(sink, spec, length, [&] { sink.PutBytes(text, length); });
+}
+
+// Numbers go through the C library's narrow printf in the "C" locale; the digits are
+// ASCII, so widening byte by byte is exact.
+template <class T>
+void PutNumber(WideSink& sink, const Spec& spec, const char* lengthModifier, T value)
+{
+    std::string format = "%" + spec.flags;
+    if (spec.width >= 0)
+        format += std::to_string(spec.width);
+    if (spec.precision >= 0)
+        format += "." + std::to_string(spec.precision);
+    format += lengthModifier;
+    format += spec.conversion;
+    char small[128];
+    const int n = std::snprintf(small, sizeof small, format.c_str(), value);
+    if (n < 0)
+        return;
+    if (n < static_cast<int>(sizeof small)) {
+        sink.PutBytes(small, n);
+        return;
+    }
+    std::string large(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(large.data(), large.size(), format.c_str(), value);
+    sink.PutBytes(large.data(), n);
+}
+
+void PutSigned(WideSink& sink, const Spec& spec, va_list& arguments)
+{
+    switch (spec.length) {
+    case Spec::LongLong: PutNumber(sink, spec, "ll", va_arg(arguments, long long)); break;
+    case Spec::Long: PutNumber(sink, spec, "l", va_arg(arguments, long)); break;
+    case Spec::Size: PutNumber(sink, spec, "z", va_arg(arguments, std::size_t)); break;
+    case Spec::Short: PutNumber(sink, spec, "", static_cast<int>(static_cast<short>(va_arg(arguments, int)))); break;
+    case Spec::Char: PutNumber(sink, spec, "", static_cast<int>(static_cast<signed char>(va_arg(arguments, int)))); break;
+    default: PutNumber(sink, spec, "", va_arg(arguments, int)); break;
+    }
+}
+
+void PutUnsigned(WideSink& sink, const Spec& spec, va_list& arguments)
+{
+    switch (spec.length) {
+    case Spec::LongLong: PutNumber(sink, spec, "ll", va_arg(arguments, unsigned long long)); break;
+    case Spec::Long: PutNumber(sink, spec, "l", va_arg(arguments, unsigned long)); break;
+    case Spec::Size: PutNumber(sink, spec, "z", va_arg(arguments, std::size_t)); break;
+    case Spec::Short: PutNumber(sink, spec, "", static_cast<unsigned>(static_cast<unsigned short>(va_arg(arguments, unsigned)))); break;
+    case Spec::Char: PutNumber(sink, spec, "", static_cast<unsigned>(static_cast<unsigned char>(va_arg(arguments, unsigned)))); break;
+    default: PutNumber(sink, spec, "", va_arg(arguments, unsigned)); break;
+    }
+}
+
+// Reads one conversion after '%'; false for a malformed one.
+bool ParseSpec(const char16_t*& p, va_list& arguments, Spec& spec)
+{
+    while (IsFlag(*p))
+        spec.flags += static_cast<char>(*p++);
+    if ((*p >= '0' && *p <= '9') || *p == '*') {
+        spec.width = ReadCount(p, arguments);
+        if (spec.width < 0) { // a negative '*' width means left-justified
+            spec.flags += '-';
+            spec.width = -spec.width;
+        }
+    }
+    if (*p == '.') {
+        ++p;
+        spec.precision = ReadCount(p, arguments);
+    }
+    if (*p == 'h') {
+        ++p;
+        spec.length = Spec::Short;
+        if (*p == 'h') { ++p; spec.length = Spec::Char; }
+    } else if (*p == 'l') {
+        ++p;
+        spec.length = Spec::Long;
+        if (*p == 'l') { ++p; spec.length = Spec::LongLong; }
+    } else if (*p == 'z' || *p == 'I') {
+        ++p;
+        spec.length = Spec::Size;
+    }
+    if (*p == 0 || *p > 0x7F)
+        return false;
+    spec.conversion = static_cast<char>(*p++);
+    return true;
+}
+
+} // namespace
+
+int FormatWideV(char16_t* buffer, int capacity, const char16_t* format, va_list arguments)
+{
+    WideSink sink(buffer, capacity);
+    va_list args;
+    va_copy(args, arguments);
+    bool malformed = false;
+    for (const char16_t* p = format; *p && !malformed;) {
+        if (*p != '%') {
+            sink.Put(*p++);
+            continue;
+        }
+        ++p;
+        Spec spec;
+        if (!ParseSpec(p, args, spec)) {
+            malformed = true;
+            break;
+        }
+        switch (spec.conversion) {
+        case '%': sink.Put(u'%'); break;
+        case 's':
+            if (spec.length == Spec::Long)
+                PutWideText(sink, spec, va_arg(args, const char16_t*));
+            else
+                PutNarrowText(sink, spec, va_arg(args, const char*));
+            break;
+        case 'S': PutWideText(sink, spec, va_arg(args, const char16_t*)); break;
+        case 'c': {
+            const auto unit = static_cast<char16_t>(va_arg(args, int));
+            Padded(sink, spec, 1, [&] { sink.Put(unit); });
+            break;
+        }
+        case 'd': case 'i': PutSigned(sink, spec, args); break;
+        case 'u': case 'x': case 'X': case 'o': PutUnsigned(sink, spec, args); break;
+        case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
+            PutNumber(sink, spec, "", va_arg(args, double));
+            break;
+        case 'p': PutNumber(sink, spec, "", va_arg(args, void*)); break;
+        default: malformed = true; break;
+        }
+    }
+    va_end(args);
+    const int result = sink.Finish(capacity);
+    return malformed ? -1 : result;
+}
+
+int FormatWide(char16_t* buffer, int capacity, const char16_t* format, ...)
+{
+    va_list arguments;
+    va_start(arguments, format);
+    const int result = FormatWideV(buffer, capacity, format, arguments);
+    va_end(arguments);
+    return result;
+}
