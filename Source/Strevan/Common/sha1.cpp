@@ -1,0 +1,124 @@
+#include "Strevan/Common/sha1.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::uint32_t RotateLeft(std::uint32_t value, int bits)
+{
+    return (value << bits) | (value >> (32 - bits));
+}
+
+std::uint32_t LoadBigEndian(const std::uint8_t* bytes)
+{
+    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+void StoreBigEndian(std::uint32_t value, std::uint8_t* bytes)
+{
+    bytes[0] = static_cast<std::uint8_t>(value >> 24);
+    bytes[1] = static_cast<std::uint8_t>(value >> 16);
+    bytes[2] = static_cast<std::uint8_t>(value >> 8);
+    bytes[3] = static_cast<std::uint8_t>(value);
+}
+
+void CopyXor(std::uint8_t* target, const std::uint8_t* source, std::uint32_t length, std::uint8_t pad)
+{
+    for (std::uint32_t k = 0; k < length; ++k)
+        target[k] = source[k] ^ pad;
+}
+
+} // namespace
+
+void SHA1::Init()
+{
+    h[0] = 0x67452301;
+    h[1] = 0xEFCDAB89;
+    h[2] = 0x98BADCFE;
+    h[3] = 0x10325476;
+    h[4] = 0xC3D2E1F0;
+    blockFill = 0;
+    totalLength = 0;
+}
+
+void SHA1::Update(const std::uint8_t* data, std::uint32_t length)
+{
+    UpdateXor(data, length, 0);
+}
+
+void SHA1::UpdateXor(const std::uint8_t* data, std::uint32_t length, std::uint8_t pad)
+{
+    totalLength += length;
+    if (blockFill > 0) {
+        const std::uint32_t taken = length < blockSize - blockFill ? length : blockSize - blockFill;
+        CopyXor(Block() + blockFill, data, taken, pad);
+        blockFill += taken;
+        data += taken;
+        length -= taken;
+        if (blockFill < blockSize)
+            return;
+        Compress(Block(), 0);
+        blockFill = 0;
+    }
+    for (; length >= blockSize; data += blockSize, length -= blockSize)
+        Compress(data, pad);
+    CopyXor(Block(), data, length, pad);
+    blockFill = length;
+}
+
+void SHA1::Final()
+{
+    std::uint8_t* block = Block();
+    std::memset(block + blockFill, 0, blockSize - blockFill);
+    block[blockFill] = 0x80;
+    if (blockFill >= 56) {
+        Compress(block, 0);
+        std::memset(block, 0, blockSize);
+    }
+    const std::uint64_t bits = totalLength * 8;
+    StoreBigEndian(static_cast<std::uint32_t>(bits >> 32), block + 56);
+    StoreBigEndian(static_cast<std::uint32_t>(bits), block + 60);
+    Compress(block, 0);
+    blockFill = 0;
+}
+
+void SHA1::GetDigest(std::uint8_t* out)
+{
+    for (int k = 0; k < 5; ++k)
+        StoreBigEndian(h[k], out + 4 * k);
+}
+
+void SHA1::Compress(const std::uint8_t* block, std::uint8_t pad)
+{
+    // Each word is read before it is written, so block may be the schedule itself.
+    const std::uint32_t padWord = pad * 0x01010101u;
+    std::uint32_t* w = schedule;
+    for (int k = 0; k < 16; ++k)
+        w[k] = LoadBigEndian(block + 4 * k) ^ padWord;
+    for (int k = 16; k < 80; ++k)
+        w[k] = RotateLeft(w[k - 3] ^ w[k - 8] ^ w[k - 14] ^ w[k - 16], 1);
+
+    std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
+    auto round = [&](std::uint32_t f, std::uint32_t constant, std::uint32_t word) {
+        const std::uint32_t next = RotateLeft(a, 5) + f + e + constant + word;
+        e = d;
+        d = c;
+        c = RotateLeft(b, 30);
+        b = a;
+        a = next;
+    };
+    for (int k = 0; k < 20; ++k)
+        round((b & c) | (~b & d), 0x5A827999, w[k]);
+    for (int k = 20; k < 40; ++k)
+        round(b ^ c ^ d, 0x6ED9EBA1, w[k]);
+    for (int k = 40; k < 60; ++k)
+        round((b & c) | (b & d) | (c & d), 0x8F1BBCDC, w[k]);
+    for (int k = 60; k < 80; ++k)
+        round(b ^ c ^ d, 0xCA62C1D6, w[k]);
+
+    h[0] += a;
+    h[1] += b;
+    h[2] += c;
+    h[3] += d;
+    h[4] += e;
+}
