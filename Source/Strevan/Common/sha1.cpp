@@ -95,12 +95,17 @@ void SHA1::Compress(const std::uint8_t* block, std::uint8_t pad)
     std::uint32_t* w = schedule;
     for (int k = 0; k < 16; ++k)
         w[k] = LoadBigEndian(block + 4 * k) ^ padWord;
-    for (int k = 16; k < 80; ++k)
-        w[k] = RotateLeft(w[k - 3] ^ w[k - 8] ^ w[k - 14] ^ w[k - 16], 1);
+    // Words 16..79 are expanded as the rounds reach them: a separate expansion loop gets
+    // vectorised by the compiler into store-forwarding stalls, at a third of the speed.
+    auto word = [w](int k) {
+        if (k >= 16)
+            w[k] = RotateLeft(w[k - 3] ^ w[k - 8] ^ w[k - 14] ^ w[k - 16], 1);
+        return w[k];
+    };
 
     std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
-    auto round = [&](std::uint32_t f, std::uint32_t constant, std::uint32_t word) {
-        const std::uint32_t next = RotateLeft(a, 5) + f + e + constant + word;
+    auto round = [&](std::uint32_t f, std::uint32_t constant, std::uint32_t scheduled) {
+        const std::uint32_t next = RotateLeft(a, 5) + f + e + constant + scheduled;
         e = d;
         d = c;
         c = RotateLeft(b, 30);
@@ -108,13 +113,13 @@ void SHA1::Compress(const std::uint8_t* block, std::uint8_t pad)
         a = next;
     };
     for (int k = 0; k < 20; ++k)
-        round((b & c) | (~b & d), 0x5A827999, w[k]);
+        round((b & c) | (~b & d), 0x5A827999, word(k));
     for (int k = 20; k < 40; ++k)
-        round(b ^ c ^ d, 0x6ED9EBA1, w[k]);
+        round(b ^ c ^ d, 0x6ED9EBA1, word(k));
     for (int k = 40; k < 60; ++k)
-        round((b & c) | (b & d) | (c & d), 0x8F1BBCDC, w[k]);
+        round((b & c) | (b & d) | (c & d), 0x8F1BBCDC, word(k));
     for (int k = 60; k < 80; ++k)
-        round(b ^ c ^ d, 0xCA62C1D6, w[k]);
+        round(b ^ c ^ d, 0xCA62C1D6, word(k));
 
     h[0] += a;
     h[1] += b;

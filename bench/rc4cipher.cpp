@@ -1,0 +1,128 @@
+// The cipher's throughput and key schedule against OpenSSL's plain RC4.
+#include "Strevan/Common/rc4cipher.h"
+
+#include "ratioreporter.h"
+
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/rc4.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t cryptSize = 64 << 10;
+const std::int64_t entryCounts[] = {1000, 10000};
+
+std::vector<std::uint8_t> Data(std::size_t size)
+{
+    std::vector<std::uint8_t> data(size);
+    for (std::size_t k = 0; k < size; ++k)
+        data[k] = static_cast<std::uint8_t>(k * 29 + 1);
+    return data;
+}
+
+// The key of entry n, shaped like a file name inside the archive.
+std::string EntryKey(std::int64_t n)
+{
+    char key[48];
+    const int length = std::snprintf(key, sizeof key, "media\\scenes\\scene%05lld.png", static_cast<long long>(n));
+    return std::string(key, static_cast<std::size_t>(length));
+}
+
+const std::uint8_t* Bytes(const std::string& text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
+
+void OursCrypt(benchmark::State& state)
+{
+    std::vector<std::uint8_t> data = Data(static_cast<std::size_t>(state.range(0)));
+    Rc4Cipher cipher;
+    cipher.SetKey(data.data(), 16, 0);
+    for (auto _ : state) {
+        cipher.Crypt(data.data(), static_cast<std::uint32_t>(data.size()));
+        benchmark::DoNotOptimize(data.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+void OpenSslRc4(benchmark::State& state)
+{
+    std::vector<std::uint8_t> data = Data(static_cast<std::size_t>(state.range(0)));
+    RC4_KEY key;
+    RC4_set_key(&key, 16, data.data());
+    for (auto _ : state) {
+        RC4(&key, data.size(), data.data(), data.data());
+        benchmark::DoNotOptimize(data.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+// One SetKey; the argument is the drop.
+void OursSetKey(benchmark::State& state)
+{
+    const std::string key = EntryKey(1);
+    Rc4Cipher cipher;
+    for (auto _ : state) {
+        cipher.SetKey(Bytes(key), static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(state.range(0)));
+        benchmark::DoNotOptimize(cipher.S);
+    }
+}
+
+void OpenSslSetKey(benchmark::State& state)
+{
+    const std::string key = EntryKey(1);
+    RC4_KEY schedule;
+    for (auto _ : state) {
+        RC4_set_key(&schedule, static_cast<int>(key.size()), Bytes(key));
+        benchmark::DoNotOptimize(schedule);
+    }
+}
+
+// Keys one cipher per entry, as reading every entry of an archive does; drop 255.
+void OursKeyEntries(benchmark::State& state)
+{
+    std::vector<std::string> keys;
+    for (std::int64_t n = 0; n < state.range(0); ++n)
+        keys.push_back(EntryKey(n));
+    Rc4Cipher cipher;
+    for (auto _ : state)
+        for (const std::string& key : keys) {
+            cipher.SetKey(Bytes(key), static_cast<std::uint32_t>(key.size()), 255);
+            benchmark::DoNotOptimize(cipher.S);
+        }
+}
+
+void OpenSslKeyEntries(benchmark::State& state)
+{
+    std::vector<std::string> keys;
+    for (std::int64_t n = 0; n < state.range(0); ++n)
+        keys.push_back(EntryKey(n));
+    RC4_KEY schedule;
+    for (auto _ : state)
+        for (const std::string& key : keys) {
+            RC4_set_key(&schedule, static_cast<int>(key.size()), Bytes(key));
+            benchmark::DoNotOptimize(schedule);
+        }
+}
+
+BENCHMARK(OursCrypt)->Arg(cryptSize);
+BENCHMARK(OpenSslRc4)->Arg(cryptSize);
+BENCHMARK(OursSetKey)->Arg(0)->Arg(255)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OpenSslSetKey)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OursKeyEntries)->Arg(entryCounts[0])->Arg(entryCounts[1])->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenSslKeyEntries)->Arg(entryCounts[0])->Arg(entryCounts[1])->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<BenchmarkPair> pairs = {
+        {"OursCrypt/" + std::to_string(cryptSize), "OpenSslRc4/" + std::to_string(cryptSize)},
+        {"OursSetKey/0", "OpenSslSetKey"},
+        {"OursSetKey/255", "OpenSslSetKey"},
+    };
+    for (std::int64_t count : entryCounts)
+        pairs.push_back({"OursKeyEntries/" + std::to_string(count), "OpenSslKeyEntries/" + std::to_string(count)});
+    return RunBenchmarksWithRatios(argc, argv, pairs);
+}
