@@ -1,9 +1,11 @@
 #include "Port/w32/exceptions.h"
 
+#include "Port/w32/signals.h"
+
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <ucontext.h>
+#include <unistd.h>
 
 namespace {
 std::atomic<LPTOP_LEVEL_EXCEPTION_FILTER> installedFilter{nullptr};
@@ -17,7 +19,11 @@ void DefaultReport(const EXCEPTION_RECORD& record)
     std::fputc('\n', stderr);
 }
 
-void CaptureContext(CONTEXT& context, const ucontext_t& uc)
+}
+
+namespace port {
+
+void ContextFromMachineState(CONTEXT& context, const ucontext_t& uc)
 {
     const auto& r = uc.uc_mcontext.gregs;
     context.Rax = r[REG_RAX]; context.Rbx = r[REG_RBX]; context.Rcx = r[REG_RCX]; context.Rdx = r[REG_RDX];
@@ -33,10 +39,13 @@ void CaptureContext(CONTEXT& context, const ucontext_t& uc)
     context.SegSs = static_cast<std::uint16_t>(segments >> 48);
     context.SegDs = context.SegEs = 0;
 }
-}
+
+} // namespace port
 
 LPTOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(LPTOP_LEVEL_EXCEPTION_FILTER filter)
 {
+    if (filter)
+        port::InstallCrashSignals();
     return installedFilter.exchange(filter);
 }
 
@@ -44,6 +53,15 @@ void SetLastChanceReporter(LastChanceReporter reporter) { lastChanceReporter = r
 
 LONG DispatchUnhandledException(EXCEPTION_POINTERS* info)
 {
+    // The filter runs once: a second crashing thread waits for the end, and a fault
+    // inside the filter ends the process at once.
+    static std::atomic<pid_t> dispatchingThread{0};
+    pid_t first = 0;
+    if (!dispatchingThread.compare_exchange_strong(first, gettid())) {
+        while (first != gettid())
+            pause();
+        return EXCEPTION_EXECUTE_HANDLER;
+    }
     LONG verdict = EXCEPTION_CONTINUE_SEARCH;
     if (LPTOP_LEVEL_EXCEPTION_FILTER filter = installedFilter.load())
         verdict = filter(info);
@@ -65,11 +83,13 @@ void RaiseException(DWORD code, DWORD flags, DWORD argumentCount, const ULONG_PT
     ucontext_t uc;
     getcontext(&uc);
     CONTEXT context{};
-    CaptureContext(context, uc);
+    port::ContextFromMachineState(context, uc);
     context.Rip = reinterpret_cast<std::uint64_t>(record.ExceptionAddress);
 
     EXCEPTION_POINTERS info{&record, &context};
-    DispatchUnhandledException(&info);
+    const LONG verdict = DispatchUnhandledException(&info);
     std::fflush(nullptr);
-    std::abort();
+    if (verdict == EXCEPTION_EXECUTE_HANDLER)
+        port::EndAfterFilter(0);
+    port::AbortPastFilter();
 }

@@ -42,12 +42,14 @@ struct EXCEPTION_POINTERS {
 
 using LPTOP_LEVEL_EXCEPTION_FILTER = LONG (*)(EXCEPTION_POINTERS* info);
 
-// Installs the filter and returns the one it replaces (null for none).
+// Installs the filter and returns the one it replaces (null for none). Installing one
+// also routes crash signals and std::terminate to it (Port/w32/signals.h).
 LPTOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(LPTOP_LEVEL_EXCEPTION_FILTER filter);
 
 // Calls the installed filter with the record and the caller's context. When there is
-// no filter or the filter returns, the last-chance reporter prints the record to stderr
-// and the process aborts.
+// no filter or the filter returns, the last-chance reporter prints the record to stderr;
+// then the process ends with exit code 1 when the filter answered
+// EXCEPTION_EXECUTE_HANDLER, else it aborts.
 [[noreturn]] void RaiseException(DWORD code, DWORD flags, DWORD argumentCount, const ULONG_PTR* arguments);
 
 // Prints a record that no filter ended the process for. The core library installs
@@ -55,6 +57,7 @@ LPTOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(LPTOP_LEVEL_EXCEPTION_F
 using LastChanceReporter = void (*)(const EXCEPTION_RECORD& record);
 void SetLastChanceReporter(LastChanceReporter reporter);
 
-// Hands an exception that did not come from RaiseException (a signal) to the filter,
-// then to the last-chance reporter; returns the filter's verdict.
+// Hands an exception to the filter, then to the last-chance reporter; returns the
+// filter's verdict. Runs once per process: a second thread that gets here blocks for
+// good, and the thread already inside gets EXCEPTION_EXECUTE_HANDLER at once.
 LONG DispatchUnhandledException(EXCEPTION_POINTERS* info);

@@ -1,0 +1,16 @@
+#pragma once
+// Starting a helper program and waiting for it, also from inside a crash.
+#include <cstddef>
+
+namespace port {
+
+// Runs the program with the arguments (argv[0] first, null-terminated) and the
+// process's environment, and waits for it: its exit code, or -1 when it could not run
+// or did not exit normally. Async-signal-safe.
+int RunProgramAndWait(const char* path, char* const arguments[]);
+
+// The full path of a program in the executable's folder; false when it does not fit
+// or is not there. Async-signal-safe.
+bool ProgramBesideExecutable(const char* name, char* path, std::size_t capacity);
+
+} // namespace port
