@@ -1,0 +1,30 @@
+#pragma once
+// Scalar helpers shared by the maths types, the drawing and the game play.
+
+// Magnitudes below this count as zero.
+inline constexpr float nearZero = 1.0f / 8388608.0f; // 2^-23
+
+inline bool IsNearZero(float x) { return -nearZero < x && x < nearZero; }
+
+// -1 for x < 0, else 1 (also for -0).
+inline float SignOf(float x) { return x < 0 ? -1.0f : 1.0f; }
+
+inline void ClampFloat(float& v, float lo, float hi)
+{
+    if (lo > v)
+        v = lo;
+    else if (hi < v)
+        v = hi;
+}
+
+float DegToRad(float degrees);
+
+// atan2(y, x), but ±pi/2 when x is near zero (-pi/2 for y = 0).
+float Atan2Safe(float x, float y);
+
+// Turns (x, y) by theta, clockwise on screen: x' = x cos + y sin, y' = y cos - x sin.
+void Rotate2D(float theta, float& x, float& y);
+
+// Frame of n for an animation phase: a phase of 0 shows the first frame, 1, 2, ... the
+// last, other phases wrap; negative phases count back from 1.
+int PhaseToIndex(float phase, int n);

@@ -1,0 +1,31 @@
+#pragma once
+// Two- and three-component float vectors.
+
+struct Vector2 {
+    float x = 0;
+    float y = 0;
+
+    // Direction of v: Atan2Safe(v.x, v.y).
+    static float Angle(const Vector2& v);
+};
+
+struct Vector3 {
+    float x = 0;
+    float y = 0;
+    float z = 0;
+
+    void Set(float newX, float newY, float newZ)
+    {
+        x = newX;
+        y = newY;
+        z = newZ;
+    }
+
+    // v = v cos theta + (v x a) sin theta + a (a . v)(1 - cos theta). The axis is used as
+    // given; about a unit axis this turns v clockwise when looking along a.
+    static void RotateAroundAxis(float theta, const Vector3& a, Vector3& v);
+};
+
+// Crossing of the lines p0 + t d0 and p1 + u (p2 - p1). False when they are parallel;
+// otherwise p2 becomes the crossing point. t and u are not limited to [0, 1].
+bool IntersectSegments(const Vector2& p0, const Vector2& d0, const Vector2& p1, Vector2& p2, float& t, float& u);
