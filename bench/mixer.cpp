@@ -9,7 +9,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include "Port/fmod/clock.h"
+#include "Port/w32/clock.h"
 #include "Port/fmod/fmod.h"
 #include "Port/fmod/testhooks.h"
 #include "support/sound/soundfiles.h"
@@ -29,7 +29,7 @@ class Scene {
 public:
     Scene()
     {
-        port::fmod::TestClock::Enable();
+        port::TestClock::Enable();
         FSOUND_SetOutput(FSOUND_OUTPUT_NOSOUND);
         FSOUND_Init(rate, voices, 0);
         const int sampleRates[] = {22050, 32000, 44100, 48000};
@@ -62,7 +62,7 @@ public:
             FSOUND_Sample_Free(sample);
         for (FSOUND_STREAM* stream : streams)
             FSOUND_Stream_Close(stream);
-        port::fmod::TestClock::Disable();
+        port::TestClock::Disable();
     }
 
     // One second, one device buffer at a time.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Port/fmod/clock.h"
+#include "Port/w32/clock.h"
 
 namespace port::fmod {
 

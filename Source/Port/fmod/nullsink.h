@@ -1,6 +1,6 @@
 #pragma once
 // The output with no device: on each catch-up it moves every voice on by the frames
-// the clock has counted since the last one, so sounds still end when they would.
+// the port clock has counted since the last one, so sounds still end when they would.
 #include <cstdint>
 
 #include "Port/fmod/mixer.h"

@@ -24,7 +24,7 @@ using NullSink = SilentLibrary;
 // ended at 1.1 s, whether sample or stream; pausing stops its time.
 TEST_F(NullSink, EndsSoundsWhenTheClockSays)
 {
-    using port::fmod::TestClock;
+    using port::TestClock;
     FSOUND_PlaySound(0, LoadSample(OneSecond()));
     FSOUND_Stream_Play(1, OpenStream(OneSecond()));
     FSOUND_PlaySound(2, LoadSample(OneSecond()));

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Port/fmod/clock.h"
+#include "Port/w32/clock.h"
 #include "Port/fmod/fmod.h"
 #include "Port/fmod/testhooks.h"
 #include "support/sound/soundfiles.h"
@@ -17,7 +17,7 @@ protected:
 
     void SetUp() override
     {
-        port::fmod::TestClock::Enable();
+        port::TestClock::Enable();
         ASSERT_TRUE(FSOUND_SetOutput(FSOUND_OUTPUT_NOSOUND));
         ASSERT_TRUE(FSOUND_Init(rate, 48, 0));
     }
@@ -29,7 +29,7 @@ protected:
             FSOUND_Sample_Free(sample);
         for (FSOUND_STREAM* stream : streams)
             FSOUND_Stream_Close(stream);
-        port::fmod::TestClock::Disable();
+        port::TestClock::Disable();
     }
 
     FSOUND_SAMPLE* LoadSample(const soundfiles::Bytes& file, unsigned loop = FSOUND_LOOP_OFF)
