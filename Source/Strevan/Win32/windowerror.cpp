@@ -23,7 +23,8 @@ WindowError::WindowError(const char* text)
     if (port::HasDisplay() && port::ProgramBesideExecutable(crashWindowProgram, program, sizeof program)) {
         char mode[] = "--error";
         char* arguments[] = {program, mode, const_cast<char*>(GetExeName()), message, errorText, nullptr};
-        if (port::RunProgramAndWait(program, arguments) >= 0)
+        const int result = port::RunProgramAndWait(program, arguments);
+        if (result >= 0 && result != crashWindowCannotShow)
             return;
     }
     MessageBoxA(nullptr, errorText, GetExeName(), MB_ICONWARNING);

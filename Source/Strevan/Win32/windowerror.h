@@ -22,5 +22,7 @@ private:
     char errorText[errorTextCapacity];
 };
 
-// The program that shows the error and crash windows, in the executable's folder.
+// The program that shows the error and crash windows, in the executable's folder,
+// and its exit code when it could not show one.
 constexpr const char* crashWindowProgram = "crashwindow";
+constexpr int crashWindowCannotShow = 2;
