@@ -248,14 +248,14 @@ struct LiveItem {
 
 class Dialog {
 public:
-    Dialog(DialogSpec& spec, SDL_Renderer* renderer) : spec(spec), renderer(renderer), sans(sansPath), mono(monoPath)
+    Dialog(DialogDescription& description, SDL_Renderer* renderer) : description(description), renderer(renderer), sans(sansPath), mono(monoPath)
     {
-        for (DialogItem& item : spec.items) {
+        for (DialogItem& item : description.items) {
             live.push_back({&item, EditText(item.maxLength)});
             live.back().edit.SetText(item.text);
         }
         for (std::size_t i = 0; i < live.size(); ++i)
-            if (live[i].item->id == spec.focusId && IsFocusable(live[i]))
+            if (live[i].item->id == description.focusId && IsFocusable(live[i]))
                 focus = static_cast<int>(i);
     }
 
@@ -267,7 +267,7 @@ public:
             Draw();
             SDL_Event event;
             if (!SDL_WaitEvent(&event))
-                return spec.closeId;
+                return description.closeId;
             const int result = Handle(event);
             if (result != 0) {
                 for (LiveItem& entry : live)
@@ -360,7 +360,7 @@ private:
             MoveFocus(key.keysym.mod & KMOD_SHIFT ? -1 : 1);
             return 0;
         case SDLK_ESCAPE:
-            return spec.cancelId;
+            return description.cancelId;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             if (writable) {
@@ -427,9 +427,9 @@ private:
     {
         switch (event.type) {
         case SDL_QUIT:
-            return spec.closeId;
+            return description.closeId;
         case SDL_WINDOWEVENT:
-            return event.window.event == SDL_WINDOWEVENT_CLOSE ? spec.closeId : 0;
+            return event.window.event == SDL_WINDOWEVENT_CLOSE ? description.closeId : 0;
         case SDL_KEYDOWN:
             return HandleKey(event.key);
         case SDL_TEXTINPUT:
@@ -548,7 +548,7 @@ private:
         SDL_RenderPresent(renderer);
     }
 
-    DialogSpec& spec;
+    DialogDescription& description;
     SDL_Renderer* renderer;
     DialogFont sans;
     DialogFont mono;
@@ -570,13 +570,13 @@ bool MeasureDialogFont(int& unit, int& height)
     return true;
 }
 
-int RunDialog(DialogSpec& spec)
+int RunDialog(DialogDescription& description)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return -1;
     int result = -1;
-    SDL_Window* window = SDL_CreateWindow(Latin1ToUtf8(spec.title).c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, spec.width, spec.height, SDL_WINDOW_HIDDEN);
+    SDL_Window* window = SDL_CreateWindow(Latin1ToUtf8(description.title).c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, description.width, description.height, SDL_WINDOW_HIDDEN);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     if (renderer) {
         SDL_SetWindowAlwaysOnTop(window, SDL_TRUE);
@@ -584,7 +584,7 @@ int RunDialog(DialogSpec& spec)
         SDL_ShowWindow(window);
         SDL_RaiseWindow(window);
         {
-            Dialog dialog(spec, renderer); // its glyph textures go before the renderer
+            Dialog dialog(description, renderer); // its glyph textures go before the renderer
             result = dialog.Run();
         }
         SDL_DestroyRenderer(renderer);

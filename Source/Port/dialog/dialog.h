@@ -30,7 +30,7 @@ bool MeasureDialogFont(int& unit, int& height);
 
 constexpr int warningIconSize = 32;
 
-struct DialogSpec {
+struct DialogDescription {
     std::string title{};
     int width = 0, height = 0; // client size
     std::vector<DialogItem> items{};
@@ -42,6 +42,6 @@ struct DialogSpec {
 // Shows the dialog centred, plays the warning sound, and runs until a button is
 // pressed (its id) or the window is closed (closeId). The edit boxes' texts are
 // written back into the items. -1 when no window could be made.
-int RunDialog(DialogSpec& spec);
+int RunDialog(DialogDescription& description);
 
 } // namespace port

@@ -31,25 +31,25 @@ private:
     int length = 0;
 };
 
-struct Spec {
+struct FieldFormat {
     bool leftAlign = false;
     bool zeroPad = false;
     int width = 0;
     int precision = -1;
 };
 
-void PutField(Output& output, const Spec& spec, const char* text, int length)
+void PutField(Output& output, const FieldFormat& field, const char* text, int length)
 {
-    const int pad = spec.width > length ? spec.width - length : 0;
-    if (!spec.leftAlign)
-        output.Repeat(spec.zeroPad ? '0' : ' ', pad);
+    const int pad = field.width > length ? field.width - length : 0;
+    if (!field.leftAlign)
+        output.Repeat(field.zeroPad ? '0' : ' ', pad);
     for (int i = 0; i < length; ++i)
         output.Put(text[i]);
-    if (spec.leftAlign)
+    if (field.leftAlign)
         output.Repeat(' ', pad);
 }
 
-void PutNumber(Output& output, Spec spec, std::uint64_t magnitude, bool negative, unsigned base, bool upper)
+void PutNumber(Output& output, FieldFormat field, std::uint64_t magnitude, bool negative, unsigned base, bool upper)
 {
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     char reversed[24];
@@ -58,18 +58,18 @@ void PutNumber(Output& output, Spec spec, std::uint64_t magnitude, bool negative
         reversed[length++] = digits[magnitude % base];
         magnitude /= base;
     } while (magnitude != 0);
-    if (negative && spec.zeroPad) {
+    if (negative && field.zeroPad) {
         output.Put('-');
-        spec.width = spec.width > 0 ? spec.width - 1 : 0;
+        field.width = field.width > 0 ? field.width - 1 : 0;
         negative = false;
     }
-    char field[26];
-    int fieldLength = 0;
+    char digitsText[26];
+    int textLength = 0;
     if (negative)
-        field[fieldLength++] = '-';
+        digitsText[textLength++] = '-';
     while (length > 0)
-        field[fieldLength++] = reversed[--length];
-    PutField(output, spec, field, fieldLength);
+        digitsText[textLength++] = reversed[--length];
+    PutField(output, field, digitsText, textLength);
 }
 
 int ReadNumber(const char*& format)
@@ -91,19 +91,19 @@ int FormatBoundedV(char* out, int capacity, const char* format, va_list argument
             continue;
         }
         ++format;
-        Spec spec;
+        FieldFormat field;
         for (;; ++format) {
             if (*format == '-')
-                spec.leftAlign = true;
+                field.leftAlign = true;
             else if (*format == '0')
-                spec.zeroPad = true;
+                field.zeroPad = true;
             else
                 break;
         }
-        spec.width = ReadNumber(format);
+        field.width = ReadNumber(format);
         if (*format == '.') {
             ++format;
-            spec.precision = ReadNumber(format);
+            field.precision = ReadNumber(format);
         }
         bool longLong = false;
         if (format[0] == 'l' && format[1] == 'l') {
@@ -116,29 +116,29 @@ int FormatBoundedV(char* out, int capacity, const char* format, va_list argument
             const char* text = va_arg(arguments, const char*);
             text = text ? text : "(null)";
             int length = 0;
-            while (text[length] && (spec.precision < 0 || length < spec.precision))
+            while (text[length] && (field.precision < 0 || length < field.precision))
                 ++length;
-            spec.zeroPad = false;
-            PutField(output, spec, text, length);
+            field.zeroPad = false;
+            PutField(output, field, text, length);
             break;
         }
         case 'c': {
             const char c = static_cast<char>(va_arg(arguments, int));
-            PutField(output, spec, &c, 1);
+            PutField(output, field, &c, 1);
             break;
         }
         case 'd': {
             const long long value = longLong ? va_arg(arguments, long long) : va_arg(arguments, int);
             const std::uint64_t magnitude =
                 value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-            PutNumber(output, spec, magnitude, value < 0, 10, false);
+            PutNumber(output, field, magnitude, value < 0, 10, false);
             break;
         }
         case 'u':
         case 'x':
         case 'X': {
             const std::uint64_t value = longLong ? va_arg(arguments, unsigned long long) : va_arg(arguments, unsigned);
-            PutNumber(output, spec, value, false, conversion == 'u' ? 10 : 16, conversion == 'X');
+            PutNumber(output, field, value, false, conversion == 'u' ? 10 : 16, conversion == 'X');
             break;
         }
         case '%':

@@ -27,55 +27,55 @@ port::DialogItem Item(port::DialogPart part, const WindowRect& rect, const char*
     return item;
 }
 
-template <class Layout> void AddHeader(port::DialogSpec& spec, const Layout& layout, const char* message)
+template <class Layout> void AddHeader(port::DialogDescription& description, const Layout& layout, const char* message)
 {
-    spec.items.push_back(Item(port::DialogPart::Header, layout.header));
-    spec.items.push_back(Item(port::DialogPart::WarningIcon, layout.icon));
-    spec.items.push_back(Item(port::DialogPart::Text, layout.message, message));
-    spec.items.push_back(Item(port::DialogPart::EtchedLine, layout.line));
+    description.items.push_back(Item(port::DialogPart::Header, layout.header));
+    description.items.push_back(Item(port::DialogPart::WarningIcon, layout.icon));
+    description.items.push_back(Item(port::DialogPart::Text, layout.message, message));
+    description.items.push_back(Item(port::DialogPart::EtchedLine, layout.line));
 }
 
 int ShowError(const char* caption, const char* message, const char* errorText, int u, int h)
 {
     const ErrorWindowLayout layout = LayoutErrorWindow(u, h, port::warningIconSize, port::warningIconSize);
-    port::DialogSpec spec{caption, layout.width, layout.height};
-    AddHeader(spec, layout, message);
-    spec.items.push_back(Item(port::DialogPart::Text, layout.errorText, errorText));
+    port::DialogDescription description{caption, layout.width, layout.height};
+    AddHeader(description, layout, message);
+    description.items.push_back(Item(port::DialogPart::Text, layout.errorText, errorText));
     port::DialogItem ok = Item(port::DialogPart::Button, layout.okButton, "OK", okButtonId);
     ok.isDefault = true;
-    spec.items.push_back(ok);
-    spec.focusId = okButtonId;
-    spec.closeId = okButtonId;
-    return port::RunDialog(spec) < 0 ? cannotShow : 0;
+    description.items.push_back(ok);
+    description.focusId = okButtonId;
+    description.closeId = okButtonId;
+    return port::RunDialog(description) < 0 ? cannotShow : 0;
 }
 
 int ShowCrash(const char* caption, const char* message, const char* crashText, int u, int h)
 {
     const CrashWindowLayout layout = LayoutCrashWindow(u, h, port::warningIconSize, port::warningIconSize);
-    port::DialogSpec spec{caption, layout.width, layout.height};
-    AddHeader(spec, layout, message);
-    spec.items.push_back(
+    port::DialogDescription description{caption, layout.width, layout.height};
+    AddHeader(description, layout, message);
+    description.items.push_back(
         Item(port::DialogPart::Text, layout.label, "Please describe what you were doing when the error occurred."));
-    const std::size_t commentIndex = spec.items.size();
+    const std::size_t commentIndex = description.items.size();
     port::DialogItem comment = Item(port::DialogPart::EditBox, layout.comment, "", commentBoxId);
     comment.maxLength = crashCommentCapacity;
-    spec.items.push_back(comment);
+    description.items.push_back(comment);
     port::DialogItem text = Item(port::DialogPart::EditBox, layout.crashText, crashText, crashTextBoxId);
     text.readOnly = true;
     text.fixedPitch = true;
-    spec.items.push_back(text);
+    description.items.push_back(text);
     port::DialogItem send = Item(port::DialogPart::Button, layout.sendButton, "Send", sendButtonId);
     send.isDefault = true;
-    spec.items.push_back(send);
-    spec.items.push_back(Item(port::DialogPart::Button, layout.dontSendButton, "Don't Send", dontSendButtonId));
-    spec.focusId = sendButtonId;
-    spec.cancelId = dontSendButtonId;
-    spec.closeId = dontSendButtonId;
+    description.items.push_back(send);
+    description.items.push_back(Item(port::DialogPart::Button, layout.dontSendButton, "Don't Send", dontSendButtonId));
+    description.focusId = sendButtonId;
+    description.cancelId = dontSendButtonId;
+    description.closeId = dontSendButtonId;
 
-    const int pressed = port::RunDialog(spec);
+    const int pressed = port::RunDialog(description);
     if (pressed < 0)
         return cannotShow;
-    const std::string& written = spec.items[commentIndex].text;
+    const std::string& written = description.items[commentIndex].text;
     HandleCrashWindowCommand(pressed, written.c_str(), crashText, SendCrashReport);
     return 0;
 }
