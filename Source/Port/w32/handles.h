@@ -6,8 +6,6 @@
 
 #include <memory>
 
-constexpr DWORD ERROR_INVALID_HANDLE = 6;
-
 BOOL CloseHandle(HANDLE handle);
 
 namespace port {

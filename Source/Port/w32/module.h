@@ -1,9 +1,9 @@
 #pragma once
 // The executable and the libraries it loads. The sound library is linked in, so
 // LoadLibraryA("fmod.dll") succeeds without loading anything.
+#include "Port/w32/lasterror.h"
 #include "Port/w32/types.h"
 
-constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
 
 // module null = the executable: its full path and the number of characters without

@@ -11,7 +11,6 @@ constexpr DWORD INFINITE = 0xFFFFFFFF;
 constexpr DWORD WAIT_OBJECT_0 = 0;
 constexpr DWORD WAIT_TIMEOUT = 258;
 constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
-constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 
 // Security attributes and stack size are ignored; flags are 0 or CREATE_SUSPENDED
 // (anything else fails with last error 87).
