@@ -2,6 +2,7 @@
 
 #include "Port/w32/lasterror.h"
 #include "Port/w32/mutex.h"
+#include "Port/w32/nativepath.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -15,15 +16,6 @@ struct ACL {
 };
 
 namespace {
-
-std::string NativePath(const char* path)
-{
-    std::string native = path;
-    for (char& c : native)
-        if (c == '\\')
-            c = '/';
-    return native;
-}
 
 bool IsFolder(const std::string& path)
 {
@@ -90,7 +82,7 @@ int SHCreateDirectoryExA(HWND, const char* path, void*)
         SetLastError(ERROR_BAD_PATHNAME);
         return ERROR_BAD_PATHNAME;
     }
-    std::string native = NativePath(path);
+    std::string native = port::NativePath(path);
     while (native.size() > 1 && native.back() == '/')
         native.pop_back();
     int result = ERROR_SUCCESS;

@@ -1,0 +1,159 @@
+// The media archive: opening it, keying an entry's cipher, and opening entries against
+// zlib's inflate of the same streams alone (the floor: Open adds the read and the
+// cipher). The archive holds about 1,000 entries of 1 KiB to 2 MiB, a third each
+// random, text-like and image-like, built once in a temporary folder.
+#include "Strevan/Common/rc4cipher.h"
+#include "Strevan/Resources/archivekey.h"
+#include "Strevan/Resources/filepackstream.h"
+#include "packtool.h"
+
+#include "ratioreporter.h"
+
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int entryCount = 1000;
+constexpr int level = 9;
+
+std::string EntryBytes(std::size_t size, int kind, std::mt19937& random)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t k = 0; k < size; ++k) {
+        switch (kind) {
+        case 0: bytes[k] = static_cast<char>(random()); break;                           // noise
+        case 1: bytes[k] = "<scene name=\"forest\" layer=\"2\"/>\n"[k % 34]; break;      // text
+        default: bytes[k] = static_cast<char>((k / 4 % 64) + (random() % 8)); break;      // pixels
+        }
+    }
+    return bytes;
+}
+
+class BenchArchive {
+public:
+    BenchArchive()
+    {
+        char pattern[] = "/tmp/orvendel_benchXXXXXX";
+        folder_ = mkdtemp(pattern);
+        std::mt19937 random(2024);
+        std::uniform_real_distribution<double> logSize(std::log(1024.0), std::log(2.0 * 1024 * 1024));
+        for (int n = 0; n < entryCount; ++n) {
+            const auto size = static_cast<std::size_t>(std::exp(logSize(random)));
+            const std::string bytes = EntryBytes(size, n % 3, random);
+            const std::string name = std::to_string(n) + ".bin";
+            std::filesystem::create_directories(folder_ / "media");
+            std::ofstream(folder_ / "media" / name, std::ios::binary) << bytes;
+            names.push_back(name);
+            // The same zlib stream the archive holds, deciphered.
+            uLongf packedSize = compressBound(bytes.size());
+            std::vector<std::uint8_t> packed(packedSize);
+            compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size(), level);
+            packed.resize(packedSize);
+            streams.push_back({std::move(packed), bytes.size()});
+        }
+        const std::string error = BuildPack(folder_ / "media", Path(), level);
+        if (!error.empty()) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::exit(1);
+        }
+    }
+    ~BenchArchive() { std::filesystem::remove_all(folder_); }
+
+    std::string Path() const { return (folder_ / "media.pack").string(); }
+
+    struct Stream {
+        std::vector<std::uint8_t> packed;
+        std::size_t unpackedSize;
+    };
+    std::vector<std::string> names;
+    std::vector<Stream> streams;
+    const ArchiveKey key = DeriveArchiveKey();
+
+private:
+    std::filesystem::path folder_;
+};
+
+const BenchArchive& Archive()
+{
+    static const BenchArchive archive;
+    return archive;
+}
+
+void OpenArchive(benchmark::State& state)
+{
+    const BenchArchive& archive = Archive();
+    FilePackStream pack;
+    for (auto _ : state)
+        if (!pack.OpenArchive(archive.Path().c_str(), archive.key.data(), archiveKeyLength))
+            state.SkipWithError("the archive did not open");
+}
+
+// One keying as an entry's Open does it: the 37-byte key and the entry's drop.
+void SetKeyForEntry(benchmark::State& state)
+{
+    const BenchArchive& archive = Archive();
+    Rc4Cipher cipher;
+    std::uint32_t packedSize = 0;
+    for (auto _ : state) {
+        cipher.SetKey(archive.key.data(), archiveKeyLength, packformat::EntryDrop(packedSize++));
+        benchmark::DoNotOptimize(cipher.S);
+    }
+    state.SetLabel("target: under 300 us");
+}
+
+// Every entry once per iteration.
+void OpenEntries(benchmark::State& state)
+{
+    const BenchArchive& archive = Archive();
+    FilePackStream pack;
+    pack.OpenArchive(archive.Path().c_str(), archive.key.data(), archiveKeyLength);
+    std::int64_t bytes = 0;
+    for (auto _ : state)
+        for (const std::string& name : archive.names) {
+            IIOStream* stream = pack.Open(FilePath(name.c_str()), openForReading);
+            if (!stream) {
+                state.SkipWithError("an entry did not open");
+                return;
+            }
+            bytes += stream->GetSize();
+        }
+    state.SetBytesProcessed(bytes);
+    state.counters["per entry"] = benchmark::Counter(static_cast<double>(state.iterations() * entryCount),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void UncompressEntries(benchmark::State& state)
+{
+    const BenchArchive& archive = Archive();
+    std::vector<std::uint8_t> target(FilePackStream::initialEntryBufferSize);
+    std::int64_t bytes = 0;
+    for (auto _ : state)
+        for (const BenchArchive::Stream& stream : archive.streams) {
+            uLongf produced = stream.unpackedSize;
+            uncompress(target.data(), &produced, stream.packed.data(), stream.packed.size());
+            bytes += static_cast<std::int64_t>(produced);
+        }
+    state.SetBytesProcessed(bytes);
+    state.counters["per entry"] = benchmark::Counter(static_cast<double>(state.iterations() * entryCount),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(OpenArchive)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SetKeyForEntry)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OpenEntries)->Unit(benchmark::kMillisecond);
+BENCHMARK(UncompressEntries)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv, {{"OpenEntries", "UncompressEntries"}});
+}

@@ -1,0 +1,135 @@
+#include "packtool.h"
+
+#include "Strevan/Resources/packformat.h"
+#include "support/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(LeavesFolder, RefusesParentsRootsAndDrives)
+{
+    struct Case {
+        const char* name;
+        bool leaves;
+    } cases[] = {
+        {"a.png", false},        {"ui\\a.png", false},      {"a..b.png", false}, {"..a", false},
+        {"..", true},            {"..\\..\\x", true},       {"ui\\..\\x", true}, {"ui/../x", true},
+        {"x\\..", true},         {"\\etc\\passwd", true},   {"/etc/passwd", true}, {"c:x", true},
+        {"ui\\c:\\x", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LeavesFolder(c.name), c.leaves) << c.name;
+}
+
+TEST(BuildPack, RefusesNamesTheArchiveCannotCarry)
+{
+    struct Case {
+        const char* file;
+        const char* error; // a part of the message
+    } cases[] = {
+        {"ui/Button.png", "upper case"},
+        {"Ui/button.png", "upper case"},
+        {"ui/back\\slash.png", "'\\'"},
+        {"ui/c:x.png", "would leave"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        folder.Write("media/ok.png", "ok");
+        folder.Write(std::string("media/") + c.file, "x");
+        const std::string error = BuildPack(folder / "media", folder / "media.pack", 9);
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.file << ": " << error;
+        EXPECT_FALSE(std::filesystem::exists(folder / "media.pack")) << c.file;
+        EXPECT_FALSE(std::filesystem::exists(folder / "media.pack.partial")) << c.file;
+    }
+
+    TempFolder folder;
+    folder.Write("media/a", "a");
+    EXPECT_NE(BuildPack(folder / "media", folder / "media.pack", 10), "");
+    EXPECT_NE(BuildPack(folder / "media", folder / "media.pack", -1), "");
+    EXPECT_NE(BuildPack(folder / "none", folder / "media.pack", 9), "");
+    EXPECT_FALSE(std::filesystem::exists(folder / "media.pack"));
+}
+
+TEST(BuildPack, OneTreeAlwaysGivesTheSameBytes)
+{
+    TempFolder one, two;
+    // The same files, made in another order.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"z.txt", "last"}, {"a/b/c.txt", "deep"}, {"a/a.txt", "first"}, {"m.txt", std::string(5000, 'm')}};
+    for (const auto& [name, bytes] : files)
+        one.Write("media/" + name, bytes);
+    for (auto it = files.rbegin(); it != files.rend(); ++it)
+        two.Write("media/" + it->first, it->second);
+    ASSERT_EQ(BuildPack(one / "media", one / "media.pack", 9), "");
+    ASSERT_EQ(BuildPack(two / "media", two / "media.pack", 9), "");
+    const std::string bytes = TempFolder::Read(one / "media.pack");
+    EXPECT_TRUE(bytes == TempFolder::Read(two / "media.pack"));
+    EXPECT_EQ(bytes.substr(0, 12), std::string(packformat::magic, 12));
+    EXPECT_EQ(packformat::ReadU32(reinterpret_cast<const std::uint8_t*>(bytes.data()) + packformat::versionOffset),
+              packformat::version);
+}
+
+TEST(ListPack, ShowsWhatTheBuildWasGiven)
+{
+    TempFolder folder;
+    folder.Write("media/sounds/click.ogg", std::string(300, 'c'));
+    folder.Write("media/a.xml", "<a/>");
+    folder.Write("media/ui/empty", "");
+    ASSERT_EQ(BuildPack(folder / "media", folder / "media.pack", 9), "");
+    std::ostringstream out;
+    ASSERT_EQ(ListPack(folder / "media.pack", out), "");
+
+    std::istringstream lines(out.str());
+    std::vector<std::string> names;
+    std::vector<std::uint32_t> sizes;
+    std::uint32_t expectedOffset = 0;
+    std::string name;
+    std::uint32_t offset = 0, unpacked = 0, packed = 0;
+    while (std::getline(lines, name, '\t') && lines >> offset >> unpacked >> packed) {
+        lines.ignore(1);
+        names.push_back(name);
+        sizes.push_back(unpacked);
+        if (expectedOffset != 0) { // entries follow one another
+            EXPECT_EQ(offset, expectedOffset) << name;
+        }
+        expectedOffset = offset + packed;
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"a.xml", "sounds\\click.ogg", "ui\\empty"}));
+    EXPECT_EQ(sizes, (std::vector<std::uint32_t>{4, 300, 0}));
+    EXPECT_EQ(expectedOffset, std::filesystem::file_size(folder / "media.pack"));
+
+    std::ostringstream none;
+    EXPECT_NE(ListPack(folder / "media", none), "");
+}
+
+TEST(ExtractPack, WritesEntriesAndRefusesNamesThatLeaveTheFolder)
+{
+    TempFolder folder;
+    folder.Write("source/inside", "kept");
+    folder.Write("source/outside", "escaped");
+    const std::vector<PackSource> sources = {
+        {"ui\\inside.txt", folder / "source/inside"},
+        {"..\\..\\x", folder / "source/outside"},
+        {"ui\\..\\..\\y", folder / "source/outside"},
+    };
+    ASSERT_EQ(WritePack(folder / "hand.pack", sources, 9), "");
+    std::filesystem::create_directories(folder / "deep/out");
+
+    std::ostringstream warnings;
+    const ExtractResult result = ExtractPack(folder / "hand.pack", folder / "deep/out", warnings);
+    EXPECT_EQ(result.error, "");
+    EXPECT_EQ(result.written, 1);
+    EXPECT_EQ(result.skipped, 2);
+    EXPECT_EQ(TempFolder::Read(folder / "deep/out/ui/inside.txt"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(folder / "x"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "y"));
+    EXPECT_NE(warnings.str().find("..\\..\\x: refused"), std::string::npos) << warnings.str();
+    EXPECT_NE(warnings.str().find("ui\\..\\..\\y: refused"), std::string::npos) << warnings.str();
+}
+
+} // namespace
