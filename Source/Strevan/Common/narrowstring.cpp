@@ -34,12 +34,6 @@ void NarrowString::AppendText(const char* text)
 
 bool NarrowString::Equals(const char* text) const { return EqualsUnits(text, TextLength(text)); }
 
-void NarrowString::SetLength(std::int32_t n)
-{
-    Reserve(n + 1);
-    SetCount(n);
-}
-
 void NarrowString::AssignJoined(Run a, Run b)
 {
     NarrowString joined;

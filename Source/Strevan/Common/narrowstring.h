@@ -24,8 +24,6 @@ public:
 
     bool Equals(const char* text) const;
 
-    // Reserves n + 1 and cuts or extends the count to n; the units below n stay.
-    void SetLength(std::int32_t n);
     // The concatenation of a and b, which may point into this string.
     void AssignJoined(Run a, Run b);
 

@@ -27,6 +27,13 @@ public:
         return *this;
     }
 
+    // Reserves n + 1 and cuts or extends the count to n; the units below n stay.
+    void SetLength(std::int32_t n)
+    {
+        Reserve(n + 1);
+        SetCount(n);
+    }
+
     void PushBack(Unit unit)
     {
         if (count + 1 >= capacity)

@@ -6,12 +6,6 @@
 #include <cstdarg>
 #include <cstring>
 
-namespace {
-
-bool IsWhiteSpace(char16_t unit) { return (unit >= 9 && unit <= 13) || unit == 32 || unit == 0x3000; }
-
-} // namespace
-
 void WideString::Assign(const char16_t* text)
 {
     if (!text)
@@ -39,6 +33,12 @@ void WideString::Append(const char16_t* text)
 }
 
 void WideString::Append(const WideString& other) { AppendBuffer(other); }
+
+void WideString::AppendRange(const char16_t* text, std::int32_t n)
+{
+    if (n > 0)
+        AppendUnits(text, n);
+}
 
 std::int32_t WideString::Insert(std::int32_t position, const char16_t* text)
 {
@@ -93,7 +93,7 @@ WideString WideString::Extract(std::int32_t start, std::int32_t n)
 void WideString::TrimLeft()
 {
     std::int32_t i = 0;
-    while (i < count && IsWhiteSpace(data[i]))
+    while (i < count && IsWideWhiteSpace(data[i]))
         ++i;
     if (i > 0) {
         std::memmove(data, data + i, Bytes(count - i));
@@ -104,7 +104,7 @@ void WideString::TrimLeft()
 void WideString::TrimRight()
 {
     std::int32_t end = count;
-    while (end > 0 && IsWhiteSpace(data[end - 1]))
+    while (end > 0 && IsWideWhiteSpace(data[end - 1]))
         --end;
     if (end < count)
         SetCount(end);

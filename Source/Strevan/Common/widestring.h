@@ -19,6 +19,8 @@ public:
     void AssignRange(const char16_t* text, std::int32_t n);
     void Append(const char16_t* text); // null: nothing
     void Append(const WideString& other);
+    // n <= 0 appends nothing. The text must not lie inside this string.
+    void AppendRange(const char16_t* text, std::int32_t n);
 
     // A position above the count appends. Returns the new count.
     std::int32_t Insert(std::int32_t position, const char16_t* text);

@@ -1,0 +1,170 @@
+#include "Strevan/Common/textdecoder.h"
+
+#include "Strevan/Common/memorystream.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+static_assert(std::endian::native == std::endian::little, "units are written as they lie in memory");
+
+namespace {
+
+constexpr std::int32_t chunkSize = 4096;
+constexpr char16_t replacementUnit = 0xFFFD;
+
+void WriteUnits(IIOStream& destination, const char16_t* units, std::int32_t n)
+{
+    destination.Write(units, n * static_cast<std::int32_t>(sizeof(char16_t)));
+}
+
+// Calls convert(bytes, n, last) for each chunk; the first short read is the last chunk.
+template <class Convert>
+void ForEachChunk(IIOStream& source, std::uint8_t* chunk, Convert convert)
+{
+    std::int32_t n = 0;
+    do {
+        n = source.Read(chunk, chunkSize);
+        if (n < 0)
+            n = 0;
+        convert(n, n < chunkSize);
+    } while (n == chunkSize);
+}
+
+void CopyLittleEndian(IIOStream& source, IIOStream& destination)
+{
+    char16_t chunk[chunkSize / 2];
+    ForEachChunk(source, reinterpret_cast<std::uint8_t*>(chunk), [&](std::int32_t n, bool) {
+        WriteUnits(destination, chunk, n / 2);
+    });
+}
+
+void SwapBigEndian(IIOStream& source, IIOStream& destination)
+{
+    std::uint8_t chunk[chunkSize];
+    char16_t units[chunkSize / 2];
+    ForEachChunk(source, chunk, [&](std::int32_t n, bool) {
+        for (std::int32_t i = 0; i < n / 2; ++i)
+            units[i] = static_cast<char16_t>(chunk[2 * i] << 8 | chunk[2 * i + 1]);
+        WriteUnits(destination, units, n / 2);
+    });
+}
+
+void WidenBytes(const std::uint8_t* bytes, std::int32_t n, char16_t* units)
+{
+    for (std::int32_t i = 0; i < n; ++i)
+        units[i] = bytes[i];
+}
+
+void WidenEachByte(IIOStream& source, IIOStream& destination, const std::uint8_t (&head)[2])
+{
+    char16_t units[chunkSize];
+    WidenBytes(head, 2, units);
+    WriteUnits(destination, units, 2);
+    std::uint8_t chunk[chunkSize];
+    ForEachChunk(source, chunk, [&](std::int32_t n, bool) {
+        WidenBytes(chunk, n, units);
+        WriteUnits(destination, units, n);
+    });
+}
+
+// The bytes a UTF-8 lead byte needs after it, with the range its first follower must
+// lie in (which rules out overlong forms, surrogates and values above U+10FFFF).
+struct Utf8Lead {
+    std::int32_t followers; // 0: not a lead byte of a multi-byte sequence
+    std::uint8_t low;
+    std::uint8_t high;
+    std::uint32_t bits;
+};
+
+Utf8Lead ClassifyLead(std::uint8_t b)
+{
+    if (b >= 0xC2 && b <= 0xDF)
+        return {1, 0x80, 0xBF, b & 0x1Fu};
+    if (b >= 0xE0 && b <= 0xEF)
+        return {2, static_cast<std::uint8_t>(b == 0xE0 ? 0xA0 : 0x80), static_cast<std::uint8_t>(b == 0xED ? 0x9F : 0xBF),
+                b & 0x0Fu};
+    if (b >= 0xF0 && b <= 0xF4)
+        return {3, static_cast<std::uint8_t>(b == 0xF0 ? 0x90 : 0x80), static_cast<std::uint8_t>(b == 0xF4 ? 0x8F : 0xBF),
+                b & 0x07u};
+    return {0, 0, 0, 0};
+}
+
+// Decodes bytes[0, n) into units and returns how many units were written. Unless last,
+// a sequence cut by the end is left undecoded; *consumed tells where decoding stopped.
+std::int32_t DecodeUtf8(const std::uint8_t* bytes, std::int32_t n, bool last, char16_t* units, std::int32_t* consumed)
+{
+    std::int32_t written = 0;
+    std::int32_t i = 0;
+    while (i < n) {
+        const std::uint8_t b = bytes[i];
+        if (b < 0x80) {
+            units[written++] = b;
+            ++i;
+            continue;
+        }
+        const Utf8Lead lead = ClassifyLead(b);
+        if (lead.followers > 0 && i + lead.followers >= n && !last)
+            break; // completed by the next chunk
+        bool valid = lead.followers > 0 && i + lead.followers < n && bytes[i + 1] >= lead.low && bytes[i + 1] <= lead.high;
+        for (std::int32_t k = 2; valid && k <= lead.followers; ++k)
+            valid = (bytes[i + k] & 0xC0) == 0x80;
+        if (!valid) {
+            units[written++] = replacementUnit;
+            ++i;
+            continue;
+        }
+        std::uint32_t value = lead.bits;
+        for (std::int32_t k = 1; k <= lead.followers; ++k)
+            value = value << 6 | (bytes[i + k] & 0x3Fu);
+        i += lead.followers + 1;
+        if (value >= 0x10000) {
+            value -= 0x10000;
+            units[written++] = static_cast<char16_t>(0xD800 + (value >> 10));
+            units[written++] = static_cast<char16_t>(0xDC00 + (value & 0x3FF));
+        } else {
+            units[written++] = static_cast<char16_t>(value);
+        }
+    }
+    *consumed = i;
+    return written;
+}
+
+void DecodeUtf8Stream(IIOStream& source, IIOStream& destination)
+{
+    constexpr std::int32_t maxCarry = 3; // a cut sequence is at most a lead byte and two followers
+    std::uint8_t bytes[maxCarry + chunkSize];
+    char16_t units[maxCarry + chunkSize];
+    std::int32_t carried = 0;
+    std::uint8_t chunk[chunkSize];
+    ForEachChunk(source, chunk, [&](std::int32_t n, bool last) {
+        std::memcpy(bytes + carried, chunk, static_cast<std::size_t>(n));
+        const std::int32_t available = carried + n;
+        std::int32_t consumed = 0;
+        WriteUnits(destination, units, DecodeUtf8(bytes, available, last, units, &consumed));
+        carried = available - consumed;
+        std::memmove(bytes, bytes + consumed, static_cast<std::size_t>(carried));
+    });
+}
+
+} // namespace
+
+void DecodeTextStream(IIOStream& source, IIOStream& destination)
+{
+    std::uint8_t head[2] = {0, 0};
+    source.Read(head, 2);
+    if (head[0] == 0xFF && head[1] == 0xFE) {
+        CopyLittleEndian(source, destination);
+    } else if (head[0] == 0xFE && head[1] == 0xFF) {
+        SwapBigEndian(source, destination);
+    } else if (head[0] == 0xEF && head[1] == 0xBB) {
+        std::uint8_t third = 0;
+        source.Read(&third, 1);
+        if (third == 0xBF)
+            DecodeUtf8Stream(source, destination);
+    } else {
+        WidenEachByte(source, destination, head);
+    }
+}
+
+void DecodeTextToMemory(IIOStream& source, MemoryStream& destination) { DecodeTextStream(source, destination); }

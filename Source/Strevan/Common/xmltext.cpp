@@ -1,0 +1,155 @@
+#include "Strevan/Common/xmltext.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr std::u16string_view commentOpen = u"<!--";
+constexpr std::u16string_view commentClose = u"-->";
+
+// Where the comment opened at start ends (behind its "-->"), or the text's end.
+std::size_t CommentEnd(std::u16string_view text, std::size_t start)
+{
+    std::size_t open = text.find(commentOpen, start + commentOpen.size());
+    std::size_t close = text.find(commentClose, start + commentOpen.size());
+    while (open != std::u16string_view::npos && close != std::u16string_view::npos && open < close) {
+        open = text.find(commentOpen, open + commentOpen.size());
+        close = text.find(commentClose, close + commentClose.size());
+    }
+    return close == std::u16string_view::npos ? text.size() : close + commentClose.size();
+}
+
+struct NamedEntity {
+    std::u16string_view text;
+    char16_t unit;
+};
+
+constexpr NamedEntity namedEntities[] = {
+    {u"&gt;", u'>'}, {u"&lt;", u'<'}, {u"&amp;", u'&'}, {u"&apos;", u'\''}, {u"&quot;", u'"'},
+};
+
+constexpr std::size_t maxReferenceUnits = 5;
+constexpr std::size_t maxHexDigits = 4;
+
+// Base 10 as the C library reads it: leading white space (9 to 13, 32), a sign, then
+// digits up to the first other unit; no digits give 0.
+std::int32_t ReadDecimal(std::u16string_view units)
+{
+    std::size_t i = 0;
+    while (i < units.size() && ((units[i] >= 9 && units[i] <= 13) || units[i] == 32))
+        ++i;
+    bool negative = false;
+    if (i < units.size() && (units[i] == u'+' || units[i] == u'-'))
+        negative = units[i++] == u'-';
+    std::int32_t value = 0;
+    for (; i < units.size() && units[i] >= u'0' && units[i] <= u'9'; ++i)
+        value = value * 10 + (units[i] - u'0');
+    return negative ? -value : value;
+}
+
+int HexDigit(char16_t unit)
+{
+    if (unit >= u'0' && unit <= u'9')
+        return unit - u'0';
+    if (unit >= u'a' && unit <= u'f')
+        return unit - u'a' + 10;
+    if (unit >= u'A' && unit <= u'F')
+        return unit - u'A' + 10;
+    return -1;
+}
+
+// "x" and one to four hex digits; false for anything else.
+bool ReadHex(std::u16string_view units, char16_t* unit)
+{
+    if (units.size() < 2 || units.size() > 1 + maxHexDigits)
+        return false;
+    std::uint32_t value = 0;
+    for (char16_t digit : units.substr(1)) {
+        const int d = HexDigit(digit);
+        if (d < 0)
+            return false;
+        value = value << 4 | static_cast<std::uint32_t>(d);
+    }
+    *unit = static_cast<char16_t>(value);
+    return true;
+}
+
+// Reads the reference at text[0] (an '&'). Returns the units it takes, 0 when it is
+// not one: the caller then copies the '&' (or "&#") as written.
+std::size_t ReadReference(std::u16string_view text, char16_t* unit)
+{
+    for (const NamedEntity& entity : namedEntities)
+        if (text.starts_with(entity.text)) {
+            *unit = entity.unit;
+            return entity.text.size();
+        }
+    if (!text.starts_with(u"&#"))
+        return 0;
+    // Only the first units matter: a ';' further away (or none) leaves "&#" as written.
+    const std::size_t length = text.substr(2, maxReferenceUnits + 1).find(u';');
+    if (length == std::u16string_view::npos || length == 0 || length > maxReferenceUnits)
+        return 0;
+    const std::u16string_view units = text.substr(2, length);
+    if (units[0] == u'x') {
+        if (!ReadHex(units, unit))
+            return 0;
+    } else {
+        *unit = static_cast<char16_t>(static_cast<std::uint32_t>(ReadDecimal(units)) & 0xFFFF);
+    }
+    return 2 + length + 1;
+}
+
+bool IsPathSeparator(char16_t unit) { return unit == u'/' || unit == u'\\'; }
+
+} // namespace
+
+std::int32_t StripXmlComments(char16_t* text, std::int32_t count)
+{
+    const std::u16string_view view(text, static_cast<std::size_t>(count));
+    std::size_t start = view.find(commentOpen);
+    if (start == std::u16string_view::npos)
+        return count;
+    // Kept text moves down to `kept`; every search reads at or behind `read`, which the
+    // moves never reach.
+    std::size_t kept = start;
+    std::size_t read = CommentEnd(view, start);
+    for (start = view.find(commentOpen, read); start != std::u16string_view::npos; start = view.find(commentOpen, read)) {
+        std::memmove(text + kept, text + read, (start - read) * sizeof(char16_t));
+        kept += start - read;
+        read = CommentEnd(view, start);
+    }
+    std::memmove(text + kept, text + read, (view.size() - read) * sizeof(char16_t));
+    return static_cast<std::int32_t>(kept + view.size() - read);
+}
+
+void DecodeXmlEntities(const char16_t* text, std::int32_t count, WideString& out)
+{
+    const std::u16string_view view(text, static_cast<std::size_t>(count));
+    out.Reserve(out.count + count + 1); // decoding never lengthens the text
+    std::size_t copied = 0;
+    for (std::size_t at = view.find(u'&'); at != std::u16string_view::npos; at = view.find(u'&', at)) {
+        char16_t unit = 0;
+        const std::size_t taken = ReadReference(view.substr(at), &unit);
+        if (taken == 0) {
+            at += view.substr(at).starts_with(u"&#") ? 2 : 1;
+            continue;
+        }
+        out.AppendRange(text + copied, static_cast<std::int32_t>(at - copied));
+        out.PushBack(unit);
+        at += taken;
+        copied = at;
+    }
+    out.AppendRange(text + copied, static_cast<std::int32_t>(view.size() - copied));
+}
+
+bool NextPathComponent(const char16_t*& cursor, std::u16string_view& component)
+{
+    while (*cursor != 0 && IsPathSeparator(*cursor))
+        ++cursor;
+    const char16_t* start = cursor;
+    while (*cursor != 0 && !IsPathSeparator(*cursor))
+        ++cursor;
+    component = std::u16string_view(start, static_cast<std::size_t>(cursor - start));
+    return cursor != start;
+}

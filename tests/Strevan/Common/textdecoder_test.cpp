@@ -1,0 +1,120 @@
+#include "Strevan/Common/textdecoder.h"
+
+#include "Strevan/Common/memorystream.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+std::u16string Decode(Bytes bytes)
+{
+    MemoryStream source(bytes.data(), static_cast<std::int32_t>(bytes.size()), streamReadable);
+    MemoryStream target(FilePath(""), 0, 0, streamReadable | streamWritable);
+    DecodeTextToMemory(source, target);
+    EXPECT_EQ(target.GetSize() % 2, 0);
+    return {reinterpret_cast<const char16_t*>(target.Bytes()), static_cast<std::size_t>(target.GetSize() / 2)};
+}
+
+Bytes Concat(Bytes head, const std::string& tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+TEST(DecodeTextStream, ChoosesTheEncodingByItsMark)
+{
+    struct Case {
+        Bytes bytes;
+        std::u16string units;
+    };
+    const Case cases[] = {
+        {{0xFF, 0xFE, 0x41, 0x00}, u"A"},
+        {{0xFE, 0xFF, 0x00, 0x41}, u"A"},
+        {{0xEF, 0xBB, 0xBF, 0x41}, u"A"},
+        {{0x41, 0x42}, u"AB"},
+        {{0xE9}, std::u16string{0xE9, 0}},             // the missing second byte counts as 0
+        {{0xC3, 0xA9}, u"\u00C3\u00A9"},               // no mark: one unit per byte
+        {{0xEF, 0x41}, u"\u00EF\u0041"},
+        {{0xFE, 0x41, 0x42}, u"\u00FEAB"},
+        {{0xEF, 0xBB, 0x41}, u""},                     // a broken UTF-8 mark gives nothing
+        {{0xEF, 0xBB}, u""},
+        {{}, std::u16string{0, 0}},
+        {{0xFF, 0xFE, 0x41, 0x00, 0x42}, u"A"},        // the odd last byte forms no unit
+        {{0xFE, 0xFF, 0x00, 0x41, 0x00}, u"A"},
+        {{0xFF, 0xFE}, u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Decode(c.bytes), c.units) << testing::PrintToString(c.bytes);
+}
+
+TEST(DecodeTextStream, DecodesUtf8AfterItsMark)
+{
+    const Bytes mark = {0xEF, 0xBB, 0xBF};
+    struct Case {
+        std::string bytes;
+        std::u16string units;
+    };
+    const Case cases[] = {
+        {"\xC3\xA9", u"\u00E9"},
+        {"\xE2\x82\xAC", u"\u20AC"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
+        {"\xEF\xBF\xBD", u"\uFFFD"},
+        // Every byte of an invalid or cut sequence is one U+FFFD.
+        {"\xC3", u"\uFFFD"},
+        {"\xE2\x82" "A", u"\uFFFD\uFFFDA"},
+        {"\x80" "A", u"\uFFFDA"},
+        {"\xC0\x80", u"\uFFFD\uFFFD"},                 // overlong
+        {"\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},       // overlong
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},       // a surrogate
+        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // above U+10FFFF
+        {"\xF8\x88\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"\xFF" "A\xC3\xA9", u"\uFFFDA\u00E9"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Decode(Concat(mark, c.bytes)), c.units) << testing::PrintToString(c.bytes);
+}
+
+TEST(DecodeTextStream, UnitsSplitAcrossChunksArriveWhole)
+{
+    // FE FF: 2 + 4999 units = 10 000 bytes.
+    Bytes bigEndian = {0xFE, 0xFF};
+    std::u16string expected;
+    for (char16_t unit = 0; expected.size() < 4999; unit = static_cast<char16_t>(unit + 257)) {
+        bigEndian.push_back(static_cast<unsigned char>(unit >> 8));
+        bigEndian.push_back(static_cast<unsigned char>(unit));
+        expected.push_back(unit);
+    }
+    ASSERT_EQ(bigEndian.size(), 10000u);
+    EXPECT_EQ(Decode(bigEndian), expected);
+
+    // A text of exactly one chunk behind the mark ends with an empty read.
+    Bytes littleEndian = {0xFF, 0xFE};
+    littleEndian.resize(2 + 4096, 0x41);
+    EXPECT_EQ(Decode(littleEndian), std::u16string(2048, u'\u4141'));
+
+    // UTF-8 sequences of 2, 3 and 4 bytes, shifted so that every cut position meets the
+    // chunk boundaries.
+    const Bytes mark = {0xEF, 0xBB, 0xBF};
+    const struct {
+        std::string bytes;
+        std::u16string units;
+    } sequences[] = {{"\xC3\xA9", u"\u00E9"}, {"\xE2\x82\xAC", u"\u20AC"}, {"\xF0\x9F\x98\x80", u"\U0001F600"}};
+    for (const auto& sequence : sequences)
+        for (std::size_t shift = 0; shift < sequence.bytes.size(); ++shift) {
+            std::string text(shift, 'A');
+            std::u16string units(shift, u'A');
+            while (text.size() + 3 < 10000) {
+                text += sequence.bytes;
+                units += sequence.units;
+            }
+            EXPECT_EQ(Decode(Concat(mark, text)), units) << sequence.bytes.size() << " bytes, shift " << shift;
+        }
+}
+
+} // namespace
