@@ -4,9 +4,14 @@
 #include "Port/w32/process.h"
 #include "Strevan/Win32/boundedformat.h"
 #include "Strevan/Win32/identity.h"
+#include "Strevan/Win32/lumennetwin32.h"
 #include "Strevan/Win32/windowerror.h"
+#include "buildsettings.h"
+
+#include <cstdint>
 
 namespace {
+constexpr const char* crashReportClientName = "QuillfireExceptionWindow";
 char crashText[crashTextCapacity];
 int crashTextLength = 0;
 }
@@ -59,4 +64,11 @@ std::string BuildCrashReport(const char* comment, const char* crashText)
     return body;
 }
 
-void SendCrashReport(const std::string&) {}
+void SendCrashReport(const char* host, const std::string& body)
+{
+    try {
+        LumenNetWin32 client(host, crashReportClientName, buildsettings::clientNumber);
+        client.UploadCrashReport(body.data(), static_cast<std::int32_t>(body.size()));
+    } catch (...) {
+    }
+}

@@ -41,6 +41,7 @@ template <class Sender> bool HandleCrashWindowCommand(int id, const char* commen
     return id == sendButtonId || id == dontSendButtonId;
 }
 
-// Posts a report to the crash-report service. No HTTP client is built into the game
-// yet, so nothing is posted: "Send" only closes the window.
-void SendCrashReport(const std::string& body);
+// Posts a report to the crash-report service at host ("name" or "name:port"; the game
+// passes its build setting) and waits for the outcome, which it ignores, as it ignores
+// any exception. An empty host sends nothing.
+void SendCrashReport(const char* host, const std::string& body);

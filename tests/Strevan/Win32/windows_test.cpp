@@ -2,6 +2,7 @@
 #include "Strevan/Win32/windowexception.h"
 
 #include "Strevan/Win32/identity.h"
+#include "support/loopbackhttpserver.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,17 @@ TEST_F(ErrorWindows, ReportBodyAndButtons)
     EXPECT_TRUE(HandleCrashWindowCommand(sendButtonId, "", "text", send));
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], "&APP=Orvendel Thornmere 11.09.13.200&EXCEPTION=\n\ntext");
+}
+
+TEST_F(ErrorWindows, SendPostsTheReportToTheCrashReportHost)
+{
+    LoopbackHttpServer server;
+    const std::string host = server.Host();
+    EXPECT_TRUE(HandleCrashWindowCommand(sendButtonId, "it froze", "TEXT",
+                                         [&](const std::string& body) { SendCrashReport(host.c_str(), body); }));
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].path, "/crashreport/crashreport.php");
+    EXPECT_EQ(server.Requests()[0].body, std::string("&APP=Orvendel Thornmere 11.09.13.200&EXCEPTION=it froze\n\nTEXT\0", 62));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Strevan/Win32/identity.h"
 #include "Strevan/Win32/windowerror.h"
 #include "Strevan/Win32/windowexception.h"
+#include "buildsettings.h"
 
 #include <cstring>
 #include <string>
@@ -76,7 +77,8 @@ int ShowCrash(const char* caption, const char* message, const char* crashText, i
     if (pressed < 0)
         return cannotShow;
     const std::string& written = description.items[commentIndex].text;
-    HandleCrashWindowCommand(pressed, written.c_str(), crashText, SendCrashReport);
+    HandleCrashWindowCommand(pressed, written.c_str(), crashText,
+                             [](const std::string& body) { SendCrashReport(buildsettings::crashReportHost, body); });
     return 0;
 }
 
