@@ -1,0 +1,27 @@
+#pragma once
+// Bakes a face at one pixel size into an atlas picture and a glyph file.
+#include "glyphfilewriter.h"
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+class FreeTypeFace;
+class IIOStream;
+
+inline constexpr std::int32_t maxAtlasSide = 1024;
+inline constexpr float bakedJustifyRatio = 0.75f;
+
+struct BakedFont {
+    std::int32_t atlasWidth = 0;
+    std::int32_t atlasHeight = 0;
+    std::vector<std::uint8_t> atlasCoverage; // atlasWidth x atlasHeight, top row first
+    GlyphFileContents glyphFile;
+    std::vector<char16_t> missing; // characters the face has no glyph for; not baked
+};
+
+// Throws std::runtime_error when the glyphs do not fit a 1024x1024 atlas.
+BakedFont BakeFont(const FreeTypeFace& face, std::int32_t pixelSize, const std::set<char16_t>& characters);
+
+// The atlas as a 32-bit TGA: white, the coverage in alpha.
+void WriteAtlasTga(const BakedFont& font, IIOStream& out);

@@ -1,0 +1,8 @@
+#pragma once
+// Uncompressed 32-bit TGA (type 2), top row first.
+#include <cstdint>
+
+class IIOStream;
+
+// bgra holds width x height pixels of blue, green, red and alpha bytes, top row first.
+void WriteTga32(IIOStream& out, std::int32_t width, std::int32_t height, const std::uint8_t* bgra);
