@@ -1,6 +1,8 @@
 #pragma once
-// A font as text layout and text boxes see it: metrics, glyphs and kerning.
+// A font as text layout and text boxes see it: metrics, glyphs and kerning. Its picture
+// is a texture resource of its own, so a device reset leaves the font alone.
 #include "Strevan/Graphics/glyph.h"
+#include "Strevan/Resources/iresource.h"
 
 #include <cstdint>
 
@@ -20,11 +22,11 @@ struct FontMetrics {
     float justifyRatio = 0.75f; // a line is justified when it fills this much of the box
 };
 
-class Font {
+class Font : public IResource {
 public:
     FontMetrics metrics;
 
-    virtual ~Font() = default;
+    explicit Font(const char* name) : IResource(name) {}
 
     virtual void SetSpacing(float letterSpacing, float lineHeight);
     virtual void SetLetterSpacing(float value);

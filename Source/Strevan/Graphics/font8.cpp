@@ -4,7 +4,7 @@
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/iiostream.h"
 
-Font8::Font8(ITexture* image) : image(image) { glyphs.PushBack(&emptyGlyph); }
+Font8::Font8(const char* name, ITexture* image) : Font(name), image(image) { glyphs.PushBack(&emptyGlyph); }
 
 Font8::~Font8()
 {

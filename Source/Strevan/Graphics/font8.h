@@ -20,10 +20,8 @@ public:
     std::unordered_map<std::uint32_t, float> kerningIndex;
     Glyph emptyGlyph; // what characters without a glyph draw
 
-    explicit Font8(ITexture* image);
+    Font8(const char* name, ITexture* image);
     ~Font8() override;
-    Font8(const Font8&) = delete;
-    Font8& operator=(const Font8&) = delete;
 
     ITexture* GetImage() const { return image; }
     // The glyph of the code, or the empty glyph when the font has none; the table never grows here.

@@ -46,7 +46,7 @@ TEST(FontSW, InvalidHeaderIsThrownAndNoGlyphIsRead)
         GlyphFileStream stream(contents);
         if (c.fileBytes >= 0)
             stream.SetSize(c.fileBytes);
-        Font8 font(c.image ? FakeImage() : nullptr);
+        Font8 font("font_test", c.image ? FakeImage() : nullptr);
         try {
             FontSW::LoadGlyphData(font, stream);
             ADD_FAILURE() << c.name << ": accepted";
@@ -76,6 +76,8 @@ TEST(FontSW, ReadsMetricsGlyphsAndPairs)
     contents.glyphs.push_back(record);
 
     const auto font = LoadFont(contents);
+    EXPECT_STREQ(font->GetName(), "font_test");
+    EXPECT_STREQ(font->GetPath(), "");
     const FontMetrics& metrics = font->GetMetrics();
     EXPECT_EQ(metrics.size, 16);
     EXPECT_EQ(metrics.metric1, 12);

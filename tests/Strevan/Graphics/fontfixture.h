@@ -51,7 +51,7 @@ struct GlyphFileStream : MemoryStream {
 
 inline std::unique_ptr<Font8> LoadFont(IIOStream& stream, ITexture* image = FakeImage())
 {
-    auto font = std::make_unique<Font8>(image);
+    auto font = std::make_unique<Font8>("font_test", image);
     FontSW::LoadGlyphData(*font, stream);
     return font;
 }

@@ -22,11 +22,9 @@ void PrintTo(const TextLine& line, std::ostream* out)
 
 namespace {
 
-constexpr char16_t paragraphSeparator = u'\u2029';
-
 // Letters, space, hyphen, ideographs and Hangul advance 10, the mask '*' 20; two kerned
-// pairs. The paragraph separator has a glyph only when asked for.
-std::unique_ptr<Font8> LayoutFont(bool paragraphGlyph)
+// pairs. The line and paragraph separators have glyphs only when asked for.
+std::unique_ptr<Font8> LayoutFont(bool separatorGlyphs)
 {
     std::vector<GlyphFileRecord> glyphs;
     for (char16_t c = u'a'; c <= u'z'; ++c)
@@ -34,15 +32,17 @@ std::unique_ptr<Font8> LayoutFont(bool paragraphGlyph)
     for (const char16_t c : {u' ', u'-', u'\u65E5', u'\u672C', u'\u8A9E', u'\u3002', u'\u300C', u'\uD55C', u'\uAD6D'})
         glyphs.push_back(GlyphRecord(c));
     glyphs.push_back(GlyphRecord(u'*', 20));
-    if (paragraphGlyph)
-        glyphs.push_back(GlyphRecord(paragraphSeparator));
+    if (separatorGlyphs) {
+        glyphs.push_back(GlyphRecord(u'\u2028'));
+        glyphs.push_back(GlyphRecord(u'\u2029'));
+    }
     return LoadFont(FontContents(glyphs, {{KerningKey(u'x', u'y'), -2.25f}, {KerningKey(u'p', u'q'), -2.3f}}));
 }
 
 class TextFormatTest : public testing::Test {
 protected:
     std::unique_ptr<Font8> font = LayoutFont(false);
-    std::unique_ptr<Font8> paragraphFont = LayoutFont(true);
+    std::unique_ptr<Font8> separatorFont = LayoutFont(true);
     TextFormat format;
 
     std::vector<TextLine> Lines() const
@@ -63,7 +63,7 @@ struct LayoutCase {
     float letterSpacing = 0;
     float spaceWidth = -1;
     char16_t mask = 0;
-    bool paragraphGlyph = false;
+    bool separatorGlyphs = false;
 };
 
 TEST_F(TextFormatTest, Layout)
@@ -78,6 +78,7 @@ TEST_F(TextFormatTest, Layout)
         {"paragraph separator with a glyph", u"ab\u2029cd", 1000, {{0, 2, 0}, {2, 0, 1}, {2, 3, 2}}, textMultiLine,
          0, -1, 0, true},
         {"paragraph separator without a glyph", u"ab\u2029cd", 1000, {{0, 5, 0}}},
+        {"line separator with a glyph", u"ab\u2028cd", 1000, {{0, 2, 0}, {2, 3, 1}}, textMultiLine, 0, -1, 0, true},
         {"ideographs wrap anywhere", u"\u65E5\u672C\u8A9E\u65E5\u672C\u8A9E", 35, {{0, 3, 0}, {3, 3, 1}}},
         {"never before the full stop", u"\u65E5\u672C\u3002\u8A9E", 25, {{0, 1, 0}, {1, 2, 1}, {3, 1, 2}}},
         {"never after the corner bracket", u"\u65E5\u300C\u672C\u8A9E", 25, {{0, 1, 0}, {1, 2, 1}, {3, 1, 2}}},
@@ -100,7 +101,7 @@ TEST_F(TextFormatTest, Layout)
         {"empty", u"", 1000, {}},
     };
     for (const LayoutCase& c : cases) {
-        format.SetFont(c.paragraphGlyph ? paragraphFont.get() : font.get());
+        format.SetFont(c.separatorGlyphs ? separatorFont.get() : font.get());
         format.SetRect(100, 20, c.width, 50);
         format.SetFlags(c.flags);
         format.SetLetterSpacing(c.letterSpacing);
@@ -184,7 +185,7 @@ TEST_F(TextFormatTest, Filters)
 
 TEST_F(TextFormatTest, LineTexts)
 {
-    format.SetFont(paragraphFont.get());
+    format.SetFont(separatorFont.get());
     format.SetRect(0, 0, 1000, 50);
     format.SetFlags(textMultiLine);
     format.SetText(u"ab\u2029cd");

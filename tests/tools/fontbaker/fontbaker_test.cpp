@@ -4,7 +4,7 @@
 #include "freetypeface.h"
 
 #include "Strevan/Common/memorystream.h"
-#include "Strevan/Graphics/font8.h"
+#include "Strevan/Graphics/fontfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,6 @@
 #include <vector>
 
 namespace {
-
-ITexture* FakeImage()
-{
-    static int picture;
-    return reinterpret_cast<ITexture*>(&picture);
-}
 
 MemoryStream Stream() { return MemoryStream(FilePath("baked"), 0, 0, streamReadable | streamWritable); }
 
@@ -69,9 +63,7 @@ protected:
     {
         std::vector<std::uint8_t> bytes = files->glyphs;
         MemoryStream stream(bytes.data(), static_cast<std::int32_t>(bytes.size()), streamReadable);
-        auto font = std::make_unique<Font8>(FakeImage());
-        FontSW::LoadGlyphData(*font, stream);
-        return font;
+        return LoadFont(stream);
     }
 };
 
