@@ -202,20 +202,21 @@ TEST_F(WinHttp, TransferBrokenOffAfterTheStatusFailsTheReads)
         const char* name;
         ScriptedReply reply;
         DWORD error;
+        int transferMs; // only the stall needs a short bound; a loaded machine needs room for the rest
     };
     const std::vector<Case> cases = {
         {"above the reply limit", ScriptedReply::Answer(200, std::string(2 << 20, 'x')),
-         ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW},
+         ERROR_WINHTTP_RESPONSE_DRAIN_OVERFLOW, 20000},
         {"stalled body", ScriptedReply::Stall("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nfirst"),
-         ERROR_WINHTTP_TIMEOUT},
+         ERROR_WINHTTP_TIMEOUT, 300},
         {"header without a colon", ScriptedReply::Raw("HTTP/1.1 200 OK\r\nno colon\r\n\r\n"),
-         ERROR_WINHTTP_INVALID_SERVER_RESPONSE},
+         ERROR_WINHTTP_INVALID_SERVER_RESPONSE, 20000},
         {"broken chunk", ScriptedReply::Raw("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n"),
-         ERROR_WINHTTP_CONNECTION_ERROR},
+         ERROR_WINHTTP_CONNECTION_ERROR, 20000},
     };
-    port::HttpTimeoutHook::Arm(1000, 300);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        port::HttpTimeoutHook::Arm(5000, c.transferMs);
         server.Script(c.reply);
         const Exchange exchange = Post(loopback, static_cast<INTERNET_PORT>(server.Port()));
         EXPECT_TRUE(exchange.sent);

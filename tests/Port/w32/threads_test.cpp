@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <semaphore>
+#include <thread>
 
 namespace {
 
@@ -89,12 +91,25 @@ TEST(CreateThread, BadFlagsAndHandlesFail)
     EXPECT_FALSE(CloseHandle(thread));
 }
 
+std::atomic<bool> detachedThreadFinished{false};
+
+DWORD WaitAtGateThenFinish(void* parameter)
+{
+    WaitAtGate(parameter);
+    detachedThreadFinished = true;
+    return 0;
+}
+
 TEST(CreateThread, ClosingTheHandleOfARunningThreadLetsItFinish)
 {
-    Gate gate;
-    HANDLE thread = CreateThread(nullptr, 0, WaitAtGate, &gate, 0, nullptr);
+    static Gate gate; // outlives the test: the thread may still be leaving when the test ends
+    HANDLE thread = CreateThread(nullptr, 0, WaitAtGateThenFinish, &gate, 0, nullptr);
     EXPECT_TRUE(CloseHandle(thread));
     gate.release.release(); // the thread still ends by itself
+    for (int i = 0; i < 5000 && !detachedThreadFinished; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(detachedThreadFinished);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5)); // let it leave the thread wrapper
 }
 
 DWORD ReportOwnLastError(void* parameter)
