@@ -4,15 +4,23 @@
 
 #include "Strevan/Common/memorystream.h"
 #include "Strevan/Graphics/font8.h"
+#include "Strevan/Graphics/itexture.h"
 
 #include <memory>
 #include <vector>
 
-// A picture the font only hands on, never reads.
+// A picture the font only hands on to its glyphs.
+class FakeTexture : public ITexture {
+public:
+    FakeTexture() : ITexture("font_picture") {}
+    std::int32_t GetWidth() const override { return 256; }
+    std::int32_t GetHeight() const override { return 256; }
+};
+
 inline ITexture* FakeImage()
 {
-    static int picture;
-    return reinterpret_cast<ITexture*>(&picture);
+    static FakeTexture picture;
+    return &picture;
 }
 
 inline GlyphFileRecord GlyphRecord(char16_t code, float advance = 10)

@@ -5,6 +5,8 @@
 
 #include "Strevan/Common/memorystream.h"
 #include "Strevan/Graphics/fontfixture.h"
+#include "Strevan/Graphics/texturegrid.h"
+#include "Strevan/Resources/tgacodec.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +88,30 @@ TEST_F(FontBaker, AtlasIsAnUncompressedTopDownTgaOfPowerOfTwoSides)
     for (std::int32_t y = 0; y < AtlasHeight(); ++y)
         for (std::int32_t x = 0; x < AtlasWidth(); ++x)
             ASSERT_EQ(std::memcmp(Texel(x, y), "\xFF\xFF\xFF", 3), 0) << x << "," << y;
+}
+
+TEST_F(FontBaker, GamesDecoderReadsTheAtlasAsOneSlice)
+{
+    std::vector<std::uint8_t> file = files->atlas;
+    MemoryStream in(file.data(), static_cast<std::int32_t>(file.size()), streamReadable);
+    MemoryStream out(FilePath("decoded"), 16384, 0, streamReadable | streamWritable);
+    TgaCodec codec;
+    codec.Decode(&in, &out);
+    const std::uint32_t expectedHeader[3] = {static_cast<std::uint32_t>(AtlasWidth()),
+                                             static_cast<std::uint32_t>(AtlasHeight()), 4};
+    ASSERT_EQ(out.GetSize(), 12 + AtlasWidth() * AtlasHeight() * 4);
+    EXPECT_EQ(std::memcmp(out.Bytes(), expectedHeader, sizeof expectedHeader), 0);
+    EXPECT_EQ(std::memcmp(out.Bytes() + 12, file.data() + 18, file.size() - 18), 0); // rows top first
+
+    // The font draws with slice 0 of the texture: it must cover the whole atlas.
+    TextureGrid grid("font_texture");
+    ASSERT_TRUE(grid.BuildSlices(AtlasWidth(), AtlasHeight()));
+    ASSERT_EQ(grid.GetSliceCount(), 1);
+    const TextureSlice& slice = grid.GetSlice(0);
+    EXPECT_EQ(slice.x, 0);
+    EXPECT_EQ(slice.y, 0);
+    EXPECT_EQ(slice.width, AtlasWidth());
+    EXPECT_EQ(slice.height, AtlasHeight());
 }
 
 TEST_F(FontBaker, GlyphFileLoadsWithTheFaceMetrics)
