@@ -1,0 +1,81 @@
+#include "Strevan/Resources/resourcescriptentry.h"
+
+#include "Strevan/Common/stringconversion.h"
+#include "Strevan/Common/xmlnode.h"
+
+#include <string>
+#include <unordered_set>
+
+namespace {
+
+void AppendEscaped(const WideString& value, WideString& script)
+{
+    for (std::int32_t i = 0; i < value.count; ++i) {
+        switch (value.data[i]) {
+        case u'&': script.Append(u"&amp;"); break;
+        case u'<': script.Append(u"&lt;"); break;
+        case u'>': script.Append(u"&gt;"); break;
+        case u'"': script.Append(u"&quot;"); break;
+        default: script.PushBack(value.data[i]);
+        }
+    }
+}
+
+// The values with their lengths, so that equal keys mean equal value lists.
+std::u16string ValuesKey(const ResourceScriptEntry& entry)
+{
+    std::u16string key;
+    for (const WideString& value : entry.values) {
+        key += static_cast<char16_t>(value.count & 0xFFFF);
+        key += static_cast<char16_t>(static_cast<std::uint32_t>(value.count) >> 16);
+        key.append(value.data, static_cast<std::size_t>(value.count));
+    }
+    return key;
+}
+
+} // namespace
+
+ResourceScriptEntry ScriptEntryOf(const XmlNode& element)
+{
+    ResourceScriptEntry entry;
+    for (std::int32_t i = 0; i < element.GetAttributeCount(); ++i) {
+        entry.names.emplace_back(element.GetAttributeName(i));
+        entry.values.emplace_back(element.GetAttributeValue(i));
+    }
+    return entry;
+}
+
+void WriteResourceScript(const std::vector<ResourceScriptEntry>& entries, WideString& script)
+{
+    script.Assign(u"<Resources>\n");
+    for (const ResourceScriptEntry& entry : entries) {
+        script.Append(u"<Resource");
+        for (std::size_t i = 0; i < entry.names.size(); ++i) {
+            script.Append(u" ");
+            script.Append(entry.names[i]);
+            script.Append(u"=\"");
+            AppendEscaped(entry.values[i], script);
+            script.Append(u"\"");
+        }
+        script.Append(u"/>\n");
+    }
+    script.Append(u"</Resources>\n");
+}
+
+std::vector<ResourceScriptEntry> EntriesLacking(const std::vector<ResourceScriptEntry>& from,
+                                                const std::vector<ResourceScriptEntry>& without)
+{
+    std::unordered_set<std::u16string> present;
+    for (const ResourceScriptEntry& entry : without)
+        present.insert(ValuesKey(entry));
+    std::vector<ResourceScriptEntry> lacking;
+    for (const ResourceScriptEntry& entry : from)
+        if (!present.contains(ValuesKey(entry)))
+            lacking.push_back(entry);
+    return lacking;
+}
+
+void NarrowAttribute(const XmlNode& element, const char16_t* name, NarrowString& text)
+{
+    WideToNarrow(WideString(element.GetAttribute(name)), text);
+}
