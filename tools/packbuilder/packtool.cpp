@@ -1,6 +1,7 @@
 #include "packtool.h"
 
 #include "Strevan/Resources/archivekey.h"
+#include "Strevan/Resources/basefolder.h"
 #include "Strevan/Resources/filepackstream.h"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 #include <vector>
 
 namespace {
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // What a part of a media path may not hold; empty when it is fine.
 std::string RefusedPart(const std::string& part)
@@ -58,22 +57,6 @@ std::string WriteEntry(FilePackStream& pack, const FilePackStream::Entry& entry,
 }
 
 } // namespace
-
-bool LeavesFolder(std::string_view name)
-{
-    if (name.find(':') != std::string_view::npos || (!name.empty() && IsSeparator(name.front())))
-        return true;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = start;
-        while (end < name.size() && !IsSeparator(name[end]))
-            ++end;
-        if (name.substr(start, end - start) == "..")
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
 
 std::string CollectTree(const std::filesystem::path& tree, std::vector<PackSource>& sources)
 {

@@ -23,9 +23,6 @@ std::string CollectTree(const std::filesystem::path& tree, std::vector<PackSourc
 // The whole build: CollectTree, then WritePack.
 std::string BuildPack(const std::filesystem::path& tree, const std::filesystem::path& output, int level);
 
-// True for a name with a ".." part, a leading separator or a ':'.
-bool LeavesFolder(std::string_view name);
-
 // Checks the directory's digest and prints one line per entry: name, offset, unpacked
 // and packed size, separated by tabs.
 std::string ListPack(const std::filesystem::path& pack, std::ostream& out);

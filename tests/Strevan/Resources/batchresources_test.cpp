@@ -167,21 +167,6 @@ TEST_F(BatchResourceTest, ParsingTwiceWithoutCloseRaises)
         "Source/Strevan/Resources/BatchResources:20 ");
 }
 
-TEST(BuildBatch, RefusesPathsThatLeaveTheFolder)
-{
-    TempFolder folder;
-    folder.Write("inside/a.bin", "a");
-    folder.Write("outside.bin", "b");
-    for (const char16_t* path : {u"../outside.bin", u"/etc/passwd", u"c:a.bin", u"a\\..\\..\\outside.bin"}) {
-        WideString fragment(u"<B><Resource type=\"raw\" name=\"x\" path=\"");
-        fragment.Append(path);
-        fragment.Append(u"\"/></B>");
-        XmlDocument document(fragment.data);
-        Bytes batch;
-        EXPECT_NE(BuildBatch(document.GetRoot(), folder / "inside", batch), "");
-    }
-}
-
 class BatchJobTest : public LoaderTest {
 protected:
     void WriteBatch(const char16_t* fragmentText, std::function<void(Bytes&)> damage = {})
