@@ -1,12 +1,13 @@
 #pragma once
 // Fake entries for the resource loader: a resource that counts what is done to it, and
 // a maker that records what it is asked for and makes such resources.
-#include "Strevan/Common/xmlnode.h"
 #include "Strevan/Common/iiostream.h"
 #include "Strevan/Common/stringconversion.h"
+#include "Strevan/Common/xmlnode.h"
 #include "Strevan/Resources/iresource.h"
 #include "Strevan/Resources/iresourcemaker.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -63,7 +64,7 @@ public:
             std::lock_guard hold(lock_);
             calls_.push_back({name.data, stream != nullptr, bytes});
         }
-        if ((nullForMissingFile && !stream) || IsFailName(name.data))
+        if ((nullForMissingFile && !stream) || std::ranges::find(failNames, name.data) != failNames.end())
             return nullptr;
         auto* made = new FakeResource(renameTo.empty() ? name.data : renameTo.c_str(), &deletions);
         made->bytes = bytes;
@@ -79,12 +80,4 @@ public:
 private:
     mutable std::mutex lock_;
     std::vector<Call> calls_;
-
-    bool IsFailName(const std::string& name) const
-    {
-        for (const std::string& fail : failNames)
-            if (fail == name)
-                return true;
-        return false;
-    }
 };

@@ -31,6 +31,18 @@ void AppendBaseFolder(const NarrowString& base, NarrowString& out)
     out.AppendText("/");
 }
 
+// The thread is joined rather than polled: the same result without a spinning core.
+void WaitForJob(const LoadJob& job, const char* failureFormat, int failureLine)
+{
+    WaitForSingleObject(job.thread, INFINITE);
+    DWORD exitCode = 0;
+    if (!GetExitCodeThread(job.thread, &exitCode)) {
+        char message[128];
+        std::snprintf(message, sizeof message, failureFormat, static_cast<int>(GetLastError()));
+        RaiseError(message, resourceLoaderSource, failureLine);
+    }
+}
+
 } // namespace
 
 ResourceLoader::ResourceLoader() : registry(registryBuckets), makers(makerBuckets) {}
@@ -192,7 +204,7 @@ IIOStreamCreator* ResourceLoader::OpenResourceStream(IIOStreamCreator* pack, IIO
             path = candidate;
             return pack;
         }
-        FilePath media(candidate);
+        FilePath media;
         PathInMediaFolder(candidate, media);
         if (files && files->Exists(media)) {
             path = media;
@@ -248,17 +260,5 @@ void ResourceLoader::ReleaseEndedJobs()
         } else {
             node = jobs.node(node).next;
         }
-    }
-}
-
-// The thread is joined rather than polled: the same result without a spinning core.
-void ResourceLoader::WaitForJob(const LoadJob& job, const char* failureFormat, int failureLine)
-{
-    WaitForSingleObject(job.thread, INFINITE);
-    DWORD exitCode = 0;
-    if (!GetExitCodeThread(job.thread, &exitCode)) {
-        char message[128];
-        std::snprintf(message, sizeof message, failureFormat, static_cast<int>(GetLastError()));
-        RaiseError(message, resourceLoaderSource, failureLine);
     }
 }

@@ -103,7 +103,6 @@ public:
 
 private:
     void ReleaseEndedJobs();
-    void WaitForJob(const LoadJob& job, const char* failureFormat, int failureLine);
     // The media folder's form of path: base directory, then the path's own folder.
     void PathInMediaFolder(const FilePath& path, FilePath& media) const;
 };

@@ -60,7 +60,8 @@ protected:
     }
 
     std::string MediaFolder() const { return (folder / "media").string(); }
-    std::string PackPath() const { return (folder / "media.pack").string(); }
+    // The archive lies in the media folder.
+    std::string PackPath() const { return (folder / "media" / "media.pack").string(); }
 
     // A file of the media folder; name as the archive stores it ('/' between folders).
     void WriteMedia(const std::string& name, const std::string& bytes) const { folder.Write("media/" + name, bytes); }
@@ -75,7 +76,8 @@ protected:
             folder.Write(source, bytes);
             sources.push_back({name, folder / source});
         }
-        ASSERT_EQ(WritePack(folder / "media.pack", sources, 6), "");
+        std::filesystem::create_directories(folder / "media");
+        ASSERT_EQ(WritePack(PackPath(), sources, 6), "");
         loader.SetPackFile("media.pack");
     }
 

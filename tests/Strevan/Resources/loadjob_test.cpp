@@ -188,6 +188,7 @@ TEST_F(LoadResourceMainTest, SecondJobWaitsForTheFirst)
     EXPECT_TRUE(loader.jobs.IsEmpty());
     EXPECT_NE(loader.Find("first"), nullptr);
     EXPECT_EQ(second.Lines(), Lines({"progress 0 Loading second", "warning second", "progress 100 Loading complete"}));
+    loader.UnloadAll(); // while the gate still counts deletions
 }
 
 TEST_F(LoadResourceMainTest, EndedJobsAreReleasedByTheNextLoad)
