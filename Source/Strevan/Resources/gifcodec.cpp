@@ -6,7 +6,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 static_assert(std::endian::native == std::endian::little, "pixels are kept as little-endian words");
 
@@ -115,20 +114,20 @@ bool FindImage(ByteReader& reader)
 }
 
 // The data sub-blocks joined, as much of them as the buffer holds, with zeros behind.
-std::vector<std::uint8_t> JoinSubBlocks(ByteReader& reader)
+void JoinSubBlocks(ByteReader& reader, MemPodPool<std::uint8_t>& joined)
 {
-    std::vector<std::uint8_t> joined;
-    joined.reserve(reader.Left() + spareCodeBytes);
+    joined.Reserve(static_cast<std::int32_t>(reader.Left() + spareCodeBytes));
+    joined.count = 0;
     while (reader.Has(1)) {
         const std::size_t length = reader.Byte();
         if (length == 0)
             break;
         const std::size_t available = length < reader.Left() ? length : reader.Left();
-        joined.insert(joined.end(), reader.Here(), reader.Here() + available);
+        std::memcpy(joined.data + joined.count, reader.Here(), available);
+        joined.count += static_cast<std::int32_t>(available);
         reader.Skip(available);
     }
-    joined.resize(joined.size() + spareCodeBytes, 0);
-    return joined;
+    std::memset(joined.data + joined.count, 0, spareCodeBytes);
 }
 
 struct ImageDescriptor {
@@ -209,7 +208,7 @@ private:
 // Least significant bit first, 3 to 12 bits per code. Stops at the end code, when the
 // image is complete, when the table is full or a string would not fit the stack, and
 // when the codes run out.
-void DecodeLzw(const std::vector<std::uint8_t>& codes, int minimumCodeSize, ImagePlacer& placer)
+void DecodeLzw(const MemPodPool<std::uint8_t>& codes, int minimumCodeSize, ImagePlacer& placer)
 {
     if (minimumCodeSize < 1 || minimumCodeSize > maxCodeBits - 1 || placer.Done())
         return;
@@ -221,7 +220,7 @@ void DecodeLzw(const std::vector<std::uint8_t>& codes, int minimumCodeSize, Imag
     for (int i = 0; i < clearCode; ++i)
         suffix[i] = static_cast<std::uint8_t>(i);
 
-    const std::uint64_t totalBits = static_cast<std::uint64_t>(codes.size() - spareCodeBytes) * 8;
+    const std::uint64_t totalBits = static_cast<std::uint64_t>(codes.count) * 8;
     std::uint64_t bit = 0;
     int width = minimumCodeSize + 1;
     int nextFree = clearCode + 2;
@@ -231,7 +230,7 @@ void DecodeLzw(const std::vector<std::uint8_t>& codes, int minimumCodeSize, Imag
 
     while (bit + width <= totalBits) {
         std::uint32_t word;
-        std::memcpy(&word, codes.data() + (bit >> 3), sizeof word);
+        std::memcpy(&word, codes.data + (bit >> 3), sizeof word);
         const int code = static_cast<int>((word >> (bit & 7)) & ((1u << width) - 1));
         bit += width;
         if (code == clearCode) {
@@ -286,16 +285,12 @@ void DecodeLzw(const std::vector<std::uint8_t>& codes, int minimumCodeSize, Imag
 
 void GifCodec::Decode(IIOStream* in, IIOStream* out)
 {
-    in->Seek(0, seekFromStart);
     out->Seek(0, seekFromStart);
-    const std::int32_t size = in->GetSize();
-    if (size < 0)
+    if (!ReadWholeStream(in, file) || file.count < static_cast<std::int32_t>(screenDescriptorEnd))
         return;
-    std::vector<std::uint8_t> file(static_cast<std::size_t>(size));
-    if (in->Read(file.data(), size) != size || file.size() < screenDescriptorEnd)
-        return;
+    const std::size_t size = static_cast<std::size_t>(file.count);
 
-    ByteReader header(file.data(), file.size(), 6);
+    ByteReader header(file.data, size, 6);
     const int screenWidth = header.Word();
     const int screenHeight = header.Word();
     const std::uint8_t screenFlags = header.Byte();
@@ -303,7 +298,7 @@ void GifCodec::Decode(IIOStream* in, IIOStream* out)
         return;
     WriteDecodedImageHeader(out, screenWidth, screenHeight, 4);
 
-    ByteReader reader(file.data(), file.size(), screenDescriptorEnd);
+    ByteReader reader(file.data, size, screenDescriptorEnd);
     Palette palette = (screenFlags & 0x80) ? ReadColourTable(reader, screenFlags) : GreyPalette();
     if (!FindImage(reader) || !reader.Has(9))
         return;
@@ -317,11 +312,15 @@ void GifCodec::Decode(IIOStream* in, IIOStream* out)
     if (imageFlags & 0x80)
         palette = ReadColourTable(reader, imageFlags);
 
-    std::vector<std::uint32_t> screen(static_cast<std::size_t>(screenWidth) * screenHeight, 0);
+    const std::int32_t pixelCount = screenWidth * screenHeight;
+    screen.Reserve(pixelCount);
+    if (pixelCount > 0)
+        std::memset(screen.data, 0, static_cast<std::size_t>(pixelCount) * sizeof(std::uint32_t));
     if (reader.Has(1)) {
         const int minimumCodeSize = reader.Byte();
-        ImagePlacer placer(screen.data(), screenWidth, screenHeight, image, palette);
-        DecodeLzw(JoinSubBlocks(reader), minimumCodeSize, placer);
+        JoinSubBlocks(reader, codes);
+        ImagePlacer placer(screen.data, screenWidth, screenHeight, image, palette);
+        DecodeLzw(codes, minimumCodeSize, placer);
     }
-    out->Write(screen.data(), static_cast<std::int32_t>(screen.size() * sizeof(std::uint32_t)));
+    out->Write(screen.data, static_cast<std::int32_t>(pixelCount * sizeof(std::uint32_t)));
 }

@@ -19,3 +19,14 @@ ICodec::~ICodec() { CodecPool::Instance()->Remove(this); }
 void ICodec::Decode(IIOStream*, IIOStream*) {}
 
 void ICodec::Encode(IIOStream*, IIOStream*) {}
+
+bool ReadWholeStream(IIOStream* in, MemPodPool<std::uint8_t>& bytes)
+{
+    in->Seek(0, seekFromStart);
+    const std::int32_t size = in->GetSize();
+    if (size < 0)
+        return false;
+    bytes.Reserve(size);
+    bytes.count = size;
+    return in->Read(bytes.data, size) == size;
+}

@@ -2,6 +2,7 @@
 // Turns the bytes of a media file into what the resource makers read. Each codec lists
 // itself with the codec pool while it lives, under a type word and file extensions.
 #include "Strevan/Common/iiostream.h"
+#include "Strevan/Common/mempodpool.h"
 
 #include <cstdint>
 
@@ -23,3 +24,7 @@ public:
     virtual void Decode(IIOStream* in, IIOStream* out);
     virtual void Encode(IIOStream* in, IIOStream* out);
 };
+
+// Reads the whole stream from its start into the buffer (kept by the codec, so its room
+// serves the next file too); false on a short read.
+bool ReadWholeStream(IIOStream* in, MemPodPool<std::uint8_t>& bytes);

@@ -23,6 +23,8 @@ public:
     jpeg_decompress_struct decompressor{};
     ErrorManager errors{};
     JpegMemorySource source{};
+    MemPodPool<std::uint8_t> file;   // the whole input
+    MemPodPool<JSAMPLE> pixels;      // the picture's rows, without padding
 
     JpegCodec() : ICodec("Image", extensionTable, std::size(extensionTable)) {}
 

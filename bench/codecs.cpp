@@ -1,0 +1,170 @@
+// Our JPEG, GIF and TGA decoders, from file bytes through the decoded-image layout into
+// a surface, against stb_image decoding the same bytes.
+#include "Strevan/Common/memorystream.h"
+#include "Strevan/Graphics/surface.h"
+#include "Strevan/Resources/gifcodec.h"
+#include "Strevan/Resources/jpegcodec.h"
+#include "Strevan/Resources/tgacodec.h"
+
+#include "support/image/imagefixtures.h"
+
+#include "ratioreporter.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int width = 1280;
+constexpr int height = 768;
+
+// A picture with gradients, stripes and some noise: red, green, blue per pixel.
+const Bytes& Picture()
+{
+    static const Bytes picture = [] {
+        const Bytes noise = NoiseBytes(static_cast<std::size_t>(width) * height, 1, 24);
+        Bytes rgb;
+        rgb.reserve(static_cast<std::size_t>(width) * height * 3);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int n = noise[static_cast<std::size_t>(y) * width + x];
+                rgb.push_back(static_cast<std::uint8_t>(x * 200 / width + n));
+                rgb.push_back(static_cast<std::uint8_t>(y * 200 / height + n));
+                rgb.push_back(static_cast<std::uint8_t>(((x / 40 + y / 40) % 2) * 120 + (x ^ y) % 64));
+            }
+        return rgb;
+    }();
+    return picture;
+}
+
+const Bytes& JpegFile()
+{
+    static const Bytes file = MakeJpeg(width, height, 3, Picture(), 90);
+    return file;
+}
+
+// Three bits of red and green, two of blue.
+const Bytes& GifFile()
+{
+    static const Bytes file = [] {
+        Bytes palette;
+        for (int i = 0; i < 256; ++i)
+            palette.insert(palette.end(), {static_cast<std::uint8_t>((i >> 5) * 36), static_cast<std::uint8_t>((i >> 2 & 7) * 36),
+                                           static_cast<std::uint8_t>((i & 3) * 85)});
+        GifFixture gif = GifScreen(width, height, palette);
+        GifImageFixture image;
+        image.width = width;
+        image.height = height;
+        const Bytes& rgb = Picture();
+        for (std::size_t i = 0; i < rgb.size(); i += 3)
+            image.indices.push_back(static_cast<std::uint8_t>((rgb[i] >> 5) << 5 | (rgb[i + 1] >> 5) << 2 | rgb[i + 2] >> 6));
+        gif.image = image;
+        return MakeGif(gif);
+    }();
+    return file;
+}
+
+const Bytes& TgaFile()
+{
+    static const Bytes file = [] {
+        TgaFixture tga;
+        tga.width = width;
+        tga.height = height;
+        const Bytes& rgb = Picture();
+        for (int y = height - 1; y >= 0; --y) // bottom-up
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t* pixel = rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+                tga.pixels.insert(tga.pixels.end(), {pixel[2], pixel[1], pixel[0], 255});
+            }
+        return MakeTga(tga);
+    }();
+    return file;
+}
+
+// What the image maker does with a decoded picture: a 32-bit surface, rows from the top.
+std::unique_ptr<Surface> SurfaceFromDecoded(MemoryStream& decoded)
+{
+    decoded.Seek(0, seekFromStart);
+    std::uint32_t header[3] = {};
+    if (decoded.Read(header, sizeof header) != sizeof header)
+        return nullptr;
+    const int w = static_cast<int>(header[0]);
+    const int h = static_cast<int>(header[1]);
+    auto surface = std::make_unique<Surface>(w, h, PixelFormat::A8R8G8B8(), "picture");
+    std::uint8_t* pixels = surface->Lock();
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(w) * 3);
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* target = pixels + static_cast<std::size_t>(y) * surface->GetPitch();
+        if (header[2] == 4) {
+            decoded.Read(target, w * 4);
+            continue;
+        }
+        decoded.Read(row.data(), w * 3);
+        for (int x = 0; x < w; ++x) {
+            target[x * 4] = row[x * 3 + 2];
+            target[x * 4 + 1] = row[x * 3 + 1];
+            target[x * 4 + 2] = row[x * 3];
+            target[x * 4 + 3] = 255;
+        }
+    }
+    surface->Unlock();
+    return surface;
+}
+
+void Ours(benchmark::State& state, ICodec& codec, const Bytes& file)
+{
+    Bytes input = file;
+    for (auto _ : state) {
+        MemoryStream in(input.data(), static_cast<std::int32_t>(input.size()), streamReadable);
+        MemoryStream decoded(FilePath("decoded"), 16384, 0, streamReadable | streamWritable);
+        codec.Decode(&in, &decoded);
+        benchmark::DoNotOptimize(SurfaceFromDecoded(decoded));
+    }
+}
+
+void Reference(benchmark::State& state, const Bytes& file)
+{
+    for (auto _ : state) {
+        int w = 0, h = 0, channels = 0;
+        stbi_uc* pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &w, &h, &channels, 4);
+        benchmark::DoNotOptimize(pixels);
+        stbi_image_free(pixels);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    GifCodec gif;
+    JpegCodec jpeg;
+    TgaCodec tga;
+    const struct {
+        const char* name;
+        ICodec& codec;
+        const Bytes& file;
+    } formats[] = {{"Jpeg", jpeg, JpegFile()}, {"Gif", gif, GifFile()}, {"Tga", tga, TgaFile()}};
+    std::vector<BenchmarkPair> pairs;
+    for (const auto& format : formats) {
+        const std::string ours = std::string("Ours") + format.name;
+        const std::string reference = std::string("Reference") + format.name;
+        ICodec& codec = format.codec;
+        const Bytes& file = format.file;
+        benchmark::RegisterBenchmark(ours.c_str(), [&codec, &file](benchmark::State& state) { Ours(state, codec, file); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(reference.c_str(), [&file](benchmark::State& state) { Reference(state, file); })
+            ->Unit(benchmark::kMillisecond);
+        pairs.push_back({ours, reference});
+    }
+    return RunBenchmarksWithRatios(argc, argv, pairs);
+}
