@@ -8,16 +8,27 @@ using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
 using LONG = std::int32_t;
 using UINT = std::uint32_t;
+using ULONG = std::uint32_t;
 using BOOL = std::int32_t;
 using ULONG_PTR = std::uintptr_t;
 using HRESULT = std::int32_t;
 using DWORD_PTR = std::uintptr_t;
 using SIZE_T = std::size_t;
 
-// Opaque handles of kernel objects, modules and windows.
+// Opaque handles of kernel objects and modules; a window handle points at the port's
+// record of the window (windowrecord.h).
 using HANDLE = void*;
 using HMODULE = void*;
-using HWND = void*;
+struct WindowRecord;
+using HWND = WindowRecord*;
+
+// A rectangle in pixels; right and bottom are exclusive.
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
 
 constexpr BOOL TRUE = 1;
 constexpr BOOL FALSE = 0;

@@ -1,0 +1,59 @@
+#include "Port/d3d8/uploader.h"
+
+namespace port::d3d8 {
+namespace {
+
+// Makes the object's GL name if it has none; true when the contents must be sent.
+bool Claim(DeviceObject& object, GLuint& name, void (*generate)(GLsizei, GLuint*))
+{
+    if (object.glName == 0) {
+        generate(1, &object.glName);
+        object.Core().CountGlCreated();
+    }
+    name = object.glName;
+    return object.changed.exchange(false);
+}
+
+} // namespace
+
+GLuint UploadTexture(Texture& texture)
+{
+    GLuint name = 0;
+    const bool send = Claim(texture, name, glGenTextures);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, name);
+    if (!send)
+        return name;
+
+    PixelStore& pixels = texture.Pixels();
+    const FormatLayout& layout = pixels.Layout();
+    const auto width = static_cast<GLsizei>(pixels.Width());
+    const auto height = static_cast<GLsizei>(pixels.Height());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (layout.format == D3DFMT_A8R8G8B8 || layout.format == D3DFMT_X8R8G8B8) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, layout.alphaMask ? GL_ALPHA : GL_ONE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                     pixels.Bits());
+        return name;
+    }
+    std::vector<DWORD> argb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (GLsizei row = 0; row < height; ++row)
+        ReadRowAsArgb(layout, pixels.Bits() + static_cast<std::size_t>(row) * pixels.Pitch(),
+                      argb.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width), width);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb.data());
+    return name;
+}
+
+GLuint UploadBuffer(DeviceObject& object, const std::vector<BYTE>& bytes, GLenum target)
+{
+    GLuint name = 0;
+    const bool send = Claim(object, name, glGenBuffers);
+    glBindBuffer(target, name);
+    if (send)
+        glBufferData(target, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_STREAM_DRAW);
+    return name;
+}
+
+} // namespace port::d3d8

@@ -1,0 +1,89 @@
+#include "Port/d3dx/imagefile.h"
+
+#include "Port/d3dx/dds.h"
+
+#include <stb_image.h>
+
+#include <climits>
+#include <cstring>
+#include <memory>
+
+namespace port::d3dx {
+namespace {
+
+constexpr UINT kLargestSide = 16384;
+
+bool StartsWith(const BYTE* data, UINT length, const char* magic, UINT magicLength)
+{
+    return length >= magicLength && std::memcmp(data, magic, magicLength) == 0;
+}
+
+// TGA has no magic: its header must read as an uncompressed or run-length picture.
+bool LooksLikeTga(const BYTE* data, UINT length)
+{
+    if (length < 18)
+        return false;
+    const BYTE mapType = data[1], imageType = data[2], bits = data[16];
+    const bool mapped = imageType == 1 || imageType == 9;
+    const bool knownType = mapped || imageType == 2 || imageType == 3 || imageType == 10 || imageType == 11;
+    const bool knownBits = bits == 8 || bits == 15 || bits == 16 || bits == 24 || bits == 32;
+    return knownType && knownBits && (mapType == 0 || (mapType == 1 && mapped));
+}
+
+// The kinds stb_image reads for us; GIF and the rest are refused.
+bool IsStbKind(const BYTE* data, UINT length)
+{
+    return length <= INT_MAX && (StartsWith(data, length, "\x89PNG\r\n\x1a\n", 8) ||
+                                 StartsWith(data, length, "\xFF\xD8\xFF", 3) || StartsWith(data, length, "BM", 2) ||
+                                 LooksLikeTga(data, length));
+}
+
+bool ReadStbHeader(const BYTE* data, UINT length, ImageHeader* header)
+{
+    int width = 0, height = 0, channels = 0;
+    if (!IsStbKind(data, length) ||
+        !stbi_info_from_memory(data, static_cast<int>(length), &width, &height, &channels) || width <= 0 ||
+        height <= 0 || static_cast<UINT>(width) > kLargestSide || static_cast<UINT>(height) > kLargestSide)
+        return false;
+    header->width = static_cast<UINT>(width);
+    header->height = static_cast<UINT>(height);
+    header->hasAlpha = channels == 2 || channels == 4;
+    header->format = header->hasAlpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+    return true;
+}
+
+} // namespace
+
+bool ReadImageHeader(const BYTE* data, UINT length, ImageHeader* header)
+{
+    if (!data)
+        return false;
+    return IsDds(data, length) ? ReadDdsHeader(data, length, header) : ReadStbHeader(data, length, header);
+}
+
+bool DecodeImage(const BYTE* data, UINT length, Picture* picture)
+{
+    if (!data)
+        return false;
+    if (IsDds(data, length))
+        return DecodeDds(data, length, picture);
+    ImageHeader header;
+    if (!ReadStbHeader(data, length, &header))
+        return false;
+    int width = 0, height = 0, channels = 0;
+    const std::unique_ptr<stbi_uc, void (*)(void*)> rgba(
+        stbi_load_from_memory(data, static_cast<int>(length), &width, &height, &channels, 4), stbi_image_free);
+    if (!rgba || static_cast<UINT>(width) != header.width || static_cast<UINT>(height) != header.height)
+        return false;
+    picture->header = header;
+    picture->argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const stbi_uc* texel = rgba.get();
+    for (DWORD& pixel : picture->argb) {
+        pixel = static_cast<DWORD>(texel[3]) << 24 | static_cast<DWORD>(texel[0]) << 16 |
+                static_cast<DWORD>(texel[1]) << 8 | texel[2];
+        texel += 4;
+    }
+    return true;
+}
+
+} // namespace port::d3dx
