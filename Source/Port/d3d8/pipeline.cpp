@@ -1,6 +1,8 @@
 #include "Port/d3d8/pipeline.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace port::d3d8 {
 namespace {
@@ -9,13 +11,12 @@ enum Attribute : GLuint { kPosition = 0, kDiffuse = 1, kTexCoord = 2 };
 
 // Pixel centres sit on whole coordinates in Direct3D and halfway in GL: each vertex
 // moves half a pixel right and down. Depth 0..w becomes GL's -w..w.
-constexpr const char* kVertexShader = R"(#version 330 core
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec4 position;
 layout(location = 1) in vec4 diffuse;
 layout(location = 2) in vec2 texCoord;
 uniform mat4 viewProjection;
 uniform vec2 backBufferSize;
-uniform bool pretransformed;
 out vec4 vertexColour;
 out vec2 vertexTexCoord;
 void main()
@@ -36,15 +37,12 @@ void main()
 
 // Operations: 1 disable, 2 select arg 1, 3 select arg 2, 4 modulate, 5 modulate 2x,
 // 7 add, 9 add signed 2x; any other passes the diffuse. Arguments: 2 texture, else
-// diffuse; bit 0x10 complements.
-constexpr const char* kFragmentShader = R"(#version 330 core
+// diffuse; bit 0x10 complements. The stage's values are constants of each program, so
+// that the compiled shader keeps only the arithmetic they choose.
+constexpr const char* kFragmentShader = R"(
 in vec4 vertexColour;
 in vec2 vertexTexCoord;
 uniform sampler2D stageTexture;
-uniform int colourOp;
-uniform ivec2 colourArgs;
-uniform int alphaOp;
-uniform ivec2 alphaArgs;
 out vec4 fragment;
 vec4 argument(int arg, vec4 texel)
 {
@@ -74,10 +72,12 @@ void main()
 }
 )";
 
-GLuint Compile(GLenum type, const char* source)
+GLuint Compile(GLenum type, const std::string& constants, const char* body)
 {
+    const std::string header = "#version 330 core\n" + constants;
+    const char* sources[] = {header.c_str(), body};
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, 2, sources, nullptr);
     glCompileShader(shader);
     return shader;
 }
@@ -115,24 +115,6 @@ const void* Offset(UINT bytes)
 
 Pipeline::Pipeline()
 {
-    const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vertex);
-    glAttachShader(program_, fragment);
-    glLinkProgram(program_);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    viewProjectionLocation_ = glGetUniformLocation(program_, "viewProjection");
-    backBufferSizeLocation_ = glGetUniformLocation(program_, "backBufferSize");
-    pretransformedLocation_ = glGetUniformLocation(program_, "pretransformed");
-    colourOpLocation_ = glGetUniformLocation(program_, "colourOp");
-    colourArgsLocation_ = glGetUniformLocation(program_, "colourArgs");
-    alphaOpLocation_ = glGetUniformLocation(program_, "alphaOp");
-    alphaArgsLocation_ = glGetUniformLocation(program_, "alphaArgs");
-    glUseProgram(program_);
-    glUniform1i(glGetUniformLocation(program_, "stageTexture"), 0);
-
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
     glGenSamplers(1, &sampler_);
@@ -150,18 +132,55 @@ Pipeline::~Pipeline()
     glDeleteTextures(1, &whiteTexture_);
     glDeleteSamplers(1, &sampler_);
     glDeleteVertexArrays(1, &vertexArray_);
-    glDeleteProgram(program_);
+    for (const auto& [key, program] : programs_)
+        glDeleteProgram(program.name);
+}
+
+const Pipeline::Program& Pipeline::UseProgram(const DeviceState& state, bool pretransformed)
+{
+    const auto& stage = state.stageStates[0];
+    const ProgramKey key{stage[D3DTSS_COLOROP], stage[D3DTSS_COLORARG1], stage[D3DTSS_COLORARG2],
+                         stage[D3DTSS_ALPHAOP], stage[D3DTSS_ALPHAARG1], stage[D3DTSS_ALPHAARG2],
+                         pretransformed};
+    auto found = programs_.find(key);
+    if (found == programs_.end()) {
+        char constants[256];
+        std::snprintf(constants, sizeof constants,
+                      "const bool pretransformed = %s;\n"
+                      "const int colourOp = %d;\nconst ivec2 colourArgs = ivec2(%d, %d);\n"
+                      "const int alphaOp = %d;\nconst ivec2 alphaArgs = ivec2(%d, %d);\n",
+                      pretransformed ? "true" : "false", static_cast<int>(key[0] & 0xFF), static_cast<int>(key[1] & 0xFF),
+                      static_cast<int>(key[2] & 0xFF), static_cast<int>(key[3] & 0xFF),
+                      static_cast<int>(key[4] & 0xFF), static_cast<int>(key[5] & 0xFF));
+        const GLuint vertex = Compile(GL_VERTEX_SHADER, constants, kVertexShader);
+        const GLuint fragment = Compile(GL_FRAGMENT_SHADER, constants, kFragmentShader);
+        Program program{glCreateProgram(), 0, 0};
+        glAttachShader(program.name, vertex);
+        glAttachShader(program.name, fragment);
+        glLinkProgram(program.name);
+        glDeleteShader(vertex);
+        glDeleteShader(fragment);
+        program.viewProjection = glGetUniformLocation(program.name, "viewProjection");
+        program.backBufferSize = glGetUniformLocation(program.name, "backBufferSize");
+        glUseProgram(program.name);
+        glUniform1i(glGetUniformLocation(program.name, "stageTexture"), 0);
+        found = programs_.emplace(key, program).first;
+    }
+    glUseProgram(found->second.name);
+    return found->second;
 }
 
 bool Pipeline::Prepare(const DrawInputs& inputs)
 {
-    if (!ApplyVertexFormat(inputs.state.vertexFormat, inputs.vertexBuffer, inputs.stride))
+    const DWORD position = inputs.state.vertexFormat & D3DFVF_POSITION_MASK;
+    if (position == 0)
         return false;
+    const Program& program = UseProgram(inputs.state, position == D3DFVF_XYZRHW);
+    ApplyVertexFormat(inputs.state.vertexFormat, inputs.vertexBuffer, inputs.stride);
     const D3DMATRIX viewProjection = Multiply(inputs.state.view, inputs.state.projection);
-    glUniformMatrix4fv(viewProjectionLocation_, 1, GL_FALSE, &viewProjection.m[0][0]);
-    glUniform2f(backBufferSizeLocation_, static_cast<float>(inputs.backBufferWidth),
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, &viewProjection.m[0][0]);
+    glUniform2f(program.backBufferSize, static_cast<float>(inputs.backBufferWidth),
                 static_cast<float>(inputs.backBufferHeight));
-    ApplyStage(inputs.state);
     ApplySampling(inputs.state, inputs.texture);
     ApplyBlending(inputs.state);
     return true;
@@ -190,27 +209,13 @@ void Pipeline::ApplySampling(const DeviceState& state, GLuint texture)
     glBindTexture(GL_TEXTURE_2D, texture ? texture : whiteTexture_);
 }
 
-void Pipeline::ApplyStage(const DeviceState& state)
-{
-    const auto& stage = state.stageStates[0];
-    glUniform1i(colourOpLocation_, static_cast<GLint>(stage[D3DTSS_COLOROP]));
-    glUniform2i(colourArgsLocation_, static_cast<GLint>(stage[D3DTSS_COLORARG1]),
-                static_cast<GLint>(stage[D3DTSS_COLORARG2]));
-    glUniform1i(alphaOpLocation_, static_cast<GLint>(stage[D3DTSS_ALPHAOP]));
-    glUniform2i(alphaArgsLocation_, static_cast<GLint>(stage[D3DTSS_ALPHAARG1]),
-                static_cast<GLint>(stage[D3DTSS_ALPHAARG2]));
-}
-
 // Walks the vertex as the format lays it out: position (XYZ, XYZRHW, or XYZ with
 // blend weights), normal, point size, diffuse, specular, then the coordinate sets.
-bool Pipeline::ApplyVertexFormat(DWORD fvf, GLuint vertexBuffer, UINT stride)
+void Pipeline::ApplyVertexFormat(DWORD fvf, GLuint vertexBuffer, UINT stride)
 {
     const DWORD position = fvf & D3DFVF_POSITION_MASK;
-    if (position == 0)
-        return false;
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     const bool pretransformed = position == D3DFVF_XYZRHW;
-    glUniform1i(pretransformedLocation_, pretransformed);
     glEnableVertexAttribArray(kPosition);
     glVertexAttribPointer(kPosition, pretransformed ? 4 : 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
                           Offset(0));
@@ -241,7 +246,6 @@ bool Pipeline::ApplyVertexFormat(DWORD fvf, GLuint vertexBuffer, UINT stride)
         glDisableVertexAttribArray(kTexCoord);
         glVertexAttrib2f(kTexCoord, 0.0f, 0.0f);
     }
-    return true;
 }
 
 UINT VerticesOf(D3DPRIMITIVETYPE type, UINT primitiveCount)

@@ -5,6 +5,9 @@
 #include "Port/d3d8/devicestate.h"
 #include "Port/d3d8/gl.h"
 
+#include <array>
+#include <map>
+
 namespace port::d3d8 {
 
 struct DrawInputs {
@@ -26,17 +29,23 @@ public:
     bool Prepare(const DrawInputs& inputs);
 
 private:
+    // One program per stage-0 combination (colour op and arguments, alpha op and
+    // arguments) and kind of position.
+    using ProgramKey = std::array<DWORD, 7>;
+    struct Program {
+        GLuint name;
+        GLint viewProjection, backBufferSize;
+    };
+
+    const Program& UseProgram(const DeviceState& state, bool pretransformed);
     void ApplyBlending(const DeviceState& state);
     void ApplySampling(const DeviceState& state, GLuint texture);
-    void ApplyStage(const DeviceState& state);
-    bool ApplyVertexFormat(DWORD fvf, GLuint vertexBuffer, UINT stride);
+    void ApplyVertexFormat(DWORD fvf, GLuint vertexBuffer, UINT stride);
 
-    GLuint program_ = 0;
+    std::map<ProgramKey, Program> programs_;
     GLuint vertexArray_ = 0;
     GLuint sampler_ = 0;
     GLuint whiteTexture_ = 0;
-    GLint viewProjectionLocation_, backBufferSizeLocation_, pretransformedLocation_;
-    GLint colourOpLocation_, colourArgsLocation_, alphaOpLocation_, alphaArgsLocation_;
 };
 
 // The vertex count of a primitive run.
