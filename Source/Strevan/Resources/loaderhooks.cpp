@@ -1,6 +1,6 @@
 #include "Strevan/Resources/loaderhooks.h"
 
-// No canvas and no sound system are built yet: nothing to tell or to stop.
+// No canvas is built yet: nothing to tell. The sound system stops its channels in
+// Strevan/Win32/soundsample.cpp.
 void BeginCanvasLoading() {}
 void EndCanvasLoading() {}
-void StopChannelsPlaying(IResource*) {}

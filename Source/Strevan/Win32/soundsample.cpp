@@ -5,21 +5,34 @@
 #include "Port/w32/clock.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/iiostream.h"
+#include "Strevan/Resources/loaderhooks.h"
 #include "Strevan/Win32/fmodsound.h"
 
 namespace {
 constexpr DWORD streamOpenTimeoutMs = 2000;
 
 std::int32_t StreamSize(IIOStream* file) { return file != nullptr ? file->GetSize() : 0; }
+
+void StopChannelsHolding(const SoundSample* sample)
+{
+    SoundSystem* sound = SoundSystem::Instance();
+    for (int channel; (channel = sound->FindChannel(sample)) != -1;)
+        sound->StopChannel(channel);
+}
+}
+
+// The loader releases a resource: only a sound can be on a channel.
+void StopChannelsPlaying(IResource* resource)
+{
+    if (const auto* sample = dynamic_cast<const SoundSample*>(resource))
+        StopChannelsHolding(sample);
 }
 
 SoundSample::~SoundSample() { Release(); }
 
 void SoundSample::Release()
 {
-    SoundSystem* sound = SoundSystem::Instance();
-    for (int channel; (channel = sound->FindChannel(this)) != -1;)
-        sound->StopChannel(channel);
+    StopChannelsHolding(this);
     FSOUND_Sample_Free(sample);
     sample = nullptr;
     FSOUND_Stream_Close(stream);

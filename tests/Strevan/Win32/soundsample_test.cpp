@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "Port/w32/clock.h"
+#include "Strevan/Resources/loaderhooks.h"
+#include "Strevan/Resources/rawresource.h"
+#include "Strevan/Resources/resourceloader.h"
 #include "silentsoundsystem.h"
 
 using namespace soundtest;
@@ -103,6 +106,55 @@ TEST_F(SoundSampleTest, DeletingStopsTheChannelsThatHoldIt)
         }
         Step(0.125f);
     }
+}
+
+// A sound that notes, as it is deleted, whether a channel still holds it.
+class WatchedSample : public SoundSample {
+public:
+    explicit WatchedSample(bool& heldAtDelete) : SoundSample("sfx.watched"), held(heldAtDelete) {}
+    ~WatchedSample() override { held = SoundSystem::Instance()->FindChannel(this) != -1; }
+
+private:
+    bool& held;
+};
+
+// The loader's release stops every channel holding a sound before deleting it, while
+// the device thread mixes (output 2 opens the SDL dummy device; the address sanitizer
+// watches the freed sound and its handle).
+TEST(StopChannelsPlaying, ReleaseStopsEveryChannelBeforeTheDelete)
+{
+    int window = 0;
+    SoundSystem sound;
+    ASSERT_NO_THROW(sound.Init(&window, 48, outputRate));
+    ResourceLoader loader;
+    const soundfiles::Bytes file = Tone(outputRate, 2.0);
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        bool heldAtDelete = true;
+        auto* sample = new WatchedSample(heldAtDelete);
+        Load(*sample, file);
+        loader.AddResource(sample);
+        const int first = sound.PlaySample(sample, 2, 0, -1);
+        const int second = sound.PlaySample(sample, 2, 0, -1);
+        sound.Update(0.01f);
+        EXPECT_TRUE(FSOUND_IsPlaying(first));
+        EXPECT_TRUE(FSOUND_IsPlaying(second));
+
+        loader.Release(sample);
+        EXPECT_FALSE(heldAtDelete);
+        EXPECT_EQ(loader.Find("sfx.watched"), nullptr);
+        for (int channel : {first, second}) {
+            EXPECT_FALSE(sound.IsChannelPlaying(channel));
+            EXPECT_FALSE(FSOUND_IsPlaying(channel));
+        }
+        sound.Update(0.01f);
+    }
+    // Other resources are no concern of the sound system.
+    auto* raw = new RawResource("raw.bytes", 16);
+    loader.AddResource(raw);
+    loader.Release(raw);
+    EXPECT_EQ(loader.Find("raw.bytes"), nullptr);
+    sound.Shutdown();
 }
 
 } // namespace
