@@ -1,0 +1,40 @@
+#include "Engine/inputdevicepool.h"
+
+#include "Engine/iinputdevice.h"
+
+#include <strings.h>
+
+void InputDevicePool::Add(IInputDevice* device)
+{
+    CriticalSection::Guard guard(lock);
+    if (Find(device) == -1)
+        devices.PushBack(device);
+}
+
+void InputDevicePool::Remove(IInputDevice* device)
+{
+    CriticalSection::Guard guard(lock);
+    const std::int32_t node = Find(device);
+    if (node != -1)
+        devices.Remove(node);
+}
+
+IInputDevice* InputDevicePool::GetDevice(const char* name)
+{
+    CriticalSection::Guard guard(lock);
+    for (std::int32_t i = devices.head; i != -1; i = devices.node(i).next) {
+        IInputDevice* device = devices[i];
+        if (strcasecmp(device->name, name) == 0)
+            return device;
+    }
+    return nullptr;
+}
+
+std::int32_t InputDevicePool::Find(IInputDevice* device) const
+{
+    for (std::int32_t i = devices.head; i != -1; i = devices.node(i).next) {
+        if (devices[i] == device)
+            return i;
+    }
+    return -1;
+}
