@@ -1,0 +1,108 @@
+#include "windowfixture.h"
+
+#include "Port/w32/windowhooks.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <dlfcn.h>
+
+namespace {
+
+// SDL loads EGL and Mesa's driver for each OpenGL window and unloads them with the last
+// one; kept loaded, their frames stay named for the leak check's suppressions.
+class KeepGlDriverLoaded : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        for (const char* library : {"libEGL.so.1", "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            dlopen(library, RTLD_NOW | RTLD_NODELETE);
+    }
+};
+
+const auto* const glDriver = ::testing::AddGlobalTestEnvironment(new KeepGlDriverLoaded);
+
+} // namespace
+
+std::vector<SeenMessage> WindowTest::seen;
+LRESULT WindowTest::answerToNcCreate = TRUE;
+void* WindowTest::creationParameter = nullptr;
+
+LRESULT WindowTest::Record(HWND target, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    seen.push_back({message, wParam, lParam});
+    if (message == WM_NCCREATE) {
+        creationParameter = reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams;
+        return answerToNcCreate;
+    }
+    if (message == WM_CLOSE) // kept, as the game keeps it
+        return 0;
+    return DefWindowProcA(target, message, wParam, lParam);
+}
+
+void WindowTest::SetUp()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    seen.clear();
+    answerToNcCreate = TRUE;
+    creationParameter = nullptr;
+}
+
+void WindowTest::TearDown()
+{
+    if (window)
+        DestroyWindow(window);
+    UnregisterClassA(className, nullptr);
+    port::SetWorkArea(nullptr);
+    port::SetFrameExtra(nullptr);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
+}
+
+HWND WindowTest::MakeWindow(DWORD style, bool show)
+{
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.style = classStyle;
+    windowClass.lpfnWndProc = Record;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = className;
+    EXPECT_NE(RegisterClassExA(&windowClass), 0);
+    window = CreateWindowExA(0, className, "test", style, 10, 20, 640, 480, nullptr, nullptr, nullptr, this);
+    EXPECT_NE(window, nullptr);
+    if (window && show)
+        ShowWindow(window, SW_SHOWNORMAL);
+    Pump();
+    seen.clear();
+    return window;
+}
+
+std::vector<SeenMessage> WindowTest::Pump()
+{
+    const std::size_t before = seen.size();
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+        if (message.message == WM_PAINT) // the recording procedure never paints
+            ValidateRect(message.hwnd, nullptr);
+    }
+    return {seen.begin() + static_cast<std::ptrdiff_t>(before), seen.end()};
+}
+
+std::vector<SeenMessage> WindowTest::Feed(SDL_Event& event)
+{
+    EXPECT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    return Pump();
+}
+
+std::vector<SeenMessage> WindowTest::Only(const std::vector<SeenMessage>& messages, std::vector<UINT> numbers)
+{
+    std::vector<SeenMessage> kept;
+    std::copy_if(messages.begin(), messages.end(), std::back_inserter(kept), [&numbers](const SeenMessage& m) {
+        return std::find(numbers.begin(), numbers.end(), m.message) != numbers.end();
+    });
+    return kept;
+}
