@@ -6,6 +6,7 @@
 #include "Port/d3d8/pipeline.h"
 #include "Port/d3d8/recorder.h"
 #include "Port/d3d8/uploader.h"
+#include "Port/w32/sysinfo.h"
 
 #include <SDL2/SDL.h>
 
@@ -105,6 +106,7 @@ Device::Device(const AdapterDescription& adapter, const D3DPRESENT_PARAMETERS& p
 {
     context_->SetFullScreen(!parameters_.Windowed);
     framebuffer_->Bind();
+    port::SetDisplayAdapterText(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 
 Device::~Device()

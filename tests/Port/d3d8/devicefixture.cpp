@@ -152,8 +152,8 @@ DWORD DeviceTest::Pixel(UINT x, UINT y)
 
 namespace {
 
-// SDL's video stays up until the process ends, and Mesa's driver stays loaded, so that
-// the leak checker can name the driver in the stacks of the memory it keeps.
+// SDL's video stays up across the tests. Mesa's driver stays loaded after SDL lets go
+// of it, so that the leak checker can name the driver in the stacks of the memory it keeps.
 class SdlVideoEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
@@ -162,6 +162,7 @@ public:
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
     }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 };
 
 const auto* const sdlVideo = ::testing::AddGlobalTestEnvironment(new SdlVideoEnvironment);

@@ -1,7 +1,9 @@
 // Adapter 0 as reported, its replacement by the tests, and device creation.
 #include "Port/d3d8/d3d8hooks.h"
 #include "Port/d3d8/devicefixture.h"
+#include "Port/w32/sysinfo.h"
 
+#include <GL/gl.h>
 #include <SDL2/SDL.h>
 
 namespace {
@@ -181,6 +183,10 @@ TEST_F(CreateDevice, ZeroSizeInAWindowTakesTheWindowsSize)
     D3DCAPS8 caps{};
     ASSERT_EQ(device->GetDeviceCaps(&caps), D3D_OK);
     EXPECT_EQ(caps.PixelShaderVersion, D3DPS_VERSION(1, 4));
+    // The crash text names the renderer the device drives.
+    DISPLAY_DEVICEA display{};
+    ASSERT_TRUE(EnumDisplayDevicesA(nullptr, 0, &display, 0));
+    EXPECT_STREQ(display.DeviceString, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
 }
 
 TEST_F(CreateDevice, FullScreenOnAListedModeTakesTheDesktop)
