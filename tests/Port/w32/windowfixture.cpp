@@ -1,29 +1,12 @@
 #include "windowfixture.h"
 
 #include "Port/w32/windowhooks.h"
+#include "support/gldriver.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <dlfcn.h>
-
-namespace {
-
-// SDL loads EGL and Mesa's driver for each OpenGL window and unloads them with the last
-// one; kept loaded, their frames stay named for the leak check's suppressions.
-class KeepGlDriverLoaded : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        for (const char* library : {"libEGL.so.1", "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-            dlopen(library, RTLD_NOW | RTLD_NODELETE);
-    }
-};
-
-const auto* const glDriver = ::testing::AddGlobalTestEnvironment(new KeepGlDriverLoaded);
-
-} // namespace
 
 std::vector<SeenMessage> WindowTest::seen;
 LRESULT WindowTest::answerToNcCreate = TRUE;
@@ -44,6 +27,7 @@ LRESULT WindowTest::Record(HWND target, UINT message, WPARAM wParam, LPARAM lPar
 void WindowTest::SetUp()
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    KeepGlDriverLoaded();
     seen.clear();
     answerToNcCreate = TRUE;
     creationParameter = nullptr;
