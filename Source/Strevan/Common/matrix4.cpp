@@ -9,8 +9,6 @@ constexpr float Matrix4::*elements[16] = {
     &Matrix4::m41, &Matrix4::m42, &Matrix4::m43, &Matrix4::m44,
 };
 
-float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 } // namespace
 
 Matrix4::Matrix4()

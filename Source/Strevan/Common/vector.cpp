@@ -9,12 +9,17 @@ float Vector2::Angle(const Vector2& v)
     return Atan2Safe(v.x, v.y);
 }
 
+float Length(const Vector3& v)
+{
+    return std::sqrt(LengthSquared(v));
+}
+
 void Vector3::RotateAroundAxis(float theta, const Vector3& a, Vector3& v)
 {
     const float c = std::cos(theta);
     const float s = std::sin(theta);
-    const float along = (a.x * v.x + a.y * v.y + a.z * v.z) * (1 - c);
-    const Vector3 cross{v.y * a.z - v.z * a.y, v.z * a.x - v.x * a.z, v.x * a.y - v.y * a.x};
+    const float along = Dot(a, v) * (1 - c);
+    const Vector3 cross = Cross(v, a);
     v.Set(v.x * c + cross.x * s + a.x * along, v.y * c + cross.y * s + a.y * along,
           v.z * c + cross.z * s + a.z * along);
 }
