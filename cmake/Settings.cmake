@@ -18,6 +18,13 @@ set(STREVAN_PACK_DIRECTORY_DROP 1024 CACHE STRING "Keystream bytes dropped befor
 set(STREVAN_PACK_ENTRY_DROP_BASE 512 CACHE STRING "Fewest keystream bytes dropped before an archive entry")
 set(STREVAN_PACK_ENTRY_DROP_MODULUS 509 CACHE STRING "Modulus of the packed size in an entry's drop count")
 
+# Save files: each is keyed with a SHA-1 digest and drops as many keystream bytes as one
+# byte of that digest says. The positions of that byte (0-19) for the directory header,
+# its records and the profile files. Changing one makes every stored save unreadable.
+set(STREVAN_SAVE_HEADER_DROP_BYTE 7 CACHE STRING "Digest byte giving the keystream bytes dropped before a save directory header")
+set(STREVAN_SAVE_RECORD_DROP_BYTE 13 CACHE STRING "Digest byte giving the keystream bytes dropped before a save directory record")
+set(STREVAN_SAVE_PROFILE_DROP_BYTE 2 CACHE STRING "Digest byte giving the keystream bytes dropped before a profile file")
+
 # "0x12, 0x34, ..." from a hex byte string of the given length.
 function(strevan_hex_bytes variable hex bytes)
   string(LENGTH "${hex}" length)
@@ -36,11 +43,20 @@ function(strevan_count name minimum)
   endif()
 endfunction()
 
+function(strevan_digest_position name)
+  if(NOT ${name} MATCHES "^[0-9]+$" OR ${name} GREATER 19)
+    message(FATAL_ERROR "${name}: expected a byte position of a 20-byte digest (0-19), got \"${${name}}\"")
+  endif()
+endfunction()
+
 strevan_hex_bytes(STREVAN_BUILTIN_KEY_BYTES "${STREVAN_BUILTIN_KEY}" 20)
 strevan_hex_bytes(STREVAN_STORED_ARCHIVE_KEY_BYTES "${STREVAN_STORED_ARCHIVE_KEY}" 37)
 strevan_count(STREVAN_BUILTIN_KEY_DROP 0)
 strevan_count(STREVAN_PACK_DIRECTORY_DROP 0)
 strevan_count(STREVAN_PACK_ENTRY_DROP_BASE 0)
 strevan_count(STREVAN_PACK_ENTRY_DROP_MODULUS 1)
+strevan_digest_position(STREVAN_SAVE_HEADER_DROP_BYTE)
+strevan_digest_position(STREVAN_SAVE_RECORD_DROP_BYTE)
+strevan_digest_position(STREVAN_SAVE_PROFILE_DROP_BYTE)
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/buildsettings.h.in ${CMAKE_BINARY_DIR}/generated/buildsettings.h @ONLY)

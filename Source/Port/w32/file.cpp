@@ -213,3 +213,38 @@ BOOL MoveFileA(const char* from, const char* to)
     }
     return FailWithErrno();
 }
+
+namespace {
+
+// Syncs what is open under path, read-only or as a folder.
+bool SyncPath(const std::string& path, int flags)
+{
+    const int descriptor = open(path.c_str(), flags | O_CLOEXEC);
+    if (descriptor < 0) {
+        SetLastErrorFromErrno(errno);
+        return false;
+    }
+    const bool synced = fsync(descriptor) == 0;
+    if (!synced)
+        SetLastErrorFromErrno(errno);
+    close(descriptor);
+    return synced;
+}
+
+} // namespace
+
+bool port::SyncFile(const char* path) { return SyncPath(NativePath(path), O_RDONLY); }
+
+bool port::RenameReplacing(const char* from, const char* to)
+{
+    const std::string target = NativePath(to);
+    if (rename(NativePath(from).c_str(), target.c_str()) != 0) {
+        FailWithErrno();
+        return false;
+    }
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    // The rename stands even when the folder cannot be synced.
+    SyncPath(folder, O_RDONLY | O_DIRECTORY);
+    return true;
+}

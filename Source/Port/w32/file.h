@@ -55,3 +55,16 @@ DWORD GetFileAttributesA(const char* path);
 BOOL DeleteFileA(const char* path);
 // Renames a file or folder; fails with last error 183 when the target exists.
 BOOL MoveFileA(const char* from, const char* to);
+
+namespace port {
+
+// Writes a file's data through to the disk (fsync). False with a last error when the
+// file cannot be opened or synced.
+bool SyncFile(const char* path);
+
+// Renames a file over the target in one step (POSIX rename: an existing target is
+// replaced), then syncs the target's folder so the new name lasts. False with a last
+// error on failure; the target is then untouched.
+bool RenameReplacing(const char* from, const char* to);
+
+} // namespace port

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -123,6 +124,29 @@ TEST(MoveFileA, NeverReplacesTheTarget)
     EXPECT_TRUE(MoveFileA(Windows(folder, "a").c_str(), Windows(folder, "c").c_str()));
     EXPECT_EQ(TempFolder::Read(folder / "c"), "first");
     EXPECT_FALSE(MoveFileA(Windows(folder, "a").c_str(), Windows(folder, "d").c_str()));
+    EXPECT_EQ(GetLastError(), 2u);
+}
+
+TEST(RenameReplacing, ReplacesTheTargetInOneStep)
+{
+    TempFolder folder;
+    folder.Write("a.tmp", "new");
+    folder.Write("a", "old");
+    EXPECT_TRUE(port::RenameReplacing(Windows(folder, "a.tmp").c_str(), Windows(folder, "a").c_str()));
+    EXPECT_EQ(TempFolder::Read(folder / "a"), "new");
+    EXPECT_FALSE(std::filesystem::exists(folder / "a.tmp"));
+
+    EXPECT_FALSE(port::RenameReplacing(Windows(folder, "gone").c_str(), Windows(folder, "a").c_str()));
+    EXPECT_EQ(GetLastError(), 2u);
+    EXPECT_EQ(TempFolder::Read(folder / "a"), "new");
+}
+
+TEST(SyncFile, FilesSyncMissingOnesFail)
+{
+    TempFolder folder;
+    folder.Write("a", "bytes");
+    EXPECT_TRUE(port::SyncFile(Windows(folder, "a").c_str()));
+    EXPECT_FALSE(port::SyncFile(Windows(folder, "none").c_str()));
     EXPECT_EQ(GetLastError(), 2u);
 }
 
