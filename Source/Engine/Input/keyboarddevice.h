@@ -1,6 +1,6 @@
 #pragma once
 // The 256 virtual keys, indexed by their virtual-key code.
-#include "Engine/iinputdevice.h"
+#include "Engine/Input/iinputdevice.h"
 
 class KeyboardDevice : public IInputDevice {
 public:

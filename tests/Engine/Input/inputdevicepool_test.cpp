@@ -1,7 +1,7 @@
-#include "Engine/inputdevicepool.h"
-#include "Engine/keyboarddevice.h"
-#include "Engine/mousedevice.h"
-#include "Engine/typingdevice.h"
+#include "Engine/Input/inputdevicepool.h"
+#include "Engine/Input/keyboarddevice.h"
+#include "Engine/Input/mousedevice.h"
+#include "Engine/Input/typingdevice.h"
 
 #include <gtest/gtest.h>
 

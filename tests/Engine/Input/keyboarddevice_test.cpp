@@ -1,5 +1,5 @@
-#include "Engine/keyboarddevice.h"
-#include "Engine/typingdevice.h"
+#include "Engine/Input/keyboarddevice.h"
+#include "Engine/Input/typingdevice.h"
 
 #include <gtest/gtest.h>
 

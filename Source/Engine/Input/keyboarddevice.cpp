@@ -1,4 +1,4 @@
-#include "Engine/keyboarddevice.h"
+#include "Engine/Input/keyboarddevice.h"
 
 #include <algorithm>
 #include <iterator>

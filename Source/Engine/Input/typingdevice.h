@@ -1,6 +1,6 @@
 #pragma once
 // The last character typed: one UTF-16 unit, or -1 for none.
-#include "Engine/iinputdevice.h"
+#include "Engine/Input/iinputdevice.h"
 
 class TypingDevice : public IInputDevice {
 public:

@@ -1,4 +1,4 @@
-#include "Engine/mousedevice.h"
+#include "Engine/Input/mousedevice.h"
 
 #include <algorithm>
 #include <iterator>

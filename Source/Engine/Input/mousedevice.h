@@ -1,7 +1,7 @@
 #pragma once
 // The pointer: position in virtual-screen pixels, wheel, three buttons, and the cursor
 // the game asks for in this frame.
-#include "Engine/iinputdevice.h"
+#include "Engine/Input/iinputdevice.h"
 
 class MouseDevice : public IInputDevice {
 public:

@@ -1,6 +1,6 @@
-#include "Engine/iinputdevice.h"
+#include "Engine/Input/iinputdevice.h"
 
-#include "Engine/inputdevicepool.h"
+#include "Engine/Input/inputdevicepool.h"
 
 IInputDevice::IInputDevice(const char* deviceName) : name(deviceName) { InputDevicePool::Instance()->Add(this); }
 

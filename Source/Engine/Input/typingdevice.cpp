@@ -1,4 +1,4 @@
-#include "Engine/typingdevice.h"
+#include "Engine/Input/typingdevice.h"
 
 TypingDevice::TypingDevice() : IInputDevice("typing") {}
 

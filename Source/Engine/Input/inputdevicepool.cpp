@@ -1,6 +1,6 @@
-#include "Engine/inputdevicepool.h"
+#include "Engine/Input/inputdevicepool.h"
 
-#include "Engine/iinputdevice.h"
+#include "Engine/Input/iinputdevice.h"
 
 #include <strings.h>
 
