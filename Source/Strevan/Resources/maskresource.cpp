@@ -1,0 +1,149 @@
+#include "Strevan/Resources/maskresource.h"
+
+#include "Strevan/Common/mathutil.h"
+#include "Strevan/Graphics/alphapixels.h"
+#include "Strevan/Graphics/isurface.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr std::int32_t outlineMode = 2;
+constexpr float outlineThreshold = 0.2f;
+constexpr std::int32_t alphaByte = 3; // of a 32-bit pixel
+
+// The fixed part of a serialised mask, as it lies in the file.
+struct MaskHeader {
+    std::int32_t left, top, width, height;
+    float halfWidth, halfHeight;
+    std::int32_t rowWidth;
+    std::int32_t count;
+};
+static_assert(sizeof(MaskHeader) == 32);
+
+bool ReadExactly(IIOStream* stream, void* target, std::int32_t n) { return stream->Read(target, n) == n; }
+
+// Reads a u32 count of items of itemSize bytes and then the items; false when the
+// stream ends first or the count claims more than the bytes left.
+template <class T>
+bool ReadCountedArray(IIOStream* stream, MemPodPool<T>& items)
+{
+    std::uint32_t n = 0;
+    if (!ReadExactly(stream, &n, sizeof n))
+        return false;
+    const std::int64_t bytesLeft = std::int64_t{stream->GetSize()} - stream->GetPosition();
+    if (std::int64_t{n} * std::int64_t{sizeof(T)} > bytesLeft)
+        return false;
+    items.Reserve(static_cast<std::int32_t>(n));
+    items.count = static_cast<std::int32_t>(n);
+    return ReadExactly(stream, items.data, static_cast<std::int32_t>(n * sizeof(T)));
+}
+
+} // namespace
+
+void MaskResource::Clear()
+{
+    left = top = width = height = 0;
+    alpha.count = 0;
+    points.count = 0;
+    rowWidth = 0;
+    halfWidth = halfHeight = 0;
+    count = 0;
+}
+
+std::int32_t MaskResource::Build(ISurface* surface, std::int32_t x, std::int32_t y, std::int32_t regionWidth,
+                                 std::int32_t regionHeight)
+{
+    Clear();
+    if (!surface)
+        return 0;
+    halfWidth = static_cast<float>(regionWidth) * 0.5f;
+    halfHeight = static_cast<float>(regionHeight) * 0.5f;
+    rowWidth = regionWidth;
+    CollectAlphaPixels(surface, x, y, regionWidth, regionHeight, outlineMode, outlineThreshold, points);
+
+    std::int32_t minColumn = std::numeric_limits<std::int32_t>::max(), maxColumn = -1;
+    std::int32_t minRow = std::numeric_limits<std::int32_t>::max(), maxRow = -1;
+    const std::uint8_t* pixels = surface->Lock();
+    const std::int32_t pitch = surface->GetPitch();
+    alpha.Reserve(std::max(regionWidth, 0) * std::max(regionHeight, 0));
+    for (std::int32_t row = 0; row < regionHeight; ++row) {
+        const std::uint8_t* pixel = pixels + static_cast<std::ptrdiff_t>(y + row) * pitch + std::ptrdiff_t{x} * 4;
+        for (std::int32_t column = 0; column < regionWidth; ++column, pixel += 4) {
+            const std::uint8_t value = pixel[alphaByte];
+            alpha.PushBack(value);
+            if (value == 0)
+                continue;
+            ++count;
+            minColumn = std::min(minColumn, column);
+            maxColumn = std::max(maxColumn, column);
+            minRow = std::min(minRow, row);
+            maxRow = std::max(maxRow, row);
+        }
+    }
+    surface->Unlock();
+
+    if (count == 0) {
+        left = top = -1;
+        width = height = 1;
+    } else {
+        left = minColumn;
+        top = minRow;
+        width = maxColumn - minColumn + 1;
+        height = maxRow - minRow + 1;
+    }
+    return width;
+}
+
+void MaskResource::Load(IIOStream* stream)
+{
+    Clear();
+    MaskHeader header{};
+    if (!ReadExactly(stream, &header, sizeof header) || !ReadCountedArray(stream, points) ||
+        !ReadCountedArray(stream, alpha)) {
+        Clear();
+        return;
+    }
+    left = header.left;
+    top = header.top;
+    width = header.width;
+    height = header.height;
+    halfWidth = header.halfWidth;
+    halfHeight = header.halfHeight;
+    rowWidth = header.rowWidth;
+    count = header.count;
+}
+
+bool MaskResource::HitTestEx(float px, float py, float posX, float posY, float scaleX, float scaleY, float angle,
+                             bool mirror, std::int32_t threshold) const
+{
+    if (!(scaleX > 0) || !(scaleY > 0) || alpha.count == 0)
+        return false;
+    float dx = px - posX;
+    float dy = py - posY;
+    Rotate2D(-angle, dx, dy);
+    dx /= scaleX;
+    dy /= scaleY;
+    if (mirror)
+        dx = -dx;
+    const float x = halfWidth + dx;
+    const float y = halfHeight + dy;
+    if (!(x >= static_cast<float>(left) && x < static_cast<float>(left + width) && y >= static_cast<float>(top) &&
+          y < static_cast<float>(top + height)))
+        return false;
+    const std::int64_t index = std::int64_t{static_cast<std::int32_t>(y)} * rowWidth + static_cast<std::int32_t>(x);
+    if (index < 0 || index >= alpha.count)
+        return false;
+    return alpha[static_cast<std::int32_t>(index)] >= threshold;
+}
+
+std::int32_t MaskResource::CollectPixels(std::int32_t threshold, MemPodPool<std::int32_t>& out) const
+{
+    out.count = 0;
+    for (std::int32_t i = 0; i < alpha.count; ++i)
+        if (alpha[i] >= threshold)
+            out.PushBack(i);
+    return rowWidth;
+}

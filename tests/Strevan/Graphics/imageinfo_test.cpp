@@ -1,0 +1,63 @@
+// Image frames as fractions of their texture.
+#include "Strevan/Graphics/imageinfo.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SizedTexture : public ITexture {
+public:
+    SizedTexture(std::int32_t width, std::int32_t height) : width_(width), height_(height) {}
+    std::int32_t GetWidth() const override { return width_; }
+    std::int32_t GetHeight() const override { return height_; }
+
+private:
+    std::int32_t width_, height_;
+};
+
+TEST(ImageInfo, SetTurnsPixelsIntoFractionsOfTheTexture)
+{
+    SizedTexture texture(256, 128);
+    ImageInfo frame;
+    frame.Set(&texture, 32, 64, 64, 32, 6, 3, 2);
+    EXPECT_EQ(frame.texture, &texture);
+    EXPECT_FLOAT_EQ(frame.u, 0.125f);
+    EXPECT_FLOAT_EQ(frame.v, 0.5f);
+    EXPECT_FLOAT_EQ(frame.du, 0.25f);
+    EXPECT_FLOAT_EQ(frame.dv, 0.25f);
+    EXPECT_EQ(frame.frameWidth, 64);
+    EXPECT_EQ(frame.frameHeight, 32);
+    EXPECT_EQ(frame.frameCount, 6);
+    EXPECT_EQ(frame.columns, 3);
+    EXPECT_EQ(frame.rows, 2);
+
+    frame.Set(nullptr, 8, 16, 16, 32, 1, 1, 1); // counts against 32 x 32
+    EXPECT_EQ(frame.texture, nullptr);
+    EXPECT_FLOAT_EQ(frame.u, 0.25f);
+    EXPECT_FLOAT_EQ(frame.v, 0.5f);
+    EXPECT_FLOAT_EQ(frame.du, 0.5f);
+    EXPECT_FLOAT_EQ(frame.dv, 1.0f);
+
+    frame.Clear();
+    EXPECT_EQ(frame.frameCount, 0);
+    EXPECT_EQ(frame.du, 0.0f);
+}
+
+TEST(ImageInfo, SetWholeTextureIsOneFrame)
+{
+    SizedTexture texture(300, 200);
+    for (ITexture* image : {static_cast<ITexture*>(&texture), static_cast<ITexture*>(nullptr)}) {
+        ImageInfo frame;
+        frame.SetWholeTexture(image);
+        EXPECT_FLOAT_EQ(frame.u, 0);
+        EXPECT_FLOAT_EQ(frame.du, 1);
+        EXPECT_FLOAT_EQ(frame.dv, 1);
+        EXPECT_EQ(frame.frameWidth, image ? 300 : 32);
+        EXPECT_EQ(frame.frameHeight, image ? 200 : 32);
+        EXPECT_EQ(frame.frameCount, 1);
+        EXPECT_EQ(frame.columns, 1);
+        EXPECT_EQ(frame.rows, 1);
+    }
+}
+
+} // namespace
