@@ -71,7 +71,7 @@ int ReadCount(const char16_t*& p, va_list& arguments)
     return value;
 }
 
-// Pads a run of units to the spec's width, left or right.
+// Pads a run of units to the conversion's width, left or right.
 template <class PutRun>
 void Padded(WideSink& sink, const Spec& spec, int length, PutRun putRun)
 {
