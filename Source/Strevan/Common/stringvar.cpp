@@ -1,0 +1,174 @@
+#include "Strevan/Common/stringvar.h"
+
+#include "Strevan/Common/widetext.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::int32_t expansionRoom = 1025;
+constexpr std::int32_t maxExpansionDepth = 64;
+
+std::u16string_view View(const WideString& text) { return {text.data, static_cast<std::size_t>(text.count)}; }
+
+// Counts a user for one scope.
+class TableUser {
+public:
+    TableUser() : table(*StringVarTable::AddUser()) {}
+    ~TableUser() { StringVarTable::ReleaseUser(); }
+    TableUser(const TableUser&) = delete;
+    TableUser& operator=(const TableUser&) = delete;
+
+    StringVarTable& table;
+};
+
+// The variables whose values are being expanded, outermost first.
+struct ExpansionChain {
+    const StringVarEntry* entries[maxExpansionDepth];
+    std::int32_t depth = 0;
+
+    bool CanEnter(const StringVarEntry* entry) const
+    {
+        return depth < maxExpansionDepth && std::find(entries, entries + depth, entry) == entries + depth;
+    }
+};
+
+void ExpandInto(StringVarTable& table, std::u16string_view text, ExpansionChain& chain, WideString& out)
+{
+    constexpr std::u16string_view opening = u"$(";
+    std::size_t copied = 0;
+    for (std::size_t at = text.find(opening); at != std::u16string_view::npos; at = text.find(opening, copied)) {
+        out.AppendRange(text.data() + copied, static_cast<std::int32_t>(at - copied));
+        const std::size_t nameStart = at + opening.size();
+        const std::size_t close = std::min(text.find(u')', nameStart), text.size());
+        StringVarEntry* entry = table.FindOrAdd(text.substr(nameStart, close - nameStart));
+        if (chain.CanEnter(entry)) {
+            chain.entries[chain.depth++] = entry;
+            ExpandInto(table, View(entry->value), chain, out);
+            --chain.depth;
+        }
+        copied = std::min(close + 1, text.size());
+    }
+    out.AppendRange(text.data() + copied, static_cast<std::int32_t>(text.size() - copied));
+}
+
+// Expands a value; a table variable counts as the first link of the chain.
+void ExpandEntry(StringVarTable& table, const StringVarEntry* entry, bool isVariable, WideString& out)
+{
+    out.Assign(u"");
+    ExpansionChain chain;
+    if (isVariable)
+        chain.entries[chain.depth++] = entry;
+    ExpandInto(table, View(entry->value), chain, out);
+}
+
+} // namespace
+
+StringVarTable::~StringVarTable()
+{
+    for (std::int32_t i = 0; i < entries.count; ++i)
+        delete entries[i];
+}
+
+StringVarEntry* StringVarTable::FindOrAdd(std::u16string_view name)
+{
+    for (std::int32_t i = 0; i < entries.count; ++i)
+        if (View(entries[i]->name) == name)
+            return entries[i];
+    auto* entry = new StringVarEntry;
+    entry->name.AssignRange(name.data(), static_cast<std::int32_t>(name.size()));
+    entries.PushBack(entry);
+    return entry;
+}
+
+StringVarTable* StringVarTable::AddUser()
+{
+    if (userCount++ == 0)
+        instance = new StringVarTable;
+    return instance;
+}
+
+void StringVarTable::ReleaseUser()
+{
+    if (userCount == 0)
+        return;
+    if (--userCount == 0) {
+        delete instance;
+        instance = nullptr;
+    }
+}
+
+StringVar::StringVar() : table(StringVarTable::AddUser()), entry(&ownEntry) { expansion.Reserve(expansionRoom); }
+
+StringVar::StringVar(const char16_t* text, bool isVariable) : StringVar()
+{
+    WideString name;
+    if (isVariable && ParseStringVarName(text, name))
+        entry = table->FindOrAdd(View(name));
+    else
+        ownEntry.value.Assign(text);
+}
+
+StringVar::StringVar(const StringVar& other) : StringVar() { *this = other; }
+
+StringVar::~StringVar() { StringVarTable::ReleaseUser(); }
+
+StringVar& StringVar::operator=(const StringVar& other)
+{
+    if (other.entry == &other.ownEntry) {
+        ownEntry.name.Assign(other.ownEntry.name);
+        ownEntry.value.Assign(other.ownEntry.value);
+        entry = &ownEntry;
+    } else {
+        entry = other.entry;
+    }
+    return *this;
+}
+
+void StringVar::SetValue(const char16_t* text) { entry->value.Assign(text); }
+
+const char16_t* StringVar::GetExpanded()
+{
+    ExpandEntry(*table, entry, entry != &ownEntry, expansion);
+    return expansion.data;
+}
+
+bool ParseStringVarName(const char16_t* text, WideString& name)
+{
+    name.Assign(u"");
+    if (!text || text[0] != u'$' || text[1] == 0)
+        return false;
+    const char16_t* start = text + 2;
+    const char16_t* end = start;
+    while (*end != 0 && *end != u')')
+        ++end;
+    name.AssignRange(start, static_cast<std::int32_t>(end - start));
+    return name.count > 0;
+}
+
+void DefineStringVar(const char16_t* name, const char16_t* value)
+{
+    WideString reference;
+    reference.Format(u"$(%ls)", name);
+    StringVar variable(reference.data, true);
+    variable.SetValue(value);
+}
+
+bool ExpandStringVars(const char16_t* text, WideString& out)
+{
+    out.Assign(u"");
+    if (!text)
+        return false;
+    TableUser user;
+    ExpansionChain chain;
+    ExpandInto(user.table, std::u16string_view(text, static_cast<std::size_t>(WideTextLength(text))), chain, out);
+    return true;
+}
+
+void ExpandStringVar(const char16_t* name, WideString& out)
+{
+    WideString reference;
+    reference.Format(u"$(%ls)", name);
+    StringVar variable(reference.data, true);
+    out.Assign(variable.GetExpanded());
+}
