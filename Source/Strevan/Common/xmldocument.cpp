@@ -144,12 +144,13 @@ void XmlDocument::ParseText(char16_t* text, std::int32_t count)
         return;
     depth_ = 0;
     tooDeep_ = false;
-    root = ParseElement(nullptr, tokenizer, WideString());
+    WideString path;
+    root = ParseElement(nullptr, tokenizer, path);
     if (tooDeep_)
         Clear();
 }
 
-XmlNode* XmlDocument::ParseElement(XmlNode* parent, Tokenizer& tokenizer, const WideString& path)
+XmlNode* XmlDocument::ParseElement(XmlNode* parent, Tokenizer& tokenizer, WideString& path)
 {
     const char16_t* tagEnd = tokenizer.cursor;
     TagWords words(tokenizer.tokenStart, tagEnd);
@@ -165,34 +166,39 @@ XmlNode* XmlDocument::ParseElement(XmlNode* parent, Tokenizer& tokenizer, const 
     if (word.end[-1] == u'/')
         --nameLength;
     auto* node = new XmlNode(word.begin, nameLength, parent);
-    WideString elementPath;
-    elementPath.Reserve(path.count + 1 + nameLength + 1);
-    elementPath.Append(path);
-    elementPath.PushBack(u'/');
-    elementPath.Append(node->name);
-    pathIndex.Set(elementPath, node);
+    const std::int32_t parentPathLength = path.count;
+    path.PushBack(u'/');
+    path.Append(node->name);
+    pathIndex.Set(path, node);
     nodes.PushBack(node);
 
     while (words.Next(word))
         AddAttribute(*node, word);
-    if (tagEnd[-1] == u'/')
-        return node;
+    if (tagEnd[-1] != u'/')
+        ParseContent(*node, tokenizer, path);
+    path.SetLength(parentPathLength);
+    return node;
+}
 
+void XmlDocument::ParseContent(XmlNode& node, Tokenizer& tokenizer, WideString& path)
+{
     ++depth_;
     while (!tooDeep_ && tokenizer.Next()) {
         const char16_t* token = tokenizer.tokenStart;
+        const char16_t* tokenEnd = tokenizer.cursor;
         if (!IsTag(tokenizer)) {
-            DecodeXmlEntities(token, static_cast<std::int32_t>(tokenizer.cursor - token), node->text);
+            // White space before the first other text would be trimmed anyway.
+            if (node.text.count > 0 || !std::all_of(token, tokenEnd, IsWideWhiteSpace))
+                DecodeXmlEntities(token, static_cast<std::int32_t>(tokenEnd - token), node.text);
         } else if (*token == u'/') {
             break;
-        } else if (XmlNode* child = ParseElement(node, tokenizer, elementPath)) {
-            node->children.PushBack(child);
+        } else if (XmlNode* child = ParseElement(&node, tokenizer, path)) {
+            node.children.PushBack(child);
         }
     }
     --depth_;
-    node->text.TrimLeft();
-    node->text.TrimRight();
-    return node;
+    node.text.TrimLeft();
+    node.text.TrimRight();
 }
 
 void XmlDocument::SetBasePath(const char16_t* path) { basePath.Assign(path); }

@@ -47,14 +47,17 @@ public:
 
     // Reads the element whose start tag is the tokenizer's current token, with its
     // children up to its closing tag, and returns it; null for a tag without words
-    // (nothing consumed) or one nested too deep.
-    XmlNode* ParseElement(XmlNode* parent, Tokenizer& tokenizer, const WideString& path);
+    // (nothing consumed) or one nested too deep. path holds the parent's path; it is
+    // extended while the element is read and given back as it was.
+    XmlNode* ParseElement(XmlNode* parent, Tokenizer& tokenizer, WideString& path);
 
 private:
     std::int32_t depth_ = 0;  // elements open while parsing
     bool tooDeep_ = false;
 
     void Clear();
+    // Text runs and children up to the closing tag; the text is trimmed at the end.
+    void ParseContent(XmlNode& node, Tokenizer& tokenizer, WideString& path);
     // Parses text[0, count) in place; text[count] must be writable.
     void ParseText(char16_t* text, std::int32_t count);
 };

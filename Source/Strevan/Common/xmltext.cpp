@@ -1,5 +1,7 @@
 #include "Strevan/Common/xmltext.h"
 
+#include "Strevan/Common/widenumber.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -31,22 +33,6 @@ constexpr NamedEntity namedEntities[] = {
 
 constexpr std::size_t maxReferenceUnits = 5;
 constexpr std::size_t maxHexDigits = 4;
-
-// Base 10 as the C library reads it: leading white space (9 to 13, 32), a sign, then
-// digits up to the first other unit; no digits give 0.
-std::int32_t ReadDecimal(std::u16string_view units)
-{
-    std::size_t i = 0;
-    while (i < units.size() && ((units[i] >= 9 && units[i] <= 13) || units[i] == 32))
-        ++i;
-    bool negative = false;
-    if (i < units.size() && (units[i] == u'+' || units[i] == u'-'))
-        negative = units[i++] == u'-';
-    std::int32_t value = 0;
-    for (; i < units.size() && units[i] >= u'0' && units[i] <= u'9'; ++i)
-        value = value * 10 + (units[i] - u'0');
-    return negative ? -value : value;
-}
 
 int HexDigit(char16_t unit)
 {
@@ -95,7 +81,9 @@ std::size_t ReadReference(std::u16string_view text, char16_t* unit)
         if (!ReadHex(units, unit))
             return 0;
     } else {
-        *unit = static_cast<char16_t>(static_cast<std::uint32_t>(ReadDecimal(units)) & 0xFFFF);
+        char16_t number[maxReferenceUnits + 1] = {}; // the units alone: nothing behind them is read
+        units.copy(number, units.size());
+        *unit = static_cast<char16_t>(static_cast<std::uint32_t>(WideTextToInt(number)) & 0xFFFF);
     }
     return 2 + length + 1;
 }
