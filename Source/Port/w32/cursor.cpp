@@ -34,28 +34,27 @@ constexpr SystemCursor systemCursors[] = {
 
 struct HotSpot {
     WORD id;
-    int x;
-    int y;
+    port::CursorHotSpot spot;
 };
 
 // The game's cursor pictures (media/cursors/<id>.png) and where each one points.
 constexpr HotSpot hotSpots[] = {
-    {102, 1, 1},   // arrow
-    {103, 1, 1},   // default
-    {104, 10, 1},  // hover: a pointing hand
-    {105, 16, 16}, // attack
-    {106, 12, 12}, // search: the lens
-    {107, 10, 1},  // interact: a hand
-    {108, 16, 16}, // pick up
-    {109, 16, 1},  // north
-    {110, 16, 30}, // south
-    {111, 30, 16}, // east
-    {112, 1, 16},  // west
-    {113, 30, 1},  // north-east
-    {114, 1, 1},   // north-west
-    {115, 30, 30}, // south-east
-    {116, 1, 30},  // south-west
-    {117, 16, 16}, // quest
+    {102, {1, 1}},   // arrow
+    {103, {1, 1}},   // default
+    {104, {10, 1}},  // hover: a pointing hand
+    {105, {16, 16}}, // attack
+    {106, {12, 12}}, // search: the lens
+    {107, {10, 1}},  // interact: a hand
+    {108, {16, 16}}, // pick up
+    {109, {16, 1}},  // north
+    {110, {16, 30}}, // south
+    {111, {30, 16}}, // east
+    {112, {1, 16}},  // west
+    {113, {30, 1}},  // north-east
+    {114, {1, 1}},   // north-west
+    {115, {30, 30}}, // south-east
+    {116, {1, 30}},  // south-west
+    {117, {16, 16}}, // quest
 };
 
 constexpr int cursorSide = 32;
@@ -67,13 +66,6 @@ HCURSOR shownCursor = nullptr;
 
 bool IsResourceNumber(const char* name) { return reinterpret_cast<std::uintptr_t>(name) < 0x10000; }
 
-HotSpot HotSpotOf(WORD id)
-{
-    for (const HotSpot& spot : hotSpots)
-        if (spot.id == id)
-            return spot;
-    return {id, 0, 0};
-}
 
 SDL_Cursor* MakeSystemCursor(WORD id, bool* known)
 {
@@ -102,7 +94,7 @@ bool MakeOwnCursor(WORD id, SDL_Cursor** made)
         SDL_Surface* surface =
             SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
         if (surface) {
-            const HotSpot spot = HotSpotOf(id);
+            const port::CursorHotSpot spot = port::OwnCursorHotSpot(id);
             *made = SDL_CreateColorCursor(surface, spot.x, spot.y);
             SDL_FreeSurface(surface);
         }
@@ -155,3 +147,11 @@ HCURSOR SetCursor(HCURSOR cursor)
 }
 
 HCURSOR GetCursor() { return shownCursor; }
+
+port::CursorHotSpot port::OwnCursorHotSpot(WORD id)
+{
+    for (const HotSpot& entry : hotSpots)
+        if (entry.id == id)
+            return entry.spot;
+    return {0, 0};
+}

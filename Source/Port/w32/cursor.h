@@ -44,3 +44,17 @@ HICON LoadIconA(HMODULE module, const char* name);
 // Shows the cursor; null hides the pointer. Returns the cursor shown before.
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
+
+namespace port {
+
+// Where the executable's cursor of that number points: the pictures are drawn to it.
+struct CursorHotSpot {
+    int x;
+    int y;
+};
+CursorHotSpot OwnCursorHotSpot(WORD id);
+// The executable's cursor numbers, from first to last.
+constexpr WORD firstOwnCursor = 102;
+constexpr WORD lastOwnCursor = 117;
+
+} // namespace port
