@@ -2,7 +2,20 @@
 
 #include "Strevan/Common/exception.h"
 
+#include <atomic>
 #include <limits>
+
+namespace {
+
+// Surfaces are made on the loader thread too.
+std::atomic<std::uint64_t> lastChangeStamp{0};
+
+std::uint64_t NextChangeStamp()
+{
+    return lastChangeStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+} // namespace
 
 Surface::Surface(std::int32_t width, std::int32_t height, const PixelFormat& format, const char* name)
     : ISurface(name)
@@ -12,6 +25,7 @@ Surface::Surface(std::int32_t width, std::int32_t height, const PixelFormat& for
 
 void Surface::Create(std::int32_t newWidth, std::int32_t newHeight, const PixelFormat& format)
 {
+    changeStamp = NextChangeStamp();
     width = newWidth;
     height = newHeight;
     pixelFormat = format;
@@ -29,5 +43,6 @@ void Surface::Create(std::int32_t newWidth, std::int32_t newHeight, const PixelF
 std::uint8_t* Surface::Lock()
 {
     locked = true;
+    changeStamp = NextChangeStamp();
     return pixels.data;
 }

@@ -13,6 +13,9 @@ public:
     std::int32_t pitch = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
+    // A new process-wide stamp at every Lock and Create: a reading of the pixels taken
+    // at one stamp is still good while the stamp stays.
+    std::uint64_t changeStamp = 0;
 
     Surface(std::int32_t width, std::int32_t height, const PixelFormat& format, const char* name);
 
@@ -22,6 +25,7 @@ public:
     // Keeps the bytes that still fit; never clears.
     void Create(std::int32_t width, std::int32_t height, const PixelFormat& format) override;
     void SetSize(std::int32_t width, std::int32_t height) override { Create(width, height, pixelFormat); }
+    // Marks the pixels changed.
     std::uint8_t* Lock() override;
     void Unlock() override { locked = false; }
     bool IsLocked() const override { return locked; }

@@ -65,4 +65,22 @@ TEST(PixelFormat, ShiftsFollowTheMasks)
     EXPECT_EQ(PixelFormat(1, 3, 0, 0xFF0000, 0xFF00, 0xFF).alphaShift, 32);
 }
 
+TEST(Surface, LockAndCreateTakeANewChangeStamp)
+{
+    Surface first(4, 2, PixelFormat::A8R8G8B8(), "first");
+    Surface second(4, 2, PixelFormat::A8R8G8B8(), "second");
+    EXPECT_NE(first.changeStamp, second.changeStamp) << "stamps are process-wide";
+
+    const std::uint64_t made = first.changeStamp;
+    EXPECT_EQ(first.GetPitch(), 16);
+    first.Unlock();
+    EXPECT_EQ(first.changeStamp, made) << "reading the layout or unlocking changes nothing";
+    first.Lock();
+    const std::uint64_t locked = first.changeStamp;
+    EXPECT_NE(locked, made);
+    first.Unlock();
+    first.SetSize(8, 2);
+    EXPECT_NE(first.changeStamp, locked);
+}
+
 } // namespace
