@@ -1,0 +1,10 @@
+#pragma once
+// Attributes of the game's data files: an absent attribute reads as the empty text, and
+// numbers are decimal. A present but empty attribute takes the default where one exists.
+#include <cstdint>
+
+class XmlNode;
+
+const char16_t* AttributeText(const XmlNode* element, const char16_t* name);
+std::int32_t AttributeInt(const XmlNode* element, const char16_t* name, std::int32_t fallback);
+float AttributeFloat(const XmlNode* element, const char16_t* name, float fallback);
