@@ -11,7 +11,6 @@
 namespace {
 
 constexpr const char* sourceFile = "Source/Engine/particleshader";
-constexpr float twoPi = 6.28318531f;
 constexpr float emissionAlphaLevel = 128;
 
 // Where a curve of the given period stands at the particle's age: the fraction of the

@@ -6,6 +6,7 @@
 #include "Engine/iparticleshader.h"
 #include "Engine/positiongenerator.h"
 #include "Strevan/Common/camera.h"
+#include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/memobjpoolfixed.h"
 
 #include <cstdint>
@@ -56,7 +57,7 @@ public:
     FloatRange life{1, 1};
     FloatRange delay; // start delay of particles made by child emitters
     std::int32_t directionMode = directionAngle;
-    FloatRange angle{6.28318531f, 6.28318531f};
+    FloatRange angle{twoPi, twoPi};
     FloatRange angleStep;                // mode 1
     FloatRange angleStepA, angleStepB;   // mode 2
     float currentAngleA = 0;

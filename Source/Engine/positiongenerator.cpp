@@ -8,13 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr float pi = 3.14159265f;
-constexpr float twoPi = 6.28318531f;
-
-} // namespace
-
 PositionGenerator::PositionGenerator()
 {
     rng.Seed(NextGeneratorSeed());

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr float step = 0.016666668f;
-constexpr float pi = 3.14159265f;
 
 class ParticleShader0Test : public ::testing::Test {
 protected:

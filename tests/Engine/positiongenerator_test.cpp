@@ -1,5 +1,6 @@
 #include "Engine/particleseeds.h"
 #include "Engine/positiongenerator.h"
+#include "Strevan/Common/mathutil.h"
 
 #include "support/alphasurface.h"
 
@@ -139,7 +140,7 @@ TEST_F(PositionGeneratorTest, RotationThenCentre)
     PositionGenerator generator;
     const std::int32_t one[] = {1};
     generator.SetPixelList(one, 1, 4); // the point (1, 0)
-    generator.rotation = 3.14159265f / 2;
+    generator.rotation = pi / 2;
     generator.SetCenter(5, 5, 7);
     float x, y, z;
     generator.Generate(x, y, z);

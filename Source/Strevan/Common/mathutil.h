@@ -1,6 +1,9 @@
 #pragma once
 // Scalar helpers shared by the maths types, the drawing and the game play.
 
+inline constexpr float pi = 3.14159265f;
+inline constexpr float twoPi = 6.28318531f;
+
 // Magnitudes below this count as zero.
 inline constexpr float nearZero = 1.0f / 8388608.0f; // 2^-23
 
