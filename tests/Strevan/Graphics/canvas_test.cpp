@@ -1,24 +1,11 @@
-#include "Strevan/Graphics/canvas.h"
-#include "Strevan/Graphics/shadermanager.h"
+#include "Strevan/Graphics/DirectX/CanvasDX.h"
+#include "Strevan/Graphics/DirectX/ShaderManagerDX.h"
 
 #include "support/raisefilter.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Stand-ins for the platform classes: they register as the real ones do.
-class FakeCanvas : public Canvas {
-public:
-    FakeCanvas() { SetInstance(this); }
-    ~FakeCanvas() override { SetInstance(nullptr); }
-};
-
-class FakeShaderManager : public ShaderManager {
-public:
-    FakeShaderManager() { SetInstance(this); }
-    ~FakeShaderManager() override { SetInstance(nullptr); }
-};
 
 void ExpectRaise(void (*access)(), const char* expected)
 {
@@ -38,7 +25,7 @@ TEST(Canvas, InstanceIsTheRegisteredCanvasOnly)
 {
     ExpectRaise([] { Canvas::Instance(); }, canvasMissing);
     {
-        FakeCanvas canvas;
+        CanvasDX canvas;
         EXPECT_EQ(Canvas::Instance(), &canvas);
     }
     ExpectRaise([] { Canvas::Instance(); }, canvasMissing);
@@ -48,7 +35,7 @@ TEST(ShaderManager, InstanceIsTheRegisteredManagerOnly)
 {
     ExpectRaise([] { ShaderManager::Instance(); }, managerMissing);
     {
-        FakeShaderManager manager;
+        ShaderManagerDX manager;
         EXPECT_EQ(ShaderManager::Instance(), &manager);
     }
     ExpectRaise([] { ShaderManager::Instance(); }, managerMissing);

@@ -1,0 +1,45 @@
+#pragma once
+// A canvas on a hidden window (SDL's offscreen driver) with a windowed device made the
+// way the window makes it, a shader manager on that device, and a window stand-in
+// whose pointer lies in the client area or not.
+#include "Port/d3d8/d3d8hooks.h"
+#include "Strevan/Graphics/DirectX/CanvasDX.h"
+#include "Strevan/Graphics/DirectX/ShaderManagerDX.h"
+#include "Strevan/Win32/iwindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class FakeWindow : public IWindow {
+public:
+    bool cursorInClient = true;
+    bool IsCursorInClient() override { return cursorInClient; }
+};
+
+class CanvasTest : public ::testing::Test {
+protected:
+    // A canvas past Init: the Direct3D object, no device yet.
+    void SetUp() override;
+    void TearDown() override;
+
+    // A windowed device of the size on the desktop format, and the shader manager on it.
+    void OpenDevice(std::uint32_t width = 16, std::uint32_t height = 16);
+    // The back buffer as A8R8G8B8 values, rows top-down.
+    std::vector<DWORD> ReadBackBuffer();
+
+    // The names of the calls recorded since the last take, and the whole calls.
+    static std::vector<std::string> TakeCallNames();
+    static std::vector<std::string> TakeCalls();
+
+    FakeWindow window;
+    WindowRecord record;
+    DisplaySettings settings;
+    std::unique_ptr<CanvasDX> canvas;
+    std::unique_ptr<ShaderManagerDX> shaders;
+};
+
+// Channels of two colours within tolerance of each other (alpha not compared).
+::testing::AssertionResult ColoursNear(DWORD expected, DWORD actual, int tolerance = 1);
