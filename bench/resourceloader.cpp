@@ -4,6 +4,7 @@
 // floor). And the script work of a scene change: collecting two groups of 2,000
 // entries, comparing them and writing both scripts (target under 50 ms).
 #include "Strevan/Common/xmldocument.h"
+#include "Strevan/Graphics/DirectX/CanvasDX.h"
 #include "Strevan/Resources/archivekey.h"
 #include "Strevan/Resources/resourceloader.h"
 #include "packtool.h"
@@ -56,6 +57,7 @@ public:
     };
 
     std::vector<Stream> streams;
+    CanvasDX canvas; // jobs tell it when they begin and end; no device is needed
     ResourceLoader loader;
     NullMaker maker;
     XmlDocument index;

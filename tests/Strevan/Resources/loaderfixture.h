@@ -5,6 +5,7 @@
 #include "Strevan/Resources/iloadcallback.h"
 #include "Strevan/Resources/resourceloader.h"
 #include "packtool.h"
+#include "support/fakecanvas.h"
 #include "support/fakeresource.h"
 #include "support/tempfolder.h"
 
@@ -47,7 +48,8 @@ private:
 class LoaderTest : public testing::Test {
 protected:
     TempFolder folder;
-    FakeMaker maker; // outlives the loader, which deletes the resources it made
+    FakeCanvas canvas; // jobs tell the canvas when they begin and end
+    FakeMaker maker;   // outlives the loader, which deletes the resources it made
     ResourceLoader loader;
     RecordingCallback callback;
 

@@ -23,6 +23,7 @@ TEST_F(LoadResourceMainTest, EmptyScriptIsAnError)
 {
     loader.Load(u"", false, &callback);
     EXPECT_EQ(callback.Lines(), Lines({"error LoadResourceMain : no script"}));
+    EXPECT_EQ(canvas.beginLoadingCalls, 0); // the job ends before it tells the canvas
 }
 
 TEST_F(LoadResourceMainTest, ReportsProgressPerEntryAndLoadsOnlyWhatIsMissing)
@@ -39,6 +40,8 @@ TEST_F(LoadResourceMainTest, ReportsProgressPerEntryAndLoadsOnlyWhatIsMissing)
                            "progress 100 Loading complete"};
     loader.Load(script, false, &callback);
     EXPECT_EQ(callback.Lines(), reports);
+    EXPECT_EQ(canvas.beginLoadingCalls, 1);
+    EXPECT_EQ(canvas.endLoadingCalls, 1);
     EXPECT_EQ(MadeNames(), Lines({"a", "b", "c"}));
     EXPECT_EQ(static_cast<FakeResource*>(loader.Find("b"))->bytes, "B");
 

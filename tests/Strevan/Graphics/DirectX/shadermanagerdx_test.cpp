@@ -316,6 +316,16 @@ TEST_F(ShaderManagerTest, ScreenTransformMapsPixelsOfTheDisplay)
     EXPECT_FLOAT_EQ(screen.m12, 0);
 }
 
+TEST(ShaderManagerDX, ScreenTransformWaitsForADisplayMode)
+{
+    CanvasDX canvas; // no device, so no settings
+    ShaderManagerDX shaders;
+    shaders.SetScreenTransform(4, 2, 2, 0.5f);
+    const Matrix4 identity;
+    EXPECT_EQ(std::memcmp(&shaders.GetTransform(2), &identity, sizeof identity), 0);
+    EXPECT_EQ(shaders.transformGeneration, 0);
+}
+
 TEST_F(ShaderManagerTest, SetTransformMultipliesAffinelyAndRestores)
 {
     Matrix4 scaled = Translation(5, 6, 7);

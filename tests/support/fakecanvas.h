@@ -1,0 +1,44 @@
+#pragma once
+// A registered canvas without a device that counts the loader's calls, for tests of
+// code that reaches the canvas but draws nothing.
+#include "Strevan/Graphics/canvas.h"
+
+#include <atomic>
+
+class FakeCanvas : public Canvas {
+public:
+    std::atomic<int> beginLoadingCalls{0};
+    std::atomic<int> endLoadingCalls{0};
+
+    FakeCanvas() { SetInstance(this); }
+    ~FakeCanvas() override { SetInstance(nullptr); }
+
+    void BeginLoading() override { ++beginLoadingCalls; }
+    void EndLoading() override { ++endLoadingCalls; }
+
+    void Init(IWindow*) override {}
+    void InitPresentParams(HWND) override {}
+    std::int32_t GetVertexProcessing() override { return DisplaySettings::softwareVertexProcessing; }
+    bool IsReady() override { return false; }
+    bool BeginScene() override { return false; }
+    void EndScene() override {}
+    bool Present() override { return false; }
+    void CreateDevice(HWND, DisplaySettings*) override {}
+    void Clear(std::uint8_t, std::uint8_t, std::uint8_t) override {}
+    void ClearBlack() override {}
+    bool IsDeviceLost() override { return false; }
+    void RestoreDevice() override {}
+    HRESULT Reset() override { return -1; }
+    bool ResetDevice() override { return false; }
+    void SetCursorImage(ISurface*, std::int32_t, std::int32_t) override {}
+    void ApplyCursor() override {}
+    bool ChooseDisplayMode(DisplaySettings&) override { return false; }
+    bool FindDisplayMode(DisplaySettings&) override { return false; }
+    bool HasCursorImage() override { return false; }
+    void ShowCursor() override {}
+    void SetPresentParams(DisplaySettings&) override {}
+    void OnResize(std::int32_t, std::int32_t) override {}
+    void Invalidate() override {}
+    void Restore() override {}
+    const DisplaySettings* GetCurrentSettings() const override { return nullptr; }
+};
