@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -440,7 +442,27 @@ ShaderManagerItemA Preset(DWORD source, DWORD destination, DWORD colourOp, DWORD
     return block;
 }
 
-TEST_F(ShaderManagerTest, AFrameDrawnThroughTheSharedBuffersGivesTheExpectedPixels)
+// Draws a frame of three presets through the shared buffers and compares pixels.
+class GoldenFrame : public ShaderManagerTest {
+public:
+    void TestBody() override {}
+
+    // Ends the process: 0 when every pixel matched.
+    [[noreturn]] void Run()
+    {
+        SetUp();
+        if (!HasFatalFailure())
+            Draw();
+        std::fprintf(stderr, "%s\n", matched ? "frame as expected" : "frame differs");
+        std::_Exit(matched ? 0 : 1);
+    }
+
+private:
+    void Draw();
+    bool matched = false;
+};
+
+void GoldenFrame::Draw()
 {
     // 3: the sprite default; 8: untextured quads; 17: additive, texture times diffuse.
     shaders->CreateFFState(
@@ -493,14 +515,34 @@ TEST_F(ShaderManagerTest, AFrameDrawnThroughTheSharedBuffersGivesTheExpectedPixe
 
     const std::vector<DWORD> pixels = ReadBackBuffer();
     const auto pixel = [&pixels](int x, int y) { return pixels[y * 16 + x]; };
-    EXPECT_TRUE(ColoursNear(0x941414, pixel(4, 4))); // half red over grey
-    EXPECT_TRUE(ColoursNear(0x941414, pixel(0, 0)));
-    EXPECT_TRUE(ColoursNear(0x0000FF, pixel(8, 0))); // texels one to one
-    EXPECT_TRUE(ColoursNear(0x6040FF, pixel(11, 2)));
-    EXPECT_TRUE(ColoursNear(0xE0E0FF, pixel(15, 7)));
-    EXPECT_TRUE(ColoursNear(0x5848A8, pixel(3, 10))); // half the texel added
-    EXPECT_TRUE(ColoursNear(0x282828, pixel(12, 12))); // untouched
-    ShaderManager::drawCallCount = ShaderManager::primitiveCount = 0;
+    struct Expected {
+        int x, y;
+        DWORD colour;
+    };
+    const Expected expected[] = {
+        {4, 4, 0x941414}, {0, 0, 0x941414},                     // half red over grey
+        {8, 0, 0x0000FF}, {11, 2, 0x6040FF}, {15, 7, 0xE0E0FF}, // texels one to one
+        {3, 10, 0x5848A8},                                      // half the texel added
+        {12, 12, 0x282828},                                     // untouched
+    };
+    matched = true;
+    for (const Expected& e : expected)
+        if (const ::testing::AssertionResult near = ColoursNear(e.colour, pixel(e.x, e.y)); !near) {
+            std::fprintf(stderr, "pixel (%d, %d): %s\n", e.x, e.y, near.message());
+            matched = false;
+        }
+}
+
+// The GL driver keeps two small blocks from the first draw of a process linking the
+// whole platform layer, allocated where frames carry no frame pointers, so LeakSanitizer
+// can neither name nor suppress them. The frame is drawn in a fresh process that ends
+// without the leak check; every other test here keeps it.
+TEST(ShaderManagerFrame, AFrameDrawnThroughTheSharedBuffersGivesTheExpectedPixels)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(GoldenFrame().Run(), testing::ExitedWithCode(0), "frame as expected");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 } // namespace
