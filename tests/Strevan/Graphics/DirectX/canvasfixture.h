@@ -17,6 +17,25 @@ class FakeWindow : public IWindow {
 public:
     bool cursorInClient = true;
     bool IsCursorInClient() override { return cursorInClient; }
+
+    void Destroy() override {}
+    bool IsCloseRequested() override { return false; }
+    void SetCloseRequested(bool) override {}
+    bool PumpMessages() override { return false; }
+    bool HandleMessage(HWND, UINT, WPARAM, LPARAM, LRESULT*) override { return false; }
+    void WaitMessage() override {}
+    bool HasMessages() override { return false; }
+    void SetTitle(const char*) override {}
+    void SetSize(std::int32_t, std::int32_t) override {}
+    void SetPosition(std::int32_t, std::int32_t) override {}
+    void GetClientOrigin(std::int32_t* x, std::int32_t* y) override { *x = *y = 0; }
+    void Show() override {}
+    void Hide() override {}
+    bool IsVisible() override { return true; }
+    void Activate() override {}
+    bool IsActive() override { return true; }
+    void Minimize() override {}
+    HWND GetHandle() override { return nullptr; }
 };
 
 class CanvasTest : public ::testing::Test {
