@@ -1,5 +1,6 @@
 #include "Port/w32/pointer.h"
 
+#include "Port/w32/windowhooks.h"
 #include "Port/w32/windowtable.h"
 
 #include <SDL.h>
@@ -29,6 +30,8 @@ void ForgetPointerWindow(HWND window)
 }
 
 } // namespace port::window
+
+void port::SetPointer(HWND window, int x, int y) { window::SetLastPointer(window, x, y); }
 
 BOOL GetCursorPos(POINT* point)
 {

@@ -298,6 +298,17 @@ BOOL GetClientRect(HWND window, RECT* rect)
     return TRUE;
 }
 
+BOOL GetWindowRect(HWND window, RECT* rect)
+{
+    POINT origin{0, 0};
+    if (!rect || !GetClientRect(window, rect) || !ClientToScreen(window, &origin))
+        return FALSE;
+    const RECT frame = FrameExtra(window->style);
+    *rect = {origin.x - frame.left, origin.y - frame.top, origin.x + rect->right + frame.right,
+             origin.y + rect->bottom + frame.bottom};
+    return TRUE;
+}
+
 BOOL ClientToScreen(HWND window, POINT* point)
 {
     if (!CheckWindow(window) || !point)

@@ -127,6 +127,8 @@ LONG_PTR GetWindowLongPtrA(HWND window, int index);
 
 // (0, 0, client width, client height).
 BOOL GetClientRect(HWND window, RECT* rect);
+// The outer window on the screen: the client area grown by the frame extra.
+BOOL GetWindowRect(HWND window, RECT* rect);
 BOOL ClientToScreen(HWND window, POINT* point);
 BOOL ScreenToClient(HWND window, POINT* point);
 BOOL IsWindowVisible(HWND window);

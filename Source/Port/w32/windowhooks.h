@@ -10,6 +10,8 @@ void SetWorkArea(const RECT* area);
 // The border widths a decorated window gets on each side (left, top, right, bottom);
 // null goes back to the window manager's.
 void SetFrameExtra(const RECT* borders);
+// The pointer as a mouse event over the window's client point (x, y) would leave it.
+void SetPointer(HWND window, int x, int y);
 // True when SDL runs without a display (offscreen or dummy driver).
 bool IsHeadlessVideo();
 
