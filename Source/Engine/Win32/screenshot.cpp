@@ -1,0 +1,20 @@
+#include "Engine/Win32/gameprocess.h"
+
+#include "Port/d3dx/d3dx8.h"
+#include "Strevan/Common/rect.h"
+#include "Strevan/Graphics/DirectX/CanvasDX.h"
+
+void GameProcess::SaveScreenshot(const char* path, const Rect* area)
+{
+    CanvasDX* canvas = CanvasDX::Current();
+    if (!canvas || !canvas->GetDevice())
+        return;
+    IDirect3DSurface8* target = nullptr;
+    if (canvas->GetDevice()->GetRenderTarget(&target) < 0 || !target)
+        return;
+    RECT rectangle{};
+    if (area)
+        rectangle = {area->x, area->y, area->x + area->width, area->y + area->height};
+    D3DXSaveSurfaceToFileA(path, D3DXIFF_BMP, target, nullptr, area ? &rectangle : nullptr);
+    target->Release();
+}
