@@ -1,0 +1,231 @@
+#include "Strevan/Graphics/DirectX/TextureGridDX.h"
+
+#include "Strevan/Common/exception.h"
+#include "Strevan/Graphics/DirectX/TextureSliceDX.h"
+#include "Strevan/Graphics/surface.h"
+#include "Strevan/Graphics/DirectX/canvasfixture.h"
+
+#include "support/image/imagefixtures.h"
+#include "support/raisefilter.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TextureGridDXTest = CanvasTest;
+
+// A 32-bit TGA, rows from the top, pixel (x, y) = 0xFF000000 | x << 12 | y.
+Bytes PictureFile(int width, int height)
+{
+    TgaFixture tga;
+    tga.width = width;
+    tga.height = height;
+    tga.descriptor = 0x28;
+    tga.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+    std::uint8_t* at = tga.pixels.data();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x, at += 4) {
+            const std::uint32_t pixel = 0xFF000000u | static_cast<std::uint32_t>(x) << 12 | static_cast<std::uint32_t>(y);
+            std::memcpy(at, &pixel, 4);
+        }
+    return MakeTga(tga);
+}
+
+// The texel of a slice texture, read back through LockRect.
+std::uint32_t Texel(const TextureSlice& slice, int x, int y)
+{
+    IDirect3DTexture8* texture = static_cast<TextureSliceDX*>(slice.texture)->GetD3DTexture();
+    D3DLOCKED_RECT locked{};
+    EXPECT_EQ(texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+    std::uint32_t texel = 0;
+    std::memcpy(&texel, static_cast<const std::uint8_t*>(locked.pBits) + y * locked.Pitch + x * 4, 4);
+    texture->UnlockRect(0);
+    return texel;
+}
+
+struct SliceShape {
+    int x, y, width, height, textureWidth, textureHeight;
+    bool operator==(const SliceShape&) const = default;
+};
+
+std::vector<SliceShape> Shapes(TextureGrid& grid)
+{
+    std::vector<SliceShape> shapes;
+    for (int i = 0; i < grid.GetSliceCount(); ++i) {
+        const TextureSlice& slice = grid.GetSlice(i);
+        EXPECT_EQ(slice.texture->GetWidth(), slice.textureWidth);
+        shapes.push_back({slice.x, slice.y, slice.width, slice.height, slice.textureWidth, slice.textureHeight});
+    }
+    return shapes;
+}
+
+TEST_F(TextureGridDXTest, FromSurfaceCopiesEveryTexel)
+{
+    OpenDevice();
+    Surface surface(6, 4, PixelFormat::A8R8G8B8(), "surface");
+    std::uint8_t* pixels = surface.Lock();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const std::uint32_t pixel = 0x80000000u | static_cast<std::uint32_t>(x) << 8 | static_cast<std::uint32_t>(y);
+            std::memcpy(pixels + y * surface.GetPitch() + x * 4, &pixel, 4);
+        }
+    surface.Unlock();
+
+    TextureGridDX grid("grid");
+    ASSERT_TRUE(grid.CreateFromSurface(&surface, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED));
+    EXPECT_EQ(Shapes(grid), (std::vector<SliceShape>{{0, 0, 4, 4, 4, 4}, {4, 0, 2, 4, 2, 4}}));
+    EXPECT_EQ(grid.GetWidth(), 6);
+    EXPECT_EQ(grid.GetHeight(), 4);
+    EXPECT_EQ(grid.totalTextureWidth, 6);
+    EXPECT_EQ(grid.totalTextureHeight, 4);
+    for (int i = 0; i < 2; ++i) {
+        const TextureSlice& slice = grid.GetSlice(i);
+        for (int y = 0; y < slice.height; ++y)
+            for (int x = 0; x < slice.width; ++x)
+                EXPECT_EQ(Texel(slice, x, y), 0x80000000u | static_cast<std::uint32_t>(slice.x + x) << 8 |
+                                                  static_cast<std::uint32_t>(y))
+                    << x << ", " << y;
+    }
+    EXPECT_FALSE(surface.IsLocked());
+
+    Surface odd(5, 4, PixelFormat::A8R8G8B8(), "odd");
+    EXPECT_FALSE(grid.CreateFromSurface(&odd, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED));
+    EXPECT_EQ(grid.GetSliceCount(), 0);
+    EXPECT_EQ(grid.GetWidth(), 0);
+}
+
+TEST_F(TextureGridDXTest, FilesUpTo1024AreOneSliceOnARoundedTexture)
+{
+    OpenDevice();
+    const Bytes file = PictureFile(300, 200);
+    TextureGridDX grid("picture");
+    ASSERT_TRUE(grid.CreateFromFileInMemory(file.data(), static_cast<std::int32_t>(file.size()), 0, D3DFMT_UNKNOWN,
+                                            D3DPOOL_MANAGED));
+    EXPECT_EQ(Shapes(grid), (std::vector<SliceShape>{{0, 0, 300, 200, 512, 256}}));
+    EXPECT_EQ(grid.GetWidth(), 300);
+    EXPECT_EQ(grid.GetHeight(), 200);
+    EXPECT_EQ(grid.totalTextureWidth, 512);
+    EXPECT_EQ(grid.totalTextureHeight, 256);
+    EXPECT_EQ(grid.fileBytes.count, 0); // managed: nothing kept
+}
+
+TEST_F(TextureGridDXTest, LargerFilesAreCutAtTheirLoadedSize)
+{
+    OpenDevice();
+    const Bytes file = PictureFile(1500, 1000);
+    TextureGridDX grid("large");
+    ASSERT_TRUE(grid.CreateFromFileInMemory(file.data(), static_cast<std::int32_t>(file.size()), 0, D3DFMT_UNKNOWN,
+                                            D3DPOOL_MANAGED));
+    EXPECT_EQ(Shapes(grid), (std::vector<SliceShape>{{0, 0, 1024, 1024, 1024, 1024}, {1024, 0, 1024, 1024, 1024, 1024}}));
+    EXPECT_EQ(grid.GetWidth(), 2048);
+    EXPECT_EQ(grid.GetHeight(), 1024);
+    EXPECT_EQ(grid.format, D3DFMT_A8R8G8B8);
+    EXPECT_EQ(Texel(grid.GetSlice(0), 0, 0), 0xFF000000u);
+    EXPECT_EQ(Texel(grid.GetSlice(1), 1499 - 1024, 999), 0xFF000000u | 1499u << 12 | 999u);
+    EXPECT_EQ(Texel(grid.GetSlice(1), 1500 - 1024, 10), 0u); // beyond the picture
+}
+
+TEST_F(TextureGridDXTest, UnreadableFilesGiveFalse)
+{
+    OpenDevice();
+    GifFixture gif = GifScreen(4, 4, NoiseBytes(6, 1));
+    const std::vector<Bytes> files = {MakeGif(gif), NoiseBytes(100, 2)};
+    TextureGridDX grid("unreadable");
+    for (const Bytes& file : files) {
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(grid.CreateFromFileInMemory(file.data(), static_cast<std::int32_t>(file.size()), 0, D3DFMT_UNKNOWN,
+                                                 D3DPOOL_MANAGED));
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(printed.rfind("CreateFromFileInMemory failed. Reason:\n", 0), 0u) << printed;
+        EXPECT_NE(printed.find(" > returned D3DXERR_INVALIDDATA\n"), std::string::npos) << printed;
+        EXPECT_EQ(grid.GetSliceCount(), 0);
+    }
+    EXPECT_FALSE(grid.CreateFromFileInMemory(nullptr, 10, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED));
+    EXPECT_FALSE(grid.CreateFromFileInMemory(files[0].data(), 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED));
+}
+
+TEST_F(TextureGridDXTest, DefaultPoolGridsAreMadeAgainOnRestore)
+{
+    OpenDevice();
+    const Bytes file = PictureFile(16, 8);
+    TextureGridDX managed("managed");
+    ASSERT_TRUE(managed.CreateFromFileInMemory(file.data(), static_cast<std::int32_t>(file.size()), 0, D3DFMT_UNKNOWN,
+                                               D3DPOOL_MANAGED));
+    ITexture* managedSlice = managed.GetSlice(0).texture;
+    managed.Restore();
+    EXPECT_EQ(managed.GetSlice(0).texture, managedSlice);
+
+    const int defaultObjects = port::d3d8::CountLiveDefaultPoolObjects(canvas->GetDevice());
+    TextureGridDX fromFile("default");
+    ASSERT_TRUE(fromFile.CreateFromFileInMemory(file.data(), static_cast<std::int32_t>(file.size()), 0, D3DFMT_UNKNOWN,
+                                                D3DPOOL_DEFAULT));
+    EXPECT_EQ(Bytes(fromFile.fileBytes.data, fromFile.fileBytes.data + fromFile.fileBytes.count), file);
+    EXPECT_EQ(port::d3d8::CountLiveDefaultPoolObjects(canvas->GetDevice()), defaultObjects + 1);
+    fromFile.Restore();
+    EXPECT_EQ(port::d3d8::CountLiveDefaultPoolObjects(canvas->GetDevice()), defaultObjects + 1);
+    ASSERT_EQ(fromFile.GetSliceCount(), 1);
+    EXPECT_EQ(Shapes(fromFile), (std::vector<SliceShape>{{0, 0, 16, 8, 16, 8}}));
+    EXPECT_EQ(Texel(fromFile.GetSlice(0), 15, 7), 0xFF000000u | 15u << 12 | 7u);
+}
+
+TEST_F(TextureGridDXTest, DeviceFailuresThrowTheDirectXError)
+{
+    // A canvas without a device: every texture creation fails.
+    struct Case {
+        const char* name;
+        int line;
+        const char* printed;
+        bool (*create)();
+    };
+    const Case cases[] = {
+        {"surface", 95, "CreateFromSurface failed. Reason:\nD3DXCreateTexture() > returned D3DERR_INVALIDCALL\n",
+         [] {
+             Surface surface(2, 2, PixelFormat::A8R8G8B8(), "s");
+             return TextureGridDX().CreateFromSurface(&surface, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+         }},
+        {"small file", 421,
+         "CreateFromFileInMemory failed. Reason:\nD3DXCreateTextureFromFileInMemoryEx() > returned D3DERR_INVALIDCALL\n",
+         [] {
+             const Bytes file = PictureFile(4, 4);
+             return TextureGridDX().CreateFromFileInMemory(file.data(), static_cast<std::int32_t>(file.size()), 0,
+                                                           D3DFMT_UNKNOWN, D3DPOOL_MANAGED);
+         }},
+        {"large file", 369, "",
+         [] {
+             const Bytes file = PictureFile(1026, 2);
+             return TextureGridDX().CreateFromFileInMemory(file.data(), static_cast<std::int32_t>(file.size()), 0,
+                                                           D3DFMT_UNKNOWN, D3DPOOL_MANAGED);
+         }},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        try {
+            c.create();
+            ADD_FAILURE() << c.name << ": nothing thrown";
+        } catch (const Exception& error) {
+            EXPECT_STREQ(error.message,
+                         "DirectX has reported an error. This program requires a DirectX 8.1 compatible 3D video card.");
+            EXPECT_STREQ(error.sourceFile, "Source/Strevan/Graphics/DirectX/TextureGridDX");
+            EXPECT_EQ(error.line, c.line) << c.name;
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.name;
+    }
+}
+
+TEST(TextureSliceDX, SetD3DPointerTwiceRaises)
+{
+    EXPECT_EXIT(
+        {
+            SetUnhandledExceptionFilter(PrintRaisedRecordAndExit);
+            TextureSliceDX slice;
+            slice.texture = reinterpret_cast<IDirect3DTexture8*>(&slice); // held already; never touched
+            slice.SetD3DPointer(nullptr);
+        },
+        testing::ExitedWithCode(raisedExitCode),
+        "raised 0xE0000001 TextureSliceDX::SetD3DPointer > already managing a texture @ "
+        "Source/Strevan/Graphics/DirectX/TextureSliceDX:62");
+}
+
+} // namespace
