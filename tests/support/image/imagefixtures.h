@@ -1,6 +1,7 @@
 #pragma once
 // Picture files made in the tests: TGA by hand, GIF through a small LZW encoder, JPEG
-// through libjpeg's compressor; and stb_image as the reference decoder.
+// through libjpeg's compressor, PNG through stb_image_write; and stb_image as the
+// reference decoder.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -53,6 +54,9 @@ struct LzwStatistics {
     int laterClears = 0;
 };
 LzwStatistics LzwStatisticsOf(const Bytes& indices, int minimumCodeSize, int clearEvery);
+
+// A PNG of red, green, blue, alpha pixels, rows from the top (through stb_image_write).
+Bytes MakePng(int width, int height, const Bytes& rgba);
 
 // A baseline JPEG of 3 (RGB, 4:4:4) or 1 (greyscale) components.
 Bytes MakeJpeg(int width, int height, int components, const Bytes& pixels, int quality = 95);

@@ -1,0 +1,20 @@
+#include "support/image/imagefixtures.h"
+
+#include <stb_image_write.h>
+
+namespace {
+
+void AppendTo(void* context, void* data, int size)
+{
+    auto* bytes = static_cast<Bytes*>(context);
+    bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+}
+
+} // namespace
+
+Bytes MakePng(int width, int height, const Bytes& rgba)
+{
+    Bytes file;
+    stbi_write_png_to_func(AppendTo, &file, width, height, 4, rgba.data(), width * 4);
+    return file;
+}
