@@ -45,14 +45,15 @@ Surface* SurfaceFromDecodedImage(const MemoryStream& decoded, const char* name)
 
     auto* surface = new Surface(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height),
                                 PixelFormat::A8R8G8B8(), name);
+    std::uint8_t* pixels = surface->Lock();
     if (surface->pixels.count > 0)
-        std::memset(surface->pixels.data, 0, static_cast<std::size_t>(surface->pixels.count));
+        std::memset(pixels, 0, static_cast<std::size_t>(surface->pixels.count));
     const std::uint8_t* source = bytes + decodedImageHeaderSize;
     const std::int64_t pixelsDecoded = (size - decodedImageHeaderSize) / bytesPerPixel;
     const std::int64_t pixelsWanted = std::int64_t{width} * height;
     const std::int64_t pixelsToFill = std::min(pixelsDecoded, pixelsWanted);
     for (std::int64_t i = 0; i < pixelsToFill; ++i, source += bytesPerPixel) {
-        std::uint8_t* target = surface->pixels.data + (i / width) * surface->pitch + (i % width) * 4;
+        std::uint8_t* target = pixels + (i / width) * surface->pitch + (i % width) * 4;
         if (bytesPerPixel == 4) {
             std::memcpy(target, source, 4);
         } else {
@@ -62,6 +63,7 @@ Surface* SurfaceFromDecodedImage(const MemoryStream& decoded, const char* name)
             target[3] = 0xFF;
         }
     }
+    surface->Unlock();
     return surface;
 }
 
@@ -80,12 +82,14 @@ void MergeAlphaImage(Surface& surface, const char* alphaName)
     if (!alpha || alpha->GetWidth() != surface.width || alpha->GetHeight() != surface.height)
         return;
     const std::uint8_t* source = alpha->Lock();
+    std::uint8_t* pixels = surface.Lock();
     const std::int32_t sourcePitch = alpha->GetPitch();
     for (std::int32_t row = 0; row < surface.height; ++row) {
         const std::uint8_t* blue = source + static_cast<std::ptrdiff_t>(row) * sourcePitch;
-        std::uint8_t* target = surface.pixels.data + static_cast<std::ptrdiff_t>(row) * surface.pitch;
+        std::uint8_t* target = pixels + static_cast<std::ptrdiff_t>(row) * surface.pitch;
         for (std::int32_t column = 0; column < surface.width; ++column, blue += 4, target += 4)
             target[3] = *blue;
     }
+    surface.Unlock();
     alpha->Unlock();
 }

@@ -4,6 +4,7 @@
 #include "Strevan/Resources/maskresource.h"
 #include "maskwriter.h"
 #include "support/allocationhook.h"
+#include "support/alphasurface.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// A surface whose pixels all have the given alphas, row by row.
-std::unique_ptr<Surface> SurfaceWithAlpha(std::int32_t width, std::int32_t height, const Bytes& alphas)
-{
-    auto surface = std::make_unique<Surface>(width, height, PixelFormat::A8R8G8B8(), "alpha");
-    std::memset(surface->pixels.data, 0x11, static_cast<std::size_t>(surface->pixels.count));
-    for (std::int32_t i = 0; i < width * height; ++i)
-        surface->pixels[i / width * surface->pitch + i % width * 4 + 3] = alphas[static_cast<std::size_t>(i)];
-    return surface;
-}
 
 std::vector<std::int32_t> Values(const MemPodPool<std::int32_t>& pool)
 {
@@ -46,7 +37,7 @@ TEST(MaskResource, BuildWritesAndLoadsBackTheSameMask)
     const Bytes alphas = {9, 0, 0,   0, 0,
                           9, 0, 200, 0, 0,
                           9, 0, 0,   0, 40};
-    const auto surface = SurfaceWithAlpha(5, 3, alphas);
+    const auto surface = AlphaSurface(5, 3, alphas);
     MaskResource built("built");
     EXPECT_EQ(built.Build(surface.get(), 1, 0, 4, 3), 3);
 
@@ -79,7 +70,7 @@ TEST(MaskResource, BuildWritesAndLoadsBackTheSameMask)
 
 TEST(MaskResource, TransparentRegionHasTheEmptyBox)
 {
-    const auto surface = SurfaceWithAlpha(3, 2, Bytes(6, 0));
+    const auto surface = AlphaSurface(3, 2, Bytes(6, 0));
     MaskResource mask("clear");
     EXPECT_EQ(mask.Build(surface.get(), 0, 0, 3, 2), 1);
     EXPECT_EQ(mask.left, -1);
@@ -161,7 +152,7 @@ TEST(MaskResource, HitTestStaysInsideTheBox)
 
 TEST(MaskResource, HitTestNeedsAlphaOf64)
 {
-    const auto surface = SurfaceWithAlpha(2, 2, {63, 64, 0, 0});
+    const auto surface = AlphaSurface(2, 2, {63, 64, 0, 0});
     MaskResource mask("threshold");
     mask.Build(surface.get(), 0, 0, 2, 2);
     EXPECT_FALSE(mask.HitTest(99.5f, 99.5f, 100, 100, 1, 0)); // pixel (0, 0): 63
@@ -172,7 +163,7 @@ TEST(MaskResource, HitTestNeedsAlphaOf64)
 
 TEST(MaskResource, CollectPixelsListsAlphaAtLeastTheThreshold)
 {
-    const auto surface = SurfaceWithAlpha(3, 2, {0, 10, 11, 200, 9, 10});
+    const auto surface = AlphaSurface(3, 2, {0, 10, 11, 200, 9, 10});
     MaskResource mask("collect");
     mask.Build(surface.get(), 0, 0, 3, 2);
     MemPodPool<std::int32_t> pixels;
@@ -183,7 +174,7 @@ TEST(MaskResource, CollectPixelsListsAlphaAtLeastTheThreshold)
 
 TEST(MaskResource, DamagedFilesLeaveTheMaskEmpty)
 {
-    const auto surface = SurfaceWithAlpha(4, 4, Bytes(16, 255));
+    const auto surface = AlphaSurface(4, 4, Bytes(16, 255));
     MaskResource good("good");
     good.Build(surface.get(), 0, 0, 4, 4);
     const Bytes bytes = SerialiseMask(good);
