@@ -1,4 +1,4 @@
-#include "Strevan/Graphics/DirectX/canvasfixture.h"
+#include "support/canvas/canvasfixture.h"
 
 #include "Strevan/Graphics/DirectX/IndexBufferDX.h"
 #include "Strevan/Graphics/DirectX/TextureSliceDX.h"
