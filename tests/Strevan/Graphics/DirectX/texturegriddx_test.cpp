@@ -3,7 +3,7 @@
 #include "Strevan/Common/exception.h"
 #include "Strevan/Graphics/DirectX/TextureSliceDX.h"
 #include "Strevan/Graphics/surface.h"
-#include "Strevan/Graphics/DirectX/canvasfixture.h"
+#include "support/canvas/canvasfixture.h"
 
 #include "support/image/imagefixtures.h"
 #include "support/raisefilter.h"
