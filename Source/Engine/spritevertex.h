@@ -1,0 +1,16 @@
+#pragma once
+// The vertex sprites and text boxes write into the shared vertex buffers: position,
+// diffuse colour and one texture coordinate pair.
+#include <cstdint>
+
+struct SpriteVertex {
+    float x = 0, y = 0, z = 0;
+    std::uint32_t colour = 0; // ARGB
+    float u = 0, v = 0;
+};
+static_assert(sizeof(SpriteVertex) == 24);
+
+// XYZ | DIFFUSE | TEX1.
+inline constexpr std::uint32_t spriteVertexFormat = 0x142;
+// The key of the shared vertex buffers that start-up creates.
+inline constexpr std::int32_t sharedVertexKey = 1;
