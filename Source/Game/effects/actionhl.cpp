@@ -1,0 +1,7 @@
+#include "Game/effects/actionhl.h"
+
+void ActionHL::EndFrame()
+{
+    updatedLastFrame = updatedThisFrame;
+    updatedThisFrame = 0;
+}
