@@ -292,8 +292,7 @@ void TextBox8::BuildLine(const char16_t* characters, std::int32_t first, std::in
 {
     const FontMetrics& metrics = font->GetMetrics();
     const float boxWidth = static_cast<float>(width);
-    MeasureCharacters(characters, n);
-    float lineWidth = MeasuredWidth(n);
+    float lineWidth = MeasureCharacters(characters, n);
 
     if (ellipsis && lineWidth > boxWidth) {
         const float dotsWidth = RunWidth(dots, dotCount);
@@ -305,8 +304,7 @@ void TextBox8::BuildLine(const char16_t* characters, std::int32_t first, std::in
                 ellipsisLine.insert(ellipsisLine.end(), dots, dots + dotCount);
                 characters = ellipsisLine.data();
                 n = k + dotCount;
-                MeasureCharacters(characters, n);
-                lineWidth = MeasuredWidth(n);
+                lineWidth = MeasureCharacters(characters, n);
                 break;
             }
         }
@@ -349,6 +347,7 @@ void TextBox8::BuildLine(const char16_t* characters, std::int32_t first, std::in
     if (pixelSnap)
         lineStart = Truncated(lineStart);
 
+    // Any line that holds the caret shows it, so a later line cannot hide it.
     if (editing && blinkTimer > 0 && ((caret >= first && caret <= first + n) || n == 0))
         caretShown = true;
 
@@ -454,18 +453,14 @@ void TextBox8::BuildGlyph(const Glyph& glyph, float pen, float penY, std::int32_
     }
 }
 
-void TextBox8::MeasureCharacters(const char16_t* characters, std::int32_t n)
+float TextBox8::MeasureCharacters(const char16_t* characters, std::int32_t n)
 {
     widths.resize(static_cast<std::size_t>(n));
-    for (std::int32_t j = 0; j < n; ++j)
-        widths[static_cast<std::size_t>(j)] = CharacterWidth(characters, j, n);
-}
-
-float TextBox8::MeasuredWidth(std::int32_t n) const
-{
     float sum = 0;
-    for (std::int32_t j = 0; j < n; ++j)
+    for (std::int32_t j = 0; j < n; ++j) {
+        widths[static_cast<std::size_t>(j)] = CharacterWidth(characters, j, n);
         sum += widths[static_cast<std::size_t>(j)];
+    }
     return sum;
 }
 

@@ -124,9 +124,8 @@ private:
     float RunWidth(const char16_t* characters, std::int32_t n) const;
     // Line i kept inside the text, which the deleting operations shorten without a layout.
     TextLine ClampedLine(std::int32_t i) const;
-    // The width of each character of the line being built, and their sum.
-    void MeasureCharacters(const char16_t* characters, std::int32_t n);
-    float MeasuredWidth(std::int32_t n) const;
+    // Fills the width of each character of the line being built; returns their sum.
+    float MeasureCharacters(const char16_t* characters, std::int32_t n);
     void Reserve();
     void AdvanceBlink();
     void BuildLine(const char16_t* characters, std::int32_t first, std::int32_t n, float lineX, float lineY,
@@ -148,5 +147,5 @@ private:
     bool caretWritten = false;
     std::vector<float> widths; // of the line being built
     std::vector<char16_t> ellipsisLine;
-    Point caretPlace{};
+    Point caretPlace{}; // top-left of the caret quad, found while the lines are built
 };

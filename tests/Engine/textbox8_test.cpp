@@ -346,6 +346,21 @@ TEST_F(TextBox8Test, SelectionAndCaret)
     EXPECT_FALSE(box->IsEditing()) << "justified text is never edited";
 }
 
+TEST_F(TextBox8Test, CaretOnTheFirstOfTwoLines)
+{
+    box->SetFlags(textAlignLeft | textMultiLine);
+    box->SetRect(0, 0, 25, 40);
+    box->SetText(u"ab cd");
+    ASSERT_EQ(box->GetLineCount(), 2);
+    box->SetEditing(true);
+    box->SetCaret(1);
+    box->ClearSelection();
+    Frame();
+    const std::vector<DrawnQuad> quads = Frame();
+    ASSERT_EQ(Presets(quads), (std::vector<std::int32_t>{3, 3, 3, 3, 11})) << "the second line does not hide it";
+    ExpectRectangle(quads.back(), 9, 0, 11, 16);
+}
+
 TEST_F(TextBox8Test, EmptyTextWhileEditingDrawsTheCaret)
 {
     box->SetPosition(100, 50);
