@@ -116,8 +116,8 @@ void MaskResource::Load(IIOStream* stream)
     count = header.count;
 }
 
-bool MaskResource::HitTestEx(float px, float py, float posX, float posY, float scaleX, float scaleY, float angle,
-                             bool mirror, std::int32_t threshold) const
+bool MaskResource::ToMaskPixels(float px, float py, float posX, float posY, float scaleX, float scaleY, float angle,
+                                bool mirror, float& x, float& y) const
 {
     if (!(scaleX > 0) || !(scaleY > 0) || alpha.count == 0)
         return false;
@@ -128,12 +128,42 @@ bool MaskResource::HitTestEx(float px, float py, float posX, float posY, float s
     dy /= scaleY;
     if (mirror)
         dx = -dx;
-    const float x = halfWidth + dx;
-    const float y = halfHeight + dy;
+    x = halfWidth + dx;
+    y = halfHeight + dy;
+    return true;
+}
+
+std::int64_t MaskResource::PixelIndex(float x, float y) const
+{
+    return std::int64_t{static_cast<std::int32_t>(y)} * rowWidth + static_cast<std::int32_t>(x);
+}
+
+std::int32_t MaskResource::GetAlphaAt(float px, float py, float posX, float posY, float scaleX, float scaleY,
+                                      float angle, bool mirror) const
+{
+    float x = 0, y = 0;
+    if (!ToMaskPixels(px, py, posX, posY, scaleX, scaleY, angle, mirror, x, y))
+        return 0;
+    const float boxLeft = static_cast<float>(left), boxTop = static_cast<float>(top);
+    if (!(x >= boxLeft) || !(x - boxLeft < static_cast<float>(width)) || !(y >= boxTop) ||
+        !(y - boxTop < static_cast<float>(height)))
+        return 0;
+    const std::int64_t index = PixelIndex(x, y);
+    if (index < 0 || index >= alpha.count)
+        return -1;
+    return alpha[static_cast<std::int32_t>(index)];
+}
+
+bool MaskResource::HitTestEx(float px, float py, float posX, float posY, float scaleX, float scaleY, float angle,
+                             bool mirror, std::int32_t threshold) const
+{
+    float x = 0, y = 0;
+    if (!ToMaskPixels(px, py, posX, posY, scaleX, scaleY, angle, mirror, x, y))
+        return false;
     if (!(x >= static_cast<float>(left) && x < static_cast<float>(left + width) && y >= static_cast<float>(top) &&
           y < static_cast<float>(top + height)))
         return false;
-    const std::int64_t index = std::int64_t{static_cast<std::int32_t>(y)} * rowWidth + static_cast<std::int32_t>(x);
+    const std::int64_t index = PixelIndex(x, y);
     if (index < 0 || index >= alpha.count)
         return false;
     return alpha[static_cast<std::int32_t>(index)] >= threshold;

@@ -39,6 +39,13 @@ public:
     // counts larger than the bytes left, leave the mask empty.
     void Load(IIOStream* stream);
 
+    // The alpha (0 to 255) under the point of the mask drawn with its centre at
+    // (posX, posY), scaled, turned by angle (radians) and mirrored: 0 outside the box of
+    // its non-zero pixels, for a scale of 0 or below and for an empty mask; -1 for a box
+    // that reaches past the pixels.
+    std::int32_t GetAlphaAt(float px, float py, float posX, float posY, float scaleX, float scaleY, float angle,
+                            bool mirror) const;
+
     // Whether the point hits the mask drawn with its centre at (posX, posY), scaled,
     // turned by angle (radians) and mirrored: its alpha there is at least threshold.
     bool HitTestEx(float px, float py, float posX, float posY, float scaleX, float scaleY, float angle, bool mirror,
@@ -54,4 +61,10 @@ public:
 
 private:
     void Clear();
+    // The point in mask pixels (origin at the top left) for the mask drawn at (posX,
+    // posY); false for a scale of 0 or below or an empty mask.
+    bool ToMaskPixels(float px, float py, float posX, float posY, float scaleX, float scaleY, float angle,
+                      bool mirror, float& x, float& y) const;
+    // Of the alpha byte under mask pixel (x, y), truncated; may lie outside the array.
+    std::int64_t PixelIndex(float x, float y) const;
 };

@@ -130,6 +130,47 @@ TEST(MaskResource, HitTestExTurnsScalesAndMirrorsThePoint)
         EXPECT_EQ(mask.HitTestEx(c.px, c.py, 100, 100, c.scaleX, c.scaleY, c.angle, c.mirror, 64), c.hit) << c.what;
 }
 
+// An 8 x 8 mask whose pixel (column, row) holds row x 8 + column + 1; the box leaves out
+// columns 0 and 7.
+void MakeCountingMask(MaskResource& mask)
+{
+    MakeQuarterMask(mask);
+    for (std::int32_t i = 0; i < 64; ++i)
+        mask.alpha[i] = static_cast<std::uint8_t>(i + 1);
+    mask.left = 1;
+    mask.width = 6;
+}
+
+TEST(MaskResource, GetAlphaAtReadsThePixelUnderThePoint)
+{
+    MaskResource mask("counting");
+    MakeCountingMask(mask);
+    const float quarterTurn = std::numbers::pi_v<float> / 2;
+    struct Case {
+        const char* what;
+        float px, py, scaleX, scaleY, angle;
+        bool mirror;
+        std::int32_t alpha;
+    } cases[] = {
+        {"hot spot: pixel (4, 4)", 100, 100, 1, 1, 0, false, 37},
+        {"two to the right: pixel (6, 4)", 102, 100, 1, 1, 0, false, 39},
+        {"mirrored: pixel (2, 4)", 102, 100, 1, 1, 0, true, 35},
+        {"scaled twice: pixel (5, 4)", 102, 100, 2, 2, 0, false, 38},
+        {"quarter turn: below is left, pixel (1, 4)", 100.5f, 102.5f, 1, 1, quarterTurn, false, 34},
+        {"column 0 lies outside the box", 96, 100, 1, 1, 0, false, 0},
+        {"column 7 lies outside the box", 103, 100, 1, 1, 0, false, 0},
+        {"scale 0", 100, 100, 0, 1, 0, false, 0},
+        {"negative vertical scale", 100, 100, 1, -1, 0, false, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mask.GetAlphaAt(c.px, c.py, 100, 100, c.scaleX, c.scaleY, c.angle, c.mirror), c.alpha) << c.what;
+
+    // A box reaching past the alpha bytes reads -1 there; an empty mask reads 0.
+    mask.height = 9;
+    EXPECT_EQ(mask.GetAlphaAt(100, 104.5f, 100, 100, 1, 1, 0, false), -1);
+    EXPECT_EQ(MaskResource("empty").GetAlphaAt(100, 100, 100, 100, 1, 1, 0, false), 0);
+}
+
 TEST(MaskResource, HitTestStaysInsideTheBox)
 {
     // Solid everywhere, but the box is columns 2-5 and rows 1-6.
