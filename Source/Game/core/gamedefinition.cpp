@@ -6,7 +6,6 @@
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/sha1.h"
 #include "Strevan/Common/stringconversion.h"
-#include "Strevan/Common/stringvar.h"
 #include "Strevan/Common/tokenizer.h"
 #include "Strevan/Common/widenumber.h"
 #include "Strevan/Resources/rawresource.h"
@@ -27,16 +26,6 @@ bool IsEmpty(const char16_t* text)
 bool Is(const char16_t* text, const char16_t* word)
 {
     return std::u16string_view(text) == word;
-}
-
-// The attribute names a string variable; its expanded value, or "" without one.
-void ExpandedAttribute(const XmlNode* element, const char16_t* name, WideString& out)
-{
-    const char16_t* variable = AttributeText(element, name);
-    if (IsEmpty(variable))
-        out.Assign(u"");
-    else
-        ExpandStringVar(variable, out);
 }
 
 bool LowerCaseIs(const char16_t* text, const char16_t* word)
@@ -190,10 +179,7 @@ void GameState::ReadItems()
             item.name.Assign(element->name);
             item.key.Assign(element->name);
             item.maskName.Format(u"mask.%ls", element->name.data);
-            ExpandedAttribute(element, u"singular", item.singular);
-            ExpandedAttribute(element, u"plural", item.plural);
-            if (item.plural.count == 0)
-                item.plural.Assign(item.singular);
+            ReadDisplayNames(element, item.singular, item.plural);
             item.usesPerItem = AttributeInt(element, u"uses", 1);
             item.maxCount = AttributeInt(element, u"maxCount", 1);
             item.type = type;

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+class SceneBuilder;
+
 struct HobSearchObject {
     SceneObject object;
     std::int32_t entryIndex = 0;
@@ -29,11 +31,34 @@ public:
     MemObjPoolFixed<ItemInfo> entries;
     MemObjPoolFixed<HobSearchObject> objects;
 
+    // Chooses up to size entries among the builder's searchable objects, at random on
+    // the global generator, keeping the scene's included names and leaving out its
+    // excluded ones and, while there are more than enough, the names of its last
+    // searches; the chosen names join that history. A search chosen already (or
+    // loaded) only takes its display names from the builder again. Raises for a size
+    // below 1.
+    void Initialize(std::int32_t size, SceneBuilder& builder);
+    // Marks every search object of the object's image found and counts each off its
+    // entry; raises for an entry with nothing left to find (callers check IsFound).
+    void Found(const SceneObject& object, bool shown);
+    // Of the object's image.
+    bool Contains(const SceneObject& object) const;
+    // The first search object of the object's image; false without one.
+    bool IsFound(const SceneObject& object) const;
+    bool IsFoundAndShown(const SceneObject& object) const;
+    // Entries with nothing left to find.
+    std::int32_t CountFoundEntries() const;
+    // i is not checked.
+    ItemInfo* GetEntry(std::int32_t i) { return &entries[i]; }
+
     void Clear();
     void Save(IIOStream& out) const;
     // Replaces the search by the stored one. False when the stream ends early, a count
     // does not fit in it or an object names no entry; the search is then cleared.
     bool Load(IIOStream& in);
+
+private:
+    const HobSearchObject* FirstOfImage(std::int32_t imageId) const;
 };
 
 // The names shown in the last searches of one scene, oldest first.

@@ -3,8 +3,12 @@
 // numbers are decimal. A present but empty attribute takes the default where one exists.
 #include <cstdint>
 
+class WideString;
 class XmlNode;
 
 const char16_t* AttributeText(const XmlNode* element, const char16_t* name);
 std::int32_t AttributeInt(const XmlNode* element, const char16_t* name, std::int32_t fallback);
 float AttributeFloat(const XmlNode* element, const char16_t* name, float fallback);
+// The "singular" and "plural" attributes name string variables: their expanded values
+// ("" without one); the plural is the singular when it expands empty.
+void ReadDisplayNames(const XmlNode* element, WideString& singular, WideString& plural);
