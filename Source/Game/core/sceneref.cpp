@@ -1,33 +1,29 @@
 #include "Game/core/sceneref.h"
 
-namespace {
-SceneRef requestedScene;
-SceneRef currentScene;
-SceneRef previousScene;
-} // namespace
+#include "Game/core/globalobjects.h"
 
 SceneRef& GetRequestedSceneRef()
 {
-    return requestedScene;
+    return globalObjects.requestedScene;
 }
 
 SceneRef& GetCurrentSceneRef()
 {
-    return currentScene;
+    return globalObjects.currentScene;
 }
 
 SceneRef& GetPreviousSceneRef()
 {
-    return previousScene;
+    return globalObjects.previousScene;
 }
 
 void PostSceneRequest(const SceneRef& request)
 {
-    requestedScene = request;
+    globalObjects.requestedScene = request;
 }
 
 void ShiftSceneRefs(const SceneRef& next)
 {
-    previousScene = currentScene;
-    currentScene = next;
+    globalObjects.previousScene = globalObjects.currentScene;
+    globalObjects.currentScene = next;
 }

@@ -26,13 +26,13 @@ struct SceneRef {
     SceneRef(std::int32_t scene, const char16_t* path) : scene(scene), path(path) {}
 };
 
-// The fixed references, defined with the game's global objects.
-extern const SceneRef SceneRefNone;     // {0, ""}
-extern const SceneRef SceneRefStartup;  // {1, "Resources/Startup"}
-extern const SceneRef SceneRefTitle;    // {2, "Resources/Title"}
-extern const SceneRef SceneRefUpsell;   // {6, "Resources/Upsell"}
-extern const SceneRef SceneRefExtras;   // {10, "Resources/Extras"}
-extern const SceneRef SceneRefConclude; // {9, "Resources/Conclude"}
+// The fixed references, members of the game's global objects.
+extern const SceneRef& SceneRefNone;     // {0, ""}
+extern const SceneRef& SceneRefStartup;  // {1, "Resources/Startup"}
+extern const SceneRef& SceneRefTitle;    // {2, "Resources/Title"}
+extern const SceneRef& SceneRefUpsell;   // {6, "Resources/Upsell"}
+extern const SceneRef& SceneRefExtras;   // {10, "Resources/Extras"}
+extern const SceneRef& SceneRefConclude; // {9, "Resources/Conclude"}
 
 // The three process-wide references, all {0, ""} at start.
 SceneRef& GetRequestedSceneRef();

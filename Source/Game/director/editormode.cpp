@@ -1,10 +1,11 @@
 #include "Game/director/editormode.h"
 
+#include "Game/core/globalobjects.h"
+
 #include <array>
 
 namespace {
 std::int32_t editorMode = editorModeNone;
-WideString editorText;
 
 constexpr std::array<const char16_t*, 7> modeTitles = {
     u"Rain Editor",    u"HOB Scene Editor", u"Matching Game Editor", u"Cursor Editor",
@@ -17,7 +18,7 @@ bool EnterEditorMode(std::int32_t mode, const char16_t* text)
     if (editorMode != editorModeNone && mode != editorModeNone)
         return false;
     editorMode = mode;
-    editorText.Assign(text);
+    globalObjects.editorText.Assign(text);
     return true;
 }
 
@@ -28,7 +29,7 @@ std::int32_t GetEditorMode()
 
 const WideString& GetEditorText()
 {
-    return editorText;
+    return globalObjects.editorText;
 }
 
 const char16_t* GetEditorModeTitle(std::int32_t mode)

@@ -1,0 +1,86 @@
+#include "Game/core/globalobjects.h"
+
+#include "Strevan/Resources/codecpool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<ICodec*> ListedCodecs()
+{
+    std::vector<ICodec*> listed;
+    const auto& codecs = CodecPool::Instance()->codecs;
+    for (std::int32_t i = codecs.head; i != -1; i = codecs.node(i).next)
+        listed.push_back(codecs[i]);
+    return listed;
+}
+
+std::string Describe(const SceneRef& ref)
+{
+    std::string text = "{" + std::to_string(ref.scene) + ", \"";
+    for (std::int32_t i = 0; i < ref.path.count; ++i)
+        text += static_cast<char>(ref.path.data[i]);
+    return text + "\"}";
+}
+
+// What differs from the state the objects must have when main begins.
+std::string StartStateProblems()
+{
+    std::string problems;
+    auto check = [&problems](bool ok, const std::string& what) {
+        if (!ok)
+            problems += what + "\n";
+    };
+
+    struct Expected {
+        const char* name;
+        const SceneRef& ref;
+        const char* text;
+    };
+    const Expected refs[] = {
+        {"SceneRefNone", SceneRefNone, "{0, \"\"}"},
+        {"SceneRefStartup", SceneRefStartup, "{1, \"Resources/Startup\"}"},
+        {"SceneRefTitle", SceneRefTitle, "{2, \"Resources/Title\"}"},
+        {"SceneRefUpsell", SceneRefUpsell, "{6, \"Resources/Upsell\"}"},
+        {"SceneRefExtras", SceneRefExtras, "{10, \"Resources/Extras\"}"},
+        {"SceneRefConclude", SceneRefConclude, "{9, \"Resources/Conclude\"}"},
+        {"requested scene", GetRequestedSceneRef(), "{0, \"\"}"},
+        {"current scene", GetCurrentSceneRef(), "{0, \"\"}"},
+        {"previous scene", GetPreviousSceneRef(), "{0, \"\"}"},
+    };
+    for (const Expected& e : refs)
+        check(Describe(e.ref) == e.text, std::string(e.name) + " is " + Describe(e.ref));
+
+    check(globalObjects.editorText.count == 0, "editor text not empty");
+
+    Codecs& codecs = globalObjects.codecs;
+    const std::vector<ICodec*> order = {&codecs.gif, &codecs.jpeg, &codecs.mask, &codecs.ogg, &codecs.raw, &codecs.tga};
+    check(ListedCodecs() == order, "the codec pool does not list the six codecs in order");
+
+    check(StringVarTable::instance != nullptr, "no table of string variables");
+
+    for (const auto& table : globalObjects.spiderlingTargets)
+        check(table.slots == nullptr && table.capacity == 0 && table.count == 0 && table.growStep == 0,
+              "a spiderling target table is not empty");
+    return problems;
+}
+
+TEST(GlobalObjects, HoldTheirStartValuesWhenMainBegins)
+{
+    // A fresh copy of the program: other tests of this run change the objects.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string problems = StartStateProblems();
+            std::fputs(problems.c_str(), stderr);
+            std::exit(problems.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+} // namespace
