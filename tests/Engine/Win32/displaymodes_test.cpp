@@ -1,5 +1,6 @@
 #include "Engine/Win32/devicefixture.h"
 #include "Engine/Win32/gameprocess.h"
+#include "Engine/Win32/bareprocess.h"
 
 #include <gtest/gtest.h>
 
@@ -36,12 +37,12 @@ protected:
         process.EnumerateDisplayModes();
     }
 
-    GameProcess process;
+    BareProcess process;
 };
 
 TEST(AddDisplaySize, ListsEachSizeOnceInOrder)
 {
-    GameProcess process;
+    BareProcess process;
     process.AddDisplaySize(1280, 768);
     DisplaySize& first = process.AddDisplaySize(1280, 720);
     DisplaySize& again = process.AddDisplaySize(1280, 720);

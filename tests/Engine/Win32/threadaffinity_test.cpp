@@ -1,4 +1,5 @@
 #include "Engine/Win32/gameprocess.h"
+#include "Engine/Win32/bareprocess.h"
 
 #include "Port/w32/affinity.h"
 
@@ -19,7 +20,7 @@ protected:
         return testing::internal::GetCapturedStdout();
     }
 
-    GameProcess process;
+    BareProcess process;
 };
 
 TEST_F(SetupThreadAffinity, PinsToTheLowestProcessorOnce)

@@ -1,0 +1,242 @@
+#include "Engine/Win32/gameprocess.h"
+
+#include "Engine/Win32/gameprocessframe.h"
+#include "Engine/gamesave.h"
+#include "Port/w32/clock.h"
+#include "Port/w32/cursor.h"
+#include "Port/w32/handles.h"
+#include "Port/w32/lasterror.h"
+#include "Port/w32/module.h"
+#include "Port/w32/mutex.h"
+#include "Strevan/Common/exception.h"
+#include "Strevan/Common/sha1.h"
+#include "Strevan/Common/stringconversion.h"
+#include "Strevan/Common/widestring.h"
+#include "Strevan/Common/xmldocument.h"
+#include "Strevan/Graphics/DirectX/CanvasDX.h"
+#include "Strevan/Graphics/DirectX/ShaderManagerDX.h"
+#include "Strevan/Resources/archivekey.h"
+#include "Strevan/Resources/filestream.h"
+#include "Strevan/Resources/rawresource.h"
+#include "Strevan/Resources/resourceloader.h"
+#include "Strevan/Resources/resourcemakers.h"
+#include "Strevan/Win32/fmodsound.h"
+#include "Strevan/Win32/identity.h"
+#include "Strevan/Win32/iscene.h"
+#include "Strevan/Win32/scenemanager.h"
+#include "Strevan/Win32/systeminfo.h"
+#include "Strevan/Win32/windowdx8.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using Digest = std::uint8_t[SHA1::digestSize];
+
+constexpr const char* soundLibraryMessage =
+    "The file fmod.dll was not found. Reinstalling the application may fix this problem.";
+constexpr const char* windowMessage =
+    "This program has encountered an error and needs to close.  We are sorry for the inconvenience.";
+constexpr const char* vendorKeyResource = "vendor_hash_file";
+constexpr std::int32_t digestChunk = 65536;
+
+// The SHA-1 of the executable's bytes; zero when it cannot be read.
+void DigestExecutable(Digest digest)
+{
+    std::memset(digest, 0, SHA1::digestSize);
+    char path[260] = {};
+    if (!GetModuleFileNameA(nullptr, path, sizeof path))
+        return;
+    FileStream files;
+    IIOStream* file = files.Open(FilePath(path), openForReading);
+    if (!file)
+        return;
+    SHA1 hash;
+    std::vector<std::uint8_t> chunk(digestChunk);
+    for (std::int32_t read; (read = file->Read(chunk.data(), digestChunk)) > 0;)
+        hash.Update(chunk.data(), static_cast<std::uint32_t>(read));
+    files.Close(file);
+    hash.Final();
+    hash.GetDigest(digest);
+}
+
+// Loads the vendor's key file as a raw resource and digests its bytes; zero when the
+// loader has none.
+void DigestVendorKey(ResourceLoader& loader, const NarrowString& keyFile, Digest digest)
+{
+    WideString path;
+    NarrowToWide(keyFile, path);
+    WideString script;
+    script.Format(u"<Resources><Resource type=\"raw\" name=\"vendor_hash_file\" path=\"%ls\"/></Resources>",
+                  path.data);
+    XmlDocument document(script.data);
+    loader.LoadGroup(document.GetRoot(), false, nullptr);
+
+    std::memset(digest, 0, SHA1::digestSize);
+    auto* key = dynamic_cast<RawResource*>(loader.Find(vendorKeyResource));
+    if (!key)
+        return;
+    SHA1 hash;
+    if (key->size > 0)
+        hash.Update(key->Data(), static_cast<std::uint32_t>(key->size));
+    hash.Final();
+    hash.GetDigest(digest);
+}
+
+} // namespace
+
+GameProcess::GameProcess() = default;
+
+GameProcess::~GameProcess() = default;
+
+void GameProcess::GetViewOffset(Vector2& out, int, int) { out = Vector2{}; }
+
+void GameProcess::OnInit() {}
+
+void GameProcess::OnShutdown() {}
+
+void GameProcess::OnDisplayModeChanged(bool, int, int) {}
+
+bool GameProcess::CanQuit() { return true; }
+
+void GameProcess::RequestClose()
+{
+    if (currentWindow)
+        currentWindow->SetCloseRequested(true);
+}
+
+void GameProcess::RequestQuit() { quitRequested = true; }
+
+void GameProcess::RequestDisplayChange(bool fullScreen, bool wide)
+{
+    if (displayChangePending)
+        return;
+    displayChangePending = true;
+    requestedFullScreen = fullScreen;
+    requestedWide = wide;
+}
+
+void GameProcess::SetCustomCursors(bool custom) { customCursors = custom; }
+
+void GameProcess::SetCursorResource(int cursorType, int resourceId)
+{
+    if (cursorType < 0)
+        return;
+    while (cursorTable.count <= cursorType)
+        cursorTable.PushBack(-1);
+    cursorTable[cursorType] = resourceId;
+}
+
+void GameProcess::Run()
+{
+    screenWidth = width;
+    screenHeight = height;
+    running = true;
+
+    VendorInfo vendor;
+    Digest buildDigest = {};
+    CollectSystemInfo(vendor.supportEmail.data, buildDigest, SHA1::digestSize);
+    GetVendorInfo(vendor);
+    SetApplicationName(title.data);
+    SetSupportEmail(vendor.supportEmail.data);
+
+    HANDLE instanceMutex = CreateMutexA(nullptr, TRUE, GetApplicationName());
+    if (!allowMultipleInstances) {
+        const DWORD error = GetLastError();
+        if (!instanceMutex || error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED) {
+            if (HWND other = FindWindowA(GetApplicationName(), nullptr))
+                SetForegroundWindow(other);
+            if (instanceMutex)
+                CloseHandle(instanceMutex);
+            return;
+        }
+    }
+
+    HMODULE soundLibrary = LoadLibraryA("fmod.dll");
+    if (!soundLibrary)
+        throw Exception{soundLibraryMessage, gameProcessSource, 220, GetLastError()};
+
+    SceneManager& scenes = *SceneManager::Instance();
+    SoundSystem& sound = *SoundSystem::Instance();
+    ResourceLoader& loader = *ResourceLoader::Instance();
+    GameSave& saves = *GameSave::Instance();
+    ShaderManager& shaders = *ShaderManagerDX::Create();
+    Canvas& canvas = *CanvasDX::Create();
+
+    NarrowString dataFolder;
+    FindDataFolder(vendor.name.data, shortTitle.data, dataFolder);
+    MakeDisplayMode(width, height, displayMode);
+
+    WindowDX8 window;
+    window.Create(GetApplicationName(), displayMode, windowStyleOptions, iconId);
+    if (!window.GetHandle())
+        throw Exception{windowMessage, gameProcessSource, 264, GetLastError()};
+    currentWindow = &window;
+
+    for (std::int32_t i = 0; i < cursorTable.count; ++i)
+        if (cursorTable[i] >= 0)
+            window.SetCursorHandle(i, LoadCursorA(GetModuleHandleA(nullptr),
+                                                  MAKEINTRESOURCEA(static_cast<WORD>(cursorTable[i] & 0xFFFF))));
+
+    const DWORD waitStart = timeGetTime();
+    while (!window.IsActive()) {
+        if (timeGetTime() - waitStart >= activationWaitMilliseconds) {
+            DebugPrint("GameProcess::Run > the window did not become active; going on\n");
+            break;
+        }
+        Sleep(1);
+        window.PumpMessages();
+    }
+
+    if (soundChannels < fewestSoundChannels)
+        soundChannels = fewestSoundChannels;
+    sound.Init(window.GetHandle(), soundChannels, mixRate);
+
+    DigestExecutable(buildDigest);
+    CollectSystemInfo(vendor.supportEmail.data, buildDigest, SHA1::digestSize);
+
+    CreateRenderStates();
+    // Discarded on each lock; position, diffuse colour and one texture pair.
+    shaders.CreateVertexBuffers(sharedVertexKey, 0x2000, 0x142, 16384, 4);
+    shaders.CreateIndexBuffer(131072);
+
+    const ArchiveKey archiveKey = DeriveArchiveKey();
+    loader.SetPackKey(archiveKey.data(), archiveKeyLength);
+    ResourceMakers makers;
+    makers.RegisterWith(loader);
+    loader.SetBaseDirectory(mediaFolder.data);
+    loader.SetPackFile(packFile.data);
+    loader.SetPathPrefix(vendor.locale.data);
+
+    Digest vendorDigest;
+    DigestVendorKey(loader, vendor.keyFile, vendorDigest);
+    saves.Init(dataFolder.data, saveVersion, buildDigest, vendorDigest);
+    EnumerateDisplayModes();
+
+    IScene* pendingRoot = CreateRootScene();
+    OnInit();
+    Frame frame(window, scenes, sound, canvas, shaders, pendingRoot);
+    frame.appliedCustomCursors = !customCursors;
+    timeBeginPeriod(1);
+
+    while (running && RunPass(frame)) {
+    }
+
+    scenes.changing = true;
+    if (scenes.root)
+        scenes.root->SceneExit();
+    scenes.root = nullptr;
+    timeEndPeriod(1);
+    running = false;
+    sound.StopAll();
+    loader.FinalizeLoading();
+    loader.UnloadAll();
+    sound.Shutdown();
+    OnShutdown();
+    currentWindow = nullptr;
+    window.Destroy();
+    FreeLibrary(soundLibrary);
+    ReleaseMutex(instanceMutex);
+    CloseHandle(instanceMutex);
+}

@@ -1,0 +1,234 @@
+#include "Engine/Win32/gameprocess.h"
+#include "Engine/Win32/recordingscene.h"
+#include "Engine/gamesave.h"
+#include "Port/w32/handles.h"
+#include "Port/w32/module.h"
+#include "Port/w32/mutex.h"
+#include "packtool.h"
+#include "support/tempfolder.h"
+#include "support/testclock.h"
+
+#include <gmock/gmock.h>
+#include <openssl/sha.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+constexpr int testFps = 50; // a frame-cap sleep of 20 ms under the test clock
+constexpr const char* frameTicks = "20000000";
+constexpr const char* vendorKeyBytes = "the vendor's own key";
+
+std::string Hex(const std::uint8_t* bytes, std::size_t count)
+{
+    std::string text;
+    char digits[3];
+    for (std::size_t i = 0; i < count; ++i) {
+        std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
+        text += digits;
+    }
+    return text;
+}
+
+// By OpenSSL, which also digests the large executable much faster than the game's
+// unoptimised SHA-1 of this build.
+std::string Sha1Hex(const std::string& bytes)
+{
+    unsigned char digest[SHA_DIGEST_LENGTH];
+    ::SHA1(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
+    return Hex(digest, sizeof digest);
+}
+
+// A game that logs every call of the process, and a root scene whose updates post the
+// requests of a scenario.
+class RecordingProcess : public GameProcess {
+public:
+    RecordingProcess(Log& log, const std::string& media, const std::string& keyFile)
+        : root("root", log), log(log), keyFile(keyFile)
+    {
+        title.Assign("Orvendel Thornmere process test");
+        shortTitle.Assign("Process test");
+        mediaFolder.Assign(media.c_str());
+        maxFps = testFps;
+        soundChannels = 4;
+        pinThread = false;
+    }
+
+    bool GetVendorInfo(VendorInfo& out) override
+    {
+        log.push_back("vendor");
+        out.keyFile.Assign(keyFile.c_str());
+        return true;
+    }
+    IScene* CreateRootScene() override
+    {
+        log.push_back(GameSave::Instance()->folder.count > 0 ? "create root, saves open" : "create root");
+        return &root;
+    }
+    void OnInit() override { log.push_back("init"); }
+    void OnShutdown() override { log.push_back("shutdown"); }
+    void OnDisplayModeChanged(bool fullScreen, int, int) override
+    {
+        log.push_back(fullScreen ? "display full screen" : "display windowed");
+    }
+    bool CanQuit() override
+    {
+        log.push_back(canQuit ? "can quit: yes" : "can quit: no");
+        return canQuit;
+    }
+
+    RecordingScene root;
+    bool canQuit = false;
+
+private:
+    Log& log;
+    std::string keyFile;
+};
+
+enum class Scenario { closeTwice, quit };
+
+// Runs a process headless in this (child) process, under the test clock, in a fresh
+// media folder with an empty archive, and prints what happened as "log: " lines.
+[[noreturn]] void RunAndReport(Scenario scenario)
+{
+    {
+        TempFolder folder;
+        std::filesystem::create_directories(folder / "run");
+        setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
+        setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+        std::filesystem::create_directories(folder / "media");
+        if (WritePack(folder / "media" / "media.pack", {}, 6) != "")
+            std::_Exit(2);
+        const bool withKey = scenario == Scenario::closeTwice;
+        if (withKey)
+            folder.Write("media/vendorkey.bin", vendorKeyBytes);
+
+        Log log;
+        ScopedTestClock testClock;
+        RecordingProcess process(log, (folder / "media").string(), withKey ? "vendorkey.bin" : "");
+        process.root.afterUpdate = [&process, scenario](int update) {
+            if (update == 2) {
+                GameProcess::RequestDisplayChange(false, false);
+                GameProcess::RequestDisplayChange(true, true);
+            }
+            if (scenario == Scenario::quit && update == 3)
+                GameProcess::RequestQuit();
+            if (scenario == Scenario::closeTwice && (update == 4 || update == 5)) {
+                process.canQuit = update == 5;
+                GameProcess::RequestClose();
+            }
+        };
+        process.Run();
+
+        const GameSave& saves = *GameSave::Instance();
+        log.push_back("sound channels " + std::to_string(process.soundChannels));
+        log.push_back("build digest " + Hex(saves.buildDigest, sizeof saves.buildDigest));
+        log.push_back("vendor digest " + Hex(saves.vendorDigest, sizeof saves.vendorDigest));
+        for (const std::string& line : log)
+            std::fprintf(stderr, "log: %s\n", line.c_str());
+    }
+    std::_Exit(0);
+}
+
+// Runs the scenario in a process of its own (a run makes the process's singletons and
+// its window once) and returns the child's log.
+Log RunInChild(Scenario scenario)
+{
+    std::string output;
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunAndReport(scenario), testing::ExitedWithCode(0),
+                testing::Truly([&output](const std::string& text) {
+                    output = text;
+                    return true;
+                }));
+    GTEST_FLAG_SET(death_test_style, style);
+
+    Log log;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("log: ", 0) == 0)
+            log.push_back(line.substr(5));
+    return log;
+}
+
+std::string ExecutableDigest()
+{
+    char path[260] = {};
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    return Sha1Hex(TempFolder::Read(path));
+}
+
+const std::string zeroDigest(40, '0');
+const std::string regularUpdate = std::string("root update ") + frameTicks;
+
+TEST(GameProcessRun, RunsTheLifeInOrderAndACloseNeedsTheGamesConsent)
+{
+    const Log log = RunInChild(Scenario::closeTwice);
+    const Log expected = {
+        "vendor", "create root, saves open", "init",
+        "display windowed", // the canvas filled in its part of the window's mode
+        // The first active pass: the root enters and is updated still, not drawn.
+        "root enter", "root update 0",
+        regularUpdate, "root render", // the two display requests
+        "display windowed",           // applied once, the first request's
+        "root update 0", "root render", // applying a mode zeroes the frame time
+        regularUpdate, "root render",   // close requested
+        "can quit: no", regularUpdate, "root render", // the close was dropped: goes on
+        "can quit: yes",
+        "root exit", "shutdown",
+        "sound channels 8",
+        "build digest " + ExecutableDigest(),
+        "vendor digest " + Sha1Hex(vendorKeyBytes),
+    };
+    EXPECT_EQ(log, expected);
+}
+
+TEST(GameProcessRun, AQuitRequestEndsTheLoopAtTheTopOfTheNextPass)
+{
+    const Log log = RunInChild(Scenario::quit);
+    const Log expected = {
+        "vendor", "create root, saves open", "init",
+        "display windowed",
+        "root enter", "root update 0",
+        regularUpdate, "root render",
+        "display windowed",
+        "root update 0", "root render", // quit requested here
+        "root exit", "shutdown",
+        "sound channels 8",
+        "build digest " + ExecutableDigest(),
+        "vendor digest " + zeroDigest, // no key file: nothing to digest
+    };
+    EXPECT_EQ(log, expected);
+}
+
+TEST(GameProcessRun, ASecondInstanceReturnsAtOnceAndMakesNothing)
+{
+    TempFolder folder;
+    std::filesystem::create_directories(folder / "run");
+    setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
+    setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+
+    Log log;
+    RecordingProcess process(log, (folder / "media").string(), "");
+    HANDLE firstInstance = CreateMutexA(nullptr, TRUE, "Orvendel Thornmere process test");
+    ASSERT_NE(firstInstance, nullptr);
+    process.Run();
+    CloseHandle(firstInstance);
+    unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("XDG_DATA_HOME");
+
+    EXPECT_EQ(log, Log{"vendor"});
+    EXPECT_FALSE(std::filesystem::exists(folder / "data")) << "no data folder was looked for";
+    EXPECT_EQ(process.soundChannels, 4) << "the sound system was not opened";
+}
+
+} // namespace
