@@ -2,6 +2,8 @@
 
 #include "Engine/Win32/gameprocessframe.h"
 #include "Engine/gamesave.h"
+#include "Engine/spritevertex.h"
+#include "Port/d3d8/d3d8types.h"
 #include "Port/w32/clock.h"
 #include "Port/w32/cursor.h"
 #include "Port/w32/handles.h"
@@ -197,8 +199,7 @@ void GameProcess::Run()
     CollectSystemInfo(vendor.supportEmail.data, buildDigest, SHA1::digestSize);
 
     CreateRenderStates();
-    // Discarded on each lock; position, diffuse colour and one texture pair.
-    shaders.CreateVertexBuffers(sharedVertexKey, 0x2000, 0x142, 16384, 4);
+    shaders.CreateVertexBuffers(sharedVertexKey, D3DLOCK_DISCARD, spriteVertexFormat, 16384, 4);
     shaders.CreateIndexBuffer(131072);
 
     const ArchiveKey archiveKey = DeriveArchiveKey();

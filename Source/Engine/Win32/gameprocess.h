@@ -59,7 +59,6 @@ struct MouseMapping {
 class GameProcess {
 public:
     static constexpr std::int32_t saveVersion = 261;
-    static constexpr std::int32_t sharedVertexKey = 1; // the vertex buffers every sprite shares
     static constexpr DWORD windowStyleOptions = 0x1F;
     static constexpr int fewestSoundChannels = 8;
     static constexpr int mixRate = 44100;
