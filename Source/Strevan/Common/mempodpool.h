@@ -90,6 +90,13 @@ public:
         ++count;
     }
 
+    // Removes element index (0..count-1), keeping the order of the rest.
+    void RemoveAt(std::int32_t index)
+    {
+        std::memmove(data + index, data + index + 1, Bytes(count - index - 1));
+        --count;
+    }
+
 private:
     static std::size_t Bytes(std::int32_t n) { return static_cast<std::size_t>(n) * sizeof(T); }
 

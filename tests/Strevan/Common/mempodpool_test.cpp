@@ -43,6 +43,16 @@ TEST(MemPodPool, InsertClampsTheIndex)
     EXPECT_EQ(Contents(pool), (std::vector<int>{0, 1, 9, 2, 3}));
 }
 
+TEST(MemPodPool, RemoveAtKeepsTheOrder)
+{
+    MemPodPool<int> pool;
+    for (int i = 0; i < 4; ++i)
+        pool.PushBack(i);
+    pool.RemoveAt(1);
+    pool.RemoveAt(2);
+    EXPECT_EQ(Contents(pool), (std::vector<int>{0, 2}));
+}
+
 TEST(MemPodPool, ReserveIsExactAndNeverShrinks)
 {
     MemPodPool<int> pool(0, 16);

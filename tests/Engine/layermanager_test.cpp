@@ -1,0 +1,130 @@
+#include "Engine/layermanager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A layer that writes its name into a shared log when drawn.
+class NamedLayer : public RenderLayer {
+public:
+    NamedLayer(std::string layerName, float layerDepth, std::vector<std::string>* drawLog)
+        : name(std::move(layerName)), log(drawLog)
+    {
+        depth = layerDepth;
+    }
+    void Render() override { log->push_back(name); }
+
+    std::string name;
+    std::vector<std::string>* log;
+};
+
+std::vector<std::string> Order(const LayerManager& manager)
+{
+    std::vector<std::string> names;
+    for (std::int32_t i = manager.layers.head; i != -1; i = manager.layers.node(i).next)
+        names.push_back(static_cast<NamedLayer*>(manager.layers[i])->name);
+    return names;
+}
+
+class LayerManagerTest : public testing::Test {
+protected:
+    NamedLayer& Make(const std::string& name, float depth)
+    {
+        owned.push_back(std::make_unique<NamedLayer>(name, depth, &log));
+        return *owned.back();
+    }
+
+    std::vector<std::unique_ptr<NamedLayer>> owned;
+    std::vector<std::string> log;
+    LayerManager manager;
+};
+
+TEST_F(LayerManagerTest, AddKeepsDepthOrderAndTheOrderOfEqualDepths)
+{
+    for (const auto& [name, depth] : {std::pair{"5a", 5.0f}, {"1", 1.0f}, {"5b", 5.0f}, {"3", 3.0f}})
+        manager.Add(&Make(name, depth));
+    EXPECT_EQ(Order(manager), (std::vector<std::string>{"1", "3", "5a", "5b"}));
+
+    manager.Add(owned[0].get());
+    manager.Add(nullptr);
+    EXPECT_EQ(manager.layers.Count(), 4) << "a listed layer is not added again";
+
+    manager.Remove(owned[1].get());
+    manager.Remove(owned[1].get());
+    EXPECT_EQ(Order(manager), (std::vector<std::string>{"3", "5a", "5b"}));
+    manager.Clear();
+    EXPECT_TRUE(manager.layers.IsEmpty());
+}
+
+TEST_F(LayerManagerTest, SortIsStableBothWays)
+{
+    for (const auto& [name, depth] : {std::pair{"2a", 2.0f}, {"1a", 1.0f}, {"2b", 2.0f}, {"1b", 1.0f}})
+        manager.Add(&Make(name, 0));
+    for (std::size_t i = 0; i < owned.size(); ++i)
+        owned[i]->SetDepth(owned[i]->name[0] == '2' ? 2.0f : 1.0f);
+    EXPECT_EQ(Order(manager), (std::vector<std::string>{"2a", "1a", "2b", "1b"})) << "no re-sort by itself";
+
+    manager.Sort(true);
+    EXPECT_EQ(Order(manager), (std::vector<std::string>{"1a", "1b", "2a", "2b"}));
+    manager.Sort(false);
+    EXPECT_EQ(Order(manager), (std::vector<std::string>{"2a", "2b", "1a", "1b"}));
+
+    // After moves the list still links both ways and renders every layer.
+    manager.Render();
+    EXPECT_EQ(log, (std::vector<std::string>{"2a", "2b", "1a", "1b"}));
+}
+
+TEST_F(LayerManagerTest, RenderSkipsHiddenLayersAndDrawsDrawOnceLayersOnce)
+{
+    NamedLayer& always = Make("always", 0);
+    NamedLayer& hidden = Make("hidden", 1);
+    NamedLayer& once = Make("once", 2);
+    NamedLayer& fresh = Make("fresh", 3);
+    for (NamedLayer* layer : {&always, &hidden, &once, &fresh})
+        manager.Add(layer);
+    hidden.SetVisible(false);
+    once.drawOnce = true;
+    once.drawn = false;
+    fresh.SetDrawOnce(true); // a new layer starts drawn; switching draw-once on clears that
+
+    manager.Render();
+    manager.Render();
+    EXPECT_EQ(log, (std::vector<std::string>{"always", "once", "fresh", "always"}));
+
+    log.clear();
+    once.SetDrawOnce(true);
+    manager.Render();
+    EXPECT_EQ(log, (std::vector<std::string>{"always", "once"}));
+}
+
+// A layer that takes itself out of its manager while it is drawn.
+class LeavingLayer : public RenderLayer {
+public:
+    LayerManager* manager = nullptr;
+    int renders = 0;
+    void Render() override
+    {
+        ++renders;
+        manager->Remove(this);
+    }
+};
+
+TEST_F(LayerManagerTest, RenderEndsAtALayerThatLeftWhileDrawn)
+{
+    LeavingLayer leaving;
+    leaving.manager = &manager;
+    manager.Add(&leaving);
+    manager.Add(&Make("after", 1));
+    manager.Render();
+    EXPECT_EQ(leaving.renders, 1);
+    EXPECT_TRUE(log.empty()) << "the walk does not follow a freed node";
+    manager.Render();
+    EXPECT_EQ(log, (std::vector<std::string>{"after"}));
+}
+
+} // namespace
