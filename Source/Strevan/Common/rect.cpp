@@ -3,12 +3,13 @@
 namespace {
 
 // One axis of ClipTo: false when the span is cut to nothing from the low side.
-bool ClipLowEdge(int& start, int& length, int otherStart)
+template <class T>
+bool ClipLowEdge(T& start, T& length, T otherStart)
 {
     if (start < otherStart) {
         length -= otherStart - start;
         start = otherStart;
-        if (length < 1) {
+        if (length <= 0) {
             length = 0;
             return false;
         }
@@ -16,21 +17,27 @@ bool ClipLowEdge(int& start, int& length, int otherStart)
     return true;
 }
 
-void ClipHighEdge(int start, int& length, int otherStart, int otherLength)
+template <class T>
+void ClipHighEdge(T start, T& length, T otherStart, T otherLength)
 {
     if (otherStart + otherLength < start + length)
         length = otherStart + otherLength - start;
 }
 
+template <class R>
+bool ClipRect(R& r, const R& o)
+{
+    if (r.width <= 0 || r.height <= 0 || o.width <= 0 || o.height <= 0)
+        return false;
+    if (!ClipLowEdge(r.x, r.width, o.x) || !ClipLowEdge(r.y, r.height, o.y))
+        return false;
+    ClipHighEdge(r.x, r.width, o.x, o.width);
+    ClipHighEdge(r.y, r.height, o.y, o.height);
+    return r.width > 0 && r.height > 0;
+}
+
 } // namespace
 
-bool Rect::ClipTo(const Rect& o)
-{
-    if (width <= 0 || height <= 0 || o.width <= 0 || o.height <= 0)
-        return false;
-    if (!ClipLowEdge(x, width, o.x) || !ClipLowEdge(y, height, o.y))
-        return false;
-    ClipHighEdge(x, width, o.x, o.width);
-    ClipHighEdge(y, height, o.y, o.height);
-    return width > 0 && height > 0;
-}
+bool Rect::ClipTo(const Rect& o) { return ClipRect(*this, o); }
+
+bool FRect::ClipTo(const FRect& o) { return ClipRect(*this, o); }

@@ -38,4 +38,6 @@ struct FRect {
         height = newHeight;
     }
     bool Contains(float px, float py) const { return x <= px && px < x + width && y <= py && py < y + height; }
+    // As Rect::ClipTo.
+    bool ClipTo(const FRect& o);
 };

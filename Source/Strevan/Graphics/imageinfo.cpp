@@ -32,3 +32,16 @@ void ImageInfo::SetWholeTexture(ITexture* image)
 {
     Set(image, 0, 0, TextureWidth(image), TextureHeight(image), 1, 1, 1);
 }
+
+Vector2 ImageInfo::ScaledCentre(float x, float y, float scaleX, float scaleY) const
+{
+    if (!texture)
+        return {x, y};
+    return {x + static_cast<float>(texture->GetWidth()) * scaleX / 2,
+            y + static_cast<float>(texture->GetHeight()) * scaleY / 2};
+}
+
+Vector2 ImageInfo::ScaledCentreAlt(const Vector2& topLeft, const Vector2& scale) const
+{
+    return ScaledCentre(topLeft.x, topLeft.y, scale.x, scale.y);
+}

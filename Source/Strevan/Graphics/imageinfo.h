@@ -1,6 +1,7 @@
 #pragma once
 // Which part of a texture an image is drawn from: the first frame's corner and size as
 // fractions of the texture, the frame's size in pixels and how frames are laid out.
+#include "Strevan/Common/vector.h"
 #include "Strevan/Graphics/itexture.h"
 
 #include <cstdint>
@@ -24,4 +25,10 @@ struct ImageInfo {
              std::int32_t frames, std::int32_t frameColumns, std::int32_t frameRows);
     // One frame covering the whole texture.
     void SetWholeTexture(ITexture* image);
+
+    // The centre of the texture drawn with its top-left corner at (x, y) and scaled by
+    // (scaleX, scaleY); (x, y) itself without a texture.
+    Vector2 ScaledCentre(float x, float y, float scaleX, float scaleY) const;
+    // The same for a corner and a scale kept as vectors.
+    Vector2 ScaledCentreAlt(const Vector2& topLeft, const Vector2& scale) const;
 };

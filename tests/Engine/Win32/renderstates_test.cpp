@@ -1,5 +1,6 @@
 #include "Engine/Win32/devicefixture.h"
 #include "Engine/Win32/gameprocess.h"
+#include "Engine/spritevertex.h"
 
 #include "Strevan/Graphics/DirectX/IndexBufferDX.h"
 #include "support/fakecanvas.h"
@@ -126,13 +127,6 @@ TEST(CreateRenderStates, DefinesEveryPresetOverTheCommonStates)
         << "19 is 3 under another id";
 }
 
-// The game's vertex (format 0x142).
-struct Vertex {
-    float x, y, z;
-    DWORD diffuse;
-    float u, v;
-};
-
 class CreateRenderStatesDrawing : public DeviceTest {};
 
 TEST_F(CreateRenderStatesDrawing, ReverseSubtractTakesTheComplementOfTheDiffuseOffTheFrame)
@@ -159,7 +153,7 @@ TEST_F(CreateRenderStatesDrawing, ReverseSubtractTakesTheComplementOfTheDiffuseO
     const std::int32_t first = shaders->RequestVertices(1, 4, 4);
     // Half alpha; the complement of the colour is (40, 30, 20).
     const DWORD diffuse = 0x80D7E1EB;
-    const Vertex corners[4] = {
+    const SpriteVertex corners[4] = {
         {0, 0, 0, diffuse, 0, 0}, {8, 0, 0, diffuse, 1, 0}, {0, 16, 0, diffuse, 0, 1}, {8, 16, 0, diffuse, 1, 1}};
     for (std::int32_t i = 0; i < 4; ++i)
         shaders->SetVertex(1, first + i, &corners[i]);

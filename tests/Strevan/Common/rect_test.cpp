@@ -71,4 +71,27 @@ TEST(Rect, ClipTo)
     }
 }
 
+TEST(FRect, ClipToKeepsFractionsAndEmptiesWhatIsCutAway)
+{
+    struct Case {
+        FRect rect, to;
+        bool kept;
+        float x, width;
+    };
+    const FRect slice{256, 0, 128, 64};
+    const Case cases[] = {
+        {{200.5f, 0, 100, 64}, slice, true, 256, 44.5f},
+        {{300, 0, 200.25f, 64}, slice, true, 300, 84},
+        {{100, 0, 156, 64}, slice, false, 256, 0}, // ends on the slice's left edge
+        {{400, 0, 10, 64}, slice, false, 400, -16},
+        {{0, 0, 0.5f, 64}, {0, 0, 0, 64}, false, 0, 0.5f},
+    };
+    for (const Case& c : cases) {
+        FRect r = c.rect;
+        EXPECT_EQ(r.ClipTo(c.to), c.kept) << c.rect.x;
+        EXPECT_FLOAT_EQ(r.x, c.x) << c.rect.x;
+        EXPECT_FLOAT_EQ(r.width, c.width) << c.rect.x;
+    }
+}
+
 } // namespace

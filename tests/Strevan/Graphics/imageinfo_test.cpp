@@ -60,4 +60,22 @@ TEST(ImageInfo, SetWholeTextureIsOneFrame)
     }
 }
 
+TEST(ImageInfo, ScaledCentreIsHalfTheScaledTextureFromTheCorner)
+{
+    SizedTexture texture(300, 200);
+    ImageInfo frame;
+    frame.SetWholeTexture(&texture);
+    const Vector2 centre = frame.ScaledCentre(10, 20, 2, 0.5f);
+    EXPECT_FLOAT_EQ(centre.x, 310);
+    EXPECT_FLOAT_EQ(centre.y, 70);
+    const Vector2 alt = frame.ScaledCentreAlt({10, 20}, {2, 0.5f});
+    EXPECT_FLOAT_EQ(alt.x, 310);
+    EXPECT_FLOAT_EQ(alt.y, 70);
+
+    frame.Clear();
+    const Vector2 bare = frame.ScaledCentre(10, 20, 2, 0.5f);
+    EXPECT_FLOAT_EQ(bare.x, 10) << "without a texture the corner itself";
+    EXPECT_FLOAT_EQ(bare.y, 20);
+}
+
 } // namespace
