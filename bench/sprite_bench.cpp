@@ -1,0 +1,321 @@
+// 10,000 copies of one rotated 16 x 16 sprite, committed, drawn and flushed each frame
+// through the shader manager on the offscreen OpenGL context (Mesa), with one texture
+// and alternating over eight. The reference draws the same quads on the same context
+// in plain OpenGL 3.3: one buffer upload and one draw per run of a texture.
+#include "Engine/Win32/gameprocess.h"
+#include "Engine/sprite.h"
+#include "Port/w32/windowrecord.h"
+#include "Strevan/Graphics/DirectX/CanvasDX.h"
+#include "Strevan/Graphics/DirectX/ShaderManagerDX.h"
+#include "Strevan/Graphics/DirectX/TextureGridDX.h"
+#include "Strevan/Graphics/surface.h"
+#include "Strevan/Resources/resourceloader.h"
+
+#include "ratioreporter.h"
+
+#include <SDL2/SDL.h>
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int screenWidth = 1280, screenHeight = 768;
+constexpr int copyCount = 10000;
+constexpr int textureCount = 8;
+constexpr int side = 16;
+constexpr float turn = 0.3f;
+
+// Where copy i stands: a fixed scatter over the screen.
+void PlaceOf(int i, float& x, float& y)
+{
+    x = static_cast<float>(i * 37 % (screenWidth - side) + side / 2);
+    y = static_cast<float>(i * 53 % (screenHeight - side) + side / 2);
+}
+
+int TextureOf(int i, int textures) { return i % textures; }
+
+// A soft disc tinted by the texture's number.
+std::uint32_t Texel(int texture, int x, int y)
+{
+    const int dx = x - side / 2, dy = y - side / 2;
+    const int alpha = std::max(0, 255 - (dx * dx + dy * dy) * 255 / (side * side / 4));
+    return static_cast<std::uint32_t>(alpha) << 24 | static_cast<std::uint32_t>(texture * 30) << 16 | 0xC040;
+}
+
+// The canvas, its device and the shader manager as start-up makes them, with one grid
+// per texture.
+struct Engine {
+    WindowRecord record;
+    DisplaySettings settings;
+    CanvasDX canvas;
+    std::unique_ptr<ShaderManagerDX> shaders;
+    std::vector<std::unique_ptr<TextureGridDX>> grids;
+    std::unique_ptr<Sprite> sprite;
+
+    Engine()
+    {
+        canvas.Init(nullptr);
+        record.sdlWindow = SDL_CreateWindow("sprite bench", 0, 0, screenWidth, screenHeight,
+                                            SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        settings.width = screenWidth;
+        settings.height = screenHeight;
+        settings.vertexProcessing = DisplaySettings::hardwareVertexProcessing;
+        canvas.InitPresentParams(&record);
+        if (!record.sdlWindow || !canvas.ChooseDisplayMode(settings)) {
+            std::fprintf(stderr, "no display: %s\n", SDL_GetError());
+            std::exit(1);
+        }
+        canvas.SetPresentParams(settings);
+        canvas.CreateDevice(&record, &settings);
+        shaders = std::make_unique<ShaderManagerDX>();
+        shaders->SetDevice(canvas.GetDevice());
+        GameProcess::CreateRenderStates();
+        shaders->CreateVertexBuffers(sharedVertexKey, D3DLOCK_DISCARD, spriteVertexFormat, 16384, 4);
+        shaders->CreateIndexBuffer(131072);
+
+        Matrix4 view;
+        view.m41 = -screenWidth / 2.0f;
+        view.m42 = -screenHeight / 2.0f;
+        shaders->SetTransform(0, view, false);
+        Matrix4 projection;
+        projection.SetOrtho(-screenWidth / 2.0f, screenWidth / 2.0f, screenHeight / 2.0f, -screenHeight / 2.0f,
+                            -50000, 50000);
+        shaders->SetTransform(1, projection, false);
+        shaders->SetScreenTransform(0, 0, 1, 1);
+
+        for (int t = 0; t < textureCount; ++t) {
+            Surface surface(side, side, PixelFormat::A8R8G8B8(), "disc");
+            auto* pixels = reinterpret_cast<std::uint32_t*>(surface.Lock());
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                    pixels[y * surface.pitch / 4 + x] = Texel(t, x, y);
+            surface.Unlock();
+            grids.push_back(std::make_unique<TextureGridDX>("disc"));
+            grids.back()->CreateFromSurface(&surface, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+        }
+        sprite = std::make_unique<Sprite>();
+        sprite->SetAnchor(0.5f, 0.5f);
+        sprite->SetRotation(turn);
+    }
+
+    ~Engine()
+    {
+        sprite.reset();
+        grids.clear();
+        // The shared buffers go before the device they were made on.
+        ResourceLoader::Instance()->UnloadAll();
+        shaders.reset();
+    }
+
+    void Frame(int textures)
+    {
+        canvas.BeginScene();
+        canvas.Clear(0, 0, 0);
+        shaders->LockVertexBuffers();
+        for (int i = 0; i < copyCount; ++i) {
+            float x, y;
+            PlaceOf(i, x, y);
+            sprite->SelectInstance(i);
+            sprite->SetImage(grids[static_cast<std::size_t>(TextureOf(i, textures))].get(), true);
+            sprite->SetPosition(x, y, 0);
+            sprite->Commit();
+            sprite->Render();
+        }
+        shaders->UnlockVertexBuffers();
+        shaders->Flush();
+        canvas.EndScene();
+        glFinish();
+    }
+};
+
+constexpr const char* vertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec4 diffuse;
+layout(location = 2) in vec2 texCoord;
+out vec4 colour;
+out vec2 uv;
+void main()
+{
+    gl_Position = vec4(position.x * 2.0 / 1280.0 - 1.0, 1.0 - position.y * 2.0 / 768.0, 0.0, 1.0);
+    colour = diffuse;
+    uv = texCoord;
+}
+)";
+
+constexpr const char* fragmentShader = R"(#version 330 core
+in vec4 colour;
+in vec2 uv;
+uniform sampler2D picture;
+out vec4 fragment;
+void main()
+{
+    fragment = texture(picture, uv) * colour;
+}
+)";
+
+// The same quads in plain OpenGL 3.3, into a framebuffer of the screen's size. Every
+// state it needs is set again each frame, since it shares the context.
+struct PlainGL {
+    GLuint program = 0, vertexArray = 0, vertexBuffer = 0, indexBuffer = 0, framebuffer = 0, target = 0;
+    GLuint textures[textureCount] = {};
+    std::vector<SpriteVertex> quads;
+
+    PlainGL()
+    {
+        const GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
+        const GLuint fragment = glCreateShader(GL_FRAGMENT_SHADER);
+        glShaderSource(vertex, 1, &vertexShader, nullptr);
+        glShaderSource(fragment, 1, &fragmentShader, nullptr);
+        glCompileShader(vertex);
+        glCompileShader(fragment);
+        program = glCreateProgram();
+        glAttachShader(program, vertex);
+        glAttachShader(program, fragment);
+        glLinkProgram(program);
+
+        glGenVertexArrays(1, &vertexArray);
+        glBindVertexArray(vertexArray);
+        glGenBuffers(1, &vertexBuffer);
+        glGenBuffers(1, &indexBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+        std::vector<GLuint> indices;
+        for (GLuint q = 0; q < copyCount; ++q)
+            indices.insert(indices.end(), {4 * q, 4 * q + 1, 4 * q + 2, 4 * q + 2, 4 * q + 1, 4 * q + 3});
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                     indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glEnableVertexAttribArray(1);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), nullptr);
+        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex),
+                              reinterpret_cast<void*>(12));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(16));
+        glBindVertexArray(0);
+
+        glGenTextures(textureCount, textures);
+        std::vector<std::uint32_t> texels(side * side);
+        for (int t = 0; t < textureCount; ++t) {
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x)
+                    texels[static_cast<std::size_t>(y * side + x)] = Texel(t, x, y);
+            glBindTexture(GL_TEXTURE_2D, textures[t]);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                         texels.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        }
+
+        glGenTextures(1, &target);
+        glBindTexture(GL_TEXTURE_2D, target);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, screenWidth, screenHeight, 0, GL_BGRA,
+                     GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+        // The rotated quad about its centre, at every copy's place.
+        const float c = std::cos(-turn), s = std::sin(-turn);
+        const float h = side / 2.0f;
+        const float corners[4][4] = {{-h, -h, 0, 0}, {h, -h, 1, 0}, {-h, h, 0, 1}, {h, h, 1, 1}};
+        for (int i = 0; i < copyCount; ++i) {
+            float x, y;
+            PlaceOf(i, x, y);
+            for (const auto& corner : corners)
+                quads.push_back({c * corner[0] - s * corner[1] + x, s * corner[0] + c * corner[1] + y, 0,
+                                 0xFFFFFFFF, corner[2], corner[3]});
+        }
+    }
+
+    void Frame(int textureRuns)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, screenWidth, screenHeight);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glUseProgram(program);
+        glBindVertexArray(vertexArray);
+        glActiveTexture(GL_TEXTURE0);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(SpriteVertex)), quads.data(),
+                     GL_STREAM_DRAW);
+        // Runs of copies that share a texture: all of them, or one copy each.
+        const int perRun = textureRuns == 1 ? copyCount : 1;
+        for (int first = 0; first < copyCount; first += perRun) {
+            glBindTexture(GL_TEXTURE_2D, textures[TextureOf(first, textureRuns)]);
+            glDrawElements(GL_TRIANGLES, 6 * perRun, GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * 6 * sizeof(GLuint)));
+        }
+        glBindVertexArray(0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glFinish();
+    }
+};
+
+Engine* engine = nullptr;
+PlainGL* plain = nullptr;
+
+void EngineOneTexture(benchmark::State& state)
+{
+    for (auto _ : state)
+        engine->Frame(1);
+}
+
+void EngineEightTextures(benchmark::State& state)
+{
+    for (auto _ : state)
+        engine->Frame(textureCount);
+}
+
+void PlainGLOneTexture(benchmark::State& state)
+{
+    for (auto _ : state)
+        plain->Frame(1);
+}
+
+void PlainGLEightTextures(benchmark::State& state)
+{
+    for (auto _ : state)
+        plain->Frame(textureCount);
+}
+
+BENCHMARK(EngineOneTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(EngineEightTextures)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainGLOneTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainGLEightTextures)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    engine = new Engine;
+    engine->Frame(1); // shaders compiled, textures sent
+    plain = new PlainGL;
+    plain->Frame(1);
+    const int result = RunBenchmarksWithRatios(argc, argv,
+                                               {{"EngineOneTexture/real_time", "PlainGLOneTexture/real_time"},
+                                                {"EngineEightTextures/real_time", "PlainGLEightTextures/real_time"}});
+    delete plain;
+    delete engine;
+    SDL_Quit();
+    return result;
+}
