@@ -1,7 +1,7 @@
 // 10,000 copies of one rotated 16 x 16 sprite, committed, drawn and flushed each frame
 // through the shader manager on the offscreen OpenGL context (Mesa), with one texture
 // and alternating over eight. The reference draws the same quads on the same context
-// in plain OpenGL 3.3: one buffer upload and one draw per run of a texture.
+// in plain OpenGL 3.3: one buffer upload and one ranged draw per run of a texture.
 #include "Engine/Win32/gameprocess.h"
 #include "Engine/sprite.h"
 #include "Port/w32/windowrecord.h"
@@ -186,10 +186,11 @@ struct PlainGL {
         glGenBuffers(1, &indexBuffer);
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-        std::vector<GLuint> indices;
-        for (GLuint q = 0; q < copyCount; ++q)
-            indices.insert(indices.end(), {4 * q, 4 * q + 1, 4 * q + 2, 4 * q + 2, 4 * q + 1, 4 * q + 3});
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+        std::vector<GLushort> indices;
+        for (int q = 0; q < copyCount; ++q)
+            for (const int corner : {0, 1, 2, 2, 1, 3})
+                indices.push_back(static_cast<GLushort>(4 * q + corner));
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
                      indices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(1);
@@ -209,6 +210,7 @@ struct PlainGL {
             glBindTexture(GL_TEXTURE_2D, textures[t]);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                          texels.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         }
@@ -257,8 +259,9 @@ struct PlainGL {
         const int perRun = textureRuns == 1 ? copyCount : 1;
         for (int first = 0; first < copyCount; first += perRun) {
             glBindTexture(GL_TEXTURE_2D, textures[TextureOf(first, textureRuns)]);
-            glDrawElements(GL_TRIANGLES, 6 * perRun, GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * 6 * sizeof(GLuint)));
+            glDrawRangeElements(GL_TRIANGLES, static_cast<GLuint>(4 * first),
+                                static_cast<GLuint>(4 * (first + perRun) - 1), 6 * perRun, GL_UNSIGNED_SHORT,
+                                reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * 6 * sizeof(GLushort)));
         }
         glBindVertexArray(0);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -269,17 +272,18 @@ struct PlainGL {
 Engine* engine = nullptr;
 PlainGL* plain = nullptr;
 
-void EngineOneTexture(benchmark::State& state)
+// Frames through the engine, reporting the device draws a frame took.
+void EngineFrames(benchmark::State& state, int textures)
 {
+    ShaderManager::drawCallCount = 0;
     for (auto _ : state)
-        engine->Frame(1);
+        engine->Frame(textures);
+    state.counters["draws"] = benchmark::Counter(ShaderManager::drawCallCount, benchmark::Counter::kAvgIterations);
 }
 
-void EngineEightTextures(benchmark::State& state)
-{
-    for (auto _ : state)
-        engine->Frame(textureCount);
-}
+void EngineOneTexture(benchmark::State& state) { EngineFrames(state, 1); }
+
+void EngineEightTextures(benchmark::State& state) { EngineFrames(state, textureCount); }
 
 void PlainGLOneTexture(benchmark::State& state)
 {
