@@ -1,0 +1,329 @@
+#include "Engine/particleemitter.h"
+#include "Engine/particleseeds.h"
+
+#include "support/raisefilter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr float step = ParticleEmitter::stepSeconds;
+
+// Particles of a fixed life at given depths, with the same child emitters each; ages and
+// runs the child timers as the shader contract asks, and counts its calls.
+class StubShader : public IParticleShader {
+public:
+    ImageInfo image{};
+    float life = 100;
+    std::vector<float> depths;
+    std::size_t nextDepth = 0;
+    std::vector<ChildEmitterState> children;
+    int inits = 0;
+    int updates = 0;
+    float lastDt = -1;
+
+    const ImageInfo* GetImage() override { return &image; }
+    std::int32_t GetBlend(std::int32_t pass) override { return pass == 0 ? 3 : 0; }
+    void InitChild(const Particle* parent, Particle* child) override
+    {
+        InitParticle(child);
+        child->childCount = 0; // children spawn nothing
+        child->position += parent->DrawnPosition();
+    }
+    void InitParticle(Particle* p) override
+    {
+        ++inits;
+        p->life = life;
+        if (!depths.empty())
+            p->position.z = depths[nextDepth++ % depths.size()];
+        p->childCount = static_cast<std::int32_t>(children.size());
+        std::copy(children.begin(), children.end(), p->children);
+    }
+    void UpdateParticle(Particle* p, float dt) override
+    {
+        ++updates;
+        lastDt = dt;
+        p->age = std::min(p->age + dt, p->life);
+        if (p->age > 0)
+            for (std::int32_t k = 0; k < p->childCount; ++k)
+                p->children[k].timer += dt;
+    }
+    void GetRenderParams(const Particle* p, ParticleRenderParams* out) override { p->FillRenderParams(out); }
+    void OnVertices(Particle*, Sprite*) override {}
+};
+
+class ParticleEmitterTest : public ::testing::Test {
+protected:
+    ParticleEmitterTest() { ParticleSeedHook::Fix(5); }
+    ~ParticleEmitterTest() override { ParticleSeedHook::Release(); }
+
+    static std::vector<float> DrawnDepths(const ParticleEmitter& emitter)
+    {
+        std::vector<float> depths;
+        for (std::int32_t i = 0; i < emitter.drawList.count; ++i)
+            depths.push_back(emitter.drawList[i]->DrawnPosition().z);
+        return depths;
+    }
+
+    StubShader shader;
+    ParticleEmitter emitter;
+};
+
+TEST_F(ParticleEmitterTest, SourceOf30PerSecondEmits30In60Steps)
+{
+    emitter.SetShader(0, &shader);
+    const Vector2 rate{30, 30};
+    const Vector2 noDelay{0, 0};
+    emitter.AddSource(0, &rate, &noDelay);
+    std::vector<std::int32_t> counts;
+    for (int i = 0; i < 60; ++i) {
+        emitter.Update(step);
+        counts.push_back(emitter.GetParticleCount());
+    }
+    EXPECT_EQ(counts.back(), 30);
+    EXPECT_EQ(counts[0], 0) << "half a particle is carried";
+    EXPECT_EQ(counts[1], 1);
+}
+
+TEST_F(ParticleEmitterTest, StepsTakenByUpdateAndAdvance)
+{
+    emitter.SetShader(0, &shader);
+    emitter.AddParticle(0, 0);
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        int steps;
+        float stepLength;
+        float remainder;
+    };
+    const Case cases[] = {
+        {"less than a step: one step of 0", [&] { emitter.Update(0.01f); }, 1, 0, 0.01f},
+        {"0.05 s: two steps and the rest", [&] { emitter.Update(0.05f); }, 2, step, 0.05f - 2 * step},
+        {"advance 0.1 s: four steps of 0.022", [&] { emitter.Advance(0.1f); }, 4, 0.022f, 0.1f - 4 * 0.022f},
+    };
+    for (const Case& c : cases) {
+        emitter.timeAccumulator = 0;
+        shader.updates = 0;
+        c.run();
+        EXPECT_EQ(shader.updates, c.steps) << c.name;
+        EXPECT_EQ(shader.lastDt, c.stepLength) << c.name;
+        EXPECT_NEAR(emitter.timeAccumulator, c.remainder, 1e-6f) << c.name;
+        EXPECT_LT(emitter.timeAccumulator, c.stepLength > 0 ? c.stepLength : step) << c.name;
+        EXPECT_TRUE(emitter.stepped) << c.name;
+    }
+}
+
+TEST_F(ParticleEmitterTest, ShortUpdateAgesNothingButListsAgain)
+{
+    emitter.SetShader(0, &shader);
+    emitter.AddParticle(0, 0);
+    emitter.Update(0.001f);
+    ASSERT_EQ(emitter.drawList.count, 1);
+    EXPECT_EQ(emitter.drawList[0]->age, 0);
+    emitter.Update(0.001f);
+    ASSERT_EQ(emitter.drawList.count, 1) << "the list is rebuilt, not added to";
+    EXPECT_EQ(emitter.drawList[0]->age, 0);
+    emitter.Advance(0.001f);
+    EXPECT_EQ(emitter.drawList[0]->age, 0);
+}
+
+TEST_F(ParticleEmitterTest, DelayedParticleIsNeverListedEarly)
+{
+    emitter.SetShader(0, &shader);
+    emitter.AddParticle(0, 0.5f);
+    int listedAt = -1;
+    for (int i = 1; i <= 40 && listedAt < 0; ++i) {
+        emitter.Update(step);
+        ASSERT_EQ(emitter.GetParticleCount(), 1);
+        const Particle& p = emitter.groups[0].particles[emitter.groups[0].particles.head];
+        EXPECT_EQ(emitter.drawList.count == 1, p.age >= 0) << "step " << i << " age " << p.age;
+        if (emitter.drawList.count == 1)
+            listedAt = i;
+    }
+    EXPECT_EQ(listedAt, 30);
+}
+
+TEST_F(ParticleEmitterTest, DepthSortDrawsFarthestFirstAndKeepsTies)
+{
+    emitter.SetShader(0, &shader);
+    shader.depths = {10, 30, 20, 30, 10};
+    for (int i = 0; i < 5; ++i)
+        emitter.AddParticle(0, 0);
+    emitter.Update(step);
+    EXPECT_EQ(DrawnDepths(emitter), (std::vector<float>{10, 30, 20, 30, 10})) << "unsorted: entry order";
+
+    emitter.SetDepthSort(true);
+    emitter.Update(step);
+    EXPECT_EQ(DrawnDepths(emitter), (std::vector<float>{30, 30, 20, 10, 10}));
+    const Particle* firstThirty = emitter.drawList[0];
+    const Particle* secondThirty = emitter.drawList[1];
+    // Particles starting in the second step of an Update go into the list the first built.
+    shader.depths = {25, 5};
+    shader.nextDepth = 0;
+    emitter.AddParticle(0, step * 1.5f);
+    emitter.AddParticle(0, step * 1.5f);
+    emitter.Update(step * 2.5f);
+    EXPECT_EQ(DrawnDepths(emitter), (std::vector<float>{30, 30, 25, 20, 10, 10, 5}));
+    EXPECT_EQ(emitter.drawList[0], firstThirty);
+    EXPECT_EQ(emitter.drawList[1], secondThirty);
+}
+
+TEST_F(ParticleEmitterTest, BurstAtDeathOnly)
+{
+    StubShader children;
+    emitter.SetShader(0, &shader);
+    emitter.SetShader(1, &children);
+    shader.life = 0.1f;
+    shader.children = {ChildEmitterState{1, 5, 0, 0}};
+    emitter.AddParticle(0, 0);
+    int died = -1;
+    for (int i = 1; i <= 10; ++i) {
+        emitter.Update(step);
+        if (emitter.GetGroupParticleCount(0) == 0 && died < 0)
+            died = i;
+        EXPECT_EQ(emitter.GetGroupParticleCount(1), died < 0 ? 0 : 5) << "step " << i;
+    }
+    EXPECT_EQ(died, 6);
+}
+
+TEST_F(ParticleEmitterTest, ChildrenAtARateAndTheirFirstStep)
+{
+    StubShader lower, higher;
+    emitter.SetShader(0, &lower);
+    emitter.SetShader(1, &shader);
+    emitter.SetShader(2, &higher);
+    // 60 per second from the start: one child into each group every step.
+    shader.children = {ChildEmitterState{2, 0, 60, 0}, ChildEmitterState{0, 0, 60, 0}, ChildEmitterState{1, 0, 60, 0}};
+    emitter.AddParticle(1, 0);
+    emitter.Update(step);
+    ASSERT_EQ(emitter.GetGroupParticleCount(2), 1);
+    ASSERT_EQ(emitter.GetGroupParticleCount(0), 1);
+    ASSERT_EQ(emitter.GetGroupParticleCount(1), 2);
+    const Particle& sameGroupChild = emitter.groups[1].particles[emitter.groups[1].particles.tail];
+    EXPECT_EQ(sameGroupChild.age, step) << "reached later in the walk of its own group, with the whole step";
+    const Particle& higherChild = emitter.groups[2].particles[emitter.groups[2].particles.head];
+    const Particle& lowerChild = emitter.groups[0].particles[emitter.groups[0].particles.head];
+    EXPECT_EQ(higherChild.age, 0) << "made at -step and stepped in the same pass";
+    EXPECT_EQ(higher.updates, 1);
+    EXPECT_EQ(lowerChild.age, 0) << "its group was walked already";
+    EXPECT_EQ(lower.updates, 0);
+    EXPECT_EQ(emitter.drawList.count, 3) << "the parent and the two stepped children";
+    EXPECT_EQ(higherChild.position.z, 0);
+
+    const Particle& parent = emitter.groups[1].particles[emitter.groups[1].particles.head];
+    EXPECT_NEAR(parent.children[0].timer, 0, 1e-6f) << "the spawned fraction leaves the timer";
+}
+
+TEST_F(ParticleEmitterTest, ShaderlessGroupsRaise)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ParticleEmitter&)> call;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"AddParticle", [](ParticleEmitter& e) { e.AddParticle(0, 0); }, "particle:36"},
+        {"AddParticleAt beyond the groups",
+         [](ParticleEmitter& e) {
+             const Vector3 at{1, 2, 3};
+             e.AddParticleAt(3, &at, 0);
+         },
+         "particle:52"},
+        {"SetParticlePositions", [](ParticleEmitter& e) { e.SetParticlePositions(0, 1, 2, 3); }, "particle:227"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EXIT(
+            {
+                SetUnhandledExceptionFilter(PrintRaisedRecordAndExit);
+                ParticleEmitter e;
+                e.SetShader(1, &shader);
+                c.call(e);
+            },
+            testing::ExitedWithCode(raisedExitCode),
+            std::string("raised 0xE0000001 ParticleEmitter::AddParticle > Invalid shader @ Source/Engine/") +
+                c.expected)
+            << c.name;
+}
+
+TEST_F(ParticleEmitterTest, SourcesGroupsAndReset)
+{
+    emitter.SetShader(2, &shader);
+    ASSERT_EQ(emitter.groups.count, 3);
+    EXPECT_EQ(emitter.groups[0].shader, nullptr);
+    const Vector2 rate{10, 20};
+    const Vector2 delay{0, 0};
+    const Vector3 offset{5, 6, 7};
+    emitter.AddSource(2, &rate, &delay);
+    emitter.AddSourceAt(1, &offset, &rate, &delay);
+    emitter.AddSource(2, &rate, &delay);
+    emitter.AddSource(-1, &rate, &delay);
+    EXPECT_EQ(emitter.GetSourceCount(), 4);
+    EXPECT_EQ(emitter.CountSources(2), 2);
+    for (std::int32_t i = 0; i < emitter.sources.count; ++i) {
+        EXPECT_GE(emitter.sources[i].rate, 10);
+        EXPECT_LE(emitter.sources[i].rate, 20);
+    }
+    emitter.SetSourceOffset(7, &offset);
+    emitter.SetSourceOffset(0, &offset);
+    EXPECT_EQ(emitter.sources[0].offset.y, 6);
+    emitter.RemoveSources(2);
+    ASSERT_EQ(emitter.GetSourceCount(), 2);
+    EXPECT_EQ(emitter.sources[0].group, 1);
+    EXPECT_EQ(emitter.sources[1].group, -1);
+
+    emitter.AddParticleAt(2, &offset, 0);
+    EXPECT_EQ(emitter.groups[2].particles[emitter.groups[2].particles.head].position.x, 5);
+    emitter.SetParticlePositions(2, 1, 1, 1);
+    EXPECT_EQ(emitter.groups[2].particles[emitter.groups[2].particles.head].position.x, 1);
+    emitter.SetGroupAlpha(2, 0.5f);
+    emitter.SetGroupAlpha(9, 0.5f);
+    EXPECT_EQ(emitter.GetGroupAlpha(2), 0.5f);
+    EXPECT_EQ(emitter.GetGroupAlpha(9), 0);
+    emitter.SetAllGroupOffsets(1, 2, 3);
+    emitter.SetGroupOffset(0, 4, 4, 4);
+    EXPECT_EQ(emitter.groups[2].offset.z, 3);
+    EXPECT_EQ(emitter.groups[0].offset.z, 4);
+    EXPECT_EQ(emitter.GetGroupParticleCount(9), 0);
+
+    emitter.Update(step);
+    emitter.Reset();
+    EXPECT_EQ(emitter.GetParticleCount(), 0);
+    EXPECT_EQ(emitter.GetSourceCount(), 0);
+    EXPECT_EQ(emitter.GetGroupAlpha(2), 1);
+    EXPECT_EQ(emitter.groups[2].offset.z, 0);
+    EXPECT_EQ(emitter.timeAccumulator, 0);
+    EXPECT_FALSE(emitter.stepped);
+    emitter.AddParticle(2, 0);
+    EXPECT_EQ(emitter.GetGroupParticleCount(2), 1) << "the shader stayed";
+    emitter.KillGroup(5);
+    emitter.KillGroup(2);
+    EXPECT_EQ(emitter.GetParticleCount(), 0);
+}
+
+TEST_F(ParticleEmitterTest, FixedSeedRepeatsRatesAndDelays)
+{
+    const auto run = [](StubShader& s) {
+        ParticleEmitter e;
+        e.SetShader(0, &s);
+        const Vector2 rate{5, 80};
+        const Vector2 delay{0, 0.3f};
+        e.AddSource(0, &rate, &delay);
+        std::vector<float> ages;
+        for (int i = 0; i < 30; ++i)
+            e.Update(step);
+        MemObjList<Particle>& list = e.groups[0].particles;
+        for (std::int32_t node = list.head; node != -1; node = list.node(node).next)
+            ages.push_back(list[node].age);
+        return ages;
+    };
+    StubShader first, second;
+    const std::vector<float> a = run(first);
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, run(second));
+}
+
+} // namespace
