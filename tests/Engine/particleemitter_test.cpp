@@ -1,7 +1,10 @@
 #include "Engine/particleemitter.h"
 #include "Engine/particleseeds.h"
 
+#include "Strevan/Common/mathutil.h"
+#include "Strevan/Graphics/texturegrid.h"
 #include "support/raisefilter.h"
+#include "support/recordingshadermanager.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +25,15 @@ public:
     std::vector<float> depths;
     std::size_t nextDepth = 0;
     std::vector<ChildEmitterState> children;
+    std::int32_t glowBlend = 0;
+    std::function<void(Particle&)> onInit; // dresses every new particle
     int inits = 0;
     int updates = 0;
+    int verticesSeen = 0;
     float lastDt = -1;
 
     const ImageInfo* GetImage() override { return &image; }
-    std::int32_t GetBlend(std::int32_t pass) override { return pass == 0 ? 3 : 0; }
+    std::int32_t GetBlend(std::int32_t pass) override { return pass == 0 ? 3 : glowBlend; }
     void InitChild(const Particle* parent, Particle* child) override
     {
         InitParticle(child);
@@ -42,6 +48,8 @@ public:
             p->position.z = depths[nextDepth++ % depths.size()];
         p->childCount = static_cast<std::int32_t>(children.size());
         std::copy(children.begin(), children.end(), p->children);
+        if (onInit)
+            onInit(*p);
     }
     void UpdateParticle(Particle* p, float dt) override
     {
@@ -53,12 +61,26 @@ public:
                 p->children[k].timer += dt;
     }
     void GetRenderParams(const Particle* p, ParticleRenderParams* out) override { p->FillRenderParams(out); }
-    void OnVertices(Particle*, Sprite*) override {}
+    void OnVertices(Particle*, Sprite*) override { ++verticesSeen; }
+};
+
+// A grid laid out for the picture size, without textures.
+struct Grid : TextureGrid {
+    Grid(std::int32_t pictureWidth, std::int32_t pictureHeight)
+    {
+        BuildSlices(pictureWidth, pictureHeight);
+        width = pictureWidth;
+        height = pictureHeight;
+    }
 };
 
 class ParticleEmitterTest : public ::testing::Test {
 protected:
-    ParticleEmitterTest() { ParticleSeedHook::Fix(5); }
+    ParticleEmitterTest()
+    {
+        ParticleSeedHook::Fix(5);
+        shaders.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 16384, 4);
+    }
     ~ParticleEmitterTest() override { ParticleSeedHook::Release(); }
 
     static std::vector<float> DrawnDepths(const ParticleEmitter& emitter)
@@ -69,6 +91,7 @@ protected:
         return depths;
     }
 
+    RecordingShaderManager shaders; // before the emitter, whose sprite draws through it
     StubShader shader;
     ParticleEmitter emitter;
 };
@@ -324,6 +347,85 @@ TEST_F(ParticleEmitterTest, FixedSeedRepeatsRatesAndDelays)
     const std::vector<float> a = run(first);
     EXPECT_FALSE(a.empty());
     EXPECT_EQ(a, run(second));
+}
+
+// What one particle looks like: every field the drawing set-up passes on.
+void Dress(Particle& p)
+{
+    p.flipX = true;
+    p.colour = 0xFF204060;
+    p.alpha = 0.8f;
+    p.glowAlpha = 0.5f;
+    p.size = 2;
+    p.rotZ = 0.25f;
+    p.phase = 0.5f;
+}
+
+TEST_F(ParticleEmitterTest, DrawingSetUpPassesTheParticleAndItsGroupToTheSprite)
+{
+    Grid grid(64, 32);
+    shader.image.Set(&grid, 0, 0, 16, 16, 8, 4, 2);
+    shader.onInit = Dress;
+    emitter.SetShader(0, &shader);
+    emitter.SetGroupOffset(0, 100, 200, 3);
+    emitter.SetGroupAlpha(0, 0.5f);
+    emitter.AddParticle(0, 0);
+    emitter.Update(step);
+
+    const Sprite& sprite = emitter.sprite;
+    EXPECT_EQ(sprite.grid, &grid);
+    EXPECT_EQ(sprite.frame, PhaseToIndex(0.5f, 8));
+    EXPECT_TRUE(sprite.flipX);
+    EXPECT_EQ(sprite.anchorX, 0.5f);
+    EXPECT_EQ(sprite.x, 100);
+    EXPECT_EQ(sprite.y, 200);
+    EXPECT_EQ(sprite.z, 3);
+    EXPECT_EQ(sprite.scaleX, 2);
+    EXPECT_EQ(sprite.rotation, 0.25f);
+    EXPECT_FLOAT_EQ(sprite.GetAlpha(0), 0.4f) << "group alpha times particle alpha";
+    EXPECT_EQ(sprite.blend[1], 0);
+    const SpriteInstance& instance = sprite.instances[0];
+    EXPECT_EQ(instance.firstVertex1, -1) << "no glow without a second-pass preset";
+    const SpriteVertex corner = shaders.VertexAt<SpriteVertex>(sharedVertexKey, instance.firstVertex0);
+    EXPECT_EQ(corner.colour, 0x66204060u);
+    EXPECT_EQ(shader.verticesSeen, 1) << "the shader sees the committed instance";
+}
+
+TEST_F(ParticleEmitterTest, GlowPassOnlyWithASecondPreset)
+{
+    shader.onInit = Dress;
+    shader.glowBlend = 2;
+    emitter.SetShader(0, &shader);
+    emitter.AddParticle(0, 0);
+    emitter.Update(step);
+    const Sprite& sprite = emitter.sprite;
+    EXPECT_EQ(sprite.blend[1], 2) << "the preset is set before the glow alpha";
+    EXPECT_EQ(sprite.GetAlpha(1), 0.5f);
+    const SpriteInstance& instance = sprite.instances[0];
+    ASSERT_GE(instance.firstVertex1, 0);
+    EXPECT_EQ(shaders.VertexAt<SpriteVertex>(sharedVertexKey, instance.firstVertex1).colour >> 24,
+              static_cast<std::uint32_t>(0.5f * 0.8f * 255));
+}
+
+TEST_F(ParticleEmitterTest, TwoPassDrawsEveryFirstPassBeforeAnySecond)
+{
+    shader.glowBlend = 2;
+    shader.onInit = Dress;
+    emitter.SetShader(0, &shader);
+    emitter.AddParticle(0, 0);
+    emitter.AddParticle(0, 0);
+    emitter.Update(step);
+    const auto statesDrawn = [&] {
+        shaders.draws.clear();
+        emitter.Render();
+        std::vector<std::int32_t> states;
+        for (const auto& draw : shaders.draws)
+            states.push_back(draw.state);
+        return states;
+    };
+    EXPECT_EQ(statesDrawn(), (std::vector<std::int32_t>{3, 2, 3, 2}));
+    emitter.twoPass = true;
+    EXPECT_EQ(statesDrawn(), (std::vector<std::int32_t>{3, 3, 2, 2}));
 }
 
 } // namespace
