@@ -1,5 +1,5 @@
 #pragma once
-// Mixes an array of pointers in place: each pass swaps every element, in order, with
+// Mixes an array of plain values in place: each pass swaps every element, in order, with
 // one drawn over the whole array.
 #include "Strevan/Common/irng.h"
 #include "Strevan/Common/mempodpool.h"
@@ -7,7 +7,7 @@
 #include <utility>
 
 template <class T>
-void ShuffleArray(IRNG& rng, MemPodPool<T*>& array, int passes)
+void ShuffleArray(IRNG& rng, MemPodPool<T>& array, int passes)
 {
     for (int pass = 0; pass < passes; ++pass)
         for (std::int32_t i = 0; i < array.count; ++i)

@@ -68,6 +68,7 @@ public:
     // Puts channels first to last (inclusive) into the group.
     void SetChannelGroup(int group, int first, int last);
     int CountGroupChannels(int group) const;
+    int ChannelCount() const { return static_cast<int>(channels.size()); }
     int GetChannelGroup(int channel) const;
 
     void StopChannel(int channel);

@@ -7,7 +7,7 @@
 #include "Port/fmod/fmod.h"
 #include "Port/w32/clock.h"
 #include "Strevan/Common/exception.h"
-#include "silentsoundsystem.h"
+#include "support/sound/silentsoundsystem.h"
 
 using namespace soundtest;
 

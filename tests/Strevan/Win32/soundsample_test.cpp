@@ -6,7 +6,7 @@
 #include "Strevan/Resources/loaderhooks.h"
 #include "Strevan/Resources/rawresource.h"
 #include "Strevan/Resources/resourceloader.h"
-#include "silentsoundsystem.h"
+#include "support/sound/silentsoundsystem.h"
 
 using namespace soundtest;
 
