@@ -63,6 +63,8 @@ public:
     static constexpr int fewestSoundChannels = 8;
     static constexpr int mixRate = 44100;
     static constexpr DWORD activationWaitMilliseconds = 5000;
+    static constexpr float letterboxHeight = 16; // the black bars above and below the screen
+    static constexpr std::int32_t untexturedPreset = 8;
 
     GameProcess();
     // The devices unregister themselves: typing, keyboard, mouse.

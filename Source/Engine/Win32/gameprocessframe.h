@@ -1,6 +1,7 @@
 #pragma once
 // What the frame loop of GameProcess::Run keeps from one pass to the next.
 #include "Engine/Win32/gameprocess.h"
+#include "Engine/sprite.h"
 
 class Canvas;
 class ShaderManager;
@@ -22,6 +23,7 @@ struct GameProcess::Frame {
     Timer frameCapClock; // read at the start and at the end of each active pass
     Matrix4 view;
     Matrix4 projection;
+    Sprite letterbox; // instance 0 the bar above the screen, 1 the bar below
     bool appliedCustomCursors = false;
     bool soundPaused = false;
 };
