@@ -150,4 +150,33 @@ TEST(GameProcess, TheFirstRootEntersWithoutAnExit)
     EXPECT_TRUE(scenes.changing);
 }
 
+// Reads the pending display change the loop would apply, and drops it.
+class PendingDisplayChange : public GameProcess {
+public:
+    struct Request {
+        bool pending, fullScreen, wide;
+    };
+    static Request Take()
+    {
+        const Request request{displayChangePending, requestedFullScreen, requestedWide};
+        displayChangePending = false;
+        return request;
+    }
+};
+
+TEST(GameProcess, TheFirstPendingDisplayChangeWins)
+{
+    GameProcess::RequestDisplayChange(true, false);
+    GameProcess::RequestDisplayChange(false, true);
+    const PendingDisplayChange::Request first = PendingDisplayChange::Take();
+    EXPECT_TRUE(first.pending);
+    EXPECT_TRUE(first.fullScreen);
+    EXPECT_FALSE(first.wide);
+
+    GameProcess::RequestDisplayChange(false, true);
+    const PendingDisplayChange::Request next = PendingDisplayChange::Take();
+    EXPECT_FALSE(next.fullScreen) << "once applied, the next request is taken";
+    EXPECT_TRUE(next.wide);
+}
+
 } // namespace
