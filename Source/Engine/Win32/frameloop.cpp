@@ -92,12 +92,7 @@ void GameProcess::RunActivePass(Frame& frame)
 
     frame.shaders.LockVertexBuffers();
     UpdateRootScene(frame.scenes, frame.pendingRoot, clock);
-    const float barTops[] = {-letterboxHeight, static_cast<float>(screenHeight)};
-    for (std::int32_t bar = 0; bar < 2; ++bar) {
-        frame.letterbox.SelectInstance(bar);
-        frame.letterbox.SetPosition(0, barTops[bar], 1);
-        frame.letterbox.Commit();
-    }
+    CommitLetterbox(frame.letterbox, screenHeight);
     frame.shaders.UnlockVertexBuffers();
 
     if (frame.canvas.BeginScene()) {
@@ -107,10 +102,7 @@ void GameProcess::RunActivePass(Frame& frame)
         frame.shaders.SetTransform(0, frame.view, false);
         frame.shaders.SetTransform(1, frame.projection, false);
         frame.shaders.SetScreenTransform(0, 0, 1, 1);
-        for (std::int32_t bar = 0; bar < 2; ++bar) {
-            frame.letterbox.SelectInstance(bar);
-            frame.letterbox.Render();
-        }
+        RenderLetterbox(frame.letterbox);
         frame.shaders.RestoreTransform(2);
         frame.shaders.RestoreTransform(1);
         frame.shaders.RestoreTransform(0);

@@ -1,5 +1,6 @@
 #include "Engine/Win32/gameprocess.h"
 
+#include "Engine/sprite.h"
 #include "Strevan/Win32/iscene.h"
 #include "Strevan/Win32/scenemanager.h"
 
@@ -85,5 +86,30 @@ void GameProcess::UpdateRootScene(SceneManager& scenes, IScene*& pendingRoot, co
     } else if (scenes.root) {
         scenes.root->Update(clock);
         scenes.changing = false;
+    }
+}
+
+void GameProcess::MakeLetterbox(Sprite& bars, int screenWidth)
+{
+    bars.SetImageRect(nullptr, 0, 0, static_cast<float>(screenWidth), letterboxHeight);
+    bars.SetBlend(0, untexturedPreset);
+    bars.SetColor(0xFF000000);
+}
+
+void GameProcess::CommitLetterbox(Sprite& bars, int screenHeight)
+{
+    const float tops[] = {-letterboxHeight, static_cast<float>(screenHeight)};
+    for (std::int32_t bar = 0; bar < 2; ++bar) {
+        bars.SelectInstance(bar);
+        bars.SetPosition(0, tops[bar], 1);
+        bars.Commit();
+    }
+}
+
+void GameProcess::RenderLetterbox(Sprite& bars)
+{
+    for (std::int32_t bar = 0; bar < 2; ++bar) {
+        bars.SelectInstance(bar);
+        bars.Render();
     }
 }

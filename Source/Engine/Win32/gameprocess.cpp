@@ -219,9 +219,7 @@ void GameProcess::Run()
     OnInit();
     Frame frame(window, scenes, sound, canvas, shaders, pendingRoot);
     frame.appliedCustomCursors = !customCursors;
-    frame.letterbox.SetImageRect(nullptr, 0, 0, static_cast<float>(screenWidth), letterboxHeight);
-    frame.letterbox.SetBlend(0, untexturedPreset);
-    frame.letterbox.SetColor(0xFF000000);
+    MakeLetterbox(frame.letterbox, screenWidth);
     timeBeginPeriod(1);
 
     while (running && RunPass(frame)) {

@@ -23,6 +23,7 @@
 class IScene;
 class IWindow;
 class SceneManager;
+class Sprite;
 class WindowDX8;
 struct Rect;
 
@@ -156,6 +157,11 @@ public:
     // A pending root replaces the root (exit, enter, update with a zero delta) and the
     // manager stays changing; otherwise the root is updated with the clock.
     static void UpdateRootScene(SceneManager& scenes, IScene*& pendingRoot, const Timer& clock);
+    // The black bars: a frame as wide as the screen, untextured.
+    static void MakeLetterbox(Sprite& bars, int screenWidth);
+    // Instance 0 above the screen, 1 below it.
+    static void CommitLetterbox(Sprite& bars, int screenHeight);
+    static void RenderLetterbox(Sprite& bars);
 
     // Configuration; the game's constructor overwrites what it needs.
     NarrowString title{"Untitled"};      // instance lock, window class, crash report

@@ -1,5 +1,8 @@
 #include "Engine/Win32/gameprocess.h"
 #include "Engine/Win32/recordingscene.h"
+#include "Engine/sprite.h"
+#include "Engine/spritevertex.h"
+#include "support/recordingshadermanager.h"
 #include "Strevan/Win32/scenemanager.h"
 #include "support/testclock.h"
 
@@ -148,6 +151,36 @@ TEST(GameProcess, TheFirstRootEntersWithoutAnExit)
     GameProcess::UpdateRootScene(scenes, pending, clock);
     EXPECT_TRUE(log.empty()) << "nothing to update without a root";
     EXPECT_TRUE(scenes.changing);
+}
+
+TEST(GameProcess, TheBarsCoverTheSixteenRowsAboveAndBelowTheScreen)
+{
+    RecordingShaderManager shaders;
+    shaders.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 16384, 4);
+    Sprite bars;
+    GameProcess::MakeLetterbox(bars, 1280);
+    GameProcess::CommitLetterbox(bars, 768);
+    GameProcess::RenderLetterbox(bars);
+
+    ASSERT_EQ(shaders.draws.size(), 2u);
+    struct Expected {
+        float top, bottom;
+    };
+    const Expected expected[] = {{-16, 0}, {768, 784}};
+    for (std::size_t bar = 0; bar < 2; ++bar) {
+        const RecordingShaderManager::Draw& draw = shaders.draws[bar];
+        EXPECT_EQ(draw.state, 8) << "untextured quads in the vertex colour";
+        EXPECT_EQ(draw.texture, nullptr);
+        EXPECT_EQ(draw.primitiveCount, 2);
+        const auto topLeft = shaders.VertexAt<SpriteVertex>(sharedVertexKey, draw.firstVertex);
+        const auto bottomRight = shaders.VertexAt<SpriteVertex>(sharedVertexKey, draw.firstVertex + 3);
+        EXPECT_EQ(topLeft.x, 0) << bar;
+        EXPECT_EQ(topLeft.y, expected[bar].top) << bar;
+        EXPECT_EQ(bottomRight.x, 1280) << bar;
+        EXPECT_EQ(bottomRight.y, expected[bar].bottom) << bar;
+        EXPECT_EQ(topLeft.z, 1) << bar;
+        EXPECT_EQ(topLeft.colour, 0xFF000000u) << bar;
+    }
 }
 
 // Reads the pending display change the loop would apply, and drops it.
