@@ -77,7 +77,7 @@ protected:
 
     void SetUp() override
     {
-        SetGameStateMode(0);
+        GetCurrentProfile()->SetMode(0);
         for (GameState* target : {&state, &copy}) {
             host.Load(*target, ReadFixture("runtime.xml"), "runtime");
             target->Reset();

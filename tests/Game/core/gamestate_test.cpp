@@ -31,7 +31,7 @@ protected:
 
     void SetUp() override
     {
-        SetGameStateMode(0);
+        GetCurrentProfile()->SetMode(0);
         PostSceneRequest(SceneRef());
         host.Load(state, ReadFixture("runtime.xml"), "runtime");
         ASSERT_TRUE(state.IsLoaded());
