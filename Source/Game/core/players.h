@@ -259,7 +259,8 @@ public:
     void InsertHighScore(const char16_t* name, std::int32_t score, std::int32_t percent);
     void ResetHighScores();
 
-    // The ranking key of a score and percent: (2 - (percent / 100)^2) * score.
+    // The ranking key of a score and percent: the factor 2 - (percent / 100)^2, rounded
+    // to float, times the score, truncated. The percent counts as clamped to 0..100.
     static std::int64_t HighScoreKey(std::int32_t score, std::int32_t percent);
 
 private:
