@@ -35,7 +35,7 @@ protected:
 
     void SetUp() override
     {
-        SetGameStateMode(0);
+        GetCurrentProfile()->SetMode(0);
         state.searchHistory.Clear();
         for (char c = '0'; c <= '9'; ++c)
             DefineStringVar(Wide(std::string("Name_") + c).c_str(), Wide(std::string("N") + c).c_str());
