@@ -2,6 +2,7 @@
 
 #include "Engine/gamesave.h"
 #include "Game/core/gamestate.h"
+#include "Game/core/globalobjects.h"
 #include "Game/core/playerrecords.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/memorystream.h"
@@ -13,8 +14,6 @@
 bool ProfileDamaged = false;
 
 namespace {
-
-GameState gameStates[gameModeCount];
 
 const char* const modeNames[gameModeCount] = {"standard", "bonus", "extras"};
 
@@ -35,6 +34,8 @@ bool IsSlot(std::int32_t index)
 {
     return static_cast<std::uint32_t>(index) < static_cast<std::uint32_t>(Players::maxPlayers);
 }
+
+GameState (&gameStates)[gameModeCount] = globalObjects.gameStates;
 
 void ResetGameStates()
 {
