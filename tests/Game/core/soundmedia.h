@@ -41,11 +41,12 @@ protected:
         GetResourceIndex().Parse(nullptr); // read afresh from this test's folder
     }
 
+    // Every dynamic sound is released, so the next test in this process loads afresh.
     void TearDown() override
     {
+        sound.StopAll();
         ReleaseDynamicResources();
         loader.UnloadAll();
-        sound.StopAll();
         sound.Shutdown();
     }
 

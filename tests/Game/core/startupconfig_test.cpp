@@ -87,6 +87,8 @@ TEST_F(StartupConfiguration, DecodesUtf16StringTables)
 
 TEST_F(StartupConfiguration, MissingSettingsAndStringsAreSkipped)
 {
+    GetSettingsXml().Parse(nullptr);
+    DefineStringVar(u"GameTitle", u"");
     WriteIndex();
     ASSERT_NO_THROW(LoadStartupConfiguration());
     EXPECT_EQ(Expanded(u"GameTitle"), u"");
