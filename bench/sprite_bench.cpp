@@ -114,6 +114,29 @@ struct Engine {
         shaders.reset();
     }
 
+    // Whether the last frame left any lit pixel in the back buffer.
+    bool DrewSomething()
+    {
+        IDirect3DSurface8* target = nullptr;
+        if (canvas.GetDevice()->GetRenderTarget(&target) < 0)
+            return false;
+        D3DSURFACE_DESC description{};
+        target->GetDesc(&description);
+        D3DLOCKED_RECT locked{};
+        bool lit = false;
+        if (target->LockRect(&locked, nullptr, D3DLOCK_READONLY) >= 0) {
+            for (UINT row = 0; row < description.Height && !lit; ++row) {
+                const auto* pixels = reinterpret_cast<const std::uint32_t*>(static_cast<BYTE*>(locked.pBits) +
+                                                                            row * locked.Pitch);
+                for (UINT column = 0; column < description.Width && !lit; ++column)
+                    lit = (pixels[column] & 0xFFFFFF) != 0;
+            }
+            target->UnlockRect();
+        }
+        target->Release();
+        return lit;
+    }
+
     void Frame(int textures)
     {
         canvas.BeginScene();
@@ -219,6 +242,8 @@ struct PlainGL {
         glBindTexture(GL_TEXTURE_2D, target);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, screenWidth, screenHeight, 0, GL_BGRA,
                      GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
@@ -235,6 +260,9 @@ struct PlainGL {
                 quads.push_back({c * corner[0] - s * corner[1] + x, s * corner[0] + c * corner[1] + y, 0,
                                  0xFFFFFFFF, corner[2], corner[3]});
         }
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(SpriteVertex)), nullptr,
+                     GL_STREAM_DRAW);
     }
 
     void Frame(int textureRuns)
@@ -253,8 +281,8 @@ struct PlainGL {
         glBindVertexArray(vertexArray);
         glActiveTexture(GL_TEXTURE0);
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(SpriteVertex)), quads.data(),
-                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quads.size() * sizeof(SpriteVertex)),
+                        quads.data());
         // Runs of copies that share a texture: all of them, or one copy each.
         const int perRun = textureRuns == 1 ? copyCount : 1;
         for (int first = 0; first < copyCount; first += perRun) {
@@ -312,7 +340,11 @@ int main(int argc, char** argv)
         return 1;
     }
     engine = new Engine;
-    engine->Frame(1); // shaders compiled, textures sent
+    engine->Frame(textureCount); // shaders compiled, textures sent
+    if (!engine->DrewSomething()) {
+        std::fprintf(stderr, "the engine's frame is empty\n");
+        return 1;
+    }
     plain = new PlainGL;
     plain->Frame(1);
     const int result = RunBenchmarksWithRatios(argc, argv,
