@@ -1,0 +1,103 @@
+#pragma once
+// What actions need around them in a test: the shader manager their sprites draw
+// through, the resource loader with masks made from alpha grids, the mouse and
+// keyboard, string variables and a game definition loaded into the active game state.
+#include "Engine/Input/keyboarddevice.h"
+#include "Engine/Input/mousedevice.h"
+#include "Engine/Win32/gameprocess.h"
+#include "Game/core/definitionfixture.h"
+#include "Game/core/players.h"
+#include "Strevan/Resources/maskresource.h"
+#include "support/alphasurface.h"
+#include "support/recordingshadermanager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The virtual screen's size as the game process sets it at start-up.
+class VirtualScreen : public GameProcess {
+public:
+    static void Set(int width, int height)
+    {
+        screenWidth = width;
+        screenHeight = height;
+    }
+};
+
+// A mask of that size whose alphas are given row by row.
+inline MaskResource* MakeMask(const char* name, int width, int height, const std::vector<std::uint8_t>& alphas)
+{
+    auto* mask = new MaskResource(name);
+    mask->Build(AlphaSurface(width, height, alphas).get(), 0, 0, width, height);
+    return mask;
+}
+
+// Alphas of a width x height grid: 255 at the listed (x, y) points, 0 elsewhere.
+inline std::vector<std::uint8_t> OpaqueAt(int width, int height, const std::vector<std::pair<int, int>>& points)
+{
+    std::vector<std::uint8_t> alphas(static_cast<std::size_t>(width * height), 0);
+    for (const auto& [x, y] : points)
+        alphas[static_cast<std::size_t>(y * width + x)] = 255;
+    return alphas;
+}
+
+class ActionFixture : public testing::Test {
+protected:
+    RecordingShaderManager shader;
+    DefinitionHost host;
+    MouseDevice mouse;
+    KeyboardDevice keyboard;
+    GameState& state = GetGameStateOfMode(0);
+
+    ActionFixture()
+    {
+        VirtualScreen::Set(1280, 768);
+        GetCurrentProfile()->SetMode(0);
+        DefineStringVar(u"String_DefaultReject1", u"Not there.");
+        DefineStringVar(u"String_DefaultReject2", u"That does not fit.");
+    }
+
+    // Items key (3 uses per award), gem and coin; the scenes are the test's.
+    void LoadScenes(const std::string& scenes)
+    {
+        host.Load(state,
+                  Definition(scenes + "<Shop type=\"action\">"
+                                      "<interaction name=\"Keys\" type=\"click\"><award inventory=\"key\" count=\"2\"/></interaction>"
+                                      "<interaction name=\"Key\" type=\"click\"><award inventory=\"key\"/></interaction>"
+                                      "<interaction name=\"Gem\" type=\"click\"><award inventory=\"gem\"/></interaction>"
+                                      "</Shop>",
+                             "<key/><gem/><coin/>", "<objectives><Goal/></objectives>"));
+        ASSERT_TRUE(state.IsLoaded());
+        state.Reset();
+    }
+
+    // Completes the shop's interaction and takes what it gives.
+    void Buy(const char16_t* interaction)
+    {
+        state.InteractionComplete(WideString(u"Shop"), WideString(interaction));
+        MemObjPoolFixed<ItemPickup> pickups;
+        state.CollectPendingPickups(WideString(u"Shop"), pickups);
+        for (std::int32_t i = 0; i < pickups.count; ++i)
+            state.AcquireItem(pickups[i]);
+    }
+
+    InteractionInfo& Interaction(const char16_t* scene, const char16_t* name)
+    {
+        return *state.FindInteraction(WideString(scene), WideString(name));
+    }
+
+    // The pointer at (x, y); with press, the left button goes down in this frame.
+    void Point(int x, int y, bool press = false)
+    {
+        mouse.NextFrame();
+        mouse.axes[MouseDevice::axisX] = x;
+        mouse.axes[MouseDevice::axisY] = y;
+        mouse.buttons[MouseDevice::buttonLeft] = press ? 1 : 0;
+        mouse.cursorType = 0;
+        mouse.cursorPriority = 0;
+        mouse.cursorSet = false;
+    }
+};
