@@ -95,6 +95,8 @@ protected:
         mouse.NextFrame();
         mouse.axes[MouseDevice::axisX] = x;
         mouse.axes[MouseDevice::axisY] = y;
+        if (press)
+            mouse.previousButtons[MouseDevice::buttonLeft] = 0;
         mouse.buttons[MouseDevice::buttonLeft] = press ? 1 : 0;
         mouse.cursorType = 0;
         mouse.cursorPriority = 0;

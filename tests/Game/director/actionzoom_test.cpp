@@ -1,0 +1,155 @@
+#include "Game/director/actionzoom.h"
+
+#include "Game/gameui/uipanel.h"
+#include "actionfixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A zoom spot at (100, 100, 50, 50) of a navigation scene; its window holds a drop
+// zone for the gem at (10, 10) and a click zone at (100, 100), both 40 x 40, and an
+// image tied to the drop.
+class ActionZoomTest : public ActionFixture {
+protected:
+    UIPanel panel;
+    Action_Zoom action;
+
+    void SetUp() override
+    {
+        LoadScenes("<Yard type=\"nav\">"
+                   "<Window type=\"zoom\" x=\"100\" y=\"100\" width=\"50\" height=\"50\">"
+                   "<interaction name=\"Sill\" type=\"drop\" item=\"gem\"><zone x=\"10\" y=\"10\" width=\"40\" height=\"40\"/></interaction>"
+                   "<interaction name=\"Latch\" type=\"click\"><zone x=\"100\" y=\"100\" width=\"40\" height=\"40\"/></interaction>"
+                   "<data><image name=\"pic\" act=\"Sill\"/><zoom name=\"pic\" act=\"Sill\" x=\"5\" y=\"6\"/></data>"
+                   "</Window>"
+                   "</Yard>");
+        action.Load(WideString(u"Window"), &panel);
+    }
+
+    void Frame(float seconds, int x, int y, bool press = false)
+    {
+        Point(x, y, press);
+        action.HandleInput();
+        action.Update(seconds);
+    }
+
+    void Open()
+    {
+        Frame(0.02f, 120, 120, true);
+        ASSERT_EQ(action.zoomState, Action_Zoom::open);
+        Frame(0.2f, 0, 0);
+    }
+
+    HeldItem Gem(float x, float y)
+    {
+        HeldItem item;
+        item.name.Assign(u"gem");
+        item.x = x;
+        item.y = y;
+        return item;
+    }
+};
+
+TEST_F(ActionZoomTest, WindowWithoutBorderIsCentredAndGivesTheInteractionsTheirOrigin)
+{
+    const FRect& window = action.GetWindowRect();
+    EXPECT_EQ(window.x, 512);
+    EXPECT_EQ(window.y, 208);
+    EXPECT_EQ(window.width, 256);
+    EXPECT_EQ(window.height, 256);
+    const InteractionInfo& sill = Interaction(u"Window", u"Sill");
+    EXPECT_EQ(sill.origin[0], 512);
+    EXPECT_EQ(sill.origin[1], 208);
+    ASSERT_EQ(action.zoomImages.count, 1);
+    EXPECT_EQ(action.zoomImages[0].imageX, 517) << "zoom images are moved by the window";
+    EXPECT_EQ(action.zoomImages[0].imageY, 214);
+    ASSERT_EQ(action.sceneImages.count, 1);
+    EXPECT_EQ(action.sceneImages[0].imageX, 0);
+    EXPECT_EQ(action.acts[0].GetDepth(), Action_Zoom::actDepth);
+    EXPECT_EQ(action.zoomState, Action_Zoom::closed);
+    EXPECT_EQ(action.GetTypeName().Equals(u"Action_Zoom"), true);
+    EXPECT_EQ(action.cursorPriority, Action_Zoom::zoomCursorPriority);
+}
+
+TEST_F(ActionZoomTest, DropOnTheClosedTriggerOpensTheWindowAndKeepsTheItem)
+{
+    Buy(u"Gem");
+    EXPECT_TRUE(action.CanUseItem(Gem(120, 120)));
+    EXPECT_FALSE(action.CanUseItem(Gem(300, 300)));
+    EXPECT_EQ(action.UseItem(Gem(120, 120)), dropKeptInHand);
+    EXPECT_EQ(action.zoomState, Action_Zoom::open);
+    Frame(0.2f, 530, 230);
+    EXPECT_EQ(action.windowAlpha, 1);
+    EXPECT_TRUE(panel.GetInventoryPanel()->IsKeptOpen());
+    EXPECT_EQ(Action_Zoom::GetOpenZoom(), &action);
+
+    EXPECT_TRUE(action.CanUseItem(Gem(530, 230)));
+    EXPECT_EQ(action.UseItem(Gem(530, 230)), dropAccepted);
+    EXPECT_TRUE(Interaction(u"Window", u"Sill").done);
+}
+
+TEST_F(ActionZoomTest, ClickOutsideOrOnTheCloseButtonCloses)
+{
+    Open();
+    Frame(0.02f, 600, 300, true);
+    EXPECT_EQ(action.zoomState, Action_Zoom::open) << "a click inside";
+    Frame(0.02f, 50, 50, true);
+    EXPECT_EQ(action.zoomState, Action_Zoom::closing) << "a click outside";
+    Frame(0.2f, 50, 50);
+    EXPECT_EQ(action.zoomState, Action_Zoom::closed);
+    EXPECT_EQ(action.windowAlpha, 0);
+    EXPECT_EQ(Action_Zoom::GetOpenZoom(), nullptr);
+
+    Open();
+    // The close button's hit rectangle (92, 28, 72, 72) sits at (512, 403).
+    Frame(0.02f, 620, 450, true);
+    EXPECT_EQ(action.zoomState, Action_Zoom::open) << "pressed, not yet released";
+    Frame(0.02f, 620, 450);
+    EXPECT_EQ(action.zoomState, Action_Zoom::closing) << "released over the button";
+}
+
+TEST_F(ActionZoomTest, ClosesItselfOnceTheSceneIsCompleteAndItsImagesHaveSettled)
+{
+    Buy(u"Gem");
+    Open();
+    EXPECT_EQ(action.UseItem(Gem(530, 230)), dropAccepted);
+    Frame(0.02f, 620, 320, true); // the latch
+    ASSERT_TRUE(state.FindScene(WideString(u"Window"))->complete);
+    EXPECT_EQ(action.zoomState, Action_Zoom::open) << "the zoom image is still fading";
+    float waited = 0;
+    while (action.zoomState == Action_Zoom::open && waited < 1) {
+        Frame(0.05f, 0, 0);
+        waited += 0.05f;
+    }
+    ASSERT_EQ(action.zoomState, Action_Zoom::closing);
+    EXPECT_EQ(action.zoomImages[0].fadeState, ActionImage::fadeSettled);
+    EXPECT_FLOAT_EQ(action.timer, -Action_Zoom::autoCloseDelay) << "the close and its sound wait 0.8 s";
+    Frame(0.75f, 0, 0);
+    EXPECT_EQ(action.windowAlpha, 1);
+    Frame(0.1f, 0, 0);
+    EXPECT_LT(action.windowAlpha, 1);
+    Frame(0.2f, 0, 0);
+    EXPECT_EQ(action.zoomState, Action_Zoom::closed);
+}
+
+TEST_F(ActionZoomTest, OpenZoomIsForgottenWhenStoppedOrDestroyed)
+{
+    Open();
+    ASSERT_EQ(Action_Zoom::GetOpenZoom(), &action);
+    action.Stop();
+    EXPECT_EQ(Action_Zoom::GetOpenZoom(), nullptr);
+    EXPECT_FALSE(action.IsActive());
+
+    {
+        Action_Zoom other;
+        other.Load(WideString(u"Window"), &panel);
+        Point(120, 120, true);
+        other.HandleInput();
+        other.Update(0.02f);
+        ASSERT_EQ(Action_Zoom::GetOpenZoom(), &other);
+    }
+    EXPECT_EQ(Action_Zoom::GetOpenZoom(), nullptr);
+}
+
+} // namespace
