@@ -60,16 +60,21 @@ protected:
         DefineStringVar(u"String_DefaultReject2", u"That does not fit.");
     }
 
-    // Items key (3 uses per award), gem and coin; the scenes are the test's.
+    std::int32_t definitions = 0;
+
+    // Items key, gem and coin, the objective "Goal", the scene "Shop" that sells the
+    // items, and the test's scenes; each call loads a definition of its own, afresh.
     void LoadScenes(const std::string& scenes)
     {
+        const std::string mode = "test" + std::to_string(++definitions);
         host.Load(state,
                   Definition(scenes + "<Shop type=\"action\">"
                                       "<interaction name=\"Keys\" type=\"click\"><award inventory=\"key\" count=\"2\"/></interaction>"
                                       "<interaction name=\"Key\" type=\"click\"><award inventory=\"key\"/></interaction>"
                                       "<interaction name=\"Gem\" type=\"click\"><award inventory=\"gem\"/></interaction>"
                                       "</Shop>",
-                             "<key/><gem/><coin/>", "<objectives><Goal/></objectives>"));
+                             "<key/><gem/><coin/>", "<objectives><Goal/></objectives>"),
+                  mode.c_str());
         ASSERT_TRUE(state.IsLoaded());
         state.Reset();
     }

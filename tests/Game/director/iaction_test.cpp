@@ -294,3 +294,36 @@ TEST_F(IActionTest, ActsOfALinkedSceneCompleteInTheirOwnScene)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(IActionTest, HighlightsPlayableActsWithTheQuickSparkleOnceTheObjectiveIsSeen)
+{
+    for (const bool seen : {false, true}) {
+        LoadScenes("<Yard type=\"action\" obj=\"Goal\">"
+                   "<interaction name=\"Rope\" type=\"click\">" + Zone(0, 0, 10, 10) + "</interaction>"
+                   "<interaction name=\"Dim\" type=\"click\" glintLevel=\"0\">" + Zone(0, 0, 10, 10) + "</interaction>"
+                   "<interaction name=\"Bright\" type=\"click\" glintLevel=\"2\">" + Zone(0, 0, 10, 10) + "</interaction>"
+                   "</Yard>");
+        PlayerProfile& profile = *GetCurrentProfile();
+        profile.Clear();
+        if (seen)
+            profile.MarkStateSeen(0);
+        action.Load(WideString(u"Yard"), nullptr);
+        action.Update(0.01f);
+        ActionHL& rope = action.acts[0].highlight;
+        EXPECT_TRUE(rope.IsActive());
+        EXPECT_TRUE(rope.sparkleArmed);
+        EXPECT_EQ(rope.quickSparkle, seen);
+        EXPECT_FALSE(action.acts[1].highlight.IsActive()) << "glint level 0";
+        EXPECT_TRUE(action.acts[2].highlight.IsActive());
+        EXPECT_FALSE(action.acts[2].highlight.sparkleArmed) << "the idle sparkle is for glint level 1";
+
+        state.InteractionComplete(WideString(u"Yard"), WideString(u"Rope"));
+        action.Update(0.01f);
+        EXPECT_FALSE(rope.IsActive()) << "done";
+        profile.Clear();
+    }
+}
+
+} // namespace
