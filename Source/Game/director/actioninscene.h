@@ -3,8 +3,6 @@
 #include "Engine/layermanager.h"
 #include "Game/director/iaction.h"
 
-class ActionInScene;
-
 class Action_InScene : public IAction {
 public:
     static constexpr std::int32_t stopped = -1;

@@ -4,28 +4,18 @@
 // keyboard, string variables and a game definition loaded into the active game state.
 #include "Engine/Input/keyboarddevice.h"
 #include "Engine/Input/mousedevice.h"
-#include "Engine/Win32/gameprocess.h"
 #include "Game/core/definitionfixture.h"
 #include "Game/core/players.h"
 #include "Strevan/Resources/maskresource.h"
 #include "support/alphasurface.h"
 #include "support/recordingshadermanager.h"
+#include "support/virtualscreen.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-// The virtual screen's size as the game process sets it at start-up.
-class VirtualScreen : public GameProcess {
-public:
-    static void Set(int width, int height)
-    {
-        screenWidth = width;
-        screenHeight = height;
-    }
-};
 
 // A mask of that size whose alphas are given row by row.
 inline MaskResource* MakeMask(const char* name, int width, int height, const std::vector<std::uint8_t>& alphas)

@@ -2,8 +2,8 @@
 
 #include "Game/gameui/uipanel.h"
 #include "Strevan/Common/stringconversion.h"
-#include "Strevan/Graphics/itexture.h"
 #include "actionfixture.h"
+#include "support/faketexture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +25,6 @@ std::string Zone(int x, int y, int width, int height)
     return "<zone x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(width)
         + "\" height=\"" + std::to_string(height) + "\"/>";
 }
-
-class FakeTexture : public ITexture {
-public:
-    FakeTexture(const char* name, int width, int height) : ITexture(name), width_(width), height_(height) {}
-    std::int32_t GetWidth() const override { return width_; }
-    std::int32_t GetHeight() const override { return height_; }
-
-private:
-    int width_, height_;
-};
 
 class IActionTest : public ActionFixture {
 protected:

@@ -1,25 +1,16 @@
 #include "Game/effects/helptext.h"
 
-#include "Engine/Win32/gameprocess.h"
 #include "Strevan/Resources/maskresource.h"
 #include "Strevan/Resources/resourceloader.h"
 #include "support/alphasurface.h"
 #include "support/recordingshadermanager.h"
+#include "support/virtualscreen.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
-
-class VirtualScreen : public GameProcess {
-public:
-    static void Set(int width, int height)
-    {
-        screenWidth = width;
-        screenHeight = height;
-    }
-};
 
 class HelpTextTest : public testing::Test {
 protected:
