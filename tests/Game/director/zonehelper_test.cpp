@@ -1,7 +1,7 @@
 #include "Game/director/zonehelper.h"
 
 #include "Game/director/helditem.h"
-#include "actionfixture.h"
+#include "maskfixture.h"
 
 #include <gtest/gtest.h>
 
