@@ -1,0 +1,55 @@
+#include "Engine/Input/keyboarddevice.h"
+#include "Engine/Input/mousedevice.h"
+#include "Game/director/gamedirector.h"
+#include "support/canvas/canvasfixture.h"
+#include "support/screensizes.h"
+#include "support/tempfolder.h"
+
+#include <filesystem>
+
+namespace {
+
+// A director on a real device, in a temporary working directory.
+class DirectorScreenshotTest : public CanvasTest {
+protected:
+    TempFolder folder;
+    std::filesystem::path previousDirectory = std::filesystem::current_path();
+    MouseDevice mouse;
+    KeyboardDevice keyboard;
+
+    void SetUp() override
+    {
+        CanvasTest::SetUp();
+        OpenDevice();
+        ScreenSizes::Set(1280, 768, 16, 16);
+        std::filesystem::current_path(folder.Path());
+    }
+
+    void TearDown() override
+    {
+        std::filesystem::current_path(previousDirectory);
+        CanvasTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(DirectorScreenshotTest, F11WritesTheFirstNumberNotTaken)
+{
+    folder.Write("ScreenShot000.bmp", "old");
+    folder.Write("ScreenShot001.bmp", "old");
+    {
+        GameDirector director;
+        director.SceneEnter();
+        EXPECT_EQ(screenshotCounter, 2);
+
+        keyboard.PressKey(GameDirector::screenshotKey);
+        director.HandleInput();
+        keyboard.NextFrame(); // held down: no second picture
+        director.HandleInput();
+    }
+    EXPECT_EQ(screenshotCounter, 3);
+    EXPECT_EQ(TempFolder::Read(folder / "ScreenShot000.bmp"), "old");
+    EXPECT_EQ(TempFolder::Read(folder / "ScreenShot002.bmp").substr(0, 2), "BM");
+    EXPECT_FALSE(std::filesystem::exists(folder / "ScreenShot003.bmp"));
+}
