@@ -1,9 +1,8 @@
 #include "Game/core/dynamicresources.h"
 
+#include "Game/core/globalobjects.h"
 #include "Game/core/startupconfig.h"
 #include "Port/w32/clock.h"
-#include "Strevan/Common/hashmap.h"
-#include "Strevan/Common/memobjlist.h"
 #include "Strevan/Common/xmldocument.h"
 #include "Strevan/Resources/resourceloader.h"
 #include "Strevan/Win32/fmodsound.h"
@@ -12,17 +11,6 @@
 namespace {
 
 constexpr DWORD loadWaitMs = 2000;
-
-struct DynamicResources {
-    HashMap<WideString, IResource*> resources{256}; // null until found
-    MemObjList<WideString> names;                   // oldest first
-};
-
-DynamicResources& Dynamic()
-{
-    static DynamicResources dynamic;
-    return dynamic;
-}
 
 XmlNode* FindListed(const WideString& name)
 {
@@ -53,36 +41,34 @@ bool IsOnChannel(IResource* resource)
 
 IResource* GetDynamicResource(const WideString& name, bool background)
 {
-    DynamicResources& dynamic = Dynamic();
     ResourceLoader* loader = ResourceLoader::Instance();
-    const std::int32_t entry = dynamic.resources.Find(name);
+    const std::int32_t entry = globalObjects.dynamicResources.Find(name);
     if (entry != -1) {
         IResource* resource = background ? loader->FindByWideName(name.data) : WaitFor(*loader, name);
-        dynamic.resources.Entry(entry).value = resource;
+        globalObjects.dynamicResources.Entry(entry).value = resource;
         return resource;
     }
     XmlNode* listed = FindListed(name);
     if (!listed)
         return nullptr;
     loader->LoadGroup(listed, background, nullptr);
-    dynamic.resources.Set(name, nullptr);
-    dynamic.names.PushBack(name);
+    globalObjects.dynamicResources.Set(name, nullptr);
+    globalObjects.dynamicResourceNames.PushBack(name);
     return background ? nullptr : loader->FindByWideName(name.data);
 }
 
 void ReleaseDynamicResources()
 {
-    DynamicResources& dynamic = Dynamic();
     ResourceLoader* loader = ResourceLoader::Instance();
-    for (std::int32_t i = dynamic.names.head; i != -1;) {
-        const WideString& name = dynamic.names[i];
+    for (std::int32_t i = globalObjects.dynamicResourceNames.head; i != -1;) {
+        const WideString& name = globalObjects.dynamicResourceNames[i];
         IResource* resource = loader->FindByWideName(name.data);
         if (!resource || IsOnChannel(resource)) {
-            i = dynamic.names.node(i).next;
+            i = globalObjects.dynamicResourceNames.node(i).next;
             continue;
         }
         loader->Release(resource);
-        dynamic.resources.Remove(dynamic.resources.Find(name));
-        i = dynamic.names.Remove(i);
+        globalObjects.dynamicResources.Remove(globalObjects.dynamicResources.Find(name));
+        i = globalObjects.dynamicResourceNames.Remove(i);
     }
 }

@@ -5,12 +5,18 @@
 #include "Game/core/gamestate.h"
 #include "Game/core/players.h"
 #include "Game/core/sceneref.h"
+#include "Port/w32/types.h" // ahead of the TRUE and FALSE macros libjpeg defines (the codecs)
+#include "Strevan/Common/hashmap.h"
+#include "Strevan/Common/memobjlist.h"
 #include "Strevan/Common/memobjpoolfixed.h"
 #include "Strevan/Common/stringvar.h"
 #include "Strevan/Common/widestring.h"
+#include "Strevan/Common/xmldocument.h"
 #include "Strevan/Resources/codecs.h"
 
 #include <cstdint>
+
+class IResource;
 
 // A target of the spiderling puzzle's rounds.
 struct SpiderlingTarget {
@@ -29,9 +35,13 @@ struct GlobalObjects {
     SceneRef sceneRefConclude{sceneConclusion, u"Resources/Conclude"};
 
     WideString editorText;
+    XmlDocument settings;
     SceneRef requestedScene{sceneRefNone};
     SceneRef currentScene{sceneRefNone};
     SceneRef previousScene{sceneRefNone};
+    XmlDocument resourceIndex;
+    MemObjList<WideString> dynamicResourceNames;           // oldest first
+    HashMap<WideString, IResource*> dynamicResources{256}; // null until found
     GameState gameStates[gameModeCount];
     Codecs codecs; // the first codec makes the codec pool, which so outlives them all
     StringVar stringVars; // keeps the table of string variables until exit

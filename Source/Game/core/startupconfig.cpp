@@ -1,5 +1,6 @@
 #include "Game/core/startupconfig.h"
 
+#include "Game/core/globalobjects.h"
 #include "Strevan/Common/memorystream.h"
 #include "Strevan/Common/stringvar.h"
 #include "Strevan/Common/textdecoder.h"
@@ -16,8 +17,7 @@ constexpr const char16_t* indexScript =
 
 XmlDocument& SettingsDocument()
 {
-    static XmlDocument settings;
-    return settings;
+    return globalObjects.settings;
 }
 
 bool IsLineBreak(char16_t unit) { return unit == u'\r' || unit == u'\n'; }
@@ -74,7 +74,7 @@ WideString Slice(const std::u16string& text, std::size_t from, std::size_t to)
 
 XmlDocument& GetResourceIndex()
 {
-    static XmlDocument index;
+    XmlDocument& index = globalObjects.resourceIndex;
     if (!index.root) {
         ResourceLoader* loader = ResourceLoader::Instance();
         loader->Load(indexScript, false, nullptr);

@@ -57,6 +57,11 @@ std::string StartStateProblems()
         check(Describe(e.ref) == e.text, std::string(e.name) + " is " + Describe(e.ref));
 
     check(globalObjects.editorText.count == 0, "editor text not empty");
+    check(!globalObjects.settings.root && !globalObjects.resourceIndex.root, "a document is not empty");
+    check(globalObjects.dynamicResourceNames.IsEmpty() && globalObjects.dynamicResources.buckets.count == 256,
+          "the dynamic resources are not empty with 256 buckets");
+    for (const GameState& state : globalObjects.gameStates)
+        check(!state.IsLoaded(), "a game state is loaded");
 
     Codecs& codecs = globalObjects.codecs;
     const std::vector<ICodec*> order = {&codecs.gif, &codecs.jpeg, &codecs.mask, &codecs.ogg, &codecs.raw, &codecs.tga};
