@@ -3,6 +3,7 @@
 set(STREVAN_CRASH_REPORT_HOST "" CACHE STRING "Host of the crash-report service, \"name\" or \"name:port\"; empty sends nothing")
 set(STREVAN_MAIN_HOST "" CACHE STRING "Host of the main web service, \"name\" or \"name:port\"; empty sends nothing")
 set(STREVAN_CLIENT_NUMBER 1 CACHE STRING "Client number of the web-service clients")
+set(STREVAN_SUPPORT_EMAIL "" CACHE STRING "Support e-mail address shown in the error and crash windows, unless vendor.xml names one")
 
 # Keys of the media archive. The archive key is never stored plainly: the program keeps
 # it enciphered (37 bytes) and deciphers it at start-up with the built-in key, dropping

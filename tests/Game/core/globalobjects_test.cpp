@@ -88,4 +88,32 @@ TEST(GlobalObjects, HoldTheirStartValuesWhenMainBegins)
         testing::ExitedWithCode(0), "");
 }
 
+// Registered before the players' store is made, so it runs after the store is deleted at
+// exit and before the global objects go.
+void CheckTeardownOrder()
+{
+    // A store made during the run had this volume: a fresh one means that one is gone.
+    const bool playersGone = Players::Instance()->GetMusicVolume() != 0.5f;
+    const bool statesAlive = GetGameStateOfMode(2).currentScene.Equals(u"alive");
+    Codecs& codecs = globalObjects.codecs;
+    const std::vector<ICodec*> order = {&codecs.gif, &codecs.jpeg, &codecs.mask, &codecs.ogg, &codecs.raw, &codecs.tga};
+    const bool codecsListed = ListedCodecs() == order;
+    std::fprintf(stderr, "players %s, game states %s, codecs %s\n", playersGone ? "gone" : "alive",
+                 statesAlive ? "alive" : "gone", codecsListed ? "listed" : "not listed");
+    std::fflush(stderr);
+}
+
+TEST(GlobalObjects, OutliveTheSingletonsMadeDuringTheRun)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::atexit(CheckTeardownOrder);
+            Players::Instance()->SetMusicVolume(0.5f);
+            GetGameStateOfMode(2).currentScene.Assign(u"alive");
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "players gone, game states alive, codecs listed");
+}
+
 } // namespace

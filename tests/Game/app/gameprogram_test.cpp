@@ -1,0 +1,160 @@
+// The game program run as a player starts it: headless, from a folder with its media.
+#include "Game/app/tmrprocess.h"
+#include "Port/w32/exceptions.h"
+#include "Strevan/Win32/winmain.h"
+#include "packtool.h"
+#include "support/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr auto runLimit = std::chrono::seconds(90);
+
+// A program folder with its own data and lock folders below it.
+class ProgramFolder : public TempFolder {
+public:
+    std::filesystem::path DataFolder() const { return *this / "data/Lumenway/Lumenway/Orvendel Thornmere"; }
+
+    // The environment a headless run gets, set in this process.
+    void SetEnvironment() const
+    {
+        std::filesystem::create_directories(*this / "run");
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("XDG_DATA_HOME", (*this / "data").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (*this / "run").c_str(), 1);
+    }
+};
+
+// The game program in a child on a terminal, so that its output arrives line by line.
+class GameRun {
+public:
+    explicit GameRun(const ProgramFolder& folder)
+    {
+        pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
+        if (pid_ == 0) {
+            folder.SetEnvironment();
+            // The first GL draw leaves two blocks in the driver that no suppression can
+            // name (no frames but the sanitizer's own), so a whole run has no leak check.
+            setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            if (chdir(folder.Path().c_str()) == 0)
+                execl(GAME_PROGRAM, GAME_PROGRAM, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~GameRun()
+    {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (terminal_ >= 0)
+            close(terminal_);
+    }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    // SDL turns the signal into a quit event, which reaches the window as a close request.
+    void RequestClose() const { kill(pid_, SIGTERM); }
+    const std::string& Output() const { return output_; }
+
+    // Reads the output until it holds the text; false when the program ends or the
+    // time runs out first.
+    bool WaitForOutput(const std::string& text)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + runLimit;
+        while (output_.find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline || !ReadSome(100))
+                return false;
+        }
+        return true;
+    }
+
+    // The exit code once the program has ended, -1 when it was killed or took too long.
+    int WaitForExit()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + runLimit;
+        int status = 0;
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return -1;
+            ReadSome(100);
+        }
+        exited_ = true;
+        while (ReadSome(0)) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int terminal_ = -1;
+    bool exited_ = false;
+    std::string output_;
+
+    // False once the terminal has nothing more to give.
+    bool ReadSome(int waitMilliseconds)
+    {
+        pollfd ready{terminal_, POLLIN, 0};
+        if (poll(&ready, 1, waitMilliseconds) <= 0)
+            return waitMilliseconds > 0;
+        char buffer[4096];
+        const ssize_t n = read(terminal_, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        output_.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+};
+
+TEST(GameProgram, StartsWithTheIntroAndSavesWhenClosed)
+{
+    ProgramFolder folder;
+    folder.Write("media/resources.xml", "<Resources><Startup>"
+                                        "<Resource type=\"raw\" name=\"startup_index\" path=\"resources.xml\"/>"
+                                        "</Startup></Resources>");
+    // The archive sits in the media folder; a zero-byte file would not open.
+    std::filesystem::create_directories(folder / "empty");
+    ASSERT_EQ(BuildPack(folder / "empty", folder / "media/media.pack", 9), "");
+
+    GameRun game(folder);
+    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(game.WaitForOutput("SceneIntro::SceneEnter")) << game.Output();
+    game.RequestClose();
+    EXPECT_EQ(game.WaitForExit(), 0) << game.Output();
+    for (const char* file : {"system.sav", "game.sav", "highscores.sav"})
+        EXPECT_TRUE(std::filesystem::exists(folder.DataFolder() / file)) << file;
+}
+
+TEST(RunGame, AnErrorThatEndsTheRunIsShownAndTheRunStillEndsWithZero)
+{
+    // In a copy of this program of its own: the run changes process-wide state.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ProgramFolder folder; // no media at all
+            folder.SetEnvironment();
+            std::filesystem::current_path(folder.Path());
+            const int result = RunGame(0, nullptr);
+            const bool filterRemoved = SetUnhandledExceptionFilter(nullptr) == nullptr;
+            std::filesystem::current_path("/");
+            std::filesystem::remove_all(folder.Path());
+            std::exit(result == 0 && filterRemoved ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "There appears to be a problem with your installation");
+}
+
+} // namespace
