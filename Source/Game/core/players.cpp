@@ -406,6 +406,11 @@ float GetSkipRechargeSeconds()
     return 120.0f;
 }
 
+bool IsLowDetail()
+{
+    return Players::Instance()->IsLowDetail();
+}
+
 GameState& GetGameStateOfMode(std::int32_t mode)
 {
     return gameStates[mode];

@@ -281,6 +281,8 @@ bool LoadPlayers();
 bool SavePlayers();
 float GetHintRechargeSeconds(); // 60
 float GetSkipRechargeSeconds(); // 120
+// The player's low-detail option, read by the effects.
+bool IsLowDetail();
 
 // The game state of a mode, 0..2.
 GameState& GetGameStateOfMode(std::int32_t mode);

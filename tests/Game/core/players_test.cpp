@@ -463,6 +463,9 @@ TEST_F(PlayersTest, VolumesAreClampedAndOptionsFollowTheStartUpChoice)
     EXPECT_EQ(p.GetVoiceVolume(), 1.0f);
     EXPECT_EQ(GetHintRechargeSeconds(), 60.0f);
     EXPECT_EQ(GetSkipRechargeSeconds(), 120.0f);
+    EXPECT_FALSE(IsLowDetail());
+    p.SetLowDetail(true);
+    EXPECT_TRUE(IsLowDetail());
 }
 
 TEST(Players, DefaultHighScoreTable)
