@@ -11,5 +11,10 @@ public:
         displayWidth = shownWidth;
         displayHeight = shownHeight;
     }
+    static void SetScreen(int width, int height)
+    {
+        screenWidth = width;
+        screenHeight = height;
+    }
     static void SetViewOffset(float x, float y) { viewOffset = Vector2{x, y}; }
 };

@@ -8,7 +8,7 @@
 #include "Game/core/players.h"
 #include "maskfixture.h"
 #include "support/recordingshadermanager.h"
-#include "support/virtualscreen.h"
+#include "support/screensizes.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ protected:
 
     ActionFixture()
     {
-        VirtualScreen::Set(1280, 768);
+        ScreenSizes::SetScreen(1280, 768);
         GetCurrentProfile()->SetMode(0);
         DefineStringVar(u"String_DefaultReject1", u"Not there.");
         DefineStringVar(u"String_DefaultReject2", u"That does not fit.");

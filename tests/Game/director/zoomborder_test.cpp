@@ -17,7 +17,7 @@ protected:
 
     ZoomBorderTest()
     {
-        VirtualScreen::Set(1280, 768);
+        ScreenSizes::SetScreen(1280, 768);
         shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 256, 1);
     }
 

@@ -4,7 +4,7 @@
 #include "Strevan/Resources/resourceloader.h"
 #include "support/alphasurface.h"
 #include "support/recordingshadermanager.h"
-#include "support/virtualscreen.h"
+#include "support/screensizes.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ protected:
     ResourceLoader loader;
     HelpText help;
 
-    HelpTextTest() { VirtualScreen::Set(1280, 768); }
+    HelpTextTest() { ScreenSizes::SetScreen(1280, 768); }
 };
 
 TEST_F(HelpTextTest, StaysWhileThePointerIsOverItsAnchorAndFollowsItOnScreen)
