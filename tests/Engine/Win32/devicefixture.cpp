@@ -1,4 +1,5 @@
 #include "Engine/Win32/devicefixture.h"
+#include "support/canvas/canvasfixture.h"
 
 #include "Strevan/Resources/resourceloader.h"
 #include "support/gldriver.h"
@@ -55,17 +56,5 @@ void DeviceTest::OpenDevice(std::uint32_t width, std::uint32_t height)
 
 std::vector<DWORD> DeviceTest::ReadBackBuffer()
 {
-    IDirect3DSurface8* target = nullptr;
-    EXPECT_EQ(canvas->GetDevice()->GetRenderTarget(&target), D3D_OK);
-    D3DSURFACE_DESC desc{};
-    target->GetDesc(&desc);
-    D3DLOCKED_RECT locked{};
-    EXPECT_EQ(target->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
-    std::vector<DWORD> pixels(desc.Width * desc.Height);
-    for (UINT row = 0; row < desc.Height; ++row)
-        std::memcpy(pixels.data() + row * desc.Width, static_cast<BYTE*>(locked.pBits) + row * locked.Pitch,
-                    desc.Width * 4);
-    target->UnlockRect();
-    target->Release();
-    return pixels;
+    return ReadBackBufferOf(canvas->GetDevice());
 }

@@ -47,10 +47,10 @@ void CanvasTest::OpenDevice(std::uint32_t width, std::uint32_t height)
     canvas->Init(&window);
 }
 
-std::vector<DWORD> CanvasTest::ReadBackBuffer()
+std::vector<DWORD> ReadBackBufferOf(IDirect3DDevice8* device)
 {
     IDirect3DSurface8* target = nullptr;
-    EXPECT_EQ(canvas->GetDevice()->GetRenderTarget(&target), D3D_OK);
+    EXPECT_EQ(device->GetRenderTarget(&target), D3D_OK);
     D3DSURFACE_DESC desc{};
     target->GetDesc(&desc);
     D3DLOCKED_RECT locked{};
@@ -62,6 +62,11 @@ std::vector<DWORD> CanvasTest::ReadBackBuffer()
     target->UnlockRect();
     target->Release();
     return pixels;
+}
+
+std::vector<DWORD> CanvasTest::ReadBackBuffer()
+{
+    return ReadBackBufferOf(canvas->GetDevice());
 }
 
 std::vector<std::string> CanvasTest::TakeCallNames()

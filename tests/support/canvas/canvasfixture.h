@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+// The device's back buffer as A8R8G8B8 values, rows top-down.
+std::vector<DWORD> ReadBackBufferOf(IDirect3DDevice8* device);
+
 class FakeWindow : public IWindow {
 public:
     bool cursorInClient = true;
