@@ -7,7 +7,6 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
-#include <cstring>
 
 void DeviceTest::SetUp()
 {
