@@ -1,6 +1,7 @@
 #include "Engine/Win32/gameprocess.h"
 
 #include "Engine/Win32/gameprocessframe.h"
+#include "Engine/Win32/savedigests.h"
 #include "Engine/gamesave.h"
 #include "Engine/spritevertex.h"
 #include "Port/d3d8/d3d8types.h"
@@ -12,14 +13,9 @@
 #include "Port/w32/mutex.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/sha1.h"
-#include "Strevan/Common/stringconversion.h"
-#include "Strevan/Common/widestring.h"
-#include "Strevan/Common/xmldocument.h"
 #include "Strevan/Graphics/DirectX/CanvasDX.h"
 #include "Strevan/Graphics/DirectX/ShaderManagerDX.h"
 #include "Strevan/Resources/archivekey.h"
-#include "Strevan/Resources/filestream.h"
-#include "Strevan/Resources/rawresource.h"
 #include "Strevan/Resources/resourceloader.h"
 #include "Strevan/Resources/resourcemakers.h"
 #include "Strevan/Win32/fmodsound.h"
@@ -29,62 +25,12 @@
 #include "Strevan/Win32/systeminfo.h"
 #include "Strevan/Win32/windowdx8.h"
 
-#include <cstring>
-#include <vector>
-
 namespace {
-
-using Digest = std::uint8_t[SHA1::digestSize];
 
 constexpr const char* soundLibraryMessage =
     "The file fmod.dll was not found. Reinstalling the application may fix this problem.";
 constexpr const char* windowMessage =
     "This program has encountered an error and needs to close.  We are sorry for the inconvenience.";
-constexpr const char* vendorKeyResource = "vendor_hash_file";
-constexpr std::int32_t digestChunk = 65536;
-
-// The SHA-1 of the executable's bytes; zero when it cannot be read.
-void DigestExecutable(Digest digest)
-{
-    std::memset(digest, 0, SHA1::digestSize);
-    char path[260] = {};
-    if (!GetModuleFileNameA(nullptr, path, sizeof path))
-        return;
-    FileStream files;
-    IIOStream* file = files.Open(FilePath(path), openForReading);
-    if (!file)
-        return;
-    SHA1 hash;
-    std::vector<std::uint8_t> chunk(digestChunk);
-    for (std::int32_t read; (read = file->Read(chunk.data(), digestChunk)) > 0;)
-        hash.Update(chunk.data(), static_cast<std::uint32_t>(read));
-    files.Close(file);
-    hash.Final();
-    hash.GetDigest(digest);
-}
-
-// Loads the vendor's key file as a raw resource and digests its bytes; zero when the
-// loader has none.
-void DigestVendorKey(ResourceLoader& loader, const NarrowString& keyFile, Digest digest)
-{
-    WideString path;
-    NarrowToWide(keyFile, path);
-    WideString script;
-    script.Format(u"<Resources><Resource type=\"raw\" name=\"vendor_hash_file\" path=\"%ls\"/></Resources>",
-                  path.data);
-    XmlDocument document(script.data);
-    loader.LoadGroup(document.GetRoot(), false, nullptr);
-
-    std::memset(digest, 0, SHA1::digestSize);
-    auto* key = dynamic_cast<RawResource*>(loader.Find(vendorKeyResource));
-    if (!key)
-        return;
-    SHA1 hash;
-    if (key->size > 0)
-        hash.Update(key->Data(), static_cast<std::uint32_t>(key->size));
-    hash.Final();
-    hash.GetDigest(digest);
-}
 
 } // namespace
 
@@ -137,7 +83,7 @@ void GameProcess::Run()
     running = true;
 
     VendorInfo vendor;
-    Digest buildDigest = {};
+    SaveDigest buildDigest = {};
     CollectSystemInfo(vendor.supportEmail.data, buildDigest, SHA1::digestSize);
     GetVendorInfo(vendor);
     SetApplicationName(title.data);
@@ -210,7 +156,7 @@ void GameProcess::Run()
     loader.SetPackFile(packFile.data);
     loader.SetPathPrefix(vendor.locale.data);
 
-    Digest vendorDigest;
+    SaveDigest vendorDigest;
     DigestVendorKey(loader, vendor.keyFile, vendorDigest);
     saves.Init(dataFolder.data, saveVersion, buildDigest, vendorDigest);
     EnumerateDisplayModes();
