@@ -3,6 +3,7 @@
 
 #include "Strevan/Resources/maskresource.h"
 #include "screensize.h"
+#include "support/faketexture.h"
 #include "support/recordingshadermanager.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +14,6 @@
 #include <vector>
 
 namespace {
-
-class SizedTexture : public ITexture {
-public:
-    SizedTexture(std::int32_t width, std::int32_t height) : width_(width), height_(height) {}
-    std::int32_t GetWidth() const override { return width_; }
-    std::int32_t GetHeight() const override { return height_; }
-
-private:
-    std::int32_t width_, height_;
-};
 
 // A scene of plain records; its object pointers are the records' addresses.
 class FakeScene : public ISceneDescription {
@@ -54,7 +45,7 @@ class SceneViewTest : public testing::Test {
 protected:
     ScreenSize screen{1280, 768};
     RecordingShaderManager shaders;
-    SizedTexture square{20, 20};
+    FakeTexture square{20, 20};
     FakeScene scene;
     SceneView view;
     std::vector<std::unique_ptr<MaskResource>> masks;

@@ -4,6 +4,7 @@
 #include "Engine/Win32/gameprocess.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Graphics/texturegrid.h"
+#include "support/faketexture.h"
 #include "support/recordingshadermanager.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +14,6 @@
 
 namespace {
 
-class SizedTexture : public ITexture {
-public:
-    SizedTexture(std::int32_t width, std::int32_t height) : width_(width), height_(height) {}
-    std::int32_t GetWidth() const override { return width_; }
-    std::int32_t GetHeight() const override { return height_; }
-
-private:
-    std::int32_t width_, height_;
-};
-
 // A grid laid out for the picture size, each slice with a texture of its own.
 struct Grid : TextureGrid {
     Grid(std::int32_t width, std::int32_t height)
@@ -31,7 +22,7 @@ struct Grid : TextureGrid {
         this->width = width;
         this->height = height;
         for (std::int32_t i = 0; i < GetSliceCount(); ++i)
-            GetSlice(i).texture = new SizedTexture(GetSlice(i).textureWidth, GetSlice(i).textureHeight);
+            GetSlice(i).texture = new FakeTexture(GetSlice(i).textureWidth, GetSlice(i).textureHeight);
     }
 };
 
@@ -343,7 +334,7 @@ TEST_F(SpriteTest, HitTestTakesTheLeftAndTopEdgesOnly)
 
 TEST_F(SpriteTest, ImageSetters)
 {
-    SizedTexture texture(256, 128);
+    FakeTexture texture(256, 128);
     Sprite sprite;
     EXPECT_EQ(sprite.image.frameWidth, 1024);
     EXPECT_EQ(sprite.image.du, 1);

@@ -10,6 +10,7 @@ public:
         : ITexture(name), width_(width), height_(height)
     {
     }
+    FakeTexture(std::int32_t width, std::int32_t height) : FakeTexture("", width, height) {}
     std::int32_t GetWidth() const override { return width_; }
     std::int32_t GetHeight() const override { return height_; }
 

@@ -1,23 +1,15 @@
 // Image frames as fractions of their texture.
 #include "Strevan/Graphics/imageinfo.h"
 
+#include "support/faketexture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-class SizedTexture : public ITexture {
-public:
-    SizedTexture(std::int32_t width, std::int32_t height) : width_(width), height_(height) {}
-    std::int32_t GetWidth() const override { return width_; }
-    std::int32_t GetHeight() const override { return height_; }
-
-private:
-    std::int32_t width_, height_;
-};
-
 TEST(ImageInfo, SetTurnsPixelsIntoFractionsOfTheTexture)
 {
-    SizedTexture texture(256, 128);
+    FakeTexture texture(256, 128);
     ImageInfo frame;
     frame.Set(&texture, 32, 64, 64, 32, 6, 3, 2);
     EXPECT_EQ(frame.texture, &texture);
@@ -45,7 +37,7 @@ TEST(ImageInfo, SetTurnsPixelsIntoFractionsOfTheTexture)
 
 TEST(ImageInfo, SetWholeTextureIsOneFrame)
 {
-    SizedTexture texture(300, 200);
+    FakeTexture texture(300, 200);
     for (ITexture* image : {static_cast<ITexture*>(&texture), static_cast<ITexture*>(nullptr)}) {
         ImageInfo frame;
         frame.SetWholeTexture(image);
@@ -62,7 +54,7 @@ TEST(ImageInfo, SetWholeTextureIsOneFrame)
 
 TEST(ImageInfo, ScaledCentreIsHalfTheScaledTextureFromTheCorner)
 {
-    SizedTexture texture(300, 200);
+    FakeTexture texture(300, 200);
     ImageInfo frame;
     frame.SetWholeTexture(&texture);
     const Vector2 centre = frame.ScaledCentre(10, 20, 2, 0.5f);
