@@ -4,22 +4,15 @@
 
 #include "Strevan/Common/memorystream.h"
 #include "Strevan/Graphics/font8.h"
-#include "Strevan/Graphics/itexture.h"
+#include "support/faketexture.h"
 
 #include <memory>
 #include <vector>
 
 // A picture the font only hands on to its glyphs.
-class FakeTexture : public ITexture {
-public:
-    FakeTexture() : ITexture("font_picture") {}
-    std::int32_t GetWidth() const override { return 256; }
-    std::int32_t GetHeight() const override { return 256; }
-};
-
 inline ITexture* FakeImage()
 {
-    static FakeTexture picture;
+    static FakeTexture picture("font_picture", 256, 256);
     return &picture;
 }
 
