@@ -1,7 +1,6 @@
 #include "Engine/Win32/devicefixture.h"
 #include "support/canvas/canvasfixture.h"
 
-#include "Strevan/Resources/resourceloader.h"
 #include "support/gldriver.h"
 
 #include <SDL2/SDL.h>
@@ -25,31 +24,16 @@ void DeviceTest::MakeCanvas(const port::d3d8::AdapterDescription* adapter)
 
 void DeviceTest::TearDown()
 {
-    // The shared buffers go before the device they were made on.
-    ResourceLoader::Instance()->UnloadAll();
-    shaders.reset();
-    canvas.reset();
-    if (record.sdlWindow)
-        SDL_DestroyWindow(record.sdlWindow);
-    port::d3d8::ClearAdapterDescription();
-    SDL_Quit();
+    ReleaseCanvasAndWindow(shaders, canvas, record);
 }
 
 void DeviceTest::OpenDevice(std::uint32_t width, std::uint32_t height)
 {
     if (!canvas)
         MakeCanvas();
-    record.sdlWindow = SDL_CreateWindow("device", 0, 0, static_cast<int>(width), static_cast<int>(height),
-                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(record.sdlWindow, nullptr) << SDL_GetError();
-    settings.width = width;
-    settings.height = height;
-    settings.vertexProcessing = DisplaySettings::hardwareVertexProcessing;
-    canvas->InitPresentParams(&record);
-    ASSERT_TRUE(canvas->ChooseDisplayMode(settings));
-    canvas->SetPresentParams(settings);
-    canvas->CreateDevice(&record, &settings);
-    ASSERT_NE(canvas->GetDevice(), nullptr);
+    CreateWindowedDevice(*canvas, record, settings, width, height);
+    if (HasFatalFailure())
+        return;
     shaders = std::make_unique<ShaderManagerDX>();
 }
 

@@ -20,17 +20,11 @@ void CanvasTest::TearDown()
 {
     port::d3d8::StopRecording();
     port::d3d8::TakeRecordedCalls();
-    // The shared buffers go before the device they were made on.
-    ResourceLoader::Instance()->UnloadAll();
-    shaders.reset();
-    canvas.reset();
-    if (record.sdlWindow)
-        SDL_DestroyWindow(record.sdlWindow);
-    port::d3d8::ClearAdapterDescription();
-    SDL_Quit();
+    ReleaseCanvasAndWindow(shaders, canvas, record);
 }
 
-void CanvasTest::OpenDevice(std::uint32_t width, std::uint32_t height)
+void CreateWindowedDevice(CanvasDX& canvas, WindowRecord& record, DisplaySettings& settings, std::uint32_t width,
+                          std::uint32_t height)
 {
     record.sdlWindow = SDL_CreateWindow("canvas", 0, 0, static_cast<int>(width), static_cast<int>(height),
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -38,10 +32,31 @@ void CanvasTest::OpenDevice(std::uint32_t width, std::uint32_t height)
     settings.width = width;
     settings.height = height;
     settings.vertexProcessing = DisplaySettings::hardwareVertexProcessing;
-    canvas->InitPresentParams(&record);
-    ASSERT_TRUE(canvas->ChooseDisplayMode(settings));
-    canvas->SetPresentParams(settings);
-    canvas->CreateDevice(&record, &settings);
+    canvas.InitPresentParams(&record);
+    ASSERT_TRUE(canvas.ChooseDisplayMode(settings));
+    canvas.SetPresentParams(settings);
+    canvas.CreateDevice(&record, &settings);
+    ASSERT_NE(canvas.GetDevice(), nullptr);
+}
+
+void ReleaseCanvasAndWindow(std::unique_ptr<ShaderManagerDX>& shaders, std::unique_ptr<CanvasDX>& canvas,
+                            WindowRecord& record)
+{
+    ResourceLoader::Instance()->UnloadAll();
+    shaders.reset();
+    canvas.reset();
+    if (record.sdlWindow)
+        SDL_DestroyWindow(record.sdlWindow);
+    record.sdlWindow = nullptr;
+    port::d3d8::ClearAdapterDescription();
+    SDL_Quit();
+}
+
+void CanvasTest::OpenDevice(std::uint32_t width, std::uint32_t height)
+{
+    CreateWindowedDevice(*canvas, record, settings, width, height);
+    if (HasFatalFailure())
+        return;
     shaders = std::make_unique<ShaderManagerDX>();
     shaders->SetDevice(canvas->GetDevice());
     canvas->Init(&window);

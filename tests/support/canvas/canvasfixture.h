@@ -16,6 +16,15 @@
 // The device's back buffer as A8R8G8B8 values, rows top-down.
 std::vector<DWORD> ReadBackBufferOf(IDirect3DDevice8* device);
 
+// A hidden window of the size and a windowed device on it, made the way the window
+// makes it.
+void CreateWindowedDevice(CanvasDX& canvas, WindowRecord& record, DisplaySettings& settings, std::uint32_t width,
+                          std::uint32_t height);
+// The loader's resources and the shared buffers go before the device they were made
+// on, then the canvas and the window; SDL ends.
+void ReleaseCanvasAndWindow(std::unique_ptr<ShaderManagerDX>& shaders, std::unique_ptr<CanvasDX>& canvas,
+                            WindowRecord& record);
+
 class FakeWindow : public IWindow {
 public:
     bool cursorInClient = true;
