@@ -4,9 +4,9 @@
 // processor count. Headless: SDL's offscreen driver on Mesa.
 #include "Port/d3d8/d3d8.h"
 
+#include "glquads.h"
+
 #include <SDL2/SDL.h>
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/glcorearb.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -198,31 +198,6 @@ struct StandIn {
 
 // ---- Hand-written OpenGL -------------------------------------------------------
 
-constexpr const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec4 diffuse;
-layout(location = 2) in vec2 texCoord;
-out vec4 colour;
-out vec2 uv;
-void main()
-{
-    gl_Position = vec4((position.x + 0.5) * 2.0 / 1280.0 - 1.0, 1.0 - (position.y + 0.5) * 2.0 / 768.0, 0.0, 1.0);
-    colour = diffuse;
-    uv = texCoord;
-}
-)";
-
-constexpr const char* kFragmentShader = R"(#version 330 core
-in vec4 colour;
-in vec2 uv;
-uniform sampler2D picture;
-out vec4 fragment;
-void main()
-{
-    fragment = texture(picture, uv) * colour;
-}
-)";
-
 struct HandWritten {
     Window window = OpenWindow();
     GLuint program = 0, vertexArray = 0, vertexBuffer = 0, indexBuffer = 0, atlas = 0, framebuffer = 0, colour = 0;
@@ -233,31 +208,8 @@ struct HandWritten {
     HandWritten()
     {
         window.context = SDL_GL_CreateContext(window.sdl);
-        const GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
-        const GLuint fragment = glCreateShader(GL_FRAGMENT_SHADER);
-        glShaderSource(vertex, 1, &kVertexShader, nullptr);
-        glShaderSource(fragment, 1, &kFragmentShader, nullptr);
-        glCompileShader(vertex);
-        glCompileShader(fragment);
-        program = glCreateProgram();
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glLinkProgram(program);
-
-        glGenVertexArrays(1, &vertexArray);
-        glBindVertexArray(vertexArray);
-        glGenBuffers(1, &vertexBuffer);
-        glGenBuffers(1, &indexBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2), indices.data(),
-                     GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(12));
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(16));
+        program = LinkQuadProgram(0.5f);
+        MakeQuadVertexArray(indices, sizeof(Vertex), vertexArray, vertexBuffer, indexBuffer);
 
         std::vector<DWORD> texels(2 * kSpriteSide * kSpriteSide);
         for (int y = 0; y < kSpriteSide; ++y)

@@ -11,11 +11,10 @@
 #include "Strevan/Graphics/surface.h"
 #include "Strevan/Resources/resourceloader.h"
 
+#include "glquads.h"
 #include "ratioreporter.h"
 
 #include <SDL2/SDL.h>
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/glcorearb.h>
 
 #include <cmath>
 #include <cstdio>
@@ -158,31 +157,6 @@ struct Engine {
     }
 };
 
-constexpr const char* vertexShader = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec4 diffuse;
-layout(location = 2) in vec2 texCoord;
-out vec4 colour;
-out vec2 uv;
-void main()
-{
-    gl_Position = vec4(position.x * 2.0 / 1280.0 - 1.0, 1.0 - position.y * 2.0 / 768.0, 0.0, 1.0);
-    colour = diffuse;
-    uv = texCoord;
-}
-)";
-
-constexpr const char* fragmentShader = R"(#version 330 core
-in vec4 colour;
-in vec2 uv;
-uniform sampler2D picture;
-out vec4 fragment;
-void main()
-{
-    fragment = texture(picture, uv) * colour;
-}
-)";
-
 // The same quads in plain OpenGL 3.3, into a framebuffer of the screen's size. Every
 // state it needs is set again each frame, since it shares the context.
 struct PlainGL {
@@ -192,36 +166,12 @@ struct PlainGL {
 
     PlainGL()
     {
-        const GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
-        const GLuint fragment = glCreateShader(GL_FRAGMENT_SHADER);
-        glShaderSource(vertex, 1, &vertexShader, nullptr);
-        glShaderSource(fragment, 1, &fragmentShader, nullptr);
-        glCompileShader(vertex);
-        glCompileShader(fragment);
-        program = glCreateProgram();
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glLinkProgram(program);
-
-        glGenVertexArrays(1, &vertexArray);
-        glBindVertexArray(vertexArray);
-        glGenBuffers(1, &vertexBuffer);
-        glGenBuffers(1, &indexBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+        program = LinkQuadProgram(0);
         std::vector<GLushort> indices;
         for (int q = 0; q < copyCount; ++q)
             for (const int corner : {0, 1, 2, 2, 1, 3})
                 indices.push_back(static_cast<GLushort>(4 * q + corner));
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)),
-                     indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), nullptr);
-        glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex),
-                              reinterpret_cast<void*>(12));
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex), reinterpret_cast<void*>(16));
+        MakeQuadVertexArray(indices, sizeof(SpriteVertex), vertexArray, vertexBuffer, indexBuffer);
         glBindVertexArray(0);
 
         glGenTextures(textureCount, textures);
