@@ -2,6 +2,8 @@
 // A game scene that only reports entering and leaving, until the real one exists.
 #include "Game/core/igamescene.h"
 
+struct SceneInfo;
+
 class PlaceholderScene : public IGameScene {
 public:
     void SceneEnter() override;
@@ -12,6 +14,12 @@ public:
 
 protected:
     explicit PlaceholderScene(const char* name) : name_(name) {}
+
+    // What every stand-in does on entering: the pending navigation becomes the current
+    // scene, which counts a visit, and the ambience starts afresh with the given sound
+    // settings, or without them the current scene's own. Returns the current scene's
+    // record; null when the game state has none.
+    static SceneInfo* EnterCurrentScene(const char16_t* ambience = nullptr);
 
 private:
     const char* name_;

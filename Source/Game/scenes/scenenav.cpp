@@ -1,0 +1,203 @@
+#include "Game/scenes/scenenav.h"
+
+#include "Engine/Input/inputdevicepool.h"
+#include "Engine/Input/keyboarddevice.h"
+#include "Engine/Input/mousedevice.h"
+#include "Engine/Win32/timescale.h"
+#include "Game/core/gamestate.h"
+#include "Game/core/players.h"
+#include "Game/core/xmlattributes.h"
+#include "Game/director/actioninscene.h"
+#include "Game/director/actionzoom.h"
+#include "Game/director/zonehelper.h"
+#include "Strevan/Resources/maskresource.h"
+#include "Strevan/Resources/resourceloader.h"
+#include "Strevan/Win32/clock.h"
+
+#include <algorithm>
+
+namespace {
+
+// The action of that class; null for the classes of set pieces and battles, which come
+// with the real scene.
+std::unique_ptr<IAction> MakeAction(const WideString& className)
+{
+    if (className.Equals(u"Action_InScene"))
+        return std::make_unique<Action_InScene>();
+    if (className.Equals(u"Action_Zoom"))
+        return std::make_unique<Action_Zoom>();
+    return nullptr;
+}
+
+bool IsTravelKind(std::int32_t kind)
+{
+    return kind == sceneKindNavigation || kind == sceneKindHiddenObject || kind == sceneKindPuzzle;
+}
+
+} // namespace
+
+SceneNav::SceneNav()
+    : PlaceholderScene("SceneNav"),
+      mouse(static_cast<MouseDevice*>(InputDevicePool::Instance()->GetDevice("mouse"))),
+      keyboard(static_cast<KeyboardDevice*>(InputDevicePool::Instance()->GetDevice("keyboard")))
+{
+}
+
+void SceneNav::SceneEnter()
+{
+    PlaceholderScene::SceneEnter();
+    holding = false;
+    location = EnterCurrentScene();
+    builder.Load(location);
+    view.SetScene(&builder);
+    actions.clear();
+    if (location)
+        LoadActions();
+}
+
+void SceneNav::LoadActions()
+{
+    GameState& state = *GetGameState();
+    for (std::int32_t i = 0; i < location->links.count; ++i) {
+        const SceneInfo* child = state.FindScene(location->links[i].name);
+        if (!child || (child->kind != sceneKindAction && child->kind != sceneKindZoom) || !child->element)
+            continue;
+        std::unique_ptr<IAction> action = MakeAction(WideString(AttributeText(child->element, u"class")));
+        if (!action)
+            continue;
+        action->Load(child->name, nullptr);
+        action->SetDepth(AttributeFloat(child->element, u"depth", 0.0f));
+        view.Add(action.get());
+        actions.push_back(std::move(action));
+    }
+}
+
+std::vector<IAction*> SceneNav::OrderedActions() const
+{
+    std::vector<IAction*> ordered;
+    for (const std::unique_ptr<IAction>& action : actions)
+        if (action->IsActive())
+            ordered.push_back(action.get());
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](IAction* a, IAction* b) { return a->GetDepth() > b->GetDepth(); });
+    return ordered;
+}
+
+void SceneNav::HandleInput()
+{
+    GameState& state = *GetGameState();
+    if (!location || state.GetPendingLocation().count > 0)
+        return;
+    mouse->ClearUnsetCursor();
+    const float x = static_cast<float>(mouse->GetAxis(MouseDevice::axisX));
+    const float y = static_cast<float>(mouse->GetAxis(MouseDevice::axisY));
+
+    if (holding && state.GetItemCount(held.name) == 0)
+        holding = false; // used up
+    for (std::int32_t key = firstItemKey; key <= lastItemKey; ++key)
+        if (keyboard->WasPressed(key))
+            HoldInventoryItem(key - firstItemKey);
+    held.x = x;
+    held.y = y;
+
+    const bool click = mouse->WasPressed(MouseDevice::buttonLeft);
+    if (holding) {
+        if (click)
+            OfferHeldItem();
+        return;
+    }
+    bool busy = false;
+    for (IAction* action : OrderedActions()) {
+        action->HandleInput();
+        busy = busy || action->IsBusy();
+    }
+    if (click && !busy)
+        FollowLinkAt(x, y);
+}
+
+void SceneNav::HoldInventoryItem(std::int32_t index)
+{
+    MemPodPool<ItemInfo*> inventory;
+    GetGameState()->GetInventory(inventory);
+    if (index >= inventory.count)
+        return;
+    const ItemInfo& item = *inventory[index];
+    held.name.Assign(item.name);
+    held.mask = dynamic_cast<MaskResource*>(ResourceLoader::Instance()->FindByWideName(item.maskName.data));
+    holding = true;
+}
+
+// A busy action (an open zoom) alone is offered the item; otherwise each in turn until
+// one takes or refuses it.
+void SceneNav::OfferHeldItem()
+{
+    std::vector<IAction*> ordered = OrderedActions();
+    const auto busy = std::find_if(ordered.begin(), ordered.end(), [](IAction* action) { return action->IsBusy(); });
+    if (busy != ordered.end())
+        ordered = {*busy};
+    std::int32_t result = dropNotTaken;
+    for (IAction* action : ordered) {
+        result = action->UseItem(held);
+        if (result > dropNotTaken)
+            break;
+    }
+    holding = result == dropKeptInHand;
+}
+
+// Among the links under the pointer, a hidden-object scene or puzzle still open wins
+// over a location, the deeper one first; a locked scene is not entered.
+void SceneNav::FollowLinkAt(float x, float y)
+{
+    GameState& state = *GetGameState();
+    const SceneLink* target = nullptr;
+    const SceneInfo* targetScene = nullptr;
+    for (std::int32_t i = 0; i < location->links.count; ++i) {
+        const SceneLink& link = location->links[i];
+        const SceneInfo* scene = state.FindScene(link.name);
+        if (!scene)
+            continue;
+        ZoneHelper zone;
+        zone.Set(&link.zone, link.mask.data);
+        if (!zone.HitTest(x, y))
+            continue;
+        const bool better = scene->kind == sceneKindNavigation
+            ? !target
+            : !scene->complete && !scene->locked
+                && (!target || targetScene->kind == sceneKindNavigation || targetScene->depth < scene->depth);
+        if (better) {
+            target = &link;
+            targetScene = scene;
+        }
+    }
+    if (target && IsTravelKind(targetScene->kind) && !targetScene->locked)
+        RequestNavigation(target->name);
+}
+
+void SceneNav::Update(const Timer& frame)
+{
+    if (!location)
+        return;
+    const float seconds = frame.GetDeltaSeconds() * TimeScale;
+    for (const std::unique_ptr<IAction>& action : actions)
+        action->Update(seconds);
+    view.Update(seconds);
+
+    GameState& state = *GetGameState();
+    MemObjPoolFixed<ItemPickup> pickups;
+    state.CollectPendingPickups(state.GetCurrentScene(), pickups);
+    for (std::int32_t i = 0; i < pickups.count; ++i)
+        state.AcquireItem(pickups[i]);
+}
+
+void SceneNav::Render()
+{
+    if (!location)
+        return;
+    view.Render();
+    for (const std::unique_ptr<IAction>& action : actions)
+        if (action->IsActive())
+            action->RenderHighlights();
+    for (const std::unique_ptr<IAction>& action : actions)
+        if (action->IsActive())
+            action->RenderOverlay();
+}

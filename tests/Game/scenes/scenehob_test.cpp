@@ -1,0 +1,98 @@
+#include "Game/scenes/scenehob.h"
+
+#include "Game/core/hobsearch.h"
+#include "Strevan/Resources/rawresource.h"
+#include "standinfixture.h"
+#include "support/faketexture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int objectCount = 12;
+
+// The search "Search" in the folder "demo": a background and twelve objects to find,
+// each a 10 x 10 opaque picture at (50 i, 100). Completing it sets "SearchDone".
+class SceneHobTest : public StandInFixture {
+protected:
+    SceneHob hob;
+
+    void SetUp() override
+    {
+        std::string objects = "<mob name=\"back\"/>";
+        for (int i = 0; i < objectCount; ++i) {
+            const std::string name = "thing" + std::to_string(i);
+            objects += "<hob name=\"" + name + "\" singular=\"Name_" + name + "\" x=\"" + std::to_string(50 * i)
+                + "\" y=\"100\"/>";
+            const std::u16string variable = u"Name_" + std::u16string(name.begin(), name.end());
+            DefineStringVar(variable.c_str(), variable.c_str());
+            host.loader.AddResource(new FakeTexture(("demo.bg." + name).c_str(), 10, 10));
+            host.loader.AddResource(
+                MakeMask(("demo.bg.mask." + name).c_str(), 10, 10, std::vector<std::uint8_t>(100, 255)));
+        }
+        AddSceneFile("demo.scene_xml", "<scene>" + objects + "</scene>");
+        LoadScenes("<Search type=\"hob\" path=\"Game/Hob/Demo\"><award event=\"SearchDone\"/></Search>");
+        Enter(hob, u"Search");
+    }
+
+    void AddSceneFile(const char* name, const std::string& text)
+    {
+        auto* file = new RawResource(name, static_cast<int>(text.size()));
+        std::memcpy(file->Data(), text.data(), text.size());
+        host.loader.AddResource(file);
+    }
+
+    // A click on the middle of object i, then a frame.
+    void ClickObject(int i)
+    {
+        Point(50 * i + 5, 105, true);
+        hob.HandleInput();
+        hob.Update(frame);
+    }
+
+    // The builder's record of object i (the background is record 0).
+    SceneObject& Object(int i) { return hob.builder.objects[i + 1]; }
+
+    bool Complete() { return state.FindScene(WideString(u"Search"))->complete; }
+};
+
+TEST_F(SceneHobTest, ClicksFindTheObjectsAndTheTwelfthCompletesTheScene)
+{
+    ASSERT_NE(hob.search, nullptr);
+    ASSERT_EQ(hob.search->entries.count, objectCount);
+    for (int i = 0; i < objectCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(Complete());
+        ClickObject(i);
+        EXPECT_TRUE(hob.search->IsFound(Object(i)));
+        EXPECT_TRUE(Object(i).flags & sceneViewHidden);
+        ClickObject(i); // a found object is out of the picture: found once only
+        EXPECT_EQ(hob.search->CountFoundEntries(), i + 1);
+    }
+    EXPECT_TRUE(Complete());
+    EXPECT_TRUE(state.IsEventSet(WideString(u"SearchDone")));
+}
+
+TEST_F(SceneHobTest, ClickBesideTheObjectsFindsNothing)
+{
+    Point(25, 105, true);
+    hob.HandleInput();
+    hob.Update(frame);
+    EXPECT_EQ(hob.search->CountFoundEntries(), 0);
+}
+
+TEST_F(SceneHobTest, SearchEnteredAgainKeepsItsFoundObjectsOutOfThePicture)
+{
+    ClickObject(3);
+    ClickObject(7);
+    Enter(hob, u"Search");
+    EXPECT_EQ(hob.search->CountFoundEntries(), 2);
+    for (int i = 0; i < objectCount; ++i)
+        EXPECT_EQ((Object(i).flags & sceneViewHidden) != 0, i == 3 || i == 7) << i;
+    EXPECT_EQ(state.FindScene(WideString(u"Search"))->visits, 2);
+}
+
+} // namespace

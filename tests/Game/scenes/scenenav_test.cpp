@@ -1,0 +1,148 @@
+#include "Game/scenes/scenenav.h"
+
+#include "Game/director/iaction.h"
+#include "standinfixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The square holds a stall (clicks on a coin at (10, 10) and a bell inside the cellar's
+// zone), a window to zoom into at (300, 300) holding a drop zone for the gem at (10, 10)
+// of the window, a tower locked until "TowerOpen" and an open cellar.
+class SceneNavTest : public StandInFixture {
+protected:
+    SceneNav nav;
+
+    void SetUp() override { EnterSquare(); }
+
+    // A fresh definition, entered afresh.
+    void EnterSquare()
+    {
+        LoadScenes("<Square type=\"nav\" path=\"Game/Nav/Square\">"
+                   "<Stall type=\"action\" class=\"Action_InScene\" depth=\"5\">"
+                   "<interaction name=\"Coin\" type=\"click\"><zone x=\"10\" y=\"10\" width=\"20\" height=\"20\"/>"
+                   "<award inventory=\"coin\"/></interaction>"
+                   "<interaction name=\"Bell\" type=\"click\"><zone x=\"220\" y=\"120\" width=\"10\" height=\"10\"/>"
+                   "</interaction>"
+                   "</Stall>"
+                   "<Window type=\"zoom\" class=\"Action_Zoom\" x=\"300\" y=\"300\" width=\"40\" height=\"40\">"
+                   "<interaction name=\"Sill\" type=\"drop\" item=\"gem\"><zone x=\"10\" y=\"10\" width=\"40\" height=\"40\"/>"
+                   "</interaction>"
+                   "</Window>"
+                   "<Tower type=\"nav\" path=\"Game/Nav/Tower\" x=\"100\" y=\"100\" width=\"50\" height=\"50\">"
+                   "<requires event=\"TowerOpen\" lock=\"true\"/></Tower>"
+                   "<Cellar type=\"nav\" path=\"Game/Nav/Cellar\" x=\"200\" y=\"100\" width=\"50\" height=\"50\"/>"
+                   "</Square>");
+        Enter(nav, u"Square");
+    }
+
+    void Frame(int x, int y, bool press = false)
+    {
+        Point(x, y, press);
+        nav.HandleInput();
+        nav.Update(frame);
+    }
+
+    void PressKey(int key)
+    {
+        Press(key);
+        Frame(0, 0);
+    }
+};
+
+TEST_F(SceneNavTest, BuildsAnActionPerLinkedSceneByClass)
+{
+    EXPECT_EQ(state.GetCurrentScene().Equals(u"Square"), true);
+    ASSERT_EQ(nav.actions.size(), 2u);
+    EXPECT_EQ(Text(nav.actions[0]->GetTypeName()), u"Action_InScene");
+    EXPECT_EQ(Text(nav.actions[0]->GetSceneName()), u"Stall");
+    EXPECT_EQ(nav.actions[0]->GetDepth(), 5.0f);
+    EXPECT_EQ(Text(nav.actions[1]->GetTypeName()), u"Action_Zoom");
+    EXPECT_EQ(Text(nav.actions[1]->GetSceneName()), u"Window");
+}
+
+TEST_F(SceneNavTest, TakesWhatAnActionAwardsOnce)
+{
+    Frame(15, 15, true);
+    EXPECT_EQ(state.GetItemCount(WideString(u"coin")), 1);
+    Frame(15, 15);
+    Frame(15, 15, true);
+    EXPECT_EQ(state.GetItemCount(WideString(u"coin")), 1);
+    EXPECT_EQ(state.FindItem(WideString(u"coin"))->acquired, 1);
+}
+
+TEST_F(SceneNavTest, ClickFollowsOnlyAnOpenLink)
+{
+    struct Case {
+        const char* what;
+        int x, y;
+        bool openTower;
+        const char16_t* target; // null: no travel
+    };
+    const Case cases[] = {
+        {"locked tower", 120, 120, false, nullptr},
+        {"tower once open", 120, 120, true, u"Tower"},
+        {"cellar", 240, 140, false, u"Cellar"},
+        {"an action's click inside the cellar", 225, 125, false, nullptr},
+        {"no zone", 600, 600, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EnterSquare();
+        PostSceneRequest(SceneRef());
+        if (c.openTower)
+            state.SetEvent(WideString(u"TowerOpen"), true);
+        Frame(c.x, c.y, true);
+        if (!c.target) {
+            EXPECT_EQ(state.GetPendingLocation().count, 0);
+            EXPECT_EQ(GetRequestedSceneRef().scene, sceneNone);
+            continue;
+        }
+        EXPECT_EQ(Text(state.GetPendingLocation()), c.target);
+        EXPECT_EQ(GetRequestedSceneRef().scene, sceneNavigation);
+        EXPECT_EQ(Text(GetRequestedSceneRef().path), u"Resources/Game/Nav/" + std::u16string(c.target));
+        Frame(c.x, c.y, true); // a second click while leaving is ignored
+    }
+}
+
+TEST_F(SceneNavTest, DigitKeysHoldTheInventoryItemOfTheirNumber)
+{
+    Buy(u"Key");
+    Buy(u"Gem");
+    EXPECT_FALSE(nav.holding);
+    PressKey(0x32); // 2
+    ASSERT_TRUE(nav.holding);
+    EXPECT_EQ(Text(nav.held.name), u"gem");
+    PressKey(0x31); // 1
+    EXPECT_EQ(Text(nav.held.name), u"key");
+    PressKey(0x33); // no third item: the key stays in hand
+    EXPECT_TRUE(nav.holding);
+    EXPECT_EQ(Text(nav.held.name), u"key");
+}
+
+TEST_F(SceneNavTest, ItemKeptByAnActionStaysHeldUntilUsedUp)
+{
+    Buy(u"Gem");
+    PressKey(0x31);
+    Frame(320, 320, true); // on the closed window's spot: it opens with the gem in hand
+    EXPECT_TRUE(nav.holding);
+    EXPECT_TRUE(nav.actions[1]->IsBusy());
+    Frame(532, 228, true); // on the drop zone inside the window
+    EXPECT_TRUE(state.FindInteraction(WideString(u"Window"), WideString(u"Sill"))->done);
+    EXPECT_EQ(state.GetItemCount(WideString(u"gem")), 0);
+    Frame(532, 228);
+    EXPECT_FALSE(nav.holding);
+}
+
+TEST_F(SceneNavTest, ItemNobodyTakesGoesBackAndTheClickDoesNotTravel)
+{
+    Buy(u"Gem");
+    PressKey(0x31);
+    Frame(240, 140, true); // over the cellar
+    EXPECT_FALSE(nav.holding);
+    EXPECT_EQ(state.GetItemCount(WideString(u"gem")), 1);
+    EXPECT_EQ(state.GetPendingLocation().count, 0);
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+#include "Game/scenes/scenetitle.h"
+
+#include "Game/core/players.h"
+#include "standinfixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using SceneTitleTest = StandInFixture;
+
+TEST_F(SceneTitleTest, ClickOrEnterStartsTheStandardGameAtTheSavedLocation)
+{
+    struct Case {
+        const char* what;
+        const char16_t* saved; // null: none yet
+        bool byKey;
+        const char16_t* target;
+        const char16_t* path;
+    };
+    const Case cases[] = {
+        {"new game by click", nullptr, false, u"village", u"Resources/Game/Nav/Village"},
+        {"new game by Enter", nullptr, true, u"village", u"Resources/Game/Nav/Village"},
+        {"saved location", u"Cave", false, u"Cave", u"Resources/Game/Nav/Cave"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadScenes("<village type=\"nav\" path=\"Game/Nav/Village\"/><Cave type=\"nav\" path=\"Game/Nav/Cave\"/>");
+        PostSceneRequest(SceneRef());
+        keyboard.Clear();
+        keyboard.NextFrame();
+        if (c.saved) {
+            state.NextLocation(WideString(c.saved));
+            state.CommitNavigation();
+        }
+        PlayerProfile& profile = *GetCurrentProfile();
+        profile.SetMode(1);
+        const std::int32_t plays = profile.stats[0].playsStarted;
+        SceneTitle title;
+        title.SceneEnter();
+
+        Point(10, 10);
+        title.HandleInput();
+        EXPECT_EQ(state.GetPendingLocation().count, 0) << "nothing pressed";
+
+        if (c.byKey) {
+            Press(SceneTitle::startKey);
+            Point(10, 10);
+        } else {
+            Point(10, 10, true);
+        }
+        title.HandleInput();
+        EXPECT_EQ(profile.GetMode(), 0);
+        EXPECT_EQ(profile.stats[0].playsStarted, plays + 1);
+        EXPECT_EQ(Text(state.GetPendingLocation()), c.target);
+        EXPECT_EQ(GetRequestedSceneRef().scene, sceneNavigation);
+        EXPECT_EQ(Text(GetRequestedSceneRef().path), c.path);
+
+        title.HandleInput(); // the press again while the game starts: no second start
+        EXPECT_EQ(profile.stats[0].playsStarted, plays + 1);
+    }
+}
+
+} // namespace
