@@ -1,6 +1,6 @@
 #pragma once
 // Test aids of the Direct3D stand-in: the adapter it reports, a simulated device loss,
-// a recorder of the calls made, and counts of the objects alive.
+// a recorder of the calls made, counts of the objects alive and the device in use.
 #include "Port/d3d8/d3d8.h"
 
 #include <string>
@@ -35,6 +35,9 @@ int CountLiveDefaultPoolObjects(IDirect3DDevice8* device);
 // GL textures and buffers held for the device's objects, including those whose
 // deletion waits for the next Present.
 int CountLiveGlObjects(IDirect3DDevice8* device);
+
+// The device made last, while it lives (no reference is added); null without one.
+IDirect3DDevice8* LatestDevice();
 
 // One recorded call: its name, its numeric arguments in order (a matrix as its 16
 // values row by row), and the object it was handed or made, if any.

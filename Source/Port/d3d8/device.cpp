@@ -18,6 +18,8 @@ namespace {
 
 constexpr UINT kLargestSurface = 16384;
 
+Device* latestDevice = nullptr;
+
 // Completes and checks present parameters as Direct3D does: one back buffer, no
 // multisampling; in a window an unknown format is the desktop's and a zero size the
 // window's; full screen needs a listed mode.
@@ -80,6 +82,8 @@ HRESULT Hand(Interface** out, Make make)
 
 } // namespace
 
+IDirect3DDevice8* LatestDevice() { return latestDevice; }
+
 HRESULT Device::Create(const AdapterDescription& adapter, HWND window, D3DPRESENT_PARAMETERS* parameters,
                        IDirect3DDevice8** device)
 {
@@ -107,10 +111,13 @@ Device::Device(const AdapterDescription& adapter, const D3DPRESENT_PARAMETERS& p
     context_->SetFullScreen(!parameters_.Windowed);
     framebuffer_->Bind();
     port::SetDisplayAdapterText(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    latestDevice = this;
 }
 
 Device::~Device()
 {
+    if (latestDevice == this)
+        latestDevice = nullptr;
     Unbind();
     core_->ShutDownGl();
     pipeline_.reset();

@@ -79,4 +79,18 @@ BYTE VirtualKeyFromKeycode(std::int32_t keycode)
     return 0;
 }
 
+std::int32_t KeycodeFromVirtualKey(BYTE virtualKey)
+{
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        return SDLK_a + (virtualKey - 'A');
+    if (virtualKey >= '0' && virtualKey <= '9')
+        return SDLK_0 + (virtualKey - '0');
+    if (virtualKey >= VK_F1 && virtualKey <= VK_F12)
+        return SDLK_F1 + (virtualKey - VK_F1);
+    for (const KeyPair& pair : namedKeys)
+        if (pair.virtualKey == virtualKey)
+            return pair.keycode;
+    return 0;
+}
+
 } // namespace port::window

@@ -1,5 +1,6 @@
 #include "Port/w32/cursor.h"
 #include "Port/w32/pointer.h"
+#include "Port/w32/windowhooks.h"
 #include "Port/w32/windowtable.h"
 
 #include <SDL.h>
@@ -12,6 +13,7 @@ using namespace port::window;
 namespace {
 
 std::deque<MSG> queue;
+port::MessagePumpHook pumpHook = nullptr;
 
 void TranslatePendingEvents()
 {
@@ -63,8 +65,12 @@ LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 } // namespace port::window
 
+void port::SetMessagePumpHook(MessagePumpHook hook) { pumpHook = hook; }
+
 BOOL PeekMessageA(MSG* message, HWND window, UINT first, UINT last, UINT removal)
 {
+    if (pumpHook)
+        pumpHook(removal);
     TranslatePendingEvents();
     const auto found = std::find_if(queue.begin(), queue.end(),
                                     [&](const MSG& queued) { return Matches(queued, window, first, last); });

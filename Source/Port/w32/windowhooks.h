@@ -1,6 +1,6 @@
 #pragma once
 // Test aids of the window layer: a fixed work area and frame extra stand in for the
-// display's and the window manager's.
+// display's and the window manager's; a hook sees every read of the message queue.
 #include "Port/w32/types.h"
 
 namespace port {
@@ -14,5 +14,10 @@ void SetFrameExtra(const RECT* borders);
 void SetPointer(HWND window, int x, int y);
 // True when SDL runs without a display (offscreen or dummy driver).
 bool IsHeadlessVideo();
+
+// Called at the start of every PeekMessageA with its removal flags, before the queue
+// is read, so it may feed the queue (SDL_PushEvent). Null: none.
+using MessagePumpHook = void (*)(UINT removal);
+void SetMessagePumpHook(MessagePumpHook hook);
 
 } // namespace port

@@ -1,5 +1,6 @@
 #include "Strevan/Common/exception.h"
 
+#include "Port/w32/debugoutput.h"
 #include "Port/w32/exceptions.h"
 #include "Port/w32/lasterror.h"
 #include "Strevan/Common/latin1.h"
@@ -90,7 +91,7 @@ int DebugPrint(const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    const int result = std::vprintf(format, arguments);
+    const int result = port::PrintDebugText(format, arguments);
     va_end(arguments);
     return result;
 }

@@ -1,0 +1,135 @@
+#include "Port/e2e/driver.h"
+
+#include "Port/d3d8/d3d8hooks.h"
+#include "Port/d3dx/d3dx8.h"
+#include "Port/w32/debugoutput.h"
+#include "Port/w32/windowhooks.h"
+#include "Port/w32/windowmessages.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+namespace port::e2e {
+namespace {
+
+constexpr int badSetupStatus = 2;
+
+std::atomic<Driver*> activeDriver{nullptr};
+
+// The back buffer of the device in use as a 24-bit BMP, as the game's screenshots are made.
+bool WriteShot(const std::string& path)
+{
+    IDirect3DDevice8* device = d3d8::LatestDevice();
+    IDirect3DSurface8* target = nullptr;
+    if (!device || device->GetRenderTarget(&target) < 0 || !target)
+        return false;
+    const HRESULT saved = D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_BMP, target, nullptr, nullptr);
+    target->Release();
+    return saved >= 0;
+}
+
+} // namespace
+
+Driver::Driver(std::vector<ScriptEvent> script) : script_(std::move(script)) {}
+
+std::unique_ptr<Driver> Driver::Start(std::vector<ScriptEvent> script, const char* logPath, std::string& error)
+{
+    std::unique_ptr<Driver> driver(new Driver(std::move(script)));
+    if (logPath) {
+        driver->log_ = FrameLog::Open(logPath, driver->clock_);
+        if (!driver->log_) {
+            error = std::string(logPath) + ": cannot write the log";
+            return nullptr;
+        }
+    }
+    activeDriver = driver.get();
+    SetMessagePumpHook(OnPump);
+    if (driver->log_)
+        SetDebugTextListener(OnDebugText);
+    return driver;
+}
+
+Driver::~Driver()
+{
+    if (activeDriver != this)
+        return;
+    SetDebugTextListener(nullptr);
+    SetMessagePumpHook(nullptr);
+    activeDriver = nullptr;
+}
+
+void Driver::OnPump(UINT removal)
+{
+    Driver* driver = activeDriver;
+    if (driver && !(removal & PM_REMOVE))
+        driver->BeginFrame();
+}
+
+void Driver::OnDebugText(const char* text)
+{
+    if (Driver* driver = activeDriver)
+        driver->log_->Write(text);
+}
+
+void Driver::BeginFrame()
+{
+    const int frame = clock_.BeginFrame();
+    for (int key : keysDown_)
+        input_.Key(key, false);
+    keysDown_.clear();
+    for (; next_ < script_.size() && script_[next_].frame <= frame; ++next_)
+        Apply(script_[next_]);
+}
+
+void Driver::Apply(const ScriptEvent& event)
+{
+    Log("e2e: " + Script::Describe(event) + "\n");
+    switch (event.kind) {
+    case ScriptEvent::Kind::Move:
+        input_.Move(event.x, event.y);
+        break;
+    case ScriptEvent::Kind::ButtonDown:
+    case ScriptEvent::Kind::ButtonUp:
+        input_.Button(event.rightButton, event.kind == ScriptEvent::Kind::ButtonDown);
+        break;
+    case ScriptEvent::Kind::Key:
+        input_.Key(event.virtualKey, true);
+        keysDown_.push_back(event.virtualKey);
+        break;
+    case ScriptEvent::Kind::Shot:
+        if (!WriteShot(event.file)) {
+            const std::string failure = "cannot write the shot " + event.file + " in frame " + std::to_string(Frame());
+            std::fprintf(stderr, "ORVENDEL_E2E: %s\n", failure.c_str());
+            Log("e2e: " + failure + "\n");
+        }
+        break;
+    case ScriptEvent::Kind::Quit:
+        input_.Close();
+        break;
+    }
+}
+
+void Driver::Log(const std::string& line)
+{
+    if (log_)
+        log_->Write(line);
+}
+
+int StartFromEnvironment()
+{
+    const char* scriptPath = std::getenv("ORVENDEL_E2E");
+    if (!scriptPath || !*scriptPath)
+        return 0;
+    std::vector<ScriptEvent> script;
+    std::string error;
+    static std::unique_ptr<Driver> driver;
+    if (Script::Load(scriptPath, script, error))
+        driver = Driver::Start(std::move(script), std::getenv("ORVENDEL_E2E_LOG"), error);
+    if (driver)
+        return 0;
+    std::fprintf(stderr, "ORVENDEL_E2E: %s\n", error.c_str());
+    return badSetupStatus;
+}
+
+} // namespace port::e2e

@@ -1,0 +1,250 @@
+#include "Port/e2e/driver.h"
+
+#include "Port/d3d8/d3d8.h"
+#include "Port/w32/clock.h"
+#include "Port/w32/keycodes.h"
+#include "Port/w32/pointer.h"
+#include "Port/w32/virtualkeys.h"
+#include "Port/w32/windowfixture.h"
+#include "Strevan/Common/exception.h"
+#include "support/bitmapfile.h"
+#include "support/tempfolder.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace {
+
+using port::e2e::FrameClock;
+using port::e2e::Script;
+using port::e2e::ScriptEvent;
+
+// The game's frames over a recording window: each begins with a peek that removes
+// nothing, then the queue is pumped dry.
+class Driver : public WindowTest {
+protected:
+    void TearDown() override
+    {
+        driver.reset();
+        if (device)
+            device->Release();
+        if (direct3d)
+            direct3d->Release();
+        WindowTest::TearDown();
+    }
+
+    void Play(const char* script, const char* logPath = nullptr)
+    {
+        std::vector<ScriptEvent> events;
+        std::string error;
+        ASSERT_TRUE(Script::Parse(script, "test", events, error)) << error;
+        driver = port::e2e::Driver::Start(std::move(events), logPath, error);
+        ASSERT_NE(driver, nullptr) << error;
+    }
+
+    // The input messages that reached the window in each frame.
+    std::vector<std::vector<SeenMessage>> RunFrames(int count)
+    {
+        std::vector<std::vector<SeenMessage>> frames;
+        for (int i = 0; i < count; ++i) {
+            MSG message;
+            PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+            frames.push_back(Only(Pump(), {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP,
+                                           WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_CLOSE}));
+        }
+        return frames;
+    }
+
+    // The key data of a key message as a player's key gives it: repeat count 1, the scan
+    // code, and when going up the previous-state and transition bits.
+    static LPARAM KeyData(int virtualKey, bool down)
+    {
+        const SDL_Scancode scancode =
+            SDL_GetScancodeFromKey(port::window::KeycodeFromVirtualKey(static_cast<BYTE>(virtualKey)));
+        return static_cast<LPARAM>(1u | (static_cast<DWORD>(scancode) << 16) | (down ? 0u : 0xC0000000u));
+    }
+
+    // A windowed device on the window with a back buffer of the size.
+    void OpenDevice(UINT backWidth, UINT backHeight)
+    {
+        direct3d = Direct3DCreate8(D3D_SDK_VERSION);
+        ASSERT_NE(direct3d, nullptr);
+        D3DPRESENT_PARAMETERS parameters{};
+        parameters.BackBufferWidth = backWidth;
+        parameters.BackBufferHeight = backHeight;
+        parameters.BackBufferCount = 1;
+        parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+        parameters.hDeviceWindow = window;
+        parameters.Windowed = TRUE;
+        ASSERT_EQ(direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
+                                         D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &device),
+                  D3D_OK);
+    }
+
+    std::unique_ptr<port::e2e::Driver> driver;
+    IDirect3D8* direct3d = nullptr;
+    IDirect3DDevice8* device = nullptr;
+};
+
+TEST_F(Driver, InputReachesTheWindowAsMessagesOfItsFrame)
+{
+    MakeWindow();
+    Play("1 move 30 40\n"
+         "2 down left\n"
+         "3 up left\n"
+         "3 down right\n"
+         "4 up right\n"
+         "5 key 49\n"
+         "7 quit\n");
+    const LPARAM at = MAKELPARAM(30, 40);
+    const std::vector<std::vector<SeenMessage>> expected = {
+        {},
+        {{WM_MOUSEMOVE, 0, at}},
+        {{WM_LBUTTONDOWN, MK_LBUTTON, at}},
+        {{WM_LBUTTONUP, 0, at}, {WM_RBUTTONDOWN, MK_RBUTTON, at}},
+        {{WM_RBUTTONUP, 0, at}},
+        {{WM_KEYDOWN, '1', KeyData('1', true)}, {WM_CHAR, '1', 1}},
+        {{WM_KEYUP, '1', KeyData('1', false)}},
+        {{WM_CLOSE, 0, 0}},
+        {},
+    };
+    EXPECT_EQ(RunFrames(9), expected);
+    EXPECT_EQ(driver->Frame(), 8);
+
+    POINT pointer{};
+    ASSERT_TRUE(GetCursorPos(&pointer));
+    ScreenToClient(window, &pointer);
+    EXPECT_EQ(pointer.x, 30);
+    EXPECT_EQ(pointer.y, 40);
+}
+
+TEST_F(Driver, KeysTypeTheCharactersTheirKeysType)
+{
+    MakeWindow();
+    const std::pair<int, std::vector<SeenMessage>> cases[] = {
+        {VK_RETURN, {{WM_KEYDOWN, VK_RETURN, KeyData(VK_RETURN, true)}, {WM_CHAR, 13, KeyData(VK_RETURN, true)}}},
+        {VK_F11, {{WM_KEYDOWN, VK_F11, KeyData(VK_F11, true)}}},
+        {'A', {{WM_KEYDOWN, 'A', KeyData('A', true)}, {WM_CHAR, 'a', 1}}},
+        {VK_SPACE, {{WM_KEYDOWN, VK_SPACE, KeyData(VK_SPACE, true)}, {WM_CHAR, ' ', 1}}},
+        {VK_OEM_2, {{WM_KEYDOWN, VK_OEM_2, KeyData(VK_OEM_2, true)}, {WM_CHAR, '/', 1}}},
+        {VK_NUMPAD0 + 3, {{WM_KEYDOWN, VK_NUMPAD0 + 3, KeyData(VK_NUMPAD0 + 3, true)}, {WM_CHAR, '3', 1}}},
+    };
+    for (const auto& [virtualKey, down] : cases) {
+        Play(("0 key " + std::to_string(virtualKey) + "\n").c_str());
+        const std::vector<std::vector<SeenMessage>> expected = {down, {{WM_KEYUP, static_cast<WPARAM>(virtualKey),
+                                                                        KeyData(virtualKey, false)}}};
+        EXPECT_EQ(RunFrames(2), expected) << virtualKey;
+        driver.reset();
+    }
+}
+
+TEST_F(Driver, FramesRunOnTheTestClockAndOnlyPeeksThatRemoveNothingCount)
+{
+    MakeWindow();
+    Play("");
+    EXPECT_EQ(port::ClockNanoseconds(), FrameClock::startNanoseconds);
+    for (int n = 0; n < 5; ++n) {
+        RunFrames(1); // its pump peeks with PM_REMOVE until the queue is empty
+        EXPECT_EQ(driver->Frame(), n);
+        EXPECT_EQ(port::ClockNanoseconds(), FrameClock::TickTime(n));
+    }
+    driver.reset();
+    EXPECT_FALSE(port::TestClock::IsEnabled());
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE); // no driver: no hook left behind
+}
+
+TEST_F(Driver, DebugPrintsAndScriptLinesAreLoggedWithTheirFrames)
+{
+    MakeWindow();
+    TempFolder folder;
+    const std::string path = (folder / "run.log").string();
+    Play("1 move 3 4\n2 key 122\n", path.c_str());
+    DebugPrint("start-up %d\n", 7);
+    for (int n = 0; n < 3; ++n) {
+        RunFrames(1);
+        DebugPrint("frame %d\n", n);
+    }
+    driver.reset();
+    DebugPrint("after the driver\n");
+    EXPECT_EQ(TempFolder::Read(path), "- start-up 7\n"
+                                      "0 frame 0\n"
+                                      "1 e2e: move 3 4\n"
+                                      "1 frame 1\n"
+                                      "2 e2e: key 122\n"
+                                      "2 frame 2\n");
+}
+
+TEST_F(Driver, ShotWritesThePresentedFrameAsA24BitBmp)
+{
+    MakeWindow();
+    OpenDevice(64, 32);
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF336699, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    TempFolder folder;
+    const std::string path = (folder / "shot.bmp").string();
+    Play(("1 shot " + path + "\n").c_str());
+    RunFrames(2);
+
+    const Bitmap shot = Bitmap::Read(path);
+    ASSERT_EQ(shot.width, 64);
+    ASSERT_EQ(shot.height, 32);
+    EXPECT_EQ(shot.pixels, std::vector<std::uint32_t>(64 * 32, 0x336699u));
+}
+
+TEST_F(Driver, ShotThatCannotBeWrittenIsReported)
+{
+    MakeWindow();
+    OpenDevice(8, 8);
+    TempFolder folder;
+    const std::string path = (folder / "no/folder/shot.bmp").string();
+    Play(("0 shot " + path + "\n").c_str());
+    testing::internal::CaptureStderr();
+    RunFrames(1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ORVENDEL_E2E: cannot write the shot " + path + " in frame 0\n");
+}
+
+class StartFromEnvironment : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        unsetenv("ORVENDEL_E2E");
+        unsetenv("ORVENDEL_E2E_LOG");
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(StartFromEnvironment, OffWhenUnset)
+{
+    unsetenv("ORVENDEL_E2E");
+    EXPECT_EQ(port::e2e::StartFromEnvironment(), 0);
+    EXPECT_FALSE(port::TestClock::IsEnabled());
+}
+
+TEST_F(StartFromEnvironment, ScriptOrLogThatCannotBeUsedEndsTheProgram)
+{
+    folder.Write("good.txt", "0 quit\n");
+    folder.Write("bad.txt", "0 move 1 2\n\n9 move 1\n");
+    const std::string good = (folder / "good.txt").string();
+    const std::string bad = (folder / "bad.txt").string();
+    const std::string missing = (folder / "missing.txt").string();
+    const std::string badLog = (folder / "no/folder/run.log").string();
+    const std::tuple<std::string, const char*, std::string> cases[] = {
+        {bad, nullptr, bad + ":3: expected \"<frame> move <x> <y>\""},
+        {missing, nullptr, missing + ": cannot read the script"},
+        {good, badLog.c_str(), badLog + ": cannot write the log"},
+    };
+    for (const auto& [script, log, reason] : cases) {
+        setenv("ORVENDEL_E2E", script.c_str(), 1);
+        if (log)
+            setenv("ORVENDEL_E2E_LOG", log, 1);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(port::e2e::StartFromEnvironment(), 2);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "ORVENDEL_E2E: " + reason + "\n");
+        EXPECT_FALSE(port::TestClock::IsEnabled()) << reason;
+    }
+}
+
+} // namespace
