@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,6 +58,24 @@ TEST(BuildPack, OneTreeAlwaysGivesTheSameBytes)
     EXPECT_EQ(bytes.substr(0, 12), std::string(packformat::magic, 12));
     EXPECT_EQ(packformat::ReadU32(reinterpret_cast<const std::uint8_t*>(bytes.data()) + packformat::versionOffset),
               packformat::version);
+}
+
+TEST(BuildPack, AnArchiveInsideItsTreeLeavesItselfOut)
+{
+    TempFolder folder;
+    folder.Write("media/a.xml", "<a/>");
+    // What an interrupted build may leave behind.
+    folder.Write("media/media.pack.partial", "unfinished");
+    ASSERT_EQ(BuildPack(folder / "media", folder / "media/media.pack", 9), "");
+    const std::string first = TempFolder::Read(folder / "media/media.pack");
+    // Again over the archive just made: the same entries, so the same bytes.
+    ASSERT_EQ(BuildPack(folder / "media", folder / "media/media.pack", 9), "");
+    EXPECT_TRUE(TempFolder::Read(folder / "media/media.pack") == first);
+    std::ostringstream out;
+    ASSERT_EQ(ListPack(folder / "media/media.pack", out), "");
+    const std::string listing = out.str();
+    EXPECT_EQ(listing.substr(0, listing.find('\t')), "a.xml");
+    EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), 1) << listing;
 }
 
 TEST(ListPack, ShowsWhatTheBuildWasGiven)

@@ -95,6 +95,14 @@ std::string BuildPack(const std::filesystem::path& tree, const std::filesystem::
     std::vector<PackSource> sources;
     if (std::string error = CollectTree(tree, sources); !error.empty())
         return error;
+    // An archive written inside its own tree leaves itself, and its unfinished copy, out.
+    const std::filesystem::path archive = std::filesystem::weakly_canonical(output);
+    std::filesystem::path partial = archive;
+    partial += ".partial";
+    std::erase_if(sources, [&](const PackSource& source) {
+        const std::filesystem::path file = std::filesystem::weakly_canonical(source.file);
+        return file == archive || file == partial;
+    });
     return WritePack(output, sources, level);
 }
 

@@ -20,7 +20,8 @@ std::string WritePack(const std::filesystem::path& output, const std::vector<Pac
 // case, '\', or one that would leave the folder.
 std::string CollectTree(const std::filesystem::path& tree, std::vector<PackSource>& sources);
 
-// The whole build: CollectTree, then WritePack.
+// The whole build: CollectTree, then WritePack. An archive inside the tree is not packed
+// into itself.
 std::string BuildPack(const std::filesystem::path& tree, const std::filesystem::path& output, int level);
 
 // Checks the directory's digest and prints one line per entry: name, offset, unpacked
