@@ -94,10 +94,10 @@ void InputInjector::Key(int virtualKey, bool down)
 
 void InputInjector::Close()
 {
+    // The window layer posts WM_CLOSE to the game's window for it, as for its close button,
+    // even while another program has the focus.
     SDL_Event event{};
-    event.window.type = SDL_WINDOWEVENT;
-    event.window.windowID = TargetWindowId();
-    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.type = SDL_QUIT;
     Push(event);
 }
 

@@ -3,7 +3,7 @@
 // window layer turns them into the very messages a player's input gives: WM_MOUSEMOVE,
 // WM_xBUTTONDOWN/UP with the pointer's client position (and the pointer GetCursorPos
 // reports), WM_KEYDOWN/UP, WM_CHAR where the key types a character on the US layout
-// without modifiers, and WM_CLOSE from the window's close.
+// without modifiers, and WM_CLOSE from SDL's quit event.
 namespace port::e2e {
 
 class InputInjector {
