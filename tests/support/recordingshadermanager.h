@@ -42,8 +42,8 @@ public:
         buffer.bytes.resize(static_cast<std::size_t>(buffer.capacity) * vertexSize);
     }
     void CreateIndexBuffer(std::int32_t) override {}
-    void LockVertexBuffers() override {}
-    void UnlockVertexBuffers() override {}
+    void LockVertexBuffers() override { locked = true; }
+    void UnlockVertexBuffers() override { locked = false; }
 
     std::int32_t RequestVertices(std::int32_t key, std::int32_t count, std::int32_t group) override
     {
@@ -57,9 +57,12 @@ public:
         return result;
     }
 
-    // Out-of-range writes are counted, not made.
+    // Out-of-range writes are counted, not made. Writes outside a lock are counted too
+    // (and made): the real manager raises for them.
     void SetVertex(std::int32_t key, std::int32_t index, const void* vertex) override
     {
+        if (!locked)
+            ++unlockedWrites;
         auto found = buffers.find(key);
         if (found == buffers.end() || index < 0 || index >= found->second.capacity) {
             ++badWrites;
@@ -100,6 +103,7 @@ public:
     std::int32_t Used(std::int32_t key) const { return buffers.at(key).used; }
 
     std::int32_t badWrites = 0;
+    std::int32_t unlockedWrites = 0; // meaningful for tests that lock
 
 private:
     struct Buffer {
@@ -111,4 +115,5 @@ private:
     std::int32_t state = 0;
     ITexture* texture = nullptr;
     std::int32_t selectedKey = -1;
+    bool locked = false;
 };

@@ -64,13 +64,18 @@ void ActionHL::Update(float seconds)
     if (state < 0)
         return;
     clock += seconds;
-    if (!sparkleArmed)
-        return;
-    sparkleClock += seconds;
-    if (sparkleClock >= 0) {
-        ++sparkleCount;
-        sparkleClock = -DrawWait();
+    if (sparkleArmed) {
+        sparkleClock += seconds;
+        if (sparkleClock >= 0) {
+            ++sparkleCount;
+            sparkleClock = -DrawWait();
+        }
     }
+    // The box's quad is written here, while the frame's vertex buffers are open.
+    box.SetImageRect(nullptr, 0, 0, zone.width, zone.height);
+    box.SetPosition(zone.x + offsetX, zone.y + offsetY, 0);
+    box.SetAlpha(0, boxAlpha * GetFade());
+    box.Commit();
 }
 
 void ActionHL::Stop()
@@ -83,11 +88,6 @@ void ActionHL::Stop()
 
 void ActionHL::Render()
 {
-    if (state < 0)
-        return;
-    box.SetImageRect(nullptr, 0, 0, zone.width, zone.height);
-    box.SetPosition(zone.x + offsetX, zone.y + offsetY, 0);
-    box.SetAlpha(0, boxAlpha * GetFade());
-    box.Commit();
-    box.Render();
+    if (state >= 0)
+        box.Render();
 }

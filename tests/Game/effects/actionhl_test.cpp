@@ -45,7 +45,7 @@ TEST(ActionHL, IdleSparkleFirstWaits)
     }
 }
 
-TEST(ActionHL, DrawsATranslucentBoxOverItsZoneMovedByTheOffset)
+TEST(ActionHL, WritesItsBoxInTheUpdateAndOnlyDrawsInTheRender)
 {
     RecordingShaderManager shader;
     shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 64, 1);
@@ -62,9 +62,13 @@ TEST(ActionHL, DrawsATranslucentBoxOverItsZoneMovedByTheOffset)
     EXPECT_FLOAT_EQ(highlight.zone.height, 1);
     const float origin[2] = {10, 20};
     highlight.SetOffset(origin);
+    // As a frame runs: the update with the vertex buffers open, the render after.
+    shader.LockVertexBuffers();
     highlight.Update(0.15f);
+    shader.UnlockVertexBuffers();
     EXPECT_FLOAT_EQ(highlight.GetFade(), 0.5f);
     highlight.Render();
+    EXPECT_EQ(shader.unlockedWrites, 0);
     ASSERT_EQ(shader.draws.size(), 1u);
     EXPECT_FLOAT_EQ(highlight.box.x, 111);
     EXPECT_FLOAT_EQ(highlight.box.y, 71);
