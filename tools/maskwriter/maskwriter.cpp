@@ -46,6 +46,13 @@ std::vector<std::uint8_t> SerialiseMask(const MaskResource& mask)
     return bytes;
 }
 
+std::vector<std::uint8_t> SerialiseMaskOf(Surface& surface)
+{
+    MaskResource mask("mask");
+    mask.Build(&surface, 0, 0, surface.width, surface.height);
+    return SerialiseMask(mask);
+}
+
 std::string WriteMaskFile(const std::filesystem::path& image, const std::filesystem::path& output)
 {
     ICodec* codec = FindCodecFor("Image", image.string().c_str());
@@ -61,9 +68,7 @@ std::string WriteMaskFile(const std::filesystem::path& image, const std::filesys
     const std::unique_ptr<Surface> surface(DecodeToSurface(*codec, &source, "mask"));
     if (!surface)
         return "cannot decode " + image.string();
-    MaskResource mask("mask");
-    mask.Build(surface.get(), 0, 0, surface->width, surface->height);
-    const std::vector<std::uint8_t> bytes = SerialiseMask(mask);
+    const std::vector<std::uint8_t> bytes = SerialiseMaskOf(*surface);
 
     // The mask appears only when it is complete.
     std::filesystem::path partial = output;

@@ -1,7 +1,9 @@
 #pragma once
 // Picture files made in the tests: TGA by hand, GIF through a small LZW encoder, JPEG
-// through libjpeg's compressor, PNG through stb_image_write; and stb_image as the
-// reference decoder.
+// and PNG through the tools' writers; and stb_image as the reference decoder.
+#include "jpegwriter.h"
+#include "pngwriter.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -54,12 +56,6 @@ struct LzwStatistics {
     int laterClears = 0;
 };
 LzwStatistics LzwStatisticsOf(const Bytes& indices, int minimumCodeSize, int clearEvery);
-
-// A PNG of red, green, blue, alpha pixels, rows from the top (through stb_image_write).
-Bytes MakePng(int width, int height, const Bytes& rgba);
-
-// A baseline JPEG of 3 (RGB, 4:4:4) or 1 (greyscale) components.
-Bytes MakeJpeg(int width, int height, int components, const Bytes& pixels, int quality = 95);
 
 struct ReferencePicture {
     int width = 0;

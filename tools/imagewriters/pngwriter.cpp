@@ -1,4 +1,4 @@
-#include "support/image/imagefixtures.h"
+#include "pngwriter.h"
 
 #include <stb_image_write.h>
 
@@ -6,15 +6,15 @@ namespace {
 
 void AppendTo(void* context, void* data, int size)
 {
-    auto* bytes = static_cast<Bytes*>(context);
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
     bytes->insert(bytes->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
 }
 
 } // namespace
 
-Bytes MakePng(int width, int height, const Bytes& rgba)
+std::vector<std::uint8_t> MakePng(int width, int height, const std::vector<std::uint8_t>& rgba)
 {
-    Bytes file;
+    std::vector<std::uint8_t> file;
     stbi_write_png_to_func(AppendTo, &file, width, height, 4, rgba.data(), width * 4);
     return file;
 }

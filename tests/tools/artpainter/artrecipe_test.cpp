@@ -1,0 +1,138 @@
+#include "artrecipe.h"
+
+#include "recipe.h"
+#include "Strevan/Common/memorystream.h"
+#include "Strevan/Resources/maskresource.h"
+#include "support/image/imagefixtures.h"
+#include "support/tempfolder.h"
+#include "support/toolrun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+const std::string sampleRecipe = std::string(TESTS_SOURCE_DIR) + "/tools/artpainter/sample.art";
+
+Bytes ReadBytes(const std::filesystem::path& file)
+{
+    const std::string bytes = TempFolder::Read(file);
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+TEST(PaintArt, DrawsEachShapeWhereTheRecipeSaysInEveryFormat)
+{
+    TempFolder media;
+    PaintArt(sampleRecipe, media.Path());
+
+    struct Case {
+        const char* file;
+        int x, y;
+        Rgba expected;
+        int tolerance; // JPEG's loss
+    } cases[] = {
+        {"art/sample.png", 0, 0, {0x20, 0x30, 0x40, 0xFF}, 0},
+        {"art/sample.png", 6, 1, {0x20, 0x30, 0x40, 0xFF}, 0}, // just right of the rect
+        {"art/sample.png", 2, 1, {144, 24, 32, 0xFF}, 0},      // half red over the background
+        {"art/sample.png", 5, 3, {144, 24, 32, 0xFF}, 0},
+        {"art/sample.png", 5, 4, {0x20, 0x30, 0x40, 0xFF}, 0}, // just below it
+        {"art/sample.png", 12, 4, {0, 0xFF, 0, 0xFF}, 0},      // the ellipse's middle
+        {"art/sample.png", 9, 4, {0, 0xFF, 0, 0xFF}, 0},       // its left edge
+        {"art/sample.png", 15, 4, {0x20, 0x30, 0x40, 0xFF}, 0},
+        {"art/sample.png", 9, 1, {0x20, 0x30, 0x40, 0xFF}, 0}, // outside the curve, inside its box
+        {"art/sample.tga", 0, 0, {0, 0, 0xFF, 0xFF}, 0},
+        {"art/sample.tga", 7, 3, {0, 0, 0xFF, 0xFF}, 0},
+        {"art/sample.tga", 7, 4, {0, 0, 0, 0}, 0}, // rows from the top
+        {"art/sample.tga", 8, 0, {0, 0, 0, 0}, 0},
+        {"art/deep/sample.jpg", 3, 4, {0xFF, 0xFF, 0xFF, 0xFF}, 6}, // alpha dropped
+        {"art/deep/sample.jpg", 12, 4, {0, 0, 0, 0xFF}, 6},
+    };
+    for (const Case& c : cases) {
+        const std::optional<ReferencePicture> picture = DecodeWithReference(ReadBytes(media / c.file));
+        ASSERT_TRUE(picture) << c.file;
+        ASSERT_EQ(picture->width, 16) << c.file;
+        ASSERT_EQ(picture->height, 8) << c.file;
+        for (int channel = 0; channel < 4; ++channel)
+            EXPECT_NEAR(picture->rgba[static_cast<std::size_t>((c.y * 16 + c.x) * 4 + channel)], c.expected[channel],
+                        c.tolerance)
+                << c.file << " at " << c.x << "," << c.y << " channel " << channel;
+    }
+}
+
+TEST(PaintArt, MaskHitsWhereItsPictureIsOpaque)
+{
+    TempFolder media;
+    PaintArt(sampleRecipe, media.Path());
+    std::string bytes = TempFolder::Read(media / "art/sample.mask");
+    ASSERT_FALSE(bytes.empty());
+    MemoryStream stream(bytes.data(), static_cast<std::int32_t>(bytes.size()), streamReadable);
+    MaskResource mask("sample");
+    mask.Load(&stream);
+    ASSERT_EQ(mask.rowWidth, 16);
+
+    struct Case {
+        int x, y;
+        bool hit;
+    } cases[] = {{0, 0, true}, {7, 3, true}, {3, 2, true}, {8, 0, false}, {7, 4, false}, {15, 7, false}};
+    for (const Case& c : cases) // drawn with its centre where the picture's is, so pixels line up
+        EXPECT_EQ(mask.HitTest(c.x + 0.5f, c.y + 0.5f, mask.halfWidth, mask.halfHeight, 1, 0), c.hit)
+            << c.x << "," << c.y;
+}
+
+TEST(PaintArt, BadStatementNamesFileAndLineAndWritesNothing)
+{
+    struct Case {
+        const char* recipe;
+        int line;
+        const char* error; // a part of the message
+    } cases[] = {
+        {"picture a.png 16 8 203040FF\nrect 1 2 3 40302010\n", 2, "expected \"rect <x> <y> <w> <h> <RRGGBBAA>\""},
+        {"# shapes first\nrect 0 0 1 1 FFFFFFFF\n", 2, "rect before any picture"},
+        {"picture Big.png 4 4 00000000\n", 1, "not a lower-case path"},
+        {"picture ../a.png 4 4 00000000\n", 1, "not a lower-case path"},
+        {"picture /a.png 4 4 00000000\n", 1, "not a lower-case path"},
+        {"picture a.bmp 4 4 00000000\n", 1, "does not end in .png or .jpg or .tga"},
+        {"picture a.png 0 4 00000000\n", 1, "\"0\" is not a whole number from 1 to 8192"},
+        {"picture a.png 4 4x 00000000\n", 1, "\"4x\" is not a whole number"},
+        {"picture a.png 4 4 0000000G\n", 1, "\"0000000G\" is not a colour"},
+        {"picture a.png 4 4 000000\n", 1, "is not a colour"},
+        {"picture a.png 4 4 00000000\nellipse 1 1 0 1 FFFFFFFF\n", 2, "\"0\" is not a number from 0.5"},
+        {"picture a.png 4 4 00000000\nmask a.mask b.png\n", 2, "no picture \"b.png\" above"},
+        {"picture a.png 4 4 00000000\n\n\ncircle 1 2 3\n", 4, "unknown statement \"circle\""},
+        {"picture a.png 4 4 00000000\r\npicture a.png 4 4 00000000\r\n", 2, "\"a.png\" is made twice"},
+        {"picture a.png 4 4 00000000 \xC3\xA9\n", 1, "not printable ASCII"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        folder.Write("bad.art", c.recipe);
+        const std::string where = (folder / "bad.art").string() + ":" + std::to_string(c.line) + ": ";
+        try {
+            PaintArt(folder / "bad.art", folder / "media");
+            ADD_FAILURE() << c.recipe << ": no error";
+        } catch (const RecipeError& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind(where, 0), 0u) << message;
+            EXPECT_NE(message.find(c.error), std::string::npos) << message;
+        }
+        EXPECT_FALSE(std::filesystem::exists(folder / "media")) << c.recipe;
+    }
+}
+
+TEST(ArtPainter, ExitCodeAndMessageOfTheProgram)
+{
+    TempFolder folder;
+    folder.Write("bad.art", "picture a.png 4 4 00000000\nrect 0 0 1 FFFFFFFF\n");
+    const ToolRun bad = RunTool(ARTPAINTER, {(folder / "bad.art").string(), (folder / "media").string()});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.errors.rfind("artpainter: " + (folder / "bad.art").string() + ":2: expected", 0), 0u) << bad.errors;
+
+    EXPECT_EQ(RunTool(ARTPAINTER, {(folder / "none.art").string(), (folder / "media").string()}).exitCode, 1);
+    EXPECT_EQ(RunTool(ARTPAINTER, {sampleRecipe}).exitCode, 2);
+    const ToolRun good = RunTool(ARTPAINTER, {sampleRecipe, (folder / "media").string()});
+    EXPECT_EQ(good.exitCode, 0) << good.errors;
+    EXPECT_TRUE(std::filesystem::exists(folder / "media/art/deep/sample.jpg"));
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+#include "artrecipe.h"
+
+#include "jpegwriter.h"
+#include "maskwriter.h"
+#include "picture.h"
+#include "pngwriter.h"
+#include "recipe.h"
+#include "tgawriter.h"
+
+#include "Strevan/Common/memorystream.h"
+#include "Strevan/Graphics/surface.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int largestSide = 8192;
+constexpr int farthest = 1 << 20; // shape coordinates, well past any picture
+
+struct MaskOrder {
+    std::string path;
+    std::string picture;
+};
+
+struct Art {
+    std::map<std::string, Picture> pictures;
+    std::vector<std::string> pictureOrder;
+    std::vector<MaskOrder> masks;
+};
+
+void TakeOutput(const RecipeLine& line, std::vector<std::string>& outputs, const std::string& path)
+{
+    for (const std::string& made : outputs)
+        if (made == path)
+            line.Fail("\"" + path + "\" is made twice in this recipe");
+    outputs.push_back(path);
+}
+
+Art Paint(const std::vector<RecipeLine>& lines)
+{
+    Art art;
+    std::vector<std::string> outputs;
+    Picture* current = nullptr;
+    for (const RecipeLine& line : lines) {
+        const std::string& keyword = line.Keyword();
+        if (keyword == "picture") {
+            line.ExpectFields(5, "picture <path.png|path.jpg|path.tga> <width> <height> <RRGGBBAA background>");
+            const std::string path = line.Path(1, {".png", ".jpg", ".tga"});
+            TakeOutput(line, outputs, path);
+            const int width = line.Integer(2, 1, largestSide);
+            const int height = line.Integer(3, 1, largestSide);
+            current = &art.pictures.try_emplace(path, width, height, line.Colour(4)).first->second;
+            art.pictureOrder.push_back(path);
+        } else if (keyword == "rect" || keyword == "ellipse") {
+            if (keyword == "rect")
+                line.ExpectFields(6, "rect <x> <y> <w> <h> <RRGGBBAA>");
+            else
+                line.ExpectFields(6, "ellipse <cx> <cy> <rx> <ry> <RRGGBBAA>");
+            if (!current)
+                line.Fail(keyword + " before any picture");
+            if (keyword == "rect")
+                current->FillRect(line.Integer(1, -farthest, farthest), line.Integer(2, -farthest, farthest),
+                                  line.Integer(3, 1, farthest), line.Integer(4, 1, farthest), line.Colour(5));
+            else
+                current->FillEllipse(line.Number(1, -farthest, farthest), line.Number(2, -farthest, farthest),
+                                     line.Number(3, 0.5, farthest), line.Number(4, 0.5, farthest), line.Colour(5));
+        } else if (keyword == "mask") {
+            line.ExpectFields(3, "mask <path.mask> <picture path made above>");
+            const std::string path = line.Path(1, {".mask"});
+            const std::string picture = line.Path(2, {".png", ".jpg", ".tga"});
+            if (!art.pictures.contains(picture))
+                line.Fail("no picture \"" + picture + "\" above in this recipe");
+            TakeOutput(line, outputs, path);
+            art.masks.push_back({path, picture});
+        } else {
+            line.Fail("unknown statement \"" + keyword + "\" (picture, rect, ellipse or mask)");
+        }
+    }
+    for (auto& [path, picture] : art.pictures)
+        if (path.ends_with(".jpg"))
+            picture.MakeOpaque();
+    return art;
+}
+
+// The pixels with their channels in another order: each output byte names its source channel.
+std::vector<std::uint8_t> Channels(const Picture& picture, std::initializer_list<int> order)
+{
+    std::vector<std::uint8_t> out;
+    out.reserve(picture.Pixels().size() / 4 * order.size());
+    for (std::size_t at = 0; at < picture.Pixels().size(); at += 4)
+        for (const int channel : order)
+            out.push_back(picture.Pixels()[at + static_cast<std::size_t>(channel)]);
+    return out;
+}
+
+std::vector<std::uint8_t> Encode(const std::string& path, const Picture& picture)
+{
+    if (path.ends_with(".png"))
+        return MakePng(picture.Width(), picture.Height(), picture.Pixels());
+    if (path.ends_with(".jpg"))
+        return MakeJpeg(picture.Width(), picture.Height(), 3, Channels(picture, {0, 1, 2}));
+    MemoryStream tga(FilePath("artpainter"), 0, 0, streamReadable | streamWritable);
+    WriteTga32(tga, picture.Width(), picture.Height(), Channels(picture, {2, 1, 0, 3}).data());
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(tga.Bytes());
+    return {bytes, bytes + tga.GetSize()};
+}
+
+std::vector<std::uint8_t> MaskOf(const Picture& picture)
+{
+    Surface surface(picture.Width(), picture.Height(), PixelFormat::A8R8G8B8(), "artpainter");
+    const std::vector<std::uint8_t> bgra = Channels(picture, {2, 1, 0, 3});
+    std::uint8_t* pixels = surface.Lock();
+    for (int y = 0; y < picture.Height(); ++y)
+        std::copy_n(bgra.begin() + static_cast<std::ptrdiff_t>(y) * picture.Width() * 4, picture.Width() * 4,
+                    pixels + static_cast<std::ptrdiff_t>(y) * surface.GetPitch());
+    surface.Unlock();
+    return SerialiseMaskOf(surface);
+}
+
+} // namespace
+
+void PaintArt(const std::filesystem::path& recipe, const std::filesystem::path& mediaFolder)
+{
+    const Art art = Paint(ReadRecipe(recipe));
+    for (const std::string& path : art.pictureOrder)
+        WriteMediaFile(mediaFolder / path, Encode(path, art.pictures.at(path)));
+    for (const MaskOrder& mask : art.masks)
+        WriteMediaFile(mediaFolder / mask.path, MaskOf(art.pictures.at(mask.picture)));
+}

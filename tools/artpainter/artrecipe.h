@@ -1,0 +1,13 @@
+#pragma once
+// Art recipes (.art): placeholder pictures painted from shapes, and masks of them.
+//   picture <path.png|.jpg|.tga> <width> <height> <RRGGBBAA background>
+//   rect <x> <y> <w> <h> <RRGGBBAA>
+//   ellipse <cx> <cy> <rx> <ry> <RRGGBBAA>
+//   mask <path.mask> <path of a picture of this recipe>
+// Shapes paint the last picture in order, blended over it; a JPEG keeps no alpha. A mask
+// is made from its picture as finally painted and written.
+#include <filesystem>
+
+// Paints every picture and mask of the recipe into the media folder. A bad statement
+// throws RecipeError naming the file and line before anything is written.
+void PaintArt(const std::filesystem::path& recipe, const std::filesystem::path& mediaFolder);

@@ -1,0 +1,59 @@
+#include "picture.h"
+
+#include <algorithm>
+#include <cmath>
+
+Picture::Picture(int width, int height, Rgba background)
+    : width_(width), height_(height), rgba_(static_cast<std::size_t>(width) * height * 4)
+{
+    for (std::size_t at = 0; at < rgba_.size(); at += 4)
+        std::copy(background.begin(), background.end(), rgba_.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+Rgba Picture::At(int x, int y) const
+{
+    const std::uint8_t* pixel = &rgba_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    return {pixel[0], pixel[1], pixel[2], pixel[3]};
+}
+
+void Picture::Blend(int x, int y, Rgba colour)
+{
+    std::uint8_t* pixel = &rgba_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    const double over = colour[3] / 255.0;
+    const double under = pixel[3] / 255.0 * (1 - over);
+    const double alpha = over + under;
+    if (alpha <= 0)
+        return; // nothing over nothing
+    for (int c = 0; c < 3; ++c)
+        pixel[c] = static_cast<std::uint8_t>(std::lround((colour[c] * over + pixel[c] * under) / alpha));
+    pixel[3] = static_cast<std::uint8_t>(std::lround(alpha * 255));
+}
+
+void Picture::FillRect(int x, int y, int w, int h, Rgba colour)
+{
+    const long left = std::max(x, 0), right = std::min<long>(static_cast<long>(x) + w, width_);
+    const long top = std::max(y, 0), bottom = std::min<long>(static_cast<long>(y) + h, height_);
+    for (long row = top; row < bottom; ++row)
+        for (long column = left; column < right; ++column)
+            Blend(static_cast<int>(column), static_cast<int>(row), colour);
+}
+
+void Picture::FillEllipse(double cx, double cy, double rx, double ry, Rgba colour)
+{
+    const int top = static_cast<int>(std::clamp(std::floor(cy - ry), 0.0, static_cast<double>(height_)));
+    const int bottom = static_cast<int>(std::clamp(std::ceil(cy + ry), 0.0, static_cast<double>(height_)));
+    const int left = static_cast<int>(std::clamp(std::floor(cx - rx), 0.0, static_cast<double>(width_)));
+    const int right = static_cast<int>(std::clamp(std::ceil(cx + rx), 0.0, static_cast<double>(width_)));
+    for (int row = top; row < bottom; ++row)
+        for (int column = left; column < right; ++column) {
+            const double dx = (column + 0.5 - cx) / rx, dy = (row + 0.5 - cy) / ry;
+            if (dx * dx + dy * dy <= 1)
+                Blend(column, row, colour);
+        }
+}
+
+void Picture::MakeOpaque()
+{
+    for (std::size_t at = 3; at < rgba_.size(); at += 4)
+        rgba_[at] = 255;
+}

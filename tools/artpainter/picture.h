@@ -1,0 +1,31 @@
+#pragma once
+// A picture being painted: shapes blended "over" what is already there.
+#include "recipe.h"
+
+#include <cstdint>
+#include <vector>
+
+class Picture {
+public:
+    Picture(int width, int height, Rgba background);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // Red, green, blue, alpha per pixel, rows from the top.
+    const std::vector<std::uint8_t>& Pixels() const { return rgba_; }
+    Rgba At(int x, int y) const;
+
+    // The pixels from (x, y) to (x + w - 1, y + h - 1) that lie inside the picture.
+    void FillRect(int x, int y, int w, int h, Rgba colour);
+    // The pixels whose centres lie inside the ellipse.
+    void FillEllipse(double cx, double cy, double rx, double ry, Rgba colour);
+    // Every alpha made opaque (what a picture without alpha keeps).
+    void MakeOpaque();
+
+private:
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> rgba_;
+
+    void Blend(int x, int y, Rgba colour);
+};
