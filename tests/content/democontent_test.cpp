@@ -1,0 +1,195 @@
+// The demo adventure as the build lays it out (DEMO_MEDIA_DIR: the media tree with
+// its archive), read through the game's own loaders.
+#include "Game/core/gamestate.h"
+#include "Game/core/scenebuilder.h"
+#include "Game/core/startupconfig.h"
+#include "Strevan/Common/filepath.h"
+#include "Strevan/Common/stringconversion.h"
+#include "Strevan/Common/stringvar.h"
+#include "Strevan/Common/xmldocument.h"
+#include "Strevan/Common/xmlnode.h"
+#include "Strevan/Resources/MaskMakerDX.h"
+#include "Strevan/Resources/archivekey.h"
+#include "Strevan/Resources/filepackstream.h"
+#include "Strevan/Resources/filestream.h"
+#include "Strevan/Resources/maskresource.h"
+#include "Strevan/Resources/rawresourcemaker.h"
+#include "Strevan/Resources/resourceloader.h"
+#include "support/fakecanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+const std::string mediaDir = DEMO_MEDIA_DIR;
+const std::string packPath = mediaDir + "/media.pack";
+
+std::string Narrow(const char16_t* text)
+{
+    NarrowString narrow;
+    WideToNarrow(WideString(text), narrow);
+    return narrow.data;
+}
+
+std::u16string Expanded(const char16_t* name)
+{
+    WideString out;
+    ExpandStringVar(name, out);
+    return std::u16string(out.data, static_cast<std::size_t>(out.count));
+}
+
+TEST(ResourceIndex, EveryPathIsInMediaPack)
+{
+    FileStream files;
+    IIOStream* file = files.Open(FilePath((mediaDir + "/resources.xml").c_str()), openForReading);
+    ASSERT_NE(file, nullptr) << mediaDir;
+    XmlDocument index(file);
+    files.Close(file);
+    ASSERT_NE(index.GetRoot(), nullptr);
+
+    const ArchiveKey key = DeriveArchiveKey();
+    FilePackStream pack;
+    ASSERT_TRUE(pack.OpenArchive(packPath.c_str(), key.data(), archiveKeyLength)) << packPath;
+
+    std::int32_t listed = 0;
+    for (std::int32_t i = 0; i < index.nodes.count; ++i) {
+        const XmlNode& node = *index.nodes[i];
+        const char16_t* path = node.GetAttribute(u"path");
+        if (!node.name.Equals(u"Resource") || !path || !path[0])
+            continue;
+        ++listed;
+        const std::string name = Narrow(path);
+        IIOStream* entry = pack.Open(FilePath(name.c_str()), openForReading);
+        EXPECT_NE(entry, nullptr) << name;
+        if (entry)
+            EXPECT_GT(entry->GetSize(), 0) << name;
+        pack.Close(entry);
+    }
+    EXPECT_GT(listed, 0);
+    pack.CloseArchive();
+}
+
+// A loader over the built media, as the game configures it: media folder, archive and
+// its key; raw files and masks only.
+class DemoContent : public ::testing::Test {
+protected:
+    FakeCanvas canvas;
+    RawResourceMaker rawMaker;
+    MaskMakerDX maskMaker;
+    ResourceLoader loader;
+    StringVar keepTable;
+    const ArchiveKey key = DeriveArchiveKey();
+
+    void SetUp() override
+    {
+        loader.SetPackKey(key.data(), archiveKeyLength);
+        loader.RegisterMaker("raw", &rawMaker);
+        loader.RegisterMaker("mask", &maskMaker);
+        loader.SetBaseDirectory(mediaDir.c_str());
+        loader.SetPackFile("media.pack");
+        GetResourceIndex().Parse(nullptr); // read afresh from the built media
+        // A load error (the archive does not open, say) throws the installation message.
+        ASSERT_NO_THROW(LoadStartupConfiguration());
+    }
+
+    void TearDown() override { loader.UnloadAll(); }
+
+    // The resource group a scene of the definition is entered with.
+    XmlNode* GroupOf(const SceneInfo& scene)
+    {
+        WideString path;
+        path.Format(u"Resources/%ls", scene.path.data);
+        return GetResourceIndex().FindPath(path.data);
+    }
+};
+
+TEST_F(DemoContent, StartupConfigurationReadsSettingsAndStrings)
+{
+    XmlDocument& settings = GetSettingsXml();
+    EXPECT_NE(settings.FindPath(u"Settings/GlobalVars"), nullptr);
+    EXPECT_NE(settings.FindPath(u"Settings/sound/village/music"), nullptr);
+    EXPECT_NE(settings.FindPath(u"Settings/sound/village/ambient"), nullptr);
+    const XmlNode* voiceEvents = settings.FindPath(u"Settings/Voice/VO_Event");
+    ASSERT_NE(voiceEvents, nullptr);
+    ASSERT_EQ(voiceEvents->GetChildCount(), 1);
+    EXPECT_EQ(std::u16string(voiceEvents->GetChild(0)->GetAttribute(u"name")), u"VO_GateOpen");
+
+    EXPECT_EQ(Expanded(u"GameTitle"), u"Orvendel Thornmere");
+    // Comments end at the CR, so each key after one keeps a line of its own.
+    EXPECT_EQ(Expanded(u"String_Item_Key"), u"Iron Key");
+    EXPECT_FALSE(Expanded(u"String_DefaultReject1").empty());
+    EXPECT_FALSE(Expanded(u"VO_GateOpen").empty());
+    EXPECT_EQ(Expanded(u"String_Hob_Apple"), u"Apple");
+    EXPECT_EQ(Expanded(u"String_Hob_Feather"), u"Feather");
+}
+
+TEST_F(DemoContent, GameDefinitionLoadsWithAGroupForEveryScene)
+{
+    GameState state;
+    ASSERT_NO_THROW(state.LoadDefinition("standard"));
+    ASSERT_TRUE(state.IsLoaded());
+    ASSERT_NE(state.FindItem(WideString(u"Key")), nullptr);
+    EXPECT_TRUE(state.FindItem(WideString(u"Key"))->maskName.Equals(u"mask.Key"));
+
+    SceneInfo* village = state.FindScene(WideString(u"village"));
+    SceneInfo* throne = state.FindScene(WideString(u"throne"));
+    SceneInfo* hob = state.FindScene(WideString(u"demo_hob"));
+    ASSERT_NE(village, nullptr);
+    ASSERT_NE(throne, nullptr);
+    ASSERT_NE(hob, nullptr);
+    EXPECT_TRUE(throne->locked) << "the throne room opens with the gate";
+    EXPECT_FALSE(village->locked);
+    EXPECT_NE(state.FindHobSearch(WideString(u"demo_hob")), nullptr);
+    ASSERT_EQ(throne->links.count, 1);
+    EXPECT_TRUE(throne->links[0].name.Equals(u"village"));
+
+    std::set<std::string> linked;
+    for (std::int32_t i = 0; i < village->links.count; ++i)
+        linked.insert(Narrow(village->links[i].name.data));
+    EXPECT_EQ(linked, (std::set<std::string>{"village_yard", "well", "demo_hob", "throne"}));
+
+    for (SceneInfo* scene : {village, throne, hob}) {
+        SCOPED_TRACE(Narrow(scene->name.data));
+        XmlNode* group = GroupOf(*scene);
+        ASSERT_NE(group, nullptr);
+        EXPECT_GT(group->GetChildCount(), 0);
+    }
+    for (const char16_t* event : {u"GateOpen", u"HobDone"})
+        EXPECT_FALSE(state.IsEventSet(WideString(event))) << Narrow(event);
+}
+
+TEST_F(DemoContent, EveryHiddenObjectIsHitAtItsCentre)
+{
+    GameState state;
+    state.LoadDefinition("standard");
+    SceneInfo* hob = state.FindScene(WideString(u"demo_hob"));
+    ASSERT_NE(hob, nullptr);
+    ASSERT_NO_THROW(loader.LoadGroup(GroupOf(*hob), false, nullptr));
+
+    SceneBuilder builder;
+    builder.Load(hob);
+    MemPodPool<SceneObject*> objects;
+    builder.GetObjects(objects);
+    std::set<std::string> names;
+    for (std::int32_t i = 0; i < objects.count; ++i) {
+        const SceneObject& object = *objects[i];
+        if (!(object.flags & sceneObjectSearchable))
+            continue;
+        const SceneImage& image = *builder.GetImage(object.imageId);
+        const std::string name = Narrow(image.name.data);
+        SCOPED_TRACE(name);
+        names.insert(name);
+        EXPECT_FALSE(image.singular.count == 0) << "display name";
+        ASSERT_NE(image.backgroundMask, nullptr);
+        const MaskResource& mask = *image.backgroundMask;
+        const float centreX = object.x + mask.halfWidth;
+        const float centreY = object.y + mask.halfHeight;
+        EXPECT_TRUE(mask.HitTest(centreX, centreY, centreX, centreY, 1, 0));
+    }
+    EXPECT_EQ(names.size(), 12u);
+}
+
+} // namespace
