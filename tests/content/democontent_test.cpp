@@ -63,9 +63,11 @@ TEST(ResourceIndex, EveryPathIsInMediaPack)
         ++listed;
         const std::string name = Narrow(path);
         IIOStream* entry = pack.Open(FilePath(name.c_str()), openForReading);
-        EXPECT_NE(entry, nullptr) << name;
-        if (entry)
-            EXPECT_GT(entry->GetSize(), 0) << name;
+        if (!entry) {
+            ADD_FAILURE() << name << " is not in the archive";
+            continue;
+        }
+        EXPECT_GT(entry->GetSize(), 0) << name;
         pack.Close(entry);
     }
     EXPECT_GT(listed, 0);
