@@ -83,6 +83,12 @@ std::vector<IAction*> SceneNav::OrderedActions() const
     return ordered;
 }
 
+IAction* SceneNav::BusyAction(const std::vector<IAction*>& ordered)
+{
+    const auto busy = std::find_if(ordered.rbegin(), ordered.rend(), [](IAction* action) { return action->IsBusy(); });
+    return busy == ordered.rend() ? nullptr : *busy;
+}
+
 void SceneNav::HandleInput()
 {
     GameState& state = *GetGameState();
@@ -106,11 +112,18 @@ void SceneNav::HandleInput()
             OfferHeldItem();
         return;
     }
-    bool busy = false;
-    for (IAction* action : OrderedActions()) {
-        action->HandleInput();
-        busy = busy || action->IsBusy();
+    // A busy action (an open zoom) alone takes the input; so does one that turns busy.
+    const std::vector<IAction*> ordered = OrderedActions();
+    IAction* busy = BusyAction(ordered);
+    for (IAction* action : ordered) {
+        if (!busy || busy == action)
+            action->HandleInput();
+        if (!busy && action->IsBusy())
+            busy = action;
     }
+    for (IAction* action : ordered)
+        if (busy && busy != action)
+            action->StopHelpText();
     if (click && !busy)
         FollowLinkAt(x, y);
 }
@@ -132,9 +145,8 @@ void SceneNav::HoldInventoryItem(std::int32_t index)
 void SceneNav::OfferHeldItem()
 {
     std::vector<IAction*> ordered = OrderedActions();
-    const auto busy = std::find_if(ordered.begin(), ordered.end(), [](IAction* action) { return action->IsBusy(); });
-    if (busy != ordered.end())
-        ordered = {*busy};
+    if (IAction* busy = BusyAction(ordered))
+        ordered = {busy};
     std::int32_t result = dropNotTaken;
     for (IAction* action : ordered) {
         result = action->UseItem(held);

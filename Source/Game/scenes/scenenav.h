@@ -42,6 +42,8 @@ private:
     void LoadActions();
     // The active actions, front-most first; equal depths keep their order.
     std::vector<IAction*> OrderedActions() const;
+    // The last of them that is busy; null for none.
+    static IAction* BusyAction(const std::vector<IAction*>& ordered);
     void HoldInventoryItem(std::int32_t index);
     void OfferHeldItem();
     void FollowLinkAt(float x, float y);

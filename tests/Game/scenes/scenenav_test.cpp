@@ -7,9 +7,10 @@
 
 namespace {
 
-// The square holds a stall (clicks on a coin at (10, 10) and a bell inside the cellar's
-// zone), a window to zoom into at (300, 300) holding a drop zone for the gem at (10, 10)
-// of the window, a tower locked until "TowerOpen" and an open cellar.
+// The square holds a stall (clicks on a coin at (10, 10), a bell inside the cellar's
+// zone and a lamp under the zoom window), a window to zoom into at (300, 300), opening
+// at (512, 208), holding a drop zone for the gem at (10, 10) of the window, a tower
+// locked until "TowerOpen" and an open cellar.
 class SceneNavTest : public StandInFixture {
 protected:
     SceneNav nav;
@@ -24,6 +25,8 @@ protected:
                    "<interaction name=\"Coin\" type=\"click\"><zone x=\"10\" y=\"10\" width=\"20\" height=\"20\"/>"
                    "<award inventory=\"coin\"/></interaction>"
                    "<interaction name=\"Bell\" type=\"click\"><zone x=\"220\" y=\"120\" width=\"10\" height=\"10\"/>"
+                   "</interaction>"
+                   "<interaction name=\"Lamp\" type=\"click\"><zone x=\"600\" y=\"300\" width=\"20\" height=\"20\"/>"
                    "</interaction>"
                    "</Stall>"
                    "<Window type=\"zoom\" class=\"Action_Zoom\" x=\"300\" y=\"300\" width=\"40\" height=\"40\">"
@@ -104,6 +107,15 @@ TEST_F(SceneNavTest, ClickFollowsOnlyAnOpenLink)
         EXPECT_EQ(Text(GetRequestedSceneRef().path), u"Resources/Game/Nav/" + std::u16string(c.target));
         Frame(c.x, c.y, true); // a second click while leaving is ignored
     }
+}
+
+TEST_F(SceneNavTest, OpenZoomAloneTakesClicks)
+{
+    Frame(320, 320, true);
+    ASSERT_TRUE(nav.actions[1]->IsBusy());
+    Frame(610, 310, true); // inside the window, over the lamp of the stall behind it
+    EXPECT_FALSE(state.FindInteraction(WideString(u"Stall"), WideString(u"Lamp"))->done);
+    EXPECT_TRUE(nav.actions[1]->IsBusy());
 }
 
 TEST_F(SceneNavTest, DigitKeysHoldTheInventoryItemOfTheirNumber)
