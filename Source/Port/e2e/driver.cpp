@@ -29,6 +29,29 @@ bool WriteShot(const std::string& path)
     return saved >= 0;
 }
 
+// "<width>x<height>" as the desktop the adapter reports, with a display mode of that
+// size and a work area of the whole desktop, so a headless run gets the display a
+// player's desktop would give.
+bool SetDesktopSize(const char* text, std::string& error)
+{
+    unsigned width = 0, height = 0;
+    char end = 0;
+    if (std::sscanf(text, "%ux%u%c", &width, &height, &end) != 2 || width < 640 || height < 480 || width > 8192 ||
+        height > 8192) {
+        error = std::string("ORVENDEL_E2E_DESKTOP: expected <width>x<height> from 640x480 to 8192x8192, not \"") +
+                text + "\"";
+        return false;
+    }
+    d3d8::AdapterDescription adapter = d3d8::DefaultAdapterDescription();
+    adapter.desktop.Width = width;
+    adapter.desktop.Height = height;
+    adapter.modes.push_back(adapter.desktop);
+    d3d8::SetAdapterDescription(adapter);
+    const RECT workArea{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
+    SetWorkArea(&workArea);
+    return true;
+}
+
 } // namespace
 
 Driver::Driver(std::vector<ScriptEvent> script) : script_(std::move(script)) {}
@@ -124,7 +147,8 @@ int StartFromEnvironment()
     std::vector<ScriptEvent> script;
     std::string error;
     static std::unique_ptr<Driver> driver;
-    if (Script::Load(scriptPath, script, error))
+    const char* desktop = std::getenv("ORVENDEL_E2E_DESKTOP");
+    if ((!desktop || SetDesktopSize(desktop, error)) && Script::Load(scriptPath, script, error))
         driver = Driver::Start(std::move(script), std::getenv("ORVENDEL_E2E_LOG"), error);
     if (driver)
         return 0;

@@ -21,6 +21,9 @@
 //   ORVENDEL_E2E_LOG  when set, a file that gets every debug print and every script line as
 //                     it takes effect ("e2e: <line>"), each line numbered by its frame
 //                     (framelog.h)
+//   ORVENDEL_E2E_DESKTOP  when set, "<width>x<height>": the desktop (a display mode and the
+//                     work area of that size) reported instead of SDL's, e.g. "1280x768"
+//                     where the offscreen driver has only 1024 x 768
 #include "Port/e2e/frameclock.h"
 #include "Port/e2e/framelog.h"
 #include "Port/e2e/inputinjector.h"

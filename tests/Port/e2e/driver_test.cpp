@@ -1,9 +1,13 @@
 #include "Port/e2e/driver.h"
 
 #include "Port/d3d8/d3d8.h"
+#include "Port/d3d8/d3d8hooks.h"
 #include "Port/w32/clock.h"
 #include "Port/w32/keycodes.h"
 #include "Port/w32/pointer.h"
+#include "Port/w32/systemmetrics.h"
+#include "Port/w32/window.h"
+#include "Port/w32/windowhooks.h"
 #include "Port/w32/virtualkeys.h"
 #include "Port/w32/windowfixture.h"
 #include "Strevan/Common/exception.h"
@@ -211,6 +215,9 @@ protected:
     {
         unsetenv("ORVENDEL_E2E");
         unsetenv("ORVENDEL_E2E_LOG");
+        unsetenv("ORVENDEL_E2E_DESKTOP");
+        port::d3d8::ClearAdapterDescription();
+        port::SetWorkArea(nullptr);
     }
 
     TempFolder folder;
@@ -231,20 +238,48 @@ TEST_F(StartFromEnvironment, ScriptOrLogThatCannotBeUsedEndsTheProgram)
     const std::string bad = (folder / "bad.txt").string();
     const std::string missing = (folder / "missing.txt").string();
     const std::string badLog = (folder / "no/folder/run.log").string();
-    const std::tuple<std::string, const char*, std::string> cases[] = {
-        {bad, nullptr, bad + ":3: expected \"<frame> move <x> <y>\""},
-        {missing, nullptr, missing + ": cannot read the script"},
-        {good, badLog.c_str(), badLog + ": cannot write the log"},
+    const std::string desktopReason = "ORVENDEL_E2E_DESKTOP: expected <width>x<height> from 640x480 to 8192x8192, not ";
+    const std::tuple<std::string, const char*, const char*, std::string> cases[] = {
+        {bad, nullptr, nullptr, bad + ":3: expected \"<frame> move <x> <y>\""},
+        {missing, nullptr, nullptr, missing + ": cannot read the script"},
+        {good, badLog.c_str(), nullptr, badLog + ": cannot write the log"},
+        {good, nullptr, "1280", desktopReason + "\"1280\""},
+        {good, nullptr, "1280x768px", desktopReason + "\"1280x768px\""},
+        {good, nullptr, "100x100", desktopReason + "\"100x100\""},
     };
-    for (const auto& [script, log, reason] : cases) {
+    for (const auto& [script, log, desktop, reason] : cases) {
         setenv("ORVENDEL_E2E", script.c_str(), 1);
         if (log)
             setenv("ORVENDEL_E2E_LOG", log, 1);
+        if (desktop)
+            setenv("ORVENDEL_E2E_DESKTOP", desktop, 1);
+        else
+            unsetenv("ORVENDEL_E2E_DESKTOP");
         testing::internal::CaptureStderr();
         EXPECT_EQ(port::e2e::StartFromEnvironment(), 2);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "ORVENDEL_E2E: " + reason + "\n");
         EXPECT_FALSE(port::TestClock::IsEnabled()) << reason;
     }
+}
+
+TEST_F(StartFromEnvironment, DesktopSizeIsWhatTheAdapterReports)
+{
+    folder.Write("script.txt", "0 quit\n");
+    setenv("ORVENDEL_E2E", (folder / "script.txt").c_str(), 1);
+    setenv("ORVENDEL_E2E_DESKTOP", "1280x768", 1);
+    ASSERT_EQ(port::e2e::StartFromEnvironment(), 0);
+    const port::d3d8::AdapterDescription adapter = port::d3d8::CurrentAdapterDescription();
+    EXPECT_EQ(adapter.desktop.Width, 1280u);
+    EXPECT_EQ(adapter.desktop.Height, 768u);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+    bool listed = false;
+    for (const D3DDISPLAYMODE& mode : adapter.modes)
+        listed |= mode.Width == 1280 && mode.Height == 768;
+    EXPECT_TRUE(listed);
+    RECT workArea{};
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0));
+    EXPECT_EQ(workArea.right - workArea.left, 1280);
+    EXPECT_EQ(workArea.bottom - workArea.top, 768);
 }
 
 } // namespace
