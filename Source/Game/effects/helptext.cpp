@@ -49,7 +49,12 @@ void HelpText::UpdateHover(float x, float y)
     box.SetPosition(left, top);
 }
 
-void HelpText::Update(float) {}
+// The text's quads are written here, while the frame's vertex buffers are open.
+void HelpText::Update(float)
+{
+    if (state >= 0)
+        box.Commit();
+}
 
 void HelpText::Stop()
 {
@@ -58,8 +63,6 @@ void HelpText::Stop()
 
 void HelpText::Render()
 {
-    if (state < 0)
-        return;
-    box.Commit();
-    box.Render();
+    if (state >= 0)
+        box.Render();
 }
