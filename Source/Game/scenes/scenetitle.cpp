@@ -5,10 +5,13 @@
 #include "Engine/Input/mousedevice.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/players.h"
+#include "Strevan/Graphics/itexture.h"
+#include "Strevan/Resources/resourceloader.h"
 
 namespace {
 // Where a game without a saved location starts.
 constexpr const char16_t* firstLocation = u"village";
+constexpr const char* backgroundName = "title.background";
 } // namespace
 
 SceneTitle::SceneTitle()
@@ -22,6 +25,24 @@ void SceneTitle::SceneEnter()
 {
     PlaceholderScene::SceneEnter();
     EnterCurrentScene(u"Title");
+    auto* picture = dynamic_cast<ITexture*>(ResourceLoader::Instance()->Find(backgroundName));
+    hasBackground = picture != nullptr;
+    if (hasBackground) {
+        background.SetImage(picture, true);
+        background.SetPosition(0, 0, 0);
+    }
+}
+
+void SceneTitle::Update(const Timer&)
+{
+    if (hasBackground)
+        background.Commit();
+}
+
+void SceneTitle::Render()
+{
+    if (hasBackground)
+        background.Render();
 }
 
 void SceneTitle::HandleInput()

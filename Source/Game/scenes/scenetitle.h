@@ -1,6 +1,8 @@
 #pragma once
-// The title screen, for now a stand-in without the menu: a click or Enter starts the
-// standard game at the saved location.
+// The title screen, for now a stand-in without the menu: it shows "title.background"
+// when the title's resources have one, and a click or Enter starts the standard game at
+// the saved location.
+#include "Engine/sprite.h"
 #include "Game/scenes/placeholderscene.h"
 
 #include <cstdint>
@@ -14,9 +16,13 @@ public:
 
     MouseDevice* mouse;
     KeyboardDevice* keyboard;
+    Sprite background;
+    bool hasBackground = false;
 
     SceneTitle();
 
     void SceneEnter() override;
     void HandleInput() override;
+    void Update(const Timer& frame) override;
+    void Render() override;
 };

@@ -1,7 +1,9 @@
 #include "Game/scenes/scenetitle.h"
 
+#include "Engine/spritevertex.h"
 #include "Game/core/players.h"
 #include "standinfixture.h"
+#include "support/faketexture.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,33 @@ TEST_F(SceneTitleTest, ClickOrEnterStartsTheStandardGameAtTheSavedLocation)
         title.HandleInput(); // the press again while the game starts: no second start
         EXPECT_EQ(profile.stats[0].playsStarted, plays + 1);
     }
+}
+
+TEST_F(SceneTitleTest, ShowsItsPictureWhenTheTitleResourcesHaveOne)
+{
+    shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 64, 1);
+    SceneTitle bare;
+    bare.SceneEnter();
+    shader.LockVertexBuffers();
+    bare.Update(frame);
+    shader.UnlockVertexBuffers();
+    bare.Render();
+    EXPECT_TRUE(shader.draws.empty()) << "no picture, nothing drawn";
+
+    auto* picture = new FakeTexture("title.background", 1280, 768);
+    host.loader.AddResource(picture);
+    SceneTitle title;
+    title.SceneEnter();
+    shader.LockVertexBuffers();
+    title.Update(frame);
+    shader.UnlockVertexBuffers();
+    title.Render();
+    EXPECT_EQ(shader.unlockedWrites, 0);
+    ASSERT_EQ(shader.draws.size(), 1u);
+    const auto corner = shader.VertexAt<SpriteVertex>(sharedVertexKey, shader.draws[0].firstVertex);
+    const auto far = shader.VertexAt<SpriteVertex>(sharedVertexKey, shader.draws[0].firstVertex + 3);
+    EXPECT_FLOAT_EQ(far.x - corner.x, 1280) << "the whole screen";
+    EXPECT_FLOAT_EQ(far.y - corner.y, 768);
 }
 
 } // namespace
