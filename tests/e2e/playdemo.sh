@@ -9,7 +9,7 @@
 # and runtime folders, on a 1280 x 768 desktop.
 set -euo pipefail
 build=$1
-check=$2
+checker=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d)
@@ -37,12 +37,21 @@ play() {
     fi
 }
 
+# Runs the checker; its loads print the texture makers' complaints (it has no device),
+# so its output shows only when it finds a fault.
+check() {
+    if ! "$checker" "$@" >"$work/check.out" 2>&1; then
+        cat "$work/check.out" >&2
+        exit 1
+    fi
+}
+
 play firstrun
-"$check" progress ./orvendel --item Key 1 0 --event GateOpen --event HobDone --complete demo_hob \
+check progress ./orvendel --item Key 1 0 --event GateOpen --event HobDone --complete demo_hob \
     --location throne --journal Journal_Gate
 # Where the key lay the grass shows; the gate stands open.
-"$check" shot ScreenShot000.bmp 1280 768 300 620 6db353 640 360 fff1a8
+check shot ScreenShot000.bmp 1280 768 300 620 6db353 640 360 fff1a8
 
 play secondrun
-"$check" shot secondrun.bmp 1280 768 1000 300 5b2c6f
-echo "playdemo: the demo was played to the throne room and back in"
+check shot secondrun.bmp 1280 768 1000 300 5b2c6f
+echo "playdemo: the demo was played to the throne room, and a second run went back there"
