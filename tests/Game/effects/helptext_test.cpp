@@ -1,5 +1,7 @@
 #include "Game/effects/helptext.h"
 
+#include "Engine/spritevertex.h"
+#include "Strevan/Graphics/fontfixture.h"
 #include "Strevan/Resources/maskresource.h"
 #include "Strevan/Resources/resourceloader.h"
 #include "support/alphasurface.h"
@@ -53,6 +55,21 @@ TEST_F(HelpTextTest, AnchorImageDecidesByItsAlpha)
     EXPECT_TRUE(help.IsActive());
     help.UpdateHover(11.5f, 10.5f);
     EXPECT_FALSE(help.IsActive()) << "a transparent pixel, though inside the first anchor";
+}
+
+TEST_F(HelpTextTest, WritesItsTextInTheUpdateAndOnlyDrawsInTheRender)
+{
+    shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 256, 1);
+    loader.AddResource(LoadFont(FontContents({GlyphRecord(u'H'), GlyphRecord(u'i')}), "font_talking").release());
+    help.Show(FRect{100, 100, 50, 50}, u"Hi", 0);
+    help.UpdateHover(120, 130);
+    // As a frame runs: the update with the vertex buffers open, the render after.
+    shader.LockVertexBuffers();
+    help.Update(0.1f);
+    shader.UnlockVertexBuffers();
+    help.Render();
+    EXPECT_EQ(shader.unlockedWrites, 0);
+    EXPECT_FALSE(shader.draws.empty());
 }
 
 } // namespace

@@ -50,15 +50,15 @@ struct GlyphFileStream : MemoryStream {
     }
 };
 
-inline std::unique_ptr<Font8> LoadFont(IIOStream& stream, ITexture* image = FakeImage())
+inline std::unique_ptr<Font8> LoadFont(IIOStream& stream, ITexture* image = FakeImage(), const char* name = "font_test")
 {
-    auto font = std::make_unique<Font8>("font_test", image);
+    auto font = std::make_unique<Font8>(name, image);
     FontSW::LoadGlyphData(*font, stream);
     return font;
 }
 
-inline std::unique_ptr<Font8> LoadFont(const GlyphFileContents& contents)
+inline std::unique_ptr<Font8> LoadFont(const GlyphFileContents& contents, const char* name = "font_test")
 {
     GlyphFileStream stream(contents);
-    return LoadFont(stream);
+    return LoadFont(stream, FakeImage(), name);
 }
