@@ -22,15 +22,13 @@
 #include "Strevan/Resources/archivekey.h"
 #include "Strevan/Resources/resourceloader.h"
 #include "Strevan/Resources/resourcemakers.h"
+#include "support/bitmapfile.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -145,47 +143,27 @@ int CheckProgress(int count, char** args)
     return mismatches ? 1 : 0;
 }
 
-std::uint32_t ReadLittle(const std::vector<std::uint8_t>& bytes, std::size_t at, int size)
-{
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = value << 8 | bytes[at + static_cast<std::size_t>(i)];
-    return value;
-}
-
 int CheckShot(int count, char** args)
 {
     if (count < 3 || (count - 3) % 3 != 0)
         return 2;
-    std::ifstream file(args[0], std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') {
-        Mismatch(std::string("not a BMP file: ") + args[0]);
+    const Bitmap shot = Bitmap::Read(args[0]);
+    if (shot.pixels.empty()) {
+        Mismatch(std::string("not a whole 24-bit BMP file: ") + args[0]);
         return 1;
     }
-    const std::uint32_t offset = ReadLittle(bytes, 10, 4);
-    const auto width = static_cast<std::int32_t>(ReadLittle(bytes, 18, 4));
-    const auto height = static_cast<std::int32_t>(ReadLittle(bytes, 22, 4));
-    const std::uint32_t bits = ReadLittle(bytes, 28, 2);
-    if (bits != 24 || width != std::atoi(args[1]) || height != std::atoi(args[2])) {
-        Mismatch("picture is " + std::to_string(width) + "x" + std::to_string(height) + " at " +
-                 std::to_string(bits) + " bits");
-        return 1;
-    }
-    const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
-    if (bytes.size() < offset + stride * static_cast<std::size_t>(height)) {
-        Mismatch("the pixel rows are cut short");
+    if (shot.width != std::atoi(args[1]) || shot.height != std::atoi(args[2])) {
+        Mismatch("picture is " + std::to_string(shot.width) + "x" + std::to_string(shot.height));
         return 1;
     }
     for (int at = 3; at < count; at += 3) {
         const int x = std::atoi(args[at]);
         const int y = std::atoi(args[at + 1]);
         const auto expected = static_cast<std::uint32_t>(std::strtoul(args[at + 2], nullptr, 16));
-        if (x < 0 || y < 0 || x >= width || y >= height)
+        if (x < 0 || y < 0 || x >= shot.width || y >= shot.height)
             return 2;
-        // Rows are stored bottom-up, pixels as blue, green, red.
-        const std::size_t pixel = offset + stride * static_cast<std::size_t>(height - 1 - y) + static_cast<std::size_t>(x) * 3;
-        const std::uint32_t found = bytes[pixel + 2] << 16 | bytes[pixel + 1] << 8 | bytes[pixel];
+        const std::uint32_t found = shot.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.width) +
+                                                static_cast<std::size_t>(x)];
         for (int shift = 0; shift < 24; shift += 8) {
             const int difference = static_cast<int>(found >> shift & 0xFF) - static_cast<int>(expected >> shift & 0xFF);
             if (difference > 8 || difference < -8) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -148,4 +149,20 @@ void WriteMediaFile(const std::filesystem::path& file, const std::vector<std::ui
     std::filesystem::rename(partial, file, failure);
     if (failure)
         throw RecipeError("cannot write " + file.string() + ": " + failure.message());
+}
+
+int RunRecipeTool(int argc, char** argv, const char* tool, const char* extension,
+                  void (*make)(const std::filesystem::path& recipe, const std::filesystem::path& mediaFolder))
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <recipe.%s> <media folder>\n", tool, extension);
+        return 2;
+    }
+    try {
+        make(argv[1], argv[2]);
+        return 0;
+    } catch (const RecipeError& error) {
+        std::fprintf(stderr, "%s: %s\n", tool, error.what());
+        return 1;
+    }
 }

@@ -54,3 +54,9 @@ std::vector<RecipeLine> ReadRecipe(const std::filesystem::path& file);
 // Writes a file below the media tree, making its folders; the file appears only when
 // complete. Throws RecipeError naming the file when it cannot.
 void WriteMediaFile(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
+
+// The whole program of a recipe tool, "<tool> <recipe.<extension>> <media folder>":
+// make(recipe, media folder), then 0; 1 with "<tool>: <error>" for a bad recipe; 2 with
+// the usage line for other arguments.
+int RunRecipeTool(int argc, char** argv, const char* tool, const char* extension,
+                  void (*make)(const std::filesystem::path& recipe, const std::filesystem::path& mediaFolder));

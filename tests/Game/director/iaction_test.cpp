@@ -26,6 +26,21 @@ std::string Zone(int x, int y, int width, int height)
         + "\" height=\"" + std::to_string(height) + "\"/>";
 }
 
+// Five acts over each other: done, locked, a click, a hover and a text.
+std::string RoomScene()
+{
+    return "<Room type=\"action\">"
+           "<interaction name=\"Done\" type=\"click\">" + Zone(0, 0, 100, 100) + "</interaction>"
+           "<interaction name=\"Locked\" type=\"click\"><requires event=\"Never\" lock=\"true\"/>"
+           + Zone(0, 0, 100, 100) + "</interaction>"
+           "<interaction name=\"Lever\" type=\"click\" cursor=\"interact\" focusEvent=\"LeverFocus\">"
+           + Zone(10, 10, 40, 40) + "</interaction>"
+           "<interaction name=\"Glow\" type=\"hover\" cursor=\"hover\">" + Zone(10, 10, 80, 80) + "</interaction>"
+           "<interaction name=\"Sign\" type=\"none\" cursor=\"quest\">" + Zone(300, 0, 50, 50)
+           + "<string help=\"$(Help_Sign)\"/></interaction>"
+           "</Room>";
+}
+
 class IActionTest : public ActionFixture {
 protected:
     Action_InScene action;
@@ -35,16 +50,7 @@ protected:
         DefineStringVar(u"Help_Sign", u"An old sign.");
         DefineStringVar(u"Reject_KeyLock", u"Not enough keys.");
         DefineStringVar(u"Reject_Knob", u"The knob is stuck.");
-        LoadScenes("<Room type=\"action\">"
-                   "<interaction name=\"Done\" type=\"click\">" + Zone(0, 0, 100, 100) + "</interaction>"
-                   "<interaction name=\"Locked\" type=\"click\"><requires event=\"Never\" lock=\"true\"/>"
-                   + Zone(0, 0, 100, 100) + "</interaction>"
-                   "<interaction name=\"Lever\" type=\"click\" cursor=\"interact\" focusEvent=\"LeverFocus\">"
-                   + Zone(10, 10, 40, 40) + "</interaction>"
-                   "<interaction name=\"Glow\" type=\"hover\" cursor=\"hover\">" + Zone(10, 10, 80, 80) + "</interaction>"
-                   "<interaction name=\"Sign\" type=\"none\" cursor=\"quest\">" + Zone(300, 0, 50, 50)
-                   + "<string help=\"$(Help_Sign)\"/></interaction>"
-                   "</Room>"
+        LoadScenes(RoomScene() +
                    "<Chest type=\"action\">"
                    "<interaction name=\"Lock\" type=\"drop\" item=\"key\" count=\"3\">" + Zone(0, 0, 100, 100)
                    + "<string reject=\"$(Reject_KeyLock)\" drop=\"key\"/></interaction>"
@@ -95,16 +101,7 @@ TEST_F(IActionTest, HoverAndClickGoToTheFirstPlayableActUnderThePointer)
         {"no input while the panel is busy", 20, 20, true, true, cursorDefault, -1, {}, false, ""},
     };
     for (const Case& c : cases) {
-        LoadScenes("<Room type=\"action\">"
-                   "<interaction name=\"Done\" type=\"click\">" + Zone(0, 0, 100, 100) + "</interaction>"
-                   "<interaction name=\"Locked\" type=\"click\"><requires event=\"Never\" lock=\"true\"/>"
-                   + Zone(0, 0, 100, 100) + "</interaction>"
-                   "<interaction name=\"Lever\" type=\"click\" cursor=\"interact\" focusEvent=\"LeverFocus\">"
-                   + Zone(10, 10, 40, 40) + "</interaction>"
-                   "<interaction name=\"Glow\" type=\"hover\" cursor=\"hover\">" + Zone(10, 10, 80, 80) + "</interaction>"
-                   "<interaction name=\"Sign\" type=\"none\" cursor=\"quest\">" + Zone(300, 0, 50, 50)
-                   + "<string help=\"$(Help_Sign)\"/></interaction>"
-                   "</Room>");
+        LoadScenes(RoomScene());
         state.InteractionComplete(WideString(u"Room"), WideString(u"Done"));
         ASSERT_TRUE(Interaction(u"Room", u"Locked").locked);
         UIPanel panel;

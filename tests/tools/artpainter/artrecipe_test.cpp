@@ -6,11 +6,13 @@
 #include "support/image/imagefixtures.h"
 #include "support/tempfolder.h"
 #include "support/toolrun.h"
+#include "tools/badrecipes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,11 +85,7 @@ TEST(PaintArt, MaskHitsWhereItsPictureIsOpaque)
 
 TEST(PaintArt, BadStatementNamesFileAndLineAndWritesNothing)
 {
-    struct Case {
-        const char* recipe;
-        int line;
-        const char* error; // a part of the message
-    } cases[] = {
+    const std::vector<BadRecipe> cases = {
         {"picture a.png 16 8 203040FF\nrect 1 2 3 40302010\n", 2, "expected \"rect <x> <y> <w> <h> <RRGGBBAA>\""},
         {"# shapes first\nrect 0 0 1 1 FFFFFFFF\n", 2, "rect before any picture"},
         {"picture Big.png 4 4 00000000\n", 1, "not a lower-case path"},
@@ -104,20 +102,7 @@ TEST(PaintArt, BadStatementNamesFileAndLineAndWritesNothing)
         {"picture a.png 4 4 00000000\r\npicture a.png 4 4 00000000\r\n", 2, "\"a.png\" is made twice"},
         {"picture a.png 4 4 00000000 \xC3\xA9\n", 1, "not printable ASCII"},
     };
-    for (const Case& c : cases) {
-        TempFolder folder;
-        folder.Write("bad.art", c.recipe);
-        const std::string where = (folder / "bad.art").string() + ":" + std::to_string(c.line) + ": ";
-        try {
-            PaintArt(folder / "bad.art", folder / "media");
-            ADD_FAILURE() << c.recipe << ": no error";
-        } catch (const RecipeError& error) {
-            const std::string message = error.what();
-            EXPECT_EQ(message.rfind(where, 0), 0u) << message;
-            EXPECT_NE(message.find(c.error), std::string::npos) << message;
-        }
-        EXPECT_FALSE(std::filesystem::exists(folder / "media")) << c.recipe;
-    }
+    ExpectBadRecipes("bad.art", cases, PaintArt);
 }
 
 TEST(ArtPainter, ExitCodeAndMessageOfTheProgram)

@@ -4,12 +4,14 @@
 #include "recipe.h"
 #include "support/tempfolder.h"
 #include "support/toolrun.h"
+#include "tools/badrecipes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,11 +65,7 @@ TEST(MakeSounds, TheGamesDecodersReadEachSoundAtItsLengthAndLevel)
 
 TEST(MakeSounds, BadStatementNamesFileAndLineAndWritesNothing)
 {
-    struct Case {
-        const char* recipe;
-        int line;
-        const char* error; // a part of the message
-    } cases[] = {
+    const std::vector<BadRecipe> cases = {
         {"sound a.wav 1 sine 440\n", 1, "expected \"sound <path.wav|path.ogg>"},
         {"sound a.mp3 1 sine 440 0.5\n", 1, "does not end in .wav or .ogg"},
         {"sound a.wav 0 sine 440 0.5\n", 1, "\"0\" is not a number"},
@@ -77,20 +75,7 @@ TEST(MakeSounds, BadStatementNamesFileAndLineAndWritesNothing)
         {"# fine\nsound a.wav 1 sine 440 0.5\nsound a.wav 1 sine 440 0.5\n", 3, "\"a.wav\" is made twice"},
         {"tone a.wav 1 sine 440 0.5\n", 1, "unknown statement \"tone\""},
     };
-    for (const Case& c : cases) {
-        TempFolder folder;
-        folder.Write("bad.snd", c.recipe);
-        const std::string where = (folder / "bad.snd").string() + ":" + std::to_string(c.line) + ": ";
-        try {
-            MakeSounds(folder / "bad.snd", folder / "media");
-            ADD_FAILURE() << c.recipe << ": no error";
-        } catch (const RecipeError& error) {
-            const std::string message = error.what();
-            EXPECT_EQ(message.rfind(where, 0), 0u) << message;
-            EXPECT_NE(message.find(c.error), std::string::npos) << message;
-        }
-        EXPECT_FALSE(std::filesystem::exists(folder / "media")) << c.recipe;
-    }
+    ExpectBadRecipes("bad.snd", cases, MakeSounds);
 }
 
 TEST(SoundSynth, ExitCodeAndMessageOfTheProgram)
