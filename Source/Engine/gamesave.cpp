@@ -1,6 +1,5 @@
 #include "Engine/gamesave.h"
 
-#include "Port/w32/file.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/memorystream.h"
 #include "Strevan/Common/rc4cipher.h"
@@ -18,6 +17,8 @@ namespace {
 constexpr const char* directoryFileName = "system";
 constexpr const char* saveExtension = ".sav";
 constexpr const char* temporaryExtension = ".tmp";
+constexpr const char* previousExtension = ".prev";
+constexpr const char* damagedExtension = ".damaged";
 constexpr std::int32_t longestFileName = sizeof(ProfileRecord::name) - 1;
 
 void Digest(const void* bytes, std::int32_t size, std::uint8_t out[GameSave::digestSize])
@@ -112,34 +113,104 @@ std::int32_t GameSave::FindRecord(const char* fileName) const
 void GameSave::LoadDirectory()
 {
     records.count = 0;
-    IIOStream* stream = files->Open(FileIn(directoryFileName, saveExtension), openForReading);
+    const FilePath directory = FileIn(directoryFileName, saveExtension);
+    IIOStream* stream = files->Open(directory, openForReading);
     if (!stream) {
         ResetHeader();
         return;
     }
-    std::uint8_t storedDigest[digestSize];
-    const bool whole = stream->Read(&header, sizeof header) == sizeof header &&
-                       stream->Read(storedDigest, digestSize) == digestSize;
+    MemPodPool<std::uint8_t> bytes;
+    ReadAll(*stream, bytes);
+    files->Close(stream);
+    if (ReadDirectory(bytes))
+        return;
+    directoryDamaged = true;
+    if (MoveAside(directory) && records.count > 0)
+        SaveDirectory();
+}
+
+bool GameSave::ReadDirectory(const MemPodPool<std::uint8_t>& bytes)
+{
+    if (bytes.count < recordsOffset) {
+        ResetHeader();
+        return false;
+    }
+    std::memcpy(&header, bytes.data, sizeof header);
+    const std::uint8_t* storedDigest = bytes.data + sizeof header;
     Crypt(&header, sizeof header, storedDigest, buildsettings::saveHeaderDropByte);
     std::uint8_t digest[digestSize];
     Digest(&header, sizeof header, digest);
-    if (!whole || std::memcmp(digest, storedDigest, digestSize) != 0 ||
+    if (std::memcmp(digest, storedDigest, digestSize) != 0 ||
         std::memcmp(header.vendorDigest, vendorDigest, digestSize) != 0 ||
-        header.version != static_cast<std::uint32_t>(version))
+        header.version != static_cast<std::uint32_t>(version)) {
         ResetHeader();
+        return false;
+    }
 
     // The count is only believed as far as the file reaches.
-    const std::int64_t fits = std::max<std::int64_t>(0, stream->GetSize() - recordsOffset) / sizeof(ProfileRecord);
-    const std::int64_t wanted = std::min<std::int64_t>(header.count, fits);
-    records.Reserve(static_cast<std::int32_t>(wanted));
-    ProfileRecord record;
-    while (records.count < wanted && stream->Read(&record, sizeof record) == sizeof record) {
+    const std::int64_t stored = static_cast<std::int64_t>(header.count) * sizeof(ProfileRecord);
+    const std::int64_t present = bytes.count - recordsOffset;
+    const auto wanted = static_cast<std::int32_t>(std::min(stored, present) / sizeof(ProfileRecord));
+    records.Reserve(wanted);
+    for (std::int32_t i = 0; i < wanted; ++i) {
+        ProfileRecord record;
+        std::memcpy(&record, bytes.data + recordsOffset + i * static_cast<std::int32_t>(sizeof record), sizeof record);
         Crypt(&record, sizeof record, header.vendorDigest, buildsettings::saveRecordDropByte);
         record.name[longestFileName] = 0;
         records.PushBack(record);
     }
     header.count = static_cast<std::uint32_t>(records.count);
+    return stored == present;
+}
+
+bool GameSave::TakeDirectoryDamage()
+{
+    const bool damaged = directoryDamaged;
+    directoryDamaged = false;
+    return damaged;
+}
+
+void GameSave::DropRecord(std::int32_t index)
+{
+    std::memmove(records.data + index, records.data + index + 1,
+                 static_cast<std::size_t>(records.count - index - 1) * sizeof(ProfileRecord));
+    --records.count;
+    header.count = static_cast<std::uint32_t>(records.count);
+}
+
+bool GameSave::MoveAside(const FilePath& file) { return files->RenameOver(file, WithSuffix(file, damagedExtension)); }
+
+GameSave::Stored GameSave::ReadListed(const FilePath& file, const ProfileRecord& record,
+                                      MemPodPool<std::uint8_t>& bytes)
+{
+    IIOStream* stream = files->Open(file, openForReading);
+    if (!stream)
+        return Stored::missing;
+    const bool whole = ReadAll(*stream, bytes);
     files->Close(stream);
+    Crypt(bytes.data, bytes.count, record.digest, buildsettings::saveProfileDropByte);
+    std::uint8_t digest[digestSize];
+    Digest(bytes.data, bytes.count, digest);
+    return whole && std::memcmp(digest, record.digest, digestSize) == 0 ? Stored::live : Stored::damaged;
+}
+
+GameSave::Stored GameSave::FindStored(const ProfileRecord& record, const FilePath& profile,
+                                      MemPodPool<std::uint8_t>& bytes)
+{
+    const Stored live = ReadListed(profile, record, bytes);
+    if (live != Stored::live && ReadListed(WithSuffix(profile, previousExtension), record, bytes) == Stored::live)
+        return Stored::previous;
+    return live;
+}
+
+bool GameSave::SettleListedFile(const ProfileRecord& record, const FilePath& profile)
+{
+    MemPodPool<std::uint8_t> bytes;
+    switch (FindStored(record, profile, bytes)) {
+    case Stored::previous: return files->RenameOver(WithSuffix(profile, previousExtension), profile);
+    case Stored::damaged: return MoveAside(profile);
+    default: return true;
+    }
 }
 
 bool GameSave::WriteTemporary(const FilePath& target, const std::uint8_t* bytes, std::int32_t size)
@@ -151,7 +222,7 @@ bool GameSave::WriteTemporary(const FilePath& target, const std::uint8_t* bytes,
         return false;
     const bool written = stream->Write(bytes, size) == size;
     const bool closed = files->Close(stream);
-    if (written && closed && port::SyncFile(temporary.path.data))
+    if (written && closed && files->Sync(temporary))
         return true;
     files->Delete(temporary);
     return false;
@@ -179,12 +250,29 @@ bool GameSave::CommitDirectory(const FilePath* profile)
     if (!WriteTemporary(directory, bytes.data, bytes.count))
         return false;
     const FilePath directoryTemporary = WithSuffix(directory, temporaryExtension);
-    if ((profile && !port::RenameReplacing(WithSuffix(*profile, temporaryExtension).path.data, profile->path.data)) ||
-        !port::RenameReplacing(directoryTemporary.path.data, directory.path.data)) {
-        files->Delete(directoryTemporary);
+    if (profile ? PutInPlace(*profile, directoryTemporary, directory)
+                : files->RenameOver(directoryTemporary, directory))
+        return true;
+    files->Delete(directoryTemporary);
+    return false;
+}
+
+bool GameSave::PutInPlace(const FilePath& profile, const FilePath& directoryTemporary, const FilePath& directory)
+{
+    const FilePath previous = WithSuffix(profile, previousExtension);
+    const bool hadFile = files->Exists(profile);
+    if (hadFile && !files->RenameOver(profile, previous))
         return false;
+    if (files->RenameOver(WithSuffix(profile, temporaryExtension), profile) &&
+        files->RenameOver(directoryTemporary, directory)) {
+        files->Delete(previous);
+        return true;
     }
-    return true;
+    if (hadFile)
+        files->RenameOver(previous, profile);
+    else
+        files->Delete(profile);
+    return false;
 }
 
 bool GameSave::SaveDirectory() { return CommitDirectory(nullptr); }
@@ -203,11 +291,11 @@ bool GameSave::SaveProfile(const char* name, IIOStream& data)
     Digest(bytes.data, bytes.count, record.digest);
     Crypt(bytes.data, bytes.count, record.digest, buildsettings::saveProfileDropByte);
     const FilePath profile = FileIn(fileName.data, saveExtension);
-    if (!WriteTemporary(profile, bytes.data, bytes.count))
+    const std::int32_t index = FindRecord(fileName.data);
+    if ((index >= 0 && !SettleListedFile(records[index], profile)) || !WriteTemporary(profile, bytes.data, bytes.count))
         return false;
 
     const MemPodPool<ProfileRecord> previous = records;
-    const std::int32_t index = FindRecord(fileName.data);
     if (index < 0)
         records.PushBack(record);
     else
@@ -215,8 +303,7 @@ bool GameSave::SaveProfile(const char* name, IIOStream& data)
     header.count = static_cast<std::uint32_t>(records.count);
     if (CommitDirectory(&profile))
         return true;
-    // Nothing was renamed into place (or only the profile, when the last rename failed):
-    // the list goes back to what the directory on disk says.
+    // The old directory stays: so does the list.
     records = previous;
     header.count = static_cast<std::uint32_t>(records.count);
     files->Delete(WithSuffix(profile, temporaryExtension));
@@ -240,30 +327,22 @@ bool GameSave::LoadProfile(const char* name, IIOStream& out, bool* corrupt)
     if (index < 0)
         return false;
     const FilePath profile = FileIn(fileName.data, saveExtension);
-    IIOStream* stream = files->Open(profile, openForReading);
-    if (!stream)
-        return false;
     MemPodPool<std::uint8_t> bytes;
-    ReadAll(*stream, bytes);
-    files->Close(stream);
-
-    const ProfileRecord& record = records[index];
-    Crypt(bytes.data, bytes.count, record.digest, buildsettings::saveProfileDropByte);
-    std::uint8_t digest[digestSize];
-    Digest(bytes.data, bytes.count, digest);
-    if (std::memcmp(digest, record.digest, digestSize) == 0) {
+    const Stored stored = FindStored(records[index], profile, bytes);
+    if (stored == Stored::live || stored == Stored::previous) {
         out.Seek(0, seekFromStart);
         out.Write(bytes.data, bytes.count);
         return true;
     }
+    if (stored == Stored::missing)
+        return false;
 
     if (corrupt)
         *corrupt = true;
-    std::memmove(records.data + index, records.data + index + 1,
-                 static_cast<std::size_t>(records.count - index - 1) * sizeof(ProfileRecord));
-    --records.count;
-    files->Delete(profile);
-    header.count = static_cast<std::uint32_t>(records.count);
-    SaveDirectory();
+    // A file that cannot be moved aside stays listed, so no save replaces it.
+    if (MoveAside(profile)) {
+        DropRecord(index);
+        SaveDirectory();
+    }
     return false;
 }

@@ -3,15 +3,18 @@
 // with their digests in the directory file "system.sav". What a profile's bytes mean is
 // its owner's business; the store keeps them whole or reports them damaged.
 //
-// Every save is written to "<file>.tmp" first and renamed over the old file only once
-// the profile and the directory are both complete, so a failed or cut-short save
-// leaves the previous one loadable.
+// A save writes the profile and the directory to "<file>.tmp" first. Only then is the
+// old profile file renamed to "<file>.prev", the new one put in its place and the new
+// directory over the old one; the ".prev" goes last. A load takes whichever of the
+// profile file and its ".prev" matches the directory's digest, so a save stopped at any
+// point leaves the old or the new profile loadable. Damaged or foreign files are never
+// deleted or overwritten: they are kept as "<file>.damaged" (the newest one per name).
+#include "Engine/savefiles.h"
 #include "Strevan/Common/filepath.h"
 #include "Strevan/Common/iiostream.h"
 #include "Strevan/Common/mempodpool.h"
 #include "Strevan/Common/narrowstring.h"
 #include "Strevan/Common/singleton.h"
-#include "Strevan/Resources/filestream.h"
 
 #include <cstdint>
 
@@ -61,32 +64,57 @@ public:
     bool SaveProfile(const char* name, IIOStream& data);
     bool SaveProfileBuffer(const char* name, const char* bytes, std::int32_t size);
     // Writes the stored bytes to out from position 0. False for a profile not stored
-    // (corrupt false) or one whose file is damaged (corrupt true: the file is deleted
-    // and its record dropped). corrupt may be null.
+    // (corrupt false) or one whose file is damaged (corrupt true: the file is moved
+    // aside and its record dropped). corrupt may be null.
     bool LoadProfile(const char* name, IIOStream& out, bool* corrupt);
+    // True once after a damaged or foreign directory was found and moved aside.
+    bool TakeDirectoryDamage();
 
     // Lower case; "system" becomes "system_"; at most 63 characters, so the record
     // always holds it whole.
     static void ProfileFileName(NarrowString& out, const char* name);
 
-    // Reads "system.sav"; a missing, damaged or foreign one counts as empty.
+    // Reads "system.sav"; a missing one counts as empty. A damaged or foreign one is
+    // moved aside and counts as empty, except for the whole records of a cut-short one,
+    // which are written back.
     void LoadDirectory();
     // Writes "system.sav"; raises when the header's count is not the number of records.
     bool SaveDirectory();
 
-    // Files go through this creator (null: the store's own file streams). For tests.
-    void SetStreamCreator(IIOStreamCreator* creator) { files = creator ? creator : &ownFiles; }
+    // Files go through these (null: the store's own). For tests.
+    void SetFiles(SaveFiles* replacement) { files = replacement ? replacement : &ownFiles; }
 
 private:
-    FileStream ownFiles;
-    IIOStreamCreator* files = &ownFiles;
+    // Where a listed profile's bytes are.
+    enum class Stored { missing, damaged, live, previous };
+
+    SaveFiles ownFiles;
+    SaveFiles* files = &ownFiles;
+    bool directoryDamaged = false;
 
     void ResetHeader();
+    // Takes the header and the records from the directory's bytes; false when they are
+    // damaged or foreign (the header is then reset) or cut short.
+    bool ReadDirectory(const MemPodPool<std::uint8_t>& bytes);
     std::int32_t FindRecord(const char* fileName) const;
+    void DropRecord(std::int32_t index);
     FilePath FileIn(const char* fileName, const char* extension) const;
+    // The file's bytes deciphered with the record's digest: live when they match it.
+    Stored ReadListed(const FilePath& file, const ProfileRecord& record, MemPodPool<std::uint8_t>& bytes);
+    // The profile file, or the ".prev" a stopped save left when only that one matches.
+    Stored FindStored(const ProfileRecord& record, const FilePath& profile, MemPodPool<std::uint8_t>& bytes);
+    // Leaves the profile file holding the listed bytes, or no file: a ".prev" that holds
+    // them is put back, a damaged file moved aside. False when that fails.
+    bool SettleListedFile(const ProfileRecord& record, const FilePath& profile);
+    // Keeps a damaged file as "<file>.damaged", replacing an older one.
+    bool MoveAside(const FilePath& file);
     // Writes the bytes to "<target>.tmp", synced to disk; on failure removes it.
     bool WriteTemporary(const FilePath& target, const std::uint8_t* bytes, std::int32_t size);
     // Writes the directory beside a profile already complete in its temporary file (or
-    // none), then renames the profile and the directory into place.
+    // none), then puts both in place.
     bool CommitDirectory(const FilePath* profile);
+    // The old profile file becomes ".prev", the new one and then the directory take
+    // their places, and the ".prev" goes. On failure the old file is put back (or the
+    // new one removed when there was none).
+    bool PutInPlace(const FilePath& profile, const FilePath& directoryTemporary, const FilePath& directory);
 };

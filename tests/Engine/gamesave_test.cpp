@@ -5,6 +5,7 @@
 #include "Strevan/Common/rc4cipher.h"
 #include "Strevan/Common/sha1.h"
 #include "buildsettings.h"
+#include "support/faultysavefiles.h"
 #include "support/raisefilter.h"
 #include "support/tempfolder.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -100,22 +102,6 @@ void FlipByte(const std::filesystem::path& file, std::size_t offset)
     std::filesystem::remove(file);
     std::ofstream(file, std::ios::binary) << bytes;
 }
-
-// File streams whose writes stop halfway in the files whose names begin with a prefix.
-class HalfWritingFileStream : public FileStream {
-public:
-    explicit HalfWritingFileStream(std::string failingPrefix) : failingPrefix(std::move(failingPrefix)) {}
-
-    std::int32_t Write(const void* buffer, std::int32_t n) override
-    {
-        if (!std::string(name.fileName.data).starts_with(failingPrefix))
-            return FileStream::Write(buffer, n);
-        return FileStream::Write(buffer, n / 2);
-    }
-
-private:
-    std::string failingPrefix;
-};
 
 class GameSaveTest : public testing::Test {
 protected:
@@ -237,7 +223,7 @@ TEST_F(GameSaveTest, MissingProfileIsNotCorrupt)
     }
 }
 
-TEST_F(GameSaveTest, DamagedOrForeignFilesNeverCrashAndLoseOnlyWhatIsDamaged)
+TEST_F(GameSaveTest, DamagedOrForeignFilesAreMovedAsideAndOnlyTheyAreLost)
 {
     const std::filesystem::path directoryFile = folder / "system.sav";
     struct Case {
@@ -248,30 +234,37 @@ TEST_F(GameSaveTest, DamagedOrForeignFilesNeverCrashAndLoseOnlyWhatIsDamaged)
         Digest build;
         bool loads;
         bool corrupt;
-        std::size_t recordsLeft;
-        bool fileKept;
+        const char* damagedFile; // moved aside with its bytes, or none
+        std::size_t recordsLeft; // in the directory on disk
     } cases[] = {
         {"flipped profile byte", [&] { FlipByte(folder / "profile1.sav", 3); }, storedVersion, vendorDigest,
-         buildDigest, false, true, 1, false},
+         buildDigest, false, true, "profile1.sav", 1},
+        {"empty profile file", [&] { folder.Write("profile1.sav", ""); }, storedVersion, vendorDigest, buildDigest,
+         false, true, "profile1.sav", 1},
         {"flipped header byte", [&] { FlipByte(directoryFile, 10); }, storedVersion, vendorDigest, buildDigest, false,
-         false, 2, true},
-        {"newer version", [] {}, 262, vendorDigest, buildDigest, false, false, 2, true},
-        {"another vendor key", [] {}, storedVersion, Sha1Of("another vendor"), buildDigest, false, false, 2, true},
-        {"another executable", [] {}, storedVersion, vendorDigest, Sha1Of("another build"), true, false, 2, true},
+         false, "system.sav", 0},
+        {"directory cut inside the header", [&] { std::filesystem::resize_file(directoryFile, 100); }, storedVersion,
+         vendorDigest, buildDigest, false, false, "system.sav", 0},
+        {"newer version", [] {}, 262, vendorDigest, buildDigest, false, false, "system.sav", 0},
+        {"another vendor key", [] {}, storedVersion, Sha1Of("another vendor"), buildDigest, false, false, "system.sav",
+         0},
+        {"another executable", [] {}, storedVersion, vendorDigest, Sha1Of("another build"), true, false, nullptr, 2},
+        {"directory cut inside the last record", [&] { std::filesystem::resize_file(directoryFile, 108 + 88 + 40); },
+         storedVersion, vendorDigest, buildDigest, true, false, "system.sav", 1},
         {"forged count",
          [&] {
              DirectoryFile directory = DirectoryFile::Read(directoryFile);
              directory.header.count = 1000000;
              directory.Write(directoryFile);
          },
-         storedVersion, vendorDigest, buildDigest, true, false, 2, true},
+         storedVersion, vendorDigest, buildDigest, true, false, "system.sav", 2},
         {"unterminated name",
          [&] {
              DirectoryFile directory = DirectoryFile::Read(directoryFile);
              std::memset(directory.records[1].name, 'x', sizeof directory.records[1].name);
              directory.Write(directoryFile);
          },
-         storedVersion, vendorDigest, buildDigest, true, false, 2, true},
+         storedVersion, vendorDigest, buildDigest, true, false, nullptr, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -282,7 +275,9 @@ TEST_F(GameSaveTest, DamagedOrForeignFilesNeverCrashAndLoseOnlyWhatIsDamaged)
             ASSERT_TRUE(Save(*store, "profile1", "first profile"));
             ASSERT_TRUE(Save(*store, "profile2", "second profile"));
         }
+        folder.Write("system.sav.damaged", "an older damaged directory");
         c.tamper();
+        const std::string damagedBytes = c.damagedFile ? TempFolder::Read(folder / c.damagedFile) : "";
 
         auto store = Open(c.version, c.vendor, c.build);
         bool loaded = !c.loads;
@@ -291,12 +286,22 @@ TEST_F(GameSaveTest, DamagedOrForeignFilesNeverCrashAndLoseOnlyWhatIsDamaged)
         EXPECT_EQ(loaded, c.loads);
         EXPECT_EQ(corrupt, c.corrupt);
         EXPECT_EQ(bytes, c.loads ? "first profile" : "");
-        EXPECT_EQ(std::filesystem::exists(folder / "profile1.sav"), c.fileKept);
-        if (c.loads) {
-            EXPECT_EQ(store->records.count, 2);
-            EXPECT_EQ(std::strlen(store->records[1].name), c.what == std::string("unterminated name") ? 63u : 8u);
+        const bool directoryDamaged = c.damagedFile && std::string(c.damagedFile) == "system.sav";
+        EXPECT_EQ(store->TakeDirectoryDamage(), directoryDamaged);
+        EXPECT_FALSE(store->TakeDirectoryDamage()) << "told once";
+        if (c.damagedFile) {
+            EXPECT_EQ(TempFolder::Read(folder / (std::string(c.damagedFile) + ".damaged")), damagedBytes);
+            EXPECT_EQ(std::filesystem::exists(folder / c.damagedFile), directoryDamaged && c.recordsLeft > 0)
+                << "a directory is written back only with the records that survived";
         }
-        EXPECT_EQ(DirectoryFile::Read(directoryFile).records.size(), c.recordsLeft);
+        EXPECT_TRUE(std::filesystem::exists(folder / "profile2.sav")) << "files not damaged stay";
+        EXPECT_EQ(store->records.count, static_cast<std::int32_t>(c.recordsLeft));
+        if (c.what == std::string("unterminated name")) {
+            EXPECT_EQ(std::strlen(store->records[1].name), 63u);
+        }
+        if (c.recordsLeft > 0) {
+            EXPECT_EQ(DirectoryFile::Read(directoryFile).records.size(), c.recordsLeft);
+        }
     }
 }
 
@@ -310,8 +315,11 @@ TEST_F(GameSaveTest, AHalfWrittenSaveLeavesThePreviousOne)
         const std::string directoryBefore = TempFolder::Read(folder / "system.sav");
 
         auto store = Open();
-        HalfWritingFileStream files(failingFiles);
-        store->SetStreamCreator(&files);
+        FaultySaveFiles files;
+        files.failing = [&](FaultySaveFiles::Call call, const std::string& fileName) {
+            return call == FaultySaveFiles::Call::write && fileName.starts_with(failingFiles);
+        };
+        store->SetFiles(&files);
         EXPECT_FALSE(Save(*store, "profile1", "a new save that is longer than the previous one"));
         EXPECT_FALSE(Save(*store, "profile2", "a profile not stored before"));
 
@@ -325,9 +333,45 @@ TEST_F(GameSaveTest, AHalfWrittenSaveLeavesThePreviousOne)
     }
 }
 
-TEST_F(GameSaveTest, LeftoverTemporaryFilesAreOverwritten)
+TEST_F(GameSaveTest, TwoSavesStoppedInARowLeaveOneOfTheThreeVersionsWhole)
+{
+    FaultySaveFiles files;
+    // A start of the game that saves the profile; true when it was stopped.
+    auto saveStopped = [&](const std::string& bytes, int stopAfter) {
+        GameSave store;
+        store.SetFiles(&files);
+        files.changes = 0;
+        files.stopAfter = stopAfter;
+        store.Init(GameFolder(folder.Path()).c_str(), storedVersion, buildDigest.data(), vendorDigest.data());
+        Save(store, "profile1", bytes);
+        return files.changes >= stopAfter;
+    };
+    const std::vector<std::string> versions = {"old", "first new", "second new"};
+    bool firstStopped = true;
+    for (int first = 0; firstStopped; ++first) {
+        bool secondStopped = true;
+        for (int second = 0; secondStopped; ++second) {
+            SCOPED_TRACE("stopped after " + std::to_string(first) + ", then " + std::to_string(second));
+            std::filesystem::remove_all(folder.Path());
+            std::filesystem::create_directories(folder.Path());
+            saveStopped(versions[0], INT_MAX);
+            firstStopped = saveStopped(versions[1], first);
+            secondStopped = saveStopped(versions[2], second);
+
+            bool loaded = false;
+            bool corrupt = true;
+            const std::string bytes = Load(*Open(), "profile1", &loaded, &corrupt);
+            EXPECT_TRUE(loaded);
+            EXPECT_FALSE(corrupt);
+            EXPECT_NE(std::find(versions.begin(), versions.end(), bytes), versions.end()) << bytes;
+        }
+    }
+}
+
+TEST_F(GameSaveTest, FilesLeftByAStoppedSaveAreCleanedUp)
 {
     folder.Write("profile1.sav.tmp", "left by a crash");
+    folder.Write("profile1.sav.prev", "left by a crash");
     folder.Write("system.sav.tmp", "left by a crash");
     ASSERT_TRUE(Save(*Open(), "profile1", "saved"));
     EXPECT_EQ(FileNames(), (std::vector<std::string>{"profile1.sav", "system.sav"}));
@@ -346,14 +390,14 @@ TEST_F(GameSaveTest, ACorruptProfileRewritesTheDirectoryThroughATemporaryFile)
     bool corrupt = false;
     Load(*Open(), "profile2", nullptr, &corrupt);
     EXPECT_TRUE(corrupt);
-    EXPECT_EQ(FileNames(), (std::vector<std::string>{"profile1.sav", "system.sav"}));
+    EXPECT_EQ(FileNames(), (std::vector<std::string>{"profile1.sav", "profile2.sav.damaged", "system.sav"}));
     EXPECT_EQ(Load(*Open(), "profile1"), "one");
 }
 
 TEST_F(GameSaveTest, TheCheckedInSaveLoads)
 {
     // Written once by the store; it stops loading when the keying changes. A copy, since
-    // a damaged profile would be deleted.
+    // a damaged profile would be moved aside.
     std::filesystem::copy(std::string(TESTS_SOURCE_DIR) + "/Engine/fixtures/save", folder.Path());
     auto store = Open();
     ASSERT_EQ(store->records.count, 2);

@@ -4,9 +4,11 @@
 #include "Game/core/gamestate.h"
 #include "Game/core/globalobjects.h"
 #include "Game/core/playerrecords.h"
+#include "Port/w32/messagebox.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/memorystream.h"
 #include "Strevan/Common/narrowstring.h"
+#include "Strevan/Win32/identity.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,6 +18,10 @@ bool ProfileDamaged = false;
 namespace {
 
 const char* const modeNames[gameModeCount] = {"standard", "bonus", "extras"};
+
+constexpr const char* saveFailureText =
+    "Your progress could not be saved. Please make sure the disk is not full and that the game's data folder "
+    "can be written to.";
 
 const char16_t* const defaultHighScoreNames[Players::highScoreCount] = {
     u"Orvendel", u"Mirabel", u"Tobias", u"Ysolde", u"Corwin",
@@ -115,6 +121,8 @@ void Players::Load()
         }
     }
 
+    ProfileDamaged |= GameSave::Instance()->TakeDirectoryDamage();
+
     if (HasCurrentProfile()) {
         SetPlayerIndex(options.profileIndex);
     } else {
@@ -164,24 +172,37 @@ void Players::LoadProfileEntry(std::int32_t slot, MemoryStream& entry)
     profile.progress.count = progressSize;
 }
 
-void Players::Save()
+bool Players::Save()
 {
     GameSave* store = GameSave::Instance();
     std::uint8_t optionBytes[PlayerOptions::storedSize];
     WriteRecord(options, optionBytes);
-    store->SaveProfileBuffer("game", reinterpret_cast<const char*>(optionBytes), PlayerOptions::storedSize);
+    bool saved = store->SaveProfileBuffer("game", reinterpret_cast<const char*>(optionBytes), PlayerOptions::storedSize);
 
     std::uint8_t rowBytes[highScoresSize];
     for (std::int32_t row = 0; row < highScoreCount; ++row)
         WriteRecord(highScores[row], rowBytes + row * HighScoreRow::storedSize);
-    store->SaveProfileBuffer("highscores", reinterpret_cast<const char*>(rowBytes), highScoresSize);
+    saved &= store->SaveProfileBuffer("highscores", reinterpret_cast<const char*>(rowBytes), highScoresSize);
 
     PlayerProfile& profile = GetCurrentProfile();
     if (profile.IsActive())
         StoreProgress(profile);
 
     for (std::int32_t slot = 0; slot < maxPlayers; ++slot)
-        SaveProfileEntry(slot);
+        saved &= SaveProfileEntry(slot);
+    if (!saved)
+        TellSaveFailure();
+    return saved;
+}
+
+// Once a run: a store that cannot be written fails again at every scene change.
+void Players::TellSaveFailure()
+{
+    if (saveFailureTold_)
+        return;
+    saveFailureTold_ = true;
+    DebugPrint("Players::Save > %s\n", saveFailureText);
+    MessageBoxA(nullptr, saveFailureText, GetApplicationName(), MB_ICONWARNING);
 }
 
 // Rebuilds the progress mode by mode: a loaded game state writes its progress anew, any
@@ -208,7 +229,7 @@ void Players::StoreProgress(PlayerProfile& profile)
     profile.progress.count = size;
 }
 
-void Players::SaveProfileEntry(std::int32_t slot)
+bool Players::SaveProfileEntry(std::int32_t slot)
 {
     const PlayerProfile& profile = profiles[slot];
     MemoryStream stream(FilePath(""), 0, 0, streamReadable | streamWritable);
@@ -223,7 +244,7 @@ void Players::SaveProfileEntry(std::int32_t slot)
 
     NarrowString name;
     ProfileEntryName(name, slot);
-    GameSave::Instance()->SaveProfile(name.data, stream);
+    return GameSave::Instance()->SaveProfile(name.data, stream);
 }
 
 PlayerProfile& Players::GetPlayer(std::int32_t index)
@@ -392,8 +413,7 @@ bool LoadPlayers()
 
 bool SavePlayers()
 {
-    Players::Instance()->Save();
-    return true;
+    return Players::Instance()->Save();
 }
 
 float GetHintRechargeSeconds()

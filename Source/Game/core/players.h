@@ -204,7 +204,8 @@ public:
     // Missing, short or damaged entries fall back to defaults or cleared slots; damage
     // sets ProfileDamaged. A stored profile index outside 0..2 leaves no current profile.
     void Load();
-    void Save();
+    // False when an entry could not be stored; the player is told the first time.
+    bool Save();
 
     std::int32_t GetMaxPlayers() const { return maxPlayers; }
     // index 0..2; anything else raises.
@@ -265,10 +266,12 @@ public:
 
 private:
     PlayerProfile noProfile_; // answered while no slot is current
+    bool saveFailureTold_ = false;
 
     void LoadProfileEntry(std::int32_t slot, MemoryStream& entry);
     void StoreProgress(PlayerProfile& profile);
-    void SaveProfileEntry(std::int32_t slot);
+    bool SaveProfileEntry(std::int32_t slot);
+    void TellSaveFailure();
 };
 
 // Set when a stored entry proved damaged; the title clears it.
@@ -276,8 +279,9 @@ extern bool ProfileDamaged;
 
 // The current profile of the store.
 PlayerProfile* GetCurrentProfile();
-// Players::Load / Players::Save, then true.
+// Players::Load, then true.
 bool LoadPlayers();
+// Players::Save: false when an entry could not be stored.
 bool SavePlayers();
 float GetHintRechargeSeconds(); // 60
 float GetSkipRechargeSeconds(); // 120

@@ -4,11 +4,13 @@
 #include "Game/core/playerrecords.h"
 #include "Strevan/Common/memorystream.h"
 #include "definitionfixture.h"
+#include "support/faultysavefiles.h"
 #include "support/raisefilter.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <filesystem>
@@ -47,6 +49,20 @@ std::string ProfileEntry(const char16_t* name, std::array<std::int32_t, 3> sizes
     for (std::int32_t size : sizes)
         bytes += Int32Bytes(size);
     return bytes + progress;
+}
+
+// The entry a loaded slot was read from.
+std::string SlotEntry(const PlayerProfile& profile)
+{
+    std::string bytes;
+    for (const ProfileStats& block : profile.stats) {
+        std::string stored(ProfileStats::storedSize, '\0');
+        WriteRecord(block, reinterpret_cast<std::uint8_t*>(stored.data()));
+        bytes += stored;
+    }
+    for (std::int32_t size : profile.progressSizes)
+        bytes += Int32Bytes(size);
+    return bytes + std::string(reinterpret_cast<const char*>(profile.progress.data), profile.progress.count);
 }
 
 std::string OptionsEntry(std::int32_t profileIndex, float musicVolume)
@@ -91,14 +107,30 @@ public:
         OpenStore();
     }
 
-    // As at a new start of the game.
-    void OpenStore()
+    // As at a new start of the game; the files of the store may be replaced.
+    void OpenStore(SaveFiles* files = nullptr, const std::uint8_t* vendorDigest = testDigest)
     {
         store.reset();
         store = std::make_unique<GameSave>();
+        store->SetFiles(files);
         std::string path = folder.Path().string() + "/";
         std::replace(path.begin(), path.end(), '/', '\\');
-        store->Init(path.c_str(), 1, testDigest, testDigest);
+        store->Init(path.c_str(), 1, testDigest, vendorDigest);
+    }
+
+    void EmptyFolder()
+    {
+        std::filesystem::remove_all(folder.Path());
+        std::filesystem::create_directories(folder.Path());
+    }
+
+    std::vector<std::string> FileNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     Players& Start(bool fullScreen = false, bool wideScreen = false)
@@ -183,8 +215,7 @@ TEST_F(PlayersTest, LoadFallsBackEntryByEntry)
     OfferDefinitions({"standard"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(folder.Path());
-        std::filesystem::create_directories(folder.Path());
+        EmptyFolder();
         OpenStore();
         ProfileDamaged = false;
         c.store(*this);
@@ -413,6 +444,163 @@ TEST_F(PlayersTest, SaveRebuildsLoadedModesAndKeepsTheBytesOfOthers)
     Start();
     EXPECT_FALSE(ProfileDamaged);
     EXPECT_FALSE(EventSet(1));
+}
+
+TEST_F(PlayersTest, ASaveStoppedAnywhereLeavesTheOldOrTheNewProgress)
+{
+    const std::string oldEntry = ProfileEntry(u"Ann", {3, 0, 0}, "abc");
+    const std::string newEntry = ProfileEntry(u"Bea", {0, 4, 0}, "defg");
+    FaultySaveFiles files;
+    // The old saves on disk, then the new profile saved over them until the game stops.
+    auto saveStopped = [&](int stopAfter) {
+        EmptyFolder();
+        files.stopAfter = INT_MAX;
+        OpenStore(&files);
+        Put("game", OptionsEntry(0, 0.5f));
+        Put("profile1", oldEntry);
+        files.changes = 0;
+        files.stopAfter = stopAfter;
+        return store->SaveProfileBuffer("profile1", newEntry.data(), static_cast<std::int32_t>(newEntry.size()));
+    };
+    ASSERT_TRUE(saveStopped(INT_MAX));
+    const int calls = files.changes;
+    const std::vector<std::string> savedFiles = {"game.sav",     "highscores.sav", "profile1.sav",
+                                                 "profile2.sav", "profile3.sav",   "system.sav"};
+
+    for (int stop = 0; stop < calls; ++stop) {
+        SCOPED_TRACE("stopped after " + std::to_string(stop) + " of " + std::to_string(calls) + " calls");
+        const bool saved = saveStopped(stop);
+        FaultySaveFiles restarted;
+        OpenStore(&restarted);
+        ProfileDamaged = false;
+        Players& p = Start();
+        const std::string loaded = SlotEntry(p.profiles[0]);
+        EXPECT_TRUE(loaded == newEntry || (!saved && loaded == oldEntry));
+        EXPECT_FALSE(ProfileDamaged);
+
+        EXPECT_TRUE(p.Save());
+        EXPECT_EQ(FileNames(), savedFiles) << "the next good save leaves no file of the stopped one";
+    }
+}
+
+TEST_F(PlayersTest, DamagedFilesAreKeptAsideAndReported)
+{
+    const std::filesystem::path directory = folder / "system.sav";
+    struct Case {
+        const char* what;
+        const char* file;
+        std::function<void(PlayersTest&)> damage;
+        std::vector<bool> slotsLoaded;
+    };
+    const std::vector<Case> cases = {
+        {"directory with a flipped header byte", "system.sav",
+         [&](PlayersTest& t) {
+             std::string bytes = TempFolder::Read(directory);
+             bytes[20] = static_cast<char>(bytes[20] ^ 0x01);
+             t.folder.Write("system.sav", bytes);
+         },
+         {false, false, false}},
+        {"directory of another vendor", "system.sav",
+         [](PlayersTest& t) {
+             const std::uint8_t otherVendor[20] = {9};
+             t.OpenStore(nullptr, otherVendor);
+             t.Put("profile1", ProfileEntry(u"Ann", {0, 0, 0}, ""));
+         },
+         {false, false, false}},
+        {"directory cut inside its last record", "system.sav",
+         [&](PlayersTest&) { std::filesystem::resize_file(directory, std::filesystem::file_size(directory) - 10); },
+         {true, true, false}},
+        {"profile with a flipped byte", "profile1.sav", [](PlayersTest& t) { t.Corrupt("profile1"); },
+         {false, true, true}},
+        {"profile cut short", "profile1.sav",
+         [](PlayersTest& t) { std::filesystem::resize_file(t.folder / "profile1.sav", 100); }, {false, true, true}},
+        {"empty profile file", "profile1.sav", [](PlayersTest& t) { t.folder.Write("profile1.sav", ""); },
+         {false, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmptyFolder();
+        OpenStore();
+        Put("profile1", ProfileEntry(u"Ann", {0, 0, 0}, ""));
+        Put("profile2", ProfileEntry(u"Bea", {0, 0, 0}, ""));
+        Put("profile3", ProfileEntry(u"Cid", {0, 0, 0}, ""));
+        folder.Write(std::string(c.file) + ".damaged", "damage found before");
+        c.damage(*this);
+        const std::string damaged = TempFolder::Read(folder / c.file);
+
+        OpenStore();
+        ProfileDamaged = false;
+        Players& p = Start();
+        EXPECT_TRUE(ProfileDamaged);
+        const std::filesystem::path keptAside = folder / (std::string(c.file) + ".damaged");
+        EXPECT_EQ(TempFolder::Read(keptAside), damaged);
+        for (std::int32_t slot = 0; slot < Players::maxPlayers; ++slot)
+            EXPECT_EQ(p.IsActive(slot), c.slotsLoaded[static_cast<std::size_t>(slot)]) << slot;
+
+        EXPECT_TRUE(p.Save());
+        EXPECT_EQ(TempFolder::Read(keptAside), damaged) << "a save leaves the damaged file alone";
+        OpenStore();
+        ProfileDamaged = false;
+        Start();
+        EXPECT_FALSE(ProfileDamaged) << "the saved files are whole again";
+    }
+}
+
+TEST_F(PlayersTest, AFailedSaveKeepsThePreviousFilesAndIsToldOnce)
+{
+    using Call = FaultySaveFiles::Call;
+    struct Case {
+        const char* what;
+        std::function<bool(Call, const std::string&)> failing;
+    };
+    const std::vector<Case> cases = {
+        {"full disk: a write stops short", [](Call call, const std::string&) { return call == Call::write; }},
+        {"full disk: a sync fails", [](Call call, const std::string&) { return call == Call::sync; }},
+        {"every rename fails", [](Call call, const std::string&) { return call == Call::rename; }},
+        {"the directory's rename fails",
+         [](Call call, const std::string& file) { return call == Call::rename && file == "system.sav"; }},
+        {"read-only folder",
+         [](Call call, const std::string&) {
+             return call == Call::create || call == Call::rename || call == Call::remove;
+         }},
+    };
+    const std::string oldEntry = ProfileEntry(u"Ann", {3, 0, 0}, "abc");
+    const std::string told = "Your progress could not be saved.";
+    auto count = [](const std::string& text, const std::string& part) {
+        std::size_t found = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++found;
+        return found;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmptyFolder();
+        FaultySaveFiles files;
+        OpenStore(&files);
+        Put("game", OptionsEntry(0, 0.5f));
+        Put("profile1", oldEntry);
+        const std::vector<std::string> before = FileNames();
+
+        Players& p = Start();
+        p.CreatePlayer(0, u"Bea");
+        p.SetMusicVolume(0.25f);
+        files.failing = c.failing;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(SavePlayers());
+        EXPECT_FALSE(SavePlayers());
+        const std::string printed = testing::internal::GetCapturedStdout();
+        const std::string shown = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count(printed, told), 1u) << printed;
+        EXPECT_EQ(count(shown, told), 1u) << shown;
+
+        EXPECT_EQ(FileNames(), before);
+        OpenStore();
+        Players& again = Start();
+        EXPECT_FALSE(ProfileDamaged);
+        EXPECT_EQ(again.GetMusicVolume(), 0.5f);
+        EXPECT_EQ(SlotEntry(again.profiles[0]), oldEntry);
+    }
 }
 
 TEST_F(PlayersTest, DamagedProgressResetsItsStateAndIsReported)
