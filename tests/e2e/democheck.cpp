@@ -4,10 +4,12 @@
 //   democheck progress <game program> [--item name acquired held] [--event name]
 //                      [--complete scene] [--location scene] [--journal entry]
 //   democheck shot <file.bmp> <width> <height> [x y RRGGBB]...
+//   democheck damage <data folder>
 //
 // "progress" runs in the program folder with the environment the game ran with, so it
-// finds the same media, vendor settings and data folder. Prints each mismatch; exit 1
-// when there was one, 2 on bad arguments.
+// finds the same media, vendor settings and data folder. "damage" flips four bytes in
+// the middle of the folder's "profile1.sav", as a failing disk would, for a run on a
+// damaged save. Prints each mismatch; exit 1 when there was one, 2 on bad arguments.
 #include "Engine/Win32/savedigests.h"
 #include "Engine/gamesave.h"
 #include "Game/app/tmrprocess.h"
@@ -28,6 +30,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -177,6 +182,32 @@ int CheckShot(int count, char** args)
     return mismatches ? 1 : 0;
 }
 
+int DamageProfile(int count, char** args)
+{
+    if (count != 1)
+        return 2;
+    const std::filesystem::path file = std::filesystem::path(args[0]) / "profile1.sav";
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in.is_open() || bytes.size() < 4) {
+            Mismatch("no profile1.sav of four bytes or more: " + file.string());
+            return 1;
+        }
+    }
+    const std::size_t middle = bytes.size() / 2 - 2;
+    for (std::size_t at = middle; at < middle + 4; ++at)
+        bytes[at] = static_cast<char>(bytes[at] ^ 0xFF);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out.flush()) {
+        Mismatch("profile1.sav could not be written: " + file.string());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -186,8 +217,11 @@ int main(int argc, char** argv)
         result = CheckProgress(argc - 2, argv + 2);
     else if (argc >= 2 && std::strcmp(argv[1], "shot") == 0)
         result = CheckShot(argc - 2, argv + 2);
+    else if (argc >= 2 && std::strcmp(argv[1], "damage") == 0)
+        result = DamageProfile(argc - 2, argv + 2);
     if (result == 2)
         std::fprintf(stderr, "usage: democheck progress <game program> [expectations...]\n"
-                             "       democheck shot <file.bmp> <width> <height> [x y RRGGBB]...\n");
+                             "       democheck shot <file.bmp> <width> <height> [x y RRGGBB]...\n"
+                             "       democheck damage <data folder>\n");
     return result;
 }
