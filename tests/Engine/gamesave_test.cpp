@@ -347,15 +347,21 @@ TEST_F(GameSaveTest, TwoSavesStoppedInARowLeaveOneOfTheThreeVersionsWhole)
         return files.changes >= stopAfter;
     };
     const std::vector<std::string> versions = {"old", "first new", "second new"};
+    TempFolder afterFirst; // the folder as the first stopped save left it
     bool firstStopped = true;
     for (int first = 0; firstStopped; ++first) {
+        std::filesystem::remove_all(folder.Path());
+        std::filesystem::create_directories(folder.Path());
+        saveStopped(versions[0], INT_MAX);
+        firstStopped = saveStopped(versions[1], first);
+        std::filesystem::remove_all(afterFirst.Path());
+        std::filesystem::copy(folder.Path(), afterFirst.Path());
+
         bool secondStopped = true;
         for (int second = 0; secondStopped; ++second) {
             SCOPED_TRACE("stopped after " + std::to_string(first) + ", then " + std::to_string(second));
             std::filesystem::remove_all(folder.Path());
-            std::filesystem::create_directories(folder.Path());
-            saveStopped(versions[0], INT_MAX);
-            firstStopped = saveStopped(versions[1], first);
+            std::filesystem::copy(afterFirst.Path(), folder.Path());
             secondStopped = saveStopped(versions[2], second);
 
             bool loaded = false;
