@@ -1,9 +1,9 @@
 // Our JPEG, GIF and TGA decoders, from file bytes through the decoded-image layout into
 // a surface, against stb_image decoding the same bytes.
 #include "Strevan/Common/memorystream.h"
-#include "Strevan/Graphics/surface.h"
 #include "Strevan/Resources/gifcodec.h"
 #include "Strevan/Resources/jpegcodec.h"
+#include "Strevan/Resources/surface.h"
 #include "Strevan/Resources/tgacodec.h"
 
 #include "support/image/imagefixtures.h"

@@ -8,8 +8,8 @@
 #include "Strevan/Graphics/DirectX/CanvasDX.h"
 #include "Strevan/Graphics/DirectX/ShaderManagerDX.h"
 #include "Strevan/Graphics/DirectX/TextureGridDX.h"
-#include "Strevan/Graphics/surface.h"
 #include "Strevan/Resources/resourceloader.h"
+#include "Strevan/Resources/surface.h"
 
 #include "glquads.h"
 #include "ratioreporter.h"

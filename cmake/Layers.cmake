@@ -1,12 +1,22 @@
-# One static library per layer. Sources are picked up from the layer's folders, so
-# adding a file needs no edit here; a layer with no sources yet is an empty interface.
+# One static library per layer. Sources are picked up from the layer's folders and their
+# sub-folders, so adding a file or a folder needs no edit here; EXCLUDE names sub-folders
+# that other targets build. A layer with no sources yet is an empty interface.
 function(strevan_layer name)
-  cmake_parse_arguments(L "" "" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DIRS;EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS L_DIRS)
-    file(GLOB found CONFIGURE_DEPENDS
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
       ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(dir IN LISTS L_EXCLUDE)
+    set(folder "${CMAKE_SOURCE_DIR}/${dir}")
+    foreach(source IN LISTS sources)
+      cmake_path(IS_PREFIX folder "${source}" NORMALIZE excluded)
+      if(excluded)
+        list(REMOVE_ITEM sources ${source})
+      endif()
+    endforeach()
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})

@@ -1,7 +1,7 @@
 #pragma once
 // How the particles of one emitter group are born, move, change and look.
 #include "Engine/particle.h"
-#include "Strevan/Graphics/imageinfo.h"
+#include "Strevan/Resources/imageinfo.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Graphics/color.h"
-#include "Strevan/Graphics/surface.h"
+#include "Strevan/Resources/surface.h"
 
 #include <algorithm>
 #include <cmath>

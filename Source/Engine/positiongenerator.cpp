@@ -2,8 +2,8 @@
 
 #include "Engine/particleseeds.h"
 #include "Strevan/Common/mathutil.h"
-#include "Strevan/Graphics/alphapixels.h"
-#include "Strevan/Graphics/surface.h"
+#include "Strevan/Resources/alphapixels.h"
+#include "Strevan/Resources/surface.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "Engine/Win32/gameprocess.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/vector.h"
-#include "Strevan/Graphics/itexture.h"
+#include "Strevan/Resources/itexture.h"
 #include "Strevan/Resources/maskplacement.h"
 
 #include <algorithm>

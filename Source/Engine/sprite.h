@@ -11,7 +11,7 @@
 #include "Strevan/Common/mempodpool.h"
 #include "Strevan/Common/rect.h"
 #include "Strevan/Common/vector.h"
-#include "Strevan/Graphics/imageinfo.h"
+#include "Strevan/Resources/imageinfo.h"
 
 #include <cstdint>
 

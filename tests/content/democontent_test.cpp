@@ -8,7 +8,7 @@
 #include "Strevan/Common/stringvar.h"
 #include "Strevan/Common/xmldocument.h"
 #include "Strevan/Common/xmlnode.h"
-#include "Strevan/Resources/MaskMakerDX.h"
+#include "Strevan/Makers/MaskMakerDX.h"
 #include "Strevan/Resources/archivekey.h"
 #include "Strevan/Resources/filepackstream.h"
 #include "Strevan/Resources/filestream.h"

@@ -21,9 +21,9 @@
 #include "Strevan/Common/stringconversion.h"
 #include "Strevan/Common/widestring.h"
 #include "Strevan/Graphics/DirectX/CanvasDX.h"
+#include "Strevan/Makers/resourcemakers.h"
 #include "Strevan/Resources/archivekey.h"
 #include "Strevan/Resources/resourceloader.h"
-#include "Strevan/Resources/resourcemakers.h"
 #include "support/bitmapfile.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // A 32-bit surface whose alphas are given row by row; the other bytes are 0x55.
 // Header only: the tests that use it link the graphics layer.
-#include "Strevan/Graphics/surface.h"
+#include "Strevan/Resources/surface.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 // A picture of a given size with nothing behind it, for tests that only read sizes.
-#include "Strevan/Graphics/itexture.h"
+#include "Strevan/Resources/itexture.h"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 #include "tgawriter.h"
 
 #include "Strevan/Common/memorystream.h"
-#include "Strevan/Graphics/surface.h"
+#include "Strevan/Resources/surface.h"
 
 #include <algorithm>
 #include <initializer_list>

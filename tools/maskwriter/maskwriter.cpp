@@ -1,9 +1,9 @@
 #include "maskwriter.h"
 
 #include "Strevan/Common/memorystream.h"
-#include "Strevan/Graphics/surface.h"
 #include "Strevan/Resources/decodedsurface.h"
 #include "Strevan/Resources/maskresource.h"
+#include "Strevan/Resources/surface.h"
 
 #include <bit>
 #include <cstring>

@@ -1,6 +1,9 @@
 #include "Engine/Input/inputdevicepool.h"
 
 #include "Engine/Input/iinputdevice.h"
+#include "Engine/Input/keyboarddevice.h"
+#include "Engine/Input/mousedevice.h"
+#include "Engine/Input/typingdevice.h"
 
 #include <strings.h>
 
@@ -29,6 +32,12 @@ IInputDevice* InputDevicePool::GetDevice(const char* name)
     }
     return nullptr;
 }
+
+MouseDevice* InputDevicePool::GetMouse() { return static_cast<MouseDevice*>(GetDevice("mouse")); }
+
+KeyboardDevice* InputDevicePool::GetKeyboard() { return static_cast<KeyboardDevice*>(GetDevice("keyboard")); }
+
+TypingDevice* InputDevicePool::GetTyping() { return static_cast<TypingDevice*>(GetDevice("typing")); }
 
 std::int32_t InputDevicePool::Find(IInputDevice* device) const
 {

@@ -5,6 +5,9 @@
 #include "Strevan/Common/singleton.h"
 
 class IInputDevice;
+class KeyboardDevice;
+class MouseDevice;
+class TypingDevice;
 
 class InputDevicePool : public Singleton<InputDevicePool> {
 public:
@@ -13,6 +16,10 @@ public:
     void Remove(IInputDevice* device);
     // The first device whose name matches ignoring case; null when none.
     IInputDevice* GetDevice(const char* name);
+    // The devices named "mouse", "keyboard" and "typing"; null when none is built.
+    MouseDevice* GetMouse();
+    KeyboardDevice* GetKeyboard();
+    TypingDevice* GetTyping();
 
 private:
     // The node holding the device, or -1.

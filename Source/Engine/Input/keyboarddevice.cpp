@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-KeyboardDevice::KeyboardDevice() : IInputDevice("keyboard") {}
+KeyboardDevice::KeyboardDevice() : IInputDevice("keyboard") { InputSinks::Offer(InputSinks::Current().keyboard, this); }
+
+KeyboardDevice::~KeyboardDevice() { InputSinks::Withdraw(InputSinks::Current().keyboard, this); }
 
 std::int32_t KeyboardDevice::GetAxisCount() { return 0; }
 

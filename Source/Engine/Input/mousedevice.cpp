@@ -13,7 +13,19 @@ T ReadOrZero(const T (&values)[N], std::uint8_t index)
 
 } // namespace
 
-MouseDevice::MouseDevice() : IInputDevice("mouse") {}
+MouseDevice::MouseDevice() : IInputDevice("mouse") { InputSinks::Offer(InputSinks::Current().mouse, this); }
+
+MouseDevice::~MouseDevice() { InputSinks::Withdraw(InputSinks::Current().mouse, this); }
+
+void MouseDevice::MoveTo(std::int32_t x, std::int32_t y)
+{
+    axes[axisX] = x;
+    axes[axisY] = y;
+}
+
+void MouseDevice::SetButton(std::int32_t button, std::uint8_t state) { buttons[button] = state; }
+
+void MouseDevice::TurnWheel(std::int32_t delta) { axes[axisWheel] += delta; }
 
 std::int32_t MouseDevice::GetAxisCount() { return 3; }
 

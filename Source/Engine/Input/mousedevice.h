@@ -2,13 +2,15 @@
 // The pointer: position in virtual-screen pixels, wheel, three buttons, and the cursor
 // the game asks for in this frame.
 #include "Engine/Input/iinputdevice.h"
+#include "Strevan/Win32/inputsink.h"
 
-class MouseDevice : public IInputDevice {
+class MouseDevice : public IInputDevice, public IMouseSink {
 public:
     enum Axis { axisX, axisY, axisWheel };
     enum Button { buttonLeft, buttonRight, buttonMiddle };
 
     MouseDevice();
+    ~MouseDevice() override;
 
     std::int32_t GetAxisCount() override;
     std::int32_t GetButtonCount() override;
@@ -25,7 +27,14 @@ public:
     void ClearUnsetCursor();
     bool WasPressed(std::int32_t button);
     bool WasReleased(std::int32_t button);
-    bool AnyButtonDown() const;
+    bool AnyButtonDown() const override;
+
+    // The window's writes.
+    void MoveTo(std::int32_t x, std::int32_t y) override;
+    void SetButton(std::int32_t button, std::uint8_t state) override;
+    void TurnWheel(std::int32_t delta) override;
+    std::int32_t RequestedCursor() const override { return cursorType; }
+    void MarkCursorUnset() override { cursorSet = false; }
 
     std::int32_t axes[3] = {};
     std::uint8_t buttons[4] = {}; // left, right, middle, spare; 2 = double click

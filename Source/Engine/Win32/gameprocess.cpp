@@ -15,15 +15,17 @@
 #include "Strevan/Common/sha1.h"
 #include "Strevan/Graphics/DirectX/CanvasDX.h"
 #include "Strevan/Graphics/DirectX/ShaderManagerDX.h"
+#include "Strevan/Makers/resourcemakers.h"
 #include "Strevan/Resources/archivekey.h"
+#include "Strevan/Resources/loaderhooks.h"
 #include "Strevan/Resources/resourceloader.h"
-#include "Strevan/Resources/resourcemakers.h"
 #include "Strevan/Win32/fmodsound.h"
 #include "Strevan/Win32/identity.h"
 #include "Strevan/Win32/iscene.h"
 #include "Strevan/Win32/scenemanager.h"
 #include "Strevan/Win32/systeminfo.h"
 #include "Strevan/Win32/windowdx8.h"
+#include "Strevan/Win32/windowerror.h"
 
 namespace {
 
@@ -31,6 +33,8 @@ constexpr const char* soundLibraryMessage =
     "The file fmod.dll was not found. Reinstalling the application may fix this problem.";
 constexpr const char* windowMessage =
     "This program has encountered an error and needs to close.  We are sorry for the inconvenience.";
+
+void ShowErrorWindow(const char* text) { WindowError window(text); }
 
 } // namespace
 
@@ -152,6 +156,7 @@ void GameProcess::Run()
     loader.SetPackKey(archiveKey.data(), archiveKeyLength);
     ResourceMakers makers;
     makers.RegisterWith(loader);
+    GetLoaderHooks().showError = ShowErrorWindow;
     loader.SetBaseDirectory(mediaFolder.data);
     loader.SetPackFile(packFile.data);
     loader.SetPathPrefix(vendor.locale.data);

@@ -1,7 +1,6 @@
 // The game state at run time: events, items, completion, locks, navigation, journal.
 #include "Game/core/gamestate.h"
 
-#include "Game/core/players.h"
 #include "Game/core/sceneref.h"
 #include "Game/core/xmlattributes.h"
 #include "Strevan/Common/exception.h"

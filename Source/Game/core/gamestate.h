@@ -150,3 +150,8 @@ private:
 // Asks the scene director for a scene of the active game state's definition, or for
 // the title with "TitleScreen".
 void RequestNavigation(const WideString& target);
+
+// The game state of a mode, 0..2.
+GameState& GetGameStateOfMode(std::int32_t mode);
+// The game state of the current profile's mode; mode 0 while no profile is current.
+GameState* GetGameState();

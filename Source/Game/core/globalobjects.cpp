@@ -1,6 +1,9 @@
 #include "Game/core/globalobjects.h"
 
+#include "Strevan/Resources/codecs.h"
+
 GlobalObjects globalObjects;
+Codecs gameCodecs;
 
 // Bound to members of the object above: the addresses are known before anything is built.
 const SceneRef& SceneRefNone = globalObjects.sceneRefNone;

@@ -1,29 +1,19 @@
 #pragma once
 // The game's process-wide objects, built as one object before main and destroyed after
 // it returns. Members are built in declaration order and destroyed in reverse; anything
-// made on first use during the run (the singletons) is destroyed before them.
+// made on first use during the run (the singletons) is destroyed before them. These are
+// the game core's; a later floor keeps its own (the puzzles' tables on the puzzles floor).
 #include "Game/core/gamestate.h"
 #include "Game/core/players.h"
 #include "Game/core/sceneref.h"
-#include "Port/w32/types.h" // ahead of the TRUE and FALSE macros libjpeg defines (the codecs)
 #include "Strevan/Common/hashmap.h"
 #include "Strevan/Common/memobjlist.h"
-#include "Strevan/Common/memobjpoolfixed.h"
 #include "Strevan/Common/stringvar.h"
 #include "Strevan/Common/widestring.h"
 #include "Strevan/Common/xmldocument.h"
-#include "Strevan/Resources/codecs.h"
-
-#include <cstdint>
 
 class IResource;
-
-// A target of the spiderling puzzle's rounds.
-struct SpiderlingTarget {
-    float values[8];
-};
-
-inline constexpr std::int32_t spiderlingTableCount = 5;
+struct Codecs;
 
 struct GlobalObjects {
     // The fixed scene references come first: every later member may use them.
@@ -43,9 +33,11 @@ struct GlobalObjects {
     MemObjList<WideString> dynamicResourceNames;           // oldest first
     HashMap<WideString, IResource*> dynamicResources{256}; // null until found
     GameState gameStates[gameModeCount];
-    Codecs codecs; // the first codec makes the codec pool, which so outlives them all
     StringVar stringVars; // keeps the table of string variables until exit
-    MemObjPoolFixed<SpiderlingTarget> spiderlingTargets[spiderlingTableCount];
 };
 
 extern GlobalObjects globalObjects;
+
+// The game's six codecs, built after the objects above and destroyed before them; the
+// first codec makes the codec pool, which so outlives them all.
+extern Codecs gameCodecs;

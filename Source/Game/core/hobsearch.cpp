@@ -1,7 +1,6 @@
 #include "Game/core/hobsearch.h"
 
 #include "Game/core/gamestate.h"
-#include "Game/core/players.h"
 #include "Game/core/scenebuilder.h"
 #include "Game/core/streamfields.h"
 #include "Game/core/xmlattributes.h"
@@ -12,7 +11,7 @@
 #include "Strevan/Common/stringconversion.h"
 #include "Strevan/Common/stringvar.h"
 #include "Strevan/Common/xmlnode.h"
-#include "Strevan/Graphics/itexture.h"
+#include "Strevan/Resources/itexture.h"
 #include "Strevan/Resources/maskresource.h"
 
 namespace {

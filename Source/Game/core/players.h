@@ -11,7 +11,6 @@
 
 #include <cstdint>
 
-class GameState;
 class MemoryStream;
 
 inline constexpr const char* playersSource = "Source/Game/players";
@@ -287,8 +286,3 @@ float GetHintRechargeSeconds(); // 60
 float GetSkipRechargeSeconds(); // 120
 // The player's low-detail option, read by the effects.
 bool IsLowDetail();
-
-// The game state of a mode, 0..2.
-GameState& GetGameStateOfMode(std::int32_t mode);
-// The game state of the current profile's mode; mode 0 while no profile is current.
-GameState* GetGameState();

@@ -10,7 +10,7 @@
 #include "Strevan/Common/stringconversion.h"
 #include "Strevan/Common/widenumber.h"
 #include "Strevan/Common/xmldocument.h"
-#include "Strevan/Graphics/itexture.h"
+#include "Strevan/Resources/itexture.h"
 #include "Strevan/Resources/maskresource.h"
 #include "Strevan/Resources/rawresource.h"
 #include "Strevan/Resources/resourceloader.h"

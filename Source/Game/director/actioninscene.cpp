@@ -1,7 +1,6 @@
 #include "Game/director/actioninscene.h"
 
 #include "Game/core/gamestate.h"
-#include "Game/core/players.h"
 #include "Game/gameui/uipanel.h"
 
 Action_InScene::Action_InScene()

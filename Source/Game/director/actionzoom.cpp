@@ -3,7 +3,6 @@
 #include "Engine/Win32/gameprocess.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/objectivestate.h"
-#include "Game/core/players.h"
 #include "Game/core/soundeffects.h"
 #include "Game/core/xmlattributes.h"
 #include "Game/gameui/uipanel.h"

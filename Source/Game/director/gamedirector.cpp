@@ -79,8 +79,8 @@ void ScreenshotName(std::int32_t number, NarrowString& name)
 } // namespace
 
 GameDirector::GameDirector()
-    : mouse(static_cast<MouseDevice*>(InputDevicePool::Instance()->GetDevice("mouse")))
-    , keyboard(static_cast<KeyboardDevice*>(InputDevicePool::Instance()->GetDevice("keyboard")))
+    : mouse(InputDevicePool::Instance()->GetMouse())
+    , keyboard(InputDevicePool::Instance()->GetKeyboard())
     , loader(ResourceLoader::Instance())
     , menus(MenuSystem::Instance())
 {

@@ -3,12 +3,11 @@
 #include "Engine/Input/inputdevicepool.h"
 #include "Engine/layermanager.h"
 #include "Game/core/gamestate.h"
-#include "Game/core/players.h"
 #include "Game/core/xmlattributes.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/widenumber.h"
 #include "Strevan/Common/xmlnode.h"
-#include "Strevan/Graphics/itexture.h"
+#include "Strevan/Resources/itexture.h"
 #include "Strevan/Resources/maskresource.h"
 #include "Strevan/Resources/resourceloader.h"
 
@@ -66,8 +65,8 @@ FRect Union(const FRect& a, const FRect& b)
 } // namespace
 
 IAction::IAction()
-    : mouse(static_cast<MouseDevice*>(InputDevicePool::Instance()->GetDevice("mouse"))),
-      keyboard(static_cast<KeyboardDevice*>(InputDevicePool::Instance()->GetDevice("keyboard")))
+    : mouse(InputDevicePool::Instance()->GetMouse()),
+      keyboard(InputDevicePool::Instance()->GetKeyboard())
 {
 }
 

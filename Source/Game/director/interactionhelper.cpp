@@ -3,7 +3,6 @@
 #include "Game/core/gamerecords.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/objectivestate.h"
-#include "Game/core/players.h"
 #include "Game/core/soundeffects.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Common/stringvar.h"

@@ -2,7 +2,6 @@
 
 #include "Engine/Win32/gameprocess.h"
 #include "Game/core/gamestate.h"
-#include "Game/core/players.h"
 #include "Game/core/sceneref.h"
 #include "Game/core/voices.h"
 #include "Strevan/Graphics/shadermanager.h"

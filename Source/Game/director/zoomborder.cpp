@@ -2,7 +2,7 @@
 
 #include "Engine/Win32/gameprocess.h"
 #include "Strevan/Common/mathutil.h"
-#include "Strevan/Graphics/itexture.h"
+#include "Strevan/Resources/itexture.h"
 #include "Strevan/Resources/resourceloader.h"
 
 namespace {

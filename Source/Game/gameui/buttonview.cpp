@@ -10,7 +10,7 @@ namespace {
 constexpr float hoverSoundRecent = 0.1f; // seconds a playing hover sound counts as new
 }
 
-ButtonView::ButtonView() : mouse(static_cast<MouseDevice*>(InputDevicePool::Instance()->GetDevice("mouse")))
+ButtonView::ButtonView() : mouse(InputDevicePool::Instance()->GetMouse())
 {
     Reset();
 }

@@ -2,7 +2,6 @@
 
 #include "Game/core/ambientsound.h"
 #include "Game/core/gamestate.h"
-#include "Game/core/players.h"
 #include "Strevan/Common/exception.h"
 
 void PlaceholderScene::SceneEnter() { DebugPrint("%s::SceneEnter\n", name_); }

@@ -5,12 +5,11 @@
 #include "Engine/Win32/timescale.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/hobsearch.h"
-#include "Game/core/players.h"
 #include "Strevan/Win32/clock.h"
 
 SceneHob::SceneHob()
     : PlaceholderScene("SceneHob"),
-      mouse(static_cast<MouseDevice*>(InputDevicePool::Instance()->GetDevice("mouse")))
+      mouse(InputDevicePool::Instance()->GetMouse())
 {
 }
 

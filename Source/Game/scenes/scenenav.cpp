@@ -5,10 +5,8 @@
 #include "Engine/Input/mousedevice.h"
 #include "Engine/Win32/timescale.h"
 #include "Game/core/gamestate.h"
-#include "Game/core/players.h"
 #include "Game/core/xmlattributes.h"
-#include "Game/director/actioninscene.h"
-#include "Game/director/actionzoom.h"
+#include "Game/director/actionregistry.h"
 #include "Game/director/zonehelper.h"
 #include "Strevan/Resources/maskresource.h"
 #include "Strevan/Resources/resourceloader.h"
@@ -17,17 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-// The action of that class; null for the classes of set pieces and battles, which come
-// with the real scene.
-std::unique_ptr<IAction> MakeAction(const WideString& className)
-{
-    if (className.Equals(u"Action_InScene"))
-        return std::make_unique<Action_InScene>();
-    if (className.Equals(u"Action_Zoom"))
-        return std::make_unique<Action_Zoom>();
-    return nullptr;
-}
 
 bool IsTravelKind(std::int32_t kind)
 {
@@ -38,8 +25,8 @@ bool IsTravelKind(std::int32_t kind)
 
 SceneNav::SceneNav()
     : PlaceholderScene("SceneNav"),
-      mouse(static_cast<MouseDevice*>(InputDevicePool::Instance()->GetDevice("mouse"))),
-      keyboard(static_cast<KeyboardDevice*>(InputDevicePool::Instance()->GetDevice("keyboard")))
+      mouse(InputDevicePool::Instance()->GetMouse()),
+      keyboard(InputDevicePool::Instance()->GetKeyboard())
 {
 }
 
@@ -62,7 +49,8 @@ void SceneNav::LoadActions()
         const SceneInfo* child = state.FindScene(location->links[i].name);
         if (!child || (child->kind != sceneKindAction && child->kind != sceneKindZoom) || !child->element)
             continue;
-        std::unique_ptr<IAction> action = MakeAction(WideString(AttributeText(child->element, u"class")));
+        std::unique_ptr<IAction> action =
+            ActionRegistry::Instance()->Make(WideString(AttributeText(child->element, u"class")));
         if (!action)
             continue;
         action->Load(child->name, nullptr);

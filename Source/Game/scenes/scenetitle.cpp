@@ -5,7 +5,7 @@
 #include "Engine/Input/mousedevice.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/players.h"
-#include "Strevan/Graphics/itexture.h"
+#include "Strevan/Resources/itexture.h"
 #include "Strevan/Resources/resourceloader.h"
 
 namespace {
@@ -16,8 +16,8 @@ constexpr const char* backgroundName = "title.background";
 
 SceneTitle::SceneTitle()
     : PlaceholderScene("SceneTitle"),
-      mouse(static_cast<MouseDevice*>(InputDevicePool::Instance()->GetDevice("mouse"))),
-      keyboard(static_cast<KeyboardDevice*>(InputDevicePool::Instance()->GetDevice("keyboard")))
+      mouse(InputDevicePool::Instance()->GetMouse()),
+      keyboard(InputDevicePool::Instance()->GetKeyboard())
 {
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A display mode as the game process, the window and the canvas pass it around: always
 // copied whole, reserved members included (nothing reads them; they count in ==).
-#include "Strevan/Graphics/pixelformat.h"
+#include "Strevan/Resources/pixelformat.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A picture on the card, cut into slices whose sides are powers of two up to 1024.
 #include "Strevan/Common/memobjpoolfixed.h"
-#include "Strevan/Graphics/itexture.h"
+#include "Strevan/Resources/itexture.h"
 
 #include <cstdint>
 

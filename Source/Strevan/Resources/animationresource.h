@@ -1,6 +1,6 @@
 #pragma once
 // A frame sheet: a texture and the layout of its frames.
-#include "Strevan/Graphics/imageinfo.h"
+#include "Strevan/Resources/imageinfo.h"
 #include "Strevan/Resources/iresource.h"
 
 class AnimationResource : public IResource {

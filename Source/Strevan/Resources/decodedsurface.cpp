@@ -1,11 +1,11 @@
 #include "Strevan/Resources/decodedsurface.h"
 
 #include "Strevan/Common/filepath.h"
-#include "Strevan/Graphics/surface.h"
 #include "Strevan/Resources/codecpool.h"
 #include "Strevan/Resources/decodedimage.h"
 #include "Strevan/Resources/icodec.h"
 #include "Strevan/Resources/resourceloader.h"
+#include "Strevan/Resources/surface.h"
 
 #include <algorithm>
 #include <cstring>

@@ -10,7 +10,6 @@
 #include "Strevan/Resources/loaderhooks.h"
 #include "Strevan/Resources/resourcefiles.h"
 #include "Strevan/Resources/resourceloader.h"
-#include "Strevan/Win32/windowerror.h"
 
 #include <memory>
 
@@ -136,7 +135,7 @@ DWORD LoadResourceMain(void* parameter)
     } catch (const Exception& error) {
         // What was registered so far stays.
         SetUnhandledExceptionFilter(nullptr);
-        WindowError window(error.message);
+        ShowLoadError(error.message);
     }
     EndCanvasLoading();
     return 0;

@@ -1,8 +1,8 @@
 #include "Strevan/Resources/maskresource.h"
 
 #include "Strevan/Common/mathutil.h"
-#include "Strevan/Graphics/alphapixels.h"
-#include "Strevan/Graphics/isurface.h"
+#include "Strevan/Resources/alphapixels.h"
+#include "Strevan/Resources/isurface.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 // Uncompressed 32-bit true-colour TGA pictures; anything else decodes to nothing.
-#include "Strevan/Graphics/surface.h"
 #include "Strevan/Resources/icodec.h"
+#include "Strevan/Resources/surface.h"
 
 #include <iterator>
 

@@ -6,12 +6,17 @@
 #include "Port/w32/clock.h"
 #include "Port/w32/lasterror.h"
 #include "Strevan/Common/exception.h"
+#include "Strevan/Resources/loaderhooks.h"
 #include "Strevan/Win32/soundsample.h"
 
 namespace {
 constexpr const char* fmodSoundSource = "Source/Strevan/Win32/fmodsound";
 constexpr int minimumFrequency = 100;
 }
+
+SoundSystem::SoundSystem() { GetLoaderHooks().stopChannelsPlaying = StopChannelsPlayingSound; }
+
+SoundSystem::~SoundSystem() { GetLoaderHooks().stopChannelsPlaying = nullptr; }
 
 void SoundSystem::Init(void* window, int channelCount, int mixRate)
 {

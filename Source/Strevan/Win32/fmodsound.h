@@ -40,8 +40,9 @@ public:
         float duration = 0;
     };
 
-    SoundSystem() = default;
-    ~SoundSystem() override = default;
+    // The sound system stops a sound's channels before the loader deletes it.
+    SoundSystem();
+    ~SoundSystem() override;
 
     // Opens the library on the first output that works (with a window the device, then
     // no sound; without one no sound only) and makes the channels; throws "Sound system

@@ -5,7 +5,6 @@
 #include "Port/w32/clock.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/iiostream.h"
-#include "Strevan/Resources/loaderhooks.h"
 #include "Strevan/Win32/fmodsound.h"
 
 namespace {
@@ -21,8 +20,7 @@ void StopChannelsHolding(const SoundSample* sample)
 }
 }
 
-// The loader releases a resource: only a sound can be on a channel.
-void StopChannelsPlaying(IResource* resource)
+void StopChannelsPlayingSound(IResource* resource)
 {
     if (const auto* sample = dynamic_cast<const SoundSample*>(resource))
         StopChannelsHolding(sample);

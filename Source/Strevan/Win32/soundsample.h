@@ -30,3 +30,7 @@ private:
     // Stops every channel holding this sound, then frees the handles and the data.
     void Release();
 };
+
+// The loader's hook before it deletes a released resource: only a sound can be on a
+// channel, and it stops on every channel that plays it. The sound system sets it.
+void StopChannelsPlayingSound(IResource* resource);

@@ -2,8 +2,8 @@
 
 #include "Port/w32/paint.h"
 #include "Strevan/Common/exception.h"
+#include "Strevan/Graphics/iwindow.h"
 #include "Strevan/Win32/identity.h"
-#include "Strevan/Win32/iwindow.h"
 
 HANDLE StartThread(LPTHREAD_START_ROUTINE start, void* parameter, DWORD creationFlags, DWORD* threadId)
 {

@@ -1,9 +1,5 @@
 #include "Strevan/Win32/windowdx8.h"
 
-#include "Engine/Input/inputdevicepool.h"
-#include "Engine/Input/keyboarddevice.h"
-#include "Engine/Input/mousedevice.h"
-#include "Engine/Input/typingdevice.h"
 #include "Port/w32/clock.h"
 #include "Port/w32/ime.h"
 #include "Port/w32/lasterror.h"
@@ -13,6 +9,7 @@
 #include "Strevan/Common/exception.h"
 #include "Strevan/Graphics/canvas.h"
 #include "Strevan/Win32/identity.h"
+#include "Strevan/Win32/inputsink.h"
 #include "Strevan/Win32/scenemanager.h"
 #include "Strevan/Win32/win32.h"
 
@@ -64,10 +61,10 @@ WindowDX8::~WindowDX8() { Destroy(); }
 void WindowDX8::Create(const char* title, const DisplaySettings& settings, DWORD options, int iconId)
 {
     sceneManager = SceneManager::Instance();
-    InputDevicePool* devices = InputDevicePool::Instance();
-    mouse = static_cast<MouseDevice*>(devices->GetDevice("mouse"));
-    typing = static_cast<TypingDevice*>(devices->GetDevice("typing"));
-    keyboard = static_cast<KeyboardDevice*>(devices->GetDevice("keyboard"));
+    const InputSinks& sinks = InputSinks::Current();
+    mouse = sinks.mouse;
+    typing = sinks.typing;
+    keyboard = sinks.keyboard;
 
     instance = GetModuleHandleA(nullptr);
     RegisterWindowClass(instance, options, iconId);
@@ -224,8 +221,7 @@ void WindowDX8::SetMouseTransform(float scaleX, float scaleY, float offsetX, flo
     std::int32_t x = 0, y = 0;
     MousePosition(&x, &y);
     mouse->NextFrame();
-    mouse->axes[MouseDevice::axisX] = x;
-    mouse->axes[MouseDevice::axisY] = y;
+    mouse->MoveTo(x, y);
 }
 
 void WindowDX8::MousePosition(std::int32_t* x, std::int32_t* y)
@@ -252,12 +248,12 @@ bool WindowDX8::UpdateCursor()
     if (canvas->HasCursorImage()) {
         canvas->ShowCursor();
         if (mouse)
-            mouse->cursorSet = false;
+            mouse->MarkCursorUnset();
         return true;
     }
-    if (!mouse || !IsCursorIndex(mouse->cursorType))
+    if (!mouse || !IsCursorIndex(mouse->RequestedCursor()))
         return false;
-    SetCursor((customCursorSet ? customCursors : systemCursors)[mouse->cursorType]);
+    SetCursor((customCursorSet ? customCursors : systemCursors)[mouse->RequestedCursor()]);
     return true;
 }
 
@@ -432,8 +428,7 @@ void WindowDX8::MouseInput(UINT message, WPARAM wParam)
     std::int32_t x = 0, y = 0;
     MousePosition(&x, &y);
     mouse->NextFrame();
-    mouse->axes[MouseDevice::axisX] = x;
-    mouse->axes[MouseDevice::axisY] = y;
+    mouse->MoveTo(x, y);
     switch (message) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -443,18 +438,18 @@ void WindowDX8::MouseInput(UINT message, WPARAM wParam)
     case WM_MBUTTONDBLCLK: {
         const bool doubleClick = (message - WM_LBUTTONDOWN) % 3 == 2;
         SetCapture(window);
-        mouse->buttons[(message - WM_LBUTTONDOWN) / 3] = doubleClick ? 2 : 1;
+        mouse->SetButton((message - WM_LBUTTONDOWN) / 3, doubleClick ? 2 : 1);
         break;
     }
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
-        mouse->buttons[(message - WM_LBUTTONDOWN) / 3] = 0;
+        mouse->SetButton((message - WM_LBUTTONDOWN) / 3, 0);
         if (!mouse->AnyButtonDown())
             ReleaseCapture();
         break;
     case WM_MOUSEWHEEL:
-        mouse->axes[MouseDevice::axisWheel] += GET_WHEEL_DELTA_WPARAM(wParam);
+        mouse->TurnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
         break;
     default:
         break;
@@ -466,7 +461,7 @@ void WindowDX8::MouseInput(UINT message, WPARAM wParam)
 
 void WindowDX8::TypeCharacter(std::int32_t character)
 {
-    typing->lastChar = character;
+    typing->Type(character);
     if (active)
         sceneManager->HandleInput();
 }

@@ -5,13 +5,13 @@
 #include "Port/w32/window.h"
 #include "Strevan/Common/narrowstring.h"
 #include "Strevan/Graphics/displaysettings.h"
-#include "Strevan/Win32/iwindow.h"
+#include "Strevan/Graphics/iwindow.h"
 
 class Canvas;
-class KeyboardDevice;
-class MouseDevice;
+class IKeyboardSink;
+class IMouseSink;
+class ITypingSink;
 class SceneManager;
-class TypingDevice;
 
 class WindowDX8 : public IWindow {
 public:
@@ -112,9 +112,9 @@ private:
     bool displayChangePending = false;
     bool suspended = false;
     SceneManager* sceneManager = nullptr;
-    MouseDevice* mouse = nullptr;
-    TypingDevice* typing = nullptr;
-    KeyboardDevice* keyboard = nullptr;
+    IMouseSink* mouse = nullptr;
+    ITypingSink* typing = nullptr;
+    IKeyboardSink* keyboard = nullptr;
     Canvas* canvas = nullptr;
     HCURSOR customCursors[cursorCount] = {};
     HCURSOR systemCursors[cursorCount] = {};

@@ -1,5 +1,6 @@
 #include "definitionfixture.h"
 
+#include "Game/core/gamestate.h"
 #include "Game/core/players.h"
 #include "Strevan/Common/stringconversion.h"
 #include "support/raisefilter.h"

@@ -1,5 +1,6 @@
 #include "definitionfixture.h"
 
+#include "Game/core/gamestate.h"
 #include "Game/core/players.h"
 #include "Game/core/sceneref.h"
 #include "Strevan/Common/exception.h"

@@ -1,6 +1,8 @@
 #include "Game/core/globalobjects.h"
 
+#include "Game/core/gamestate.h"
 #include "Strevan/Resources/codecpool.h"
+#include "Strevan/Resources/codecs.h"
 
 #include <gtest/gtest.h>
 
@@ -63,15 +65,11 @@ std::string StartStateProblems()
     for (const GameState& state : globalObjects.gameStates)
         check(!state.IsLoaded(), "a game state is loaded");
 
-    Codecs& codecs = globalObjects.codecs;
+    Codecs& codecs = gameCodecs;
     const std::vector<ICodec*> order = {&codecs.gif, &codecs.jpeg, &codecs.mask, &codecs.ogg, &codecs.raw, &codecs.tga};
     check(ListedCodecs() == order, "the codec pool does not list the six codecs in order");
 
     check(StringVarTable::instance != nullptr, "no table of string variables");
-
-    for (const auto& table : globalObjects.spiderlingTargets)
-        check(table.slots == nullptr && table.capacity == 0 && table.count == 0 && table.growStep == 0,
-              "a spiderling target table is not empty");
     return problems;
 }
 
@@ -95,7 +93,7 @@ void CheckTeardownOrder()
     // A store made during the run had this volume: a fresh one means that one is gone.
     const bool playersGone = Players::Instance()->GetMusicVolume() != 0.5f;
     const bool statesAlive = GetGameStateOfMode(2).currentScene.Equals(u"alive");
-    Codecs& codecs = globalObjects.codecs;
+    Codecs& codecs = gameCodecs;
     const std::vector<ICodec*> order = {&codecs.gif, &codecs.jpeg, &codecs.mask, &codecs.ogg, &codecs.raw, &codecs.tga};
     const bool codecsListed = ListedCodecs() == order;
     std::fprintf(stderr, "players %s, game states %s, codecs %s\n", playersGone ? "gone" : "alive",

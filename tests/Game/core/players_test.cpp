@@ -1,6 +1,7 @@
 #include "Game/core/players.h"
 
 #include "Engine/gamesave.h"
+#include "Game/core/gamestate.h"
 #include "Game/core/playerrecords.h"
 #include "Strevan/Common/memorystream.h"
 #include "definitionfixture.h"

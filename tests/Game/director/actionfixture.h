@@ -5,6 +5,7 @@
 #include "Engine/Input/keyboarddevice.h"
 #include "Engine/Input/mousedevice.h"
 #include "Game/core/definitionfixture.h"
+#include "Game/core/gamestate.h"
 #include "Game/core/players.h"
 #include "maskfixture.h"
 #include "support/recordingshadermanager.h"

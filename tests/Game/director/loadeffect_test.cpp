@@ -1,5 +1,4 @@
 #include "Game/core/gamestate.h"
-#include "Game/core/players.h"
 #include "Game/director/loadeffect.h"
 #include "directorfixture.h"
 

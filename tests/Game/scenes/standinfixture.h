@@ -3,6 +3,7 @@
 // loader, definition in the active game state) with keys, frames and scene entries.
 #include "Game/core/sceneref.h"
 #include "Game/director/actionfixture.h"
+#include "Game/director/actionregistry.h"
 #include "Strevan/Win32/clock.h"
 
 #include <string>
@@ -11,7 +12,12 @@ class StandInFixture : public ActionFixture {
 protected:
     Timer frame; // no time passes
 
-    StandInFixture() { PostSceneRequest(SceneRef()); }
+    // The actions are registered as the game's process does before it builds the scenes.
+    StandInFixture()
+    {
+        RegisterDirectorActions();
+        PostSceneRequest(SceneRef());
+    }
     ~StandInFixture() override { PostSceneRequest(SceneRef()); }
 
     // The key goes down in this frame, every other key is up.

@@ -1,4 +1,4 @@
-#include "Strevan/Graphics/alphapixels.h"
+#include "Strevan/Resources/alphapixels.h"
 
 #include "support/alphasurface.h"
 

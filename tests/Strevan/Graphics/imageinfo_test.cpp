@@ -1,5 +1,5 @@
 // Image frames as fractions of their texture.
-#include "Strevan/Graphics/imageinfo.h"
+#include "Strevan/Resources/imageinfo.h"
 
 #include "support/faketexture.h"
 

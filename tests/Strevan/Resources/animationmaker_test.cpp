@@ -2,9 +2,9 @@
 #include "Strevan/Common/memorystream.h"
 #include "Strevan/Common/stringconversion.h"
 #include "Strevan/Common/xmldocument.h"
-#include "Strevan/Graphics/itexture.h"
-#include "Strevan/Resources/animationmaker.h"
+#include "Strevan/Makers/animationmaker.h"
 #include "Strevan/Resources/animationresource.h"
+#include "Strevan/Resources/itexture.h"
 #include "Strevan/Resources/resourceloader.h"
 #include "support/fakeresource.h"
 

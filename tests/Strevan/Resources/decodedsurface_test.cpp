@@ -1,7 +1,7 @@
 // Decoded pictures turned into surfaces: only what the codec wrote is read.
-#include "Strevan/Graphics/surface.h"
 #include "Strevan/Resources/decodedimage.h"
 #include "Strevan/Resources/decodedsurface.h"
+#include "Strevan/Resources/surface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Masks built from a surface's alpha, written and read back, and hit-tested.
 #include "Strevan/Common/memorystream.h"
-#include "Strevan/Graphics/surface.h"
 #include "Strevan/Resources/maskresource.h"
+#include "Strevan/Resources/surface.h"
 #include "maskwriter.h"
 #include "support/allocationhook.h"
 #include "support/alphasurface.h"

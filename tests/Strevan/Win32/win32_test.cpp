@@ -1,8 +1,8 @@
 #include "Strevan/Win32/win32.h"
 
 #include "Port/w32/lasterror.h"
+#include "Strevan/Graphics/iwindow.h"
 #include "Strevan/Win32/identity.h"
-#include "Strevan/Win32/iwindow.h"
 #include "support/gldriver.h"
 #include "support/raisefilter.h"
 

@@ -5,7 +5,7 @@
 #include "Port/d3d8/d3d8hooks.h"
 #include "Strevan/Graphics/DirectX/CanvasDX.h"
 #include "Strevan/Graphics/DirectX/ShaderManagerDX.h"
-#include "Strevan/Win32/iwindow.h"
+#include "Strevan/Graphics/iwindow.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "Port/w32/systemmetrics.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Graphics/DirectX/PixelFormatDX.h"
-#include "Strevan/Graphics/isurface.h"
+#include "Strevan/Graphics/iwindow.h"
 #include "Strevan/Graphics/shadermanager.h"
+#include "Strevan/Resources/isurface.h"
 #include "Strevan/Resources/resourceloader.h"
-#include "Strevan/Win32/iwindow.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // Pixel formats to and from Direct3D formats. Ids 1-22 are the game's format table; the
 // depth-stencil format D15S1 has id 23 of its own so that it converts back.
 #include "Port/d3d8/d3d8types.h"
-#include "Strevan/Graphics/pixelformat.h"
+#include "Strevan/Resources/pixelformat.h"
 
 constexpr std::int32_t pixelFormatIdD15S1 = 23;
 

@@ -3,8 +3,8 @@
 // from a surface, from another texture, or from the bytes of a picture file.
 #include "Port/d3d8/d3d8.h"
 #include "Strevan/Common/mempodpool.h"
-#include "Strevan/Graphics/isurface.h"
 #include "Strevan/Graphics/texturegrid.h"
+#include "Strevan/Resources/isurface.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // One Direct3D texture of a texture grid; the shader manager binds it for drawing.
 #include "Port/d3d8/d3d8.h"
-#include "Strevan/Graphics/itexture.h"
+#include "Strevan/Resources/itexture.h"
 
 class TextureSliceDX : public ITexture {
 public:

@@ -1,7 +1,7 @@
 #include "support/canvas/canvasfixture.h"
 
 #include "Strevan/Graphics/DirectX/PixelFormatDX.h"
-#include "Strevan/Graphics/surface.h"
+#include "Strevan/Resources/surface.h"
 #include "support/testclock.h"
 
 #include <gmock/gmock.h>

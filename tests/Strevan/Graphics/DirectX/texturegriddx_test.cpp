@@ -2,7 +2,7 @@
 
 #include "Strevan/Common/exception.h"
 #include "Strevan/Graphics/DirectX/TextureSliceDX.h"
-#include "Strevan/Graphics/surface.h"
+#include "Strevan/Resources/surface.h"
 #include "support/canvas/canvasfixture.h"
 
 #include "support/image/imagefixtures.h"

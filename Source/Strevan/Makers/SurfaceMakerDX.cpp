@@ -1,12 +1,12 @@
-#include "Strevan/Resources/SurfaceMakerDX.h"
+#include "Strevan/Makers/SurfaceMakerDX.h"
 
 #include "Port/d3dx/d3dx8.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Graphics/DirectX/CanvasDX.h"
-#include "Strevan/Graphics/surface.h"
 #include "Strevan/Resources/decodedsurface.h"
 #include "Strevan/Resources/icodec.h"
 #include "Strevan/Resources/resourcescriptentry.h"
+#include "Strevan/Resources/surface.h"
 
 #include <cstring>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "Strevan/Resources/soundmaker.h"
+#include "Strevan/Makers/soundmaker.h"
 
 #include "Strevan/Common/xmlnode.h"
 #include "Strevan/Resources/resourcescriptentry.h"

@@ -1,9 +1,9 @@
-#include "Strevan/Resources/animationmaker.h"
+#include "Strevan/Makers/animationmaker.h"
 
 #include "Strevan/Common/widenumber.h"
 #include "Strevan/Common/xmlnode.h"
-#include "Strevan/Graphics/itexture.h"
 #include "Strevan/Resources/animationresource.h"
+#include "Strevan/Resources/itexture.h"
 #include "Strevan/Resources/resourceloader.h"
 
 namespace {

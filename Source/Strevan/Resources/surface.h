@@ -1,7 +1,7 @@
 #pragma once
 // A picture in CPU memory. Rows are padded to a multiple of 4 pixels.
 #include "Strevan/Common/mempodpool.h"
-#include "Strevan/Graphics/isurface.h"
+#include "Strevan/Resources/isurface.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // Which part of a texture an image is drawn from: the first frame's corner and size as
 // fractions of the texture, the frame's size in pixels and how frames are laid out.
 #include "Strevan/Common/vector.h"
-#include "Strevan/Graphics/itexture.h"
+#include "Strevan/Resources/itexture.h"
 
 #include <cstdint>
 

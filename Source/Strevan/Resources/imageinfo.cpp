@@ -1,4 +1,4 @@
-#include "Strevan/Graphics/imageinfo.h"
+#include "Strevan/Resources/imageinfo.h"
 
 namespace {
 

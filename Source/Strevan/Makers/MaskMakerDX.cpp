@@ -1,11 +1,11 @@
-#include "Strevan/Resources/MaskMakerDX.h"
+#include "Strevan/Makers/MaskMakerDX.h"
 
-#include "Strevan/Graphics/surface.h"
-#include "Strevan/Resources/SurfaceMakerDX.h"
+#include "Strevan/Makers/SurfaceMakerDX.h"
 #include "Strevan/Resources/decodedsurface.h"
 #include "Strevan/Resources/icodec.h"
 #include "Strevan/Resources/maskresource.h"
 #include "Strevan/Resources/resourcescriptentry.h"
+#include "Strevan/Resources/surface.h"
 
 bool MaskMakerDX::LoadFromMemory(const std::uint8_t* bytes, std::int32_t size, ISurface* surface)
 {

@@ -1,13 +1,13 @@
 #pragma once
 // The eight resource makers the game registers with the loader, by type word.
-#include "Strevan/Resources/MaskMakerDX.h"
-#include "Strevan/Resources/SurfaceMakerDX.h"
-#include "Strevan/Resources/TextureMakerDX.h"
-#include "Strevan/Resources/animationmaker.h"
-#include "Strevan/Resources/fontmaker.h"
+#include "Strevan/Makers/MaskMakerDX.h"
+#include "Strevan/Makers/SurfaceMakerDX.h"
+#include "Strevan/Makers/TextureMakerDX.h"
+#include "Strevan/Makers/animationmaker.h"
+#include "Strevan/Makers/fontmaker.h"
+#include "Strevan/Makers/soundmaker.h"
+#include "Strevan/Makers/textboxmaker.h"
 #include "Strevan/Resources/rawresourcemaker.h"
-#include "Strevan/Resources/soundmaker.h"
-#include "Strevan/Resources/textboxmaker.h"
 
 class ResourceLoader;
 

@@ -1,4 +1,4 @@
-#include "Strevan/Resources/resourcemakers.h"
+#include "Strevan/Makers/resourcemakers.h"
 
 #include "Strevan/Resources/resourceloader.h"
 

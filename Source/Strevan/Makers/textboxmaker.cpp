@@ -1,4 +1,4 @@
-#include "Strevan/Resources/textboxmaker.h"
+#include "Strevan/Makers/textboxmaker.h"
 
 #include "Strevan/Common/xmlnode.h"
 #include "Strevan/Graphics/font.h"

@@ -1,4 +1,4 @@
-#include "Strevan/Resources/fontmaker.h"
+#include "Strevan/Makers/fontmaker.h"
 
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/memorystream.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A picture in memory that can be resized, locked and read row by row.
-#include "Strevan/Graphics/itexture.h"
-#include "Strevan/Graphics/pixelformat.h"
+#include "Strevan/Resources/itexture.h"
+#include "Strevan/Resources/pixelformat.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "Strevan/Graphics/pixelformat.h"
+#include "Strevan/Resources/pixelformat.h"
 
 #include <bit> // countr_zero of 0 is 32: the empty mask's shift
 

@@ -1,4 +1,4 @@
-#include "Strevan/Graphics/surface.h"
+#include "Strevan/Resources/surface.h"
 
 #include "Strevan/Common/exception.h"
 

@@ -1,11 +1,11 @@
-#include "Strevan/Resources/TextureMakerDX.h"
+#include "Strevan/Makers/TextureMakerDX.h"
 
 #include "Strevan/Common/exception.h"
 #include "Strevan/Graphics/DirectX/TextureGridDX.h"
-#include "Strevan/Graphics/surface.h"
 #include "Strevan/Resources/decodedsurface.h"
 #include "Strevan/Resources/icodec.h"
 #include "Strevan/Resources/resourcescriptentry.h"
+#include "Strevan/Resources/surface.h"
 
 #include <memory>
 

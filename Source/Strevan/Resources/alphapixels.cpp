@@ -1,6 +1,6 @@
-#include "Strevan/Graphics/alphapixels.h"
+#include "Strevan/Resources/alphapixels.h"
 
-#include "Strevan/Graphics/isurface.h"
+#include "Strevan/Resources/isurface.h"
 
 namespace {
 

@@ -1,0 +1,3 @@
+#include "Game/puzzles/puzzletables.h"
+
+PuzzleTables puzzleTables;

@@ -1,0 +1,7 @@
+#include "Strevan/Win32/inputsink.h"
+
+InputSinks& InputSinks::Current()
+{
+    static InputSinks sinks;
+    return sinks;
+}
