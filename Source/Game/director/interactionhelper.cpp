@@ -38,11 +38,11 @@ void InteractionHelper::Init(SceneInfo* ownerScene, InteractionInfo* info)
             const XmlNode* element = strings[i];
             WideString text;
             if (const char16_t* help = element->GetAttribute(u"help")) {
-                ExpandStringVars(help, text);
+                ExpandStringVar(help, text);
                 helpTexts.Add(text);
             }
             if (const char16_t* reject = element->GetAttribute(u"reject")) {
-                ExpandStringVars(reject, text);
+                ExpandStringVar(reject, text);
                 if (const char16_t* item = element->GetAttribute(u"drop"))
                     AddItemReject(WideString(item), text);
                 else

@@ -63,10 +63,12 @@ Palette GreyPalette()
     return palette;
 }
 
-// 2^(size + 1) RGB triples, as many as the buffer holds; entries not read are 0.
+// 2^(size + 1) RGB triples, as many as the buffer holds; an index beyond them reads
+// as opaque black.
 Palette ReadColourTable(ByteReader& reader, int sizeBits)
 {
-    Palette palette{};
+    Palette palette;
+    palette.fill(OpaquePixel(0, 0, 0));
     const int entries = 1 << ((sizeBits & 7) + 1);
     for (int i = 0; i < entries; ++i) {
         if (!reader.Has(3)) {

@@ -37,7 +37,7 @@ std::string RoomScene()
            + Zone(10, 10, 40, 40) + "</interaction>"
            "<interaction name=\"Glow\" type=\"hover\" cursor=\"hover\">" + Zone(10, 10, 80, 80) + "</interaction>"
            "<interaction name=\"Sign\" type=\"none\" cursor=\"quest\">" + Zone(300, 0, 50, 50)
-           + "<string help=\"$(Help_Sign)\"/></interaction>"
+           + "<string help=\"Help_Sign\"/></interaction>"
            "</Room>";
 }
 
@@ -53,11 +53,11 @@ protected:
         LoadScenes(RoomScene() +
                    "<Chest type=\"action\">"
                    "<interaction name=\"Lock\" type=\"drop\" item=\"key\" count=\"3\">" + Zone(0, 0, 100, 100)
-                   + "<string reject=\"$(Reject_KeyLock)\" drop=\"key\"/></interaction>"
+                   + "<string reject=\"Reject_KeyLock\" drop=\"key\"/></interaction>"
                    "<interaction name=\"Slot\" type=\"drop\" item=\"gem\" release=\"false\">" + Zone(200, 0, 100, 100)
                    + "</interaction>"
                    "<interaction name=\"Knob\" type=\"click\">" + Zone(400, 0, 100, 100)
-                   + "<string reject=\"$(Reject_Knob)\"/></interaction>"
+                   + "<string reject=\"Reject_Knob\"/></interaction>"
                    "<interaction name=\"Box\" type=\"drop\" item=\"coin\">" + Zone(600, 0, 100, 100) + "</interaction>"
                    "</Chest>"
                    "<Gallery type=\"action\">"
@@ -187,11 +187,11 @@ TEST_F(IActionTest, DropOnZones)
     for (const Case& c : cases) {
         LoadScenes("<Chest type=\"action\">"
                    "<interaction name=\"Lock\" type=\"drop\" item=\"key\" count=\"3\">" + Zone(0, 0, 100, 100)
-                   + "<string reject=\"$(Reject_KeyLock)\" drop=\"key\"/></interaction>"
+                   + "<string reject=\"Reject_KeyLock\" drop=\"key\"/></interaction>"
                    "<interaction name=\"Slot\" type=\"drop\" item=\"gem\" release=\"false\">" + Zone(200, 0, 100, 100)
                    + "</interaction>"
                    "<interaction name=\"Knob\" type=\"click\">" + Zone(400, 0, 100, 100)
-                   + "<string reject=\"$(Reject_Knob)\"/></interaction>"
+                   + "<string reject=\"Reject_Knob\"/></interaction>"
                    "<interaction name=\"Box\" type=\"drop\" item=\"coin\">" + Zone(600, 0, 100, 100) + "</interaction>"
                    "</Chest>");
         for (const char16_t* interaction : c.bought)

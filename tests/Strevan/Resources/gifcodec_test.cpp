@@ -116,6 +116,22 @@ TEST(GifCodec, WithoutColourTablesIndicesAreGreys)
     EXPECT_EQ(image.pixels, expected);
 }
 
+TEST(GifCodec, IndicesBeyondTheColourTableAreOpaqueBlack)
+{
+    // A two-colour table, pixels using indices 0 to 3.
+    GifFixture fixture = GifScreen(4, 1, {10, 20, 30, 40, 50, 60});
+    GifImageFixture image;
+    image.width = 4;
+    image.height = 1;
+    image.minimumCodeSize = 2;
+    image.indices = {0, 1, 2, 3};
+    fixture.image = image;
+    GifCodec codec;
+    const DecodedImage decoded = ParseDecoded(DecodeBytes(codec, MakeGif(fixture)));
+    const Bytes expected = {30, 20, 10, 255, 60, 50, 40, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+    EXPECT_EQ(decoded.pixels, expected);
+}
+
 TEST(GifCodec, ImagesAreClippedToTheScreen)
 {
     // 2 x 2 colours {1, 2 / 3, 4} at (1, 1) on a 2 x 3 screen, interlaced and taller
