@@ -224,8 +224,6 @@ void ParticleEmitter::StepGroups(float step, bool listing, bool firstListingStep
     const bool sortAtEnd = listing && depthSort && firstListingStep;
     for (std::int32_t g = 0; g < groups.count; ++g) {
         ParticleGroup& group = groups[g];
-        if (!group.shader)
-            continue;
         MemObjList<Particle>& particles = group.particles;
         for (std::int32_t node = particles.head; node != -1;) {
             Particle* p = &particles[node];
@@ -277,7 +275,10 @@ void ParticleEmitter::StepParticle(std::int32_t group, Particle* p, float dt)
 {
     if (p->IsDead())
         return;
-    groups[group].shader->UpdateParticle(p, dt);
+    if (IParticleShader* shader = groups[group].shader)
+        shader->UpdateParticle(p, dt);
+    else
+        p->age = std::min(p->age + dt, p->life); // nothing moves it, but it still ages
     if (p->age < 0)
         return;
     const bool died = p->IsDead();
@@ -309,8 +310,11 @@ void ParticleEmitter::SetUpSprite()
     instanceGroups.count = 0;
     for (std::int32_t i = 0; i < drawList.count; ++i) {
         Particle* p = drawList[i];
+        instanceGroups.PushBack(p->group);
         const ParticleGroup& group = groups[p->group];
         IParticleShader* shader = group.shader;
+        if (!shader)
+            continue; // nothing to draw it with: Render passes its instance over
         ParticleRenderParams params;
         shader->GetRenderParams(p, &params);
         const ImageInfo* image = shader->GetImage();
@@ -334,7 +338,6 @@ void ParticleEmitter::SetUpSprite()
         sprite.SetColor(params.colour);
         sprite.Commit();
         shader->OnVertices(p, &sprite);
-        instanceGroups.PushBack(p->group);
     }
 }
 

@@ -327,26 +327,38 @@ TEST_F(ParticleEmitterTest, SourcesGroupsAndReset)
     EXPECT_EQ(emitter.GetParticleCount(), 0);
 }
 
-TEST_F(ParticleEmitterTest, FixedSeedRepeatsRatesAndDelays)
+// Two sources on the emitter's own generator seeded with 5: A at 30 per second emits
+// every second step, B at 120 two particles every step. The MT19937 draws of seed 5
+// as fractions are 0.2219932, 0.0551801, 0.8707323, 0.8313279, 0.2067192, 0.3637369,
+// 0.9186109, 0.9794450, 0.4884112, 0.0898210. Draws 1 and 2 are the rates of A and B
+// as they are added; step 1: A owes half a particle and draws nothing, B draws its
+// rate (3) and two delays (4, 5); step 2: A draws its rate (6) and a delay (7), B its
+// rate (8) and two delays (9, 10).
+TEST_F(ParticleEmitterTest, SourcesDrawTheirRateThenOneDelayPerParticle)
 {
-    const auto run = [](StubShader& s) {
-        ParticleEmitter e;
-        e.SetShader(0, &s);
-        const Vector2 rate{5, 80};
-        const Vector2 delay{0, 0.3f};
-        e.AddSource(0, &rate, &delay);
-        std::vector<float> ages;
-        for (int i = 0; i < 30; ++i)
-            e.Update(step);
-        MemObjList<Particle>& list = e.groups[0].particles;
-        for (std::int32_t node = list.head; node != -1; node = list.node(node).next)
-            ages.push_back(list[node].age);
-        return ages;
-    };
-    StubShader first, second;
-    const std::vector<float> a = run(first);
-    EXPECT_FALSE(a.empty());
-    EXPECT_EQ(a, run(second));
+    ParticleEmitter seeded; // made after the seed was fixed
+    seeded.SetShader(0, &shader);
+    const Vector2 everySecondStep{30, 30};
+    const Vector2 twicePerStep{120, 120};
+    const Vector2 delay{0, 1};
+    seeded.AddSource(0, &everySecondStep, &delay);
+    seeded.AddSource(0, &twicePerStep, &delay);
+    seeded.Update(step);
+    seeded.Update(step);
+
+    // Each particle starts at minus its delay and is stepped from the step that made it.
+    const struct {
+        float delay;
+        int steps;
+    } expected[] = {{0.8313279f, 2}, {0.2067192f, 2}, {0.9186109f, 1}, {0.4884112f, 1}, {0.0898210f, 1}};
+    std::vector<float> ages;
+    const MemObjList<Particle>& list = seeded.groups[0].particles;
+    for (std::int32_t node = list.head; node != -1; node = list.node(node).next)
+        ages.push_back(list[node].age);
+    ASSERT_EQ(ages.size(), std::size(expected));
+    for (std::size_t k = 0; k < ages.size(); ++k)
+        EXPECT_NEAR(ages[k], -expected[k].delay + expected[k].steps * step, 1e-6f) << "particle " << k;
+    EXPECT_EQ(seeded.rng.GetDrawCount(), 10u);
 }
 
 // What one particle looks like: every field the drawing set-up passes on.
@@ -359,6 +371,34 @@ void Dress(Particle& p)
     p.size = 2;
     p.rotZ = 0.25f;
     p.phase = 0.5f;
+}
+
+// A group whose shader was taken away is still stepped: its particles age and die.
+TEST_F(ParticleEmitterTest, GroupsWithoutAShaderStillAgeTheirParticles)
+{
+    StubShader other;
+    other.onInit = Dress; // seen when drawn
+    emitter.SetShader(0, &shader);
+    emitter.SetShader(1, &other);
+    shader.life = 2.5f * step;
+    emitter.AddParticle(0, 0);
+    emitter.AddParticle(1, 0);
+    emitter.SetShader(0, nullptr);
+    const Particle& orphan = emitter.groups[0].particles[emitter.groups[0].particles.head];
+
+    emitter.Update(step);
+    EXPECT_EQ(orphan.age, step);
+    EXPECT_EQ(other.updates, 1);
+    EXPECT_EQ(emitter.drawList.count, 2);
+    shaders.draws.clear();
+    emitter.Render();
+    EXPECT_EQ(shaders.draws.size(), 1u) << "only the particle whose group has a shader";
+
+    emitter.Update(step);
+    EXPECT_EQ(emitter.GetGroupParticleCount(0), 1);
+    emitter.Update(step);
+    EXPECT_EQ(emitter.GetGroupParticleCount(0), 0) << "its life was reached";
+    EXPECT_EQ(emitter.GetGroupParticleCount(1), 1);
 }
 
 TEST_F(ParticleEmitterTest, DrawingSetUpPassesTheParticleAndItsGroupToTheSprite)

@@ -3,7 +3,6 @@
 #include "Game/core/hobsearch.h"
 #include "Game/core/players.h"
 #include "Strevan/Common/rngtwister.h"
-#include "Strevan/Common/shufflearray.h"
 #include "scenefixture.h"
 #include "support/raisefilter.h"
 
@@ -111,39 +110,32 @@ TEST_F(HobSearchTest, HistoryNamesMakeWayUntilEnoughRemain)
 
 TEST_F(HobSearchTest, FirstIncludedNamePastTheSizeTakesARandomPlace)
 {
-    // N2 and N7 are included; a size of 4 leaves out six names.
+    // N2 and N7 are included; a size of 4 leaves out six names. Worked out by hand from
+    // the MT19937 draws of each seed: seven passes over the ten candidates swap place i
+    // with draw % 10 (70 draws), then the first included name at place 4 or later is
+    // copied over place draw % 4 (one more draw).
     LoadTenObjects(R"(<include object="Name_2"/><include object="Name_7"/><include object=""/>)");
-    int replaced = 0;
-    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    const struct {
+        std::uint32_t seed;
+        const char* what;
+        std::vector<std::string> names;
+        std::uint32_t draws;
+    } cases[] = {
+        {1, "shuffled 6 4 3 5 | 8 0 2 1 9 7: N2 from place 6 to place 1", {"N6", "N2", "N3", "N5"}, 71},
+        {2, "shuffled 3 2 9 7 | ...: both included already within the size", {"N3", "N2", "N9", "N7"}, 70},
+        {6, "shuffled 1 4 2 5 | 8 3 7 6 0 9: N7 from place 6 over N2 at place 2", {"N1", "N4", "N7", "N5"}, 71},
+        {8, "shuffled 0 4 5 6 | 2 3 7 1 8 9: N2 from place 4, the first past the size, to place 3",
+         {"N0", "N4", "N5", "N2"}, 71},
+        {12, "shuffled 3 1 2 9 | 6 4 0 8 7 5: N7 from place 8 to place 0", {"N7", "N1", "N2", "N9"}, 71},
+    };
+    for (const auto& c : cases) {
         search.Clear();
         state.searchHistory.Clear();
-        // The order the search must come to: the candidates shuffled on the same
-        // sequence, then the first included one past the size put at a drawn place.
-        globalRng.Seed(seed);
-        int order[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-        MemPodPool<int*> candidates;
-        for (int& i : order)
-            candidates.PushBack(&i);
-        ShuffleArray(globalRng, candidates, 7);
-        for (std::int32_t i = 4; i < 10; ++i)
-            if (*candidates[i] == 2 || *candidates[i] == 7) {
-                candidates[globalRng.RandomRange(0, 3)] = candidates[i];
-                ++replaced;
-                break;
-            }
-        std::vector<std::string> expected;
-        for (std::int32_t i = 0; i < 4; ++i)
-            expected.push_back("N" + std::to_string(*candidates[i]));
-        const std::uint32_t draws = globalRng.GetDrawCount();
-
-        globalRng.Seed(seed);
+        globalRng.Seed(c.seed);
         search.Initialize(4, host.builder);
-        EXPECT_EQ(EntryNames(), expected) << "seed " << seed;
-        EXPECT_EQ(globalRng.GetDrawCount(), draws) << "seed " << seed;
-        const std::vector<std::string> names = EntryNames();
-        EXPECT_TRUE(std::ranges::find(names, "N2") != names.end() || std::ranges::find(names, "N7") != names.end());
+        EXPECT_EQ(EntryNames(), c.names) << "seed " << c.seed << ": " << c.what;
+        EXPECT_EQ(globalRng.GetDrawCount(), c.draws) << "seed " << c.seed;
     }
-    EXPECT_GT(replaced, 0); // the seeds reach the replacement
 }
 
 TEST_F(HobSearchTest, EntriesObjectsAndTheirFinding)

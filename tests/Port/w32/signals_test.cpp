@@ -31,7 +31,13 @@ volatile int zero = 0;
 // The faults must reach the processor, not the undefined-behaviour checks.
 __attribute__((no_sanitize("undefined"))) void WriteToNull() { *nowhere = 1; }
 __attribute__((no_sanitize("undefined"))) int ReadFromNull() { return *nowhere; }
-__attribute__((no_sanitize("undefined"))) int DivideByZero() { return 10 / zero; }
+// The division is the processor's own: a division by zero in C++ is one the optimiser may drop.
+void DivideByZero()
+{
+    int dividend = 10;
+    const int divisor = zero;
+    asm volatile("cltd\n\tidivl %[divisor]" : "+a"(dividend) : [divisor] "r"(divisor) : "edx", "cc");
+}
 
 int Recurse(int depth)
 {
@@ -57,7 +63,7 @@ TEST(CrashSignals, AccessViolationsTellWriteFromRead)
 
 TEST(CrashSignals, FaultsMapToTheirCodes)
 {
-    EXPECT_EXIT({ Install(); (void)DivideByZero(); }, testing::KilledBySignal(SIGFPE), "code=C0000094 n=0");
+    EXPECT_EXIT({ Install(); DivideByZero(); }, testing::KilledBySignal(SIGFPE), "code=C0000094 n=0");
     EXPECT_EXIT({ Install(); __builtin_trap(); }, testing::KilledBySignal(SIGILL), "code=C000001D n=0");
     EXPECT_EXIT({ Install(); raise(SIGTRAP); }, testing::KilledBySignal(SIGTRAP), "code=80000003 n=0");
     EXPECT_EXIT({ Install(); std::abort(); }, testing::KilledBySignal(SIGABRT), "code=E06D7363 n=0");

@@ -92,6 +92,8 @@ TEST_F(TextFormatTest, Layout)
         {"kerning to 45.4 rounds down and fits", u"pq pq", 45, {{0, 5, 0}}},
         {"space width", u"ab ab", 45, {{0, 5, 0}}, textMultiLine, 0, 5},
         {"letter spacing", u"ab ab", 65, {{0, 2, 0}, {3, 2, 1}}, textMultiLine, 5},
+        {"no letter spacing after the last character: 5 x 10 + 4 x 5 fits 70", u"ab ab", 70, {{0, 5, 0}},
+         textMultiLine, 5},
         {"unmasked", u"ab ab", 65, {{0, 5, 0}}},
         {"the mask measures its glyph", u"ab ab", 65, {{0, 2, 0}, {3, 2, 1}}, textMultiLine, 0, -1, u'*'},
         {"a mask without glyph shows nothing", u"ab ab", 70, {}, textMultiLine, 0, -1, u'\u00E9'},

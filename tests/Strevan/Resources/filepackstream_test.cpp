@@ -142,6 +142,38 @@ TEST(FilePackStream, RoundTripsEveryKindOfEntryAtBothEndsOfTheLevels)
     }
 }
 
+// An archive made by hand for the key "fixture key" and the default drop counts: the
+// directory is deciphered after 1024 dropped keystream bytes, each entry after 512 + its
+// packed size % 509. "abc.txt" ("abc") and "tenfold.txt" (ten 'a') lie at different
+// offsets and both pack to 11 bytes, so both drop 523; "stored.bin" (520 bytes k * 7 + 3,
+// stored) packs to 531 and drops 534.
+TEST(FilePackStream, ReadsAnArchiveMadeByHand)
+{
+    if (buildsettings::packDirectoryDrop != 1024 || buildsettings::packEntryDropBase != 512 ||
+        buildsettings::packEntryDropModulus != 509)
+        GTEST_SKIP() << "the archive was made for the default drop counts";
+    std::string stored(520, '\0');
+    for (std::size_t k = 0; k < stored.size(); ++k)
+        stored[k] = static_cast<char>(k * 7 + 3);
+    const struct {
+        const char* name;
+        std::uint32_t packedSize;
+        std::string bytes;
+    } entries[] = {{"abc.txt", 11, "abc"}, {"tenfold.txt", 11, std::string(10, 'a')}, {"stored.bin", 531, stored}};
+
+    const char key[] = "fixture key";
+    FilePackStream pack;
+    ASSERT_TRUE(pack.OpenArchive(TESTS_SOURCE_DIR "/Strevan/Resources/fixtures/handmade.pack",
+                                 reinterpret_cast<const std::uint8_t*>(key), sizeof key - 1));
+    ASSERT_EQ(pack.entries.Count(), static_cast<std::int32_t>(std::size(entries)));
+    for (std::int32_t k = 0; k < pack.entries.Count(); ++k) {
+        SCOPED_TRACE(entries[k].name);
+        EXPECT_EQ(pack.entries[k].packedSize, entries[k].packedSize);
+        ASSERT_NE(pack.Open(FilePath(entries[k].name), openForReading), nullptr);
+        EXPECT_TRUE(ReadAll(pack) == entries[k].bytes);
+    }
+}
+
 TEST(FilePackStream, AWrongKeyFailsTheDigest)
 {
     PackOnDisk disk;

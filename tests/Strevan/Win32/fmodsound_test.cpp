@@ -64,6 +64,19 @@ const UpdateCase updateCases[] = {
      "PPPPPPPPPPPPPPPPPPPPPPP--"},
     {"ThreePlaysWithGaps", [](SoundSystem& s, Sounds& x) { return PlayRepeated(s, x.shortTone, 3, 0.5f); },
      "PPPwwwPPPwwwPPPwww---"},
+    // The channel handed out again keeps the half-second repeat delay of its last use: after
+    // its one play it waits that long before it stops.
+    {"AllocatedChannelKeepsItsRepeatDelay",
+     [](SoundSystem& s, Sounds& x) {
+         const int used = PlayRepeated(s, x.shortTone, 3, 0.5f);
+         s.StopChannel(used);
+         const int channel = s.AllocChannel(2);
+         EXPECT_EQ(channel, used);
+         s.SetChannelSample(channel, &x.shortTone);
+         s.Play(channel, 0, -1);
+         return channel;
+     },
+     "PPPwww---"},
     {"EndlessSampleLoopsInTheLibrary",
      [](SoundSystem& s, Sounds& x) { return PlayRepeated(s, x.shortTone, 0, 0.5f); },
      "PPPPPPPPPPPPPPPPPPPPPPPP"},
