@@ -163,6 +163,32 @@ TEST_F(DemoContent, GameDefinitionLoadsWithAGroupForEveryScene)
         EXPECT_FALSE(state.IsEventSet(WideString(event))) << Narrow(event);
 }
 
+// Help and reject attributes name a variable of the string table.
+TEST_F(DemoContent, EveryHelpAndRejectTextNamesAString)
+{
+    GameState state;
+    ASSERT_NO_THROW(state.LoadDefinition("standard"));
+    std::int32_t named = 0;
+    for (std::int32_t s = 0; s < state.scenes.count; ++s) {
+        const SceneInfo& scene = state.scenes[s];
+        for (std::int32_t i = 0; i < scene.interactions.count; ++i) {
+            const InteractionInfo& interaction = scene.interactions[i];
+            if (!interaction.element)
+                continue;
+            MemPodPool<XmlNode*> strings;
+            interaction.element->FindChildren(u"string", strings);
+            for (std::int32_t k = 0; k < strings.count; ++k)
+                for (const char16_t* attribute : {u"help", u"reject"})
+                    if (const char16_t* name = strings[k]->GetAttribute(attribute)) {
+                        ++named;
+                        EXPECT_FALSE(Expanded(name).empty())
+                            << Narrow(interaction.name.data) << ": " << Narrow(attribute) << "=\"" << Narrow(name) << "\"";
+                    }
+        }
+    }
+    EXPECT_GT(named, 0);
+}
+
 TEST_F(DemoContent, EveryHiddenObjectIsHitAtItsCentre)
 {
     GameState state;
