@@ -1,7 +1,6 @@
 #include "Strevan/Common/hashmap.h"
 
 namespace {
-constexpr std::uint32_t fnvOffsetBasis = 0x811C9DC5u;
 constexpr std::uint32_t fnvPrime = 0x01000193u;
 }
 
@@ -10,7 +9,7 @@ std::uint32_t HashWideText(const char16_t* text)
     std::uint32_t h = fnvOffsetBasis;
     if (text)
         for (; *text; ++text)
-            h = (h ^ *text) * fnvPrime;
+            h = HashWideUnit(h, *text);
     return h;
 }
 

@@ -4,8 +4,9 @@
 // with FNV-1a, spread by a multiplication, then masked (power-of-two bucket counts of
 // at least 2) or taken modulo the bucket count.
 //
-// K is WideString (copied into the entry and owned) or const char* (8-bit text that is
-// NOT copied: the text must outlive its entry, so Remove the entry before freeing it).
+// K is WideString (copied into the entry and owned), const char* (8-bit text that is
+// NOT copied: the text must outlive its entry, so Remove the entry before freeing it),
+// or a key type of its own with Hash() (its FNV-1a 32) and ==.
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/memobjlist.h"
 #include "Strevan/Common/memobjpoolfixed.h"
@@ -13,6 +14,11 @@
 
 #include <cstdint>
 #include <cstring>
+
+inline constexpr std::uint32_t fnvOffsetBasis = 0x811C9DC5u;
+
+// One more UTF-16 unit into an FNV-1a 32 hash.
+constexpr std::uint32_t HashWideUnit(std::uint32_t hash, char16_t unit) { return (hash ^ unit) * 0x01000193u; }
 
 // FNV-1a 32 over the UTF-16 units; null hashes to the offset basis 0x811C9DC5.
 std::uint32_t HashWideText(const char16_t* text);
@@ -76,14 +82,20 @@ public:
         const std::uint32_t b = BucketOf(key);
         Bucket& bucket = buckets[b];
         std::int32_t node = FindNode(bucket, key);
-        if (node == -1) {
-            if (bucket.freeHead == -1 && bucket.Count() >= maxNodesPerBucket)
-                RaiseError("HashMap::Set > bucket full", hashMapSource, __LINE__);
-            if (!bucket.IsEmpty())
-                ++collisionCount;
-            ++entryCount;
-            node = bucket.InsertBefore(-1);
-        }
+        if (node == -1)
+            node = AppendNode(bucket);
+        Pair& pair = bucket[node];
+        pair.key = key;
+        pair.value = value;
+        return Handle(b, node);
+    }
+
+    // Set for a key the caller knows to be absent: the same entry, without the search.
+    std::int32_t Add(const K& key, const V& value)
+    {
+        const std::uint32_t b = BucketOf(key);
+        Bucket& bucket = buckets[b];
+        const std::int32_t node = AppendNode(bucket);
         Pair& pair = bucket[node];
         pair.key = key;
         pair.value = value;
@@ -110,6 +122,10 @@ private:
     static std::uint32_t HashOf(const char* key) { return HashNarrowText(key); }
     static bool SameKey(const WideString& a, const WideString& b) { return a.Equals(b); }
     static bool SameKey(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+    template <class Key>
+    static std::uint32_t HashOf(const Key& key) { return key.Hash(); }
+    template <class Key>
+    static bool SameKey(const Key& a, const Key& b) { return a == b; }
 
     static std::int32_t Handle(std::uint32_t bucket, std::int32_t node)
     {
@@ -117,6 +133,16 @@ private:
     }
     static std::int32_t BucketIndex(std::int32_t handle) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(handle) >> 16); }
     static std::int32_t NodeIndex(std::int32_t handle) { return handle & 0xFFFF; }
+
+    std::int32_t AppendNode(Bucket& bucket)
+    {
+        if (bucket.freeHead == -1 && bucket.Count() >= maxNodesPerBucket)
+            RaiseError("HashMap::Set > bucket full", hashMapSource, __LINE__);
+        if (!bucket.IsEmpty())
+            ++collisionCount;
+        ++entryCount;
+        return bucket.InsertBefore(-1);
+    }
 
     static std::int32_t FindNode(const Bucket& bucket, const K& key)
     {

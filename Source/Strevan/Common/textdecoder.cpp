@@ -97,6 +97,15 @@ std::int32_t DecodeUtf8(const std::uint8_t* bytes, std::int32_t n, bool last, ch
     std::int32_t written = 0;
     std::int32_t i = 0;
     while (i < n) {
+        // Plain ASCII, eight bytes at a time.
+        std::uint64_t eight = 0;
+        if (n - i >= 8 && (std::memcpy(&eight, bytes + i, 8), (eight & 0x8080808080808080u) == 0)) {
+            for (std::int32_t k = 0; k < 8; ++k)
+                units[written + k] = bytes[i + k];
+            written += 8;
+            i += 8;
+            continue;
+        }
         const std::uint8_t b = bytes[i];
         if (b < 0x80) {
             units[written++] = b;

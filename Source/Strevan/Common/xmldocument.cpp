@@ -2,10 +2,12 @@
 
 #include "Strevan/Common/memorystream.h"
 #include "Strevan/Common/textdecoder.h"
+#include "Strevan/Common/unitscan.h"
 #include "Strevan/Common/widetext.h"
 #include "Strevan/Common/xmltext.h"
 
 #include <algorithm>
+#include <bit>
 #include <string_view>
 
 namespace {
@@ -56,32 +58,18 @@ private:
     char16_t lastQuote_ = u'"';
 };
 
-// An attribute from a word such as name="value": the name is the first run between '='
-// signs, the value lies between the first two of the word's quote characters behind
-// the first '='. Words without that quote give none.
-void AddAttribute(XmlNode& node, const TagWord& word)
-{
-    const char16_t* nameBegin = std::find_if(word.begin, word.end, [](char16_t unit) { return unit != u'='; });
-    if (nameBegin == word.end)
-        return;
-    const char16_t* nameEnd = std::find(nameBegin, word.end, u'=');
-    const char16_t* equals = std::find(word.begin, word.end, u'=');
-    const char16_t* valuePart = equals == word.end ? word.begin : equals + 1;
-    const char16_t* open = std::find(valuePart, word.end, word.quote);
-    if (open == word.end)
-        return;
-    const char16_t* close = std::find(open + 1, word.end, word.quote);
-    auto* attribute = new XmlAttribute;
-    attribute->name.AssignRange(nameBegin, static_cast<std::int32_t>(nameEnd - nameBegin));
-    if (close != word.end)
-        DecodeXmlEntities(open + 1, static_cast<std::int32_t>(close - open - 1), attribute->value);
-    node.attributes.PushBack(attribute);
-}
-
-// A token right behind a '<' is a tag; anything else is text.
-bool IsTag(const Tokenizer& tokenizer) { return tokenizer.tokenStart > tokenizer.text && tokenizer.tokenStart[-1] == u'<'; }
-
 } // namespace
+
+bool XmlDocument::Tokens::Next()
+{
+    while (cursor < end && (*cursor == u'<' || *cursor == u'>'))
+        ++cursor;
+    if (cursor == end)
+        return false;
+    tokenStart = cursor;
+    cursor = FindEitherUnit(cursor, end, u'<', u'>');
+    return true;
+}
 
 XmlDocument::XmlDocument(IIOStream* stream) : pathIndex(pathIndexBuckets)
 {
@@ -91,14 +79,12 @@ XmlDocument::XmlDocument(IIOStream* stream) : pathIndex(pathIndexBuckets)
 
 XmlDocument::XmlDocument(const char16_t* text) : pathIndex(pathIndexBuckets) { Parse(text); }
 
-XmlDocument::~XmlDocument() { delete root; }
-
 void XmlDocument::Clear()
 {
-    delete root;
     root = nullptr;
     nodes.count = 0;
     pathIndex.Clear();
+    storage_.Reset();
     basePath.Assign(u"");
 }
 
@@ -111,10 +97,12 @@ void XmlDocument::Load(IIOStream& stream)
     const std::int64_t capacity = std::min<std::int64_t>(2 * remaining + 6, INT32_MAX);
     MemoryStream decoded(FilePath(""), static_cast<std::int32_t>(capacity), 0, streamReadable | streamWritable);
     DecodeTextToMemory(stream, decoded);
+    const std::int32_t units = decoded.GetSize() / 2;
     const char16_t terminator = 0;
     decoded.Write(&terminator, sizeof terminator);
     auto* text = reinterpret_cast<char16_t*>(decoded.Bytes());
-    ParseText(text, WideTextLength(text));
+    // The text ends at its first zero unit.
+    ParseText(text, static_cast<std::int32_t>(FindUnit(text, text + units, 0) - text));
 }
 
 void XmlDocument::Parse(const char16_t* text)
@@ -135,25 +123,35 @@ void XmlDocument::ParseText(char16_t* text, std::int32_t count)
         --end;
     *end = 0;
 
-    Tokenizer tokenizer(begin, u"<>");
-    if (!tokenizer.Next())
+    Tokens tokens{begin, end, begin, begin};
+    if (!tokens.Next())
         return;
     // The declaration goes, and the text that separates it from the root.
-    const bool atRoot = tokenizer.tokenStart[0] != u'?' || (tokenizer.Next() && (IsTag(tokenizer) || tokenizer.Next()));
+    const bool atRoot = tokens.tokenStart[0] != u'?' || (tokens.Next() && (tokens.IsTag() || tokens.Next()));
     if (!atRoot)
         return;
     depth_ = 0;
     tooDeep_ = false;
-    WideString path;
-    root = ParseElement(nullptr, tokenizer, path);
+    path_.SetLength(0);
+    openChildren_.count = 0;
+    openAttributes_.count = 0;
+    openText_.SetLength(0);
+    // An element takes at least four units of text: at least one bit per element, and
+    // small enough to stay in the cache.
+    const std::uint32_t bits = std::bit_ceil(static_cast<std::uint32_t>(std::max(count / 4, 64)));
+    const auto words = static_cast<std::int32_t>(bits / 64);
+    seenPaths_.Reserve(words);
+    std::fill_n(seenPaths_.data, words, 0);
+    seenMask_ = static_cast<std::uint32_t>(words * 64 - 1);
+    root = ParseElement(nullptr, tokens, fnvOffsetBasis);
     if (tooDeep_)
         Clear();
 }
 
-XmlNode* XmlDocument::ParseElement(XmlNode* parent, Tokenizer& tokenizer, WideString& path)
+XmlNode* XmlDocument::ParseElement(XmlNode* parent, Tokens& tokens, std::uint32_t pathHash)
 {
-    const char16_t* tagEnd = tokenizer.cursor;
-    TagWords words(tokenizer.tokenStart, tagEnd);
+    const char16_t* tagEnd = tokens.cursor;
+    TagWords words(tokens.tokenStart, tagEnd);
     TagWord word;
     if (!words.Next(word))
         return nullptr;
@@ -165,40 +163,106 @@ XmlNode* XmlDocument::ParseElement(XmlNode* parent, Tokenizer& tokenizer, WideSt
     std::int32_t nameLength = static_cast<std::int32_t>(word.end - word.begin);
     if (word.end[-1] == u'/')
         --nameLength;
-    auto* node = new XmlNode(word.begin, nameLength, parent);
-    const std::int32_t parentPathLength = path.count;
-    path.PushBack(u'/');
-    path.Append(node->name);
-    pathIndex.Set(path, node);
+    auto* node = new (storage_.Allocate<XmlNode>(1)) XmlNode(storage_.CopyText(word.begin, nameLength), parent);
+    const std::int32_t parentPathLength = path_.count;
+    path_.PushBack(u'/');
+    path_.AppendRange(word.begin, nameLength);
+    pathHash = HashWideUnit(pathHash, u'/');
+    for (std::int32_t k = 0; k < nameLength; ++k)
+        pathHash = HashWideUnit(pathHash, word.begin[k]);
+    IndexPath({storage_.CopyText(path_.data, path_.count), pathHash}, node);
     nodes.PushBack(node);
 
+    const std::int32_t attributesBase = openAttributes_.count;
     while (words.Next(word))
-        AddAttribute(*node, word);
+        AddAttribute(word.begin, word.end, word.quote);
+    node->attributes = storage_.CopyList(openAttributes_.data + attributesBase, openAttributes_.count - attributesBase);
+    openAttributes_.count = attributesBase;
     if (tagEnd[-1] != u'/')
-        ParseContent(*node, tokenizer, path);
-    path.SetLength(parentPathLength);
+        ParseContent(*node, tokens, pathHash);
+    path_.SetLength(parentPathLength);
     return node;
 }
 
-void XmlDocument::ParseContent(XmlNode& node, Tokenizer& tokenizer, WideString& path)
+void XmlDocument::IndexPath(const XmlPathKey& key, XmlNode* node)
+{
+    const std::uint32_t bit = key.hash & seenMask_;
+    std::uint64_t& word = seenPaths_[static_cast<std::int32_t>(bit / 64)];
+    const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+    if (word & mask) {
+        pathIndex.Set(key, node);
+    } else {
+        word |= mask;
+        pathIndex.Add(key, node);
+    }
+}
+
+// An attribute from a word such as name="value": the name is the first run between '='
+// signs, the value lies between the first two of the word's quote characters behind
+// the first '='. Words without that quote give none.
+void XmlDocument::AddAttribute(const char16_t* begin, const char16_t* end, char16_t quote)
+{
+    const char16_t* nameBegin = std::find_if(begin, end, [](char16_t unit) { return unit != u'='; });
+    if (nameBegin == end)
+        return;
+    const char16_t* nameEnd = std::find(nameBegin, end, u'=');
+    const char16_t* equals = std::find(begin, end, u'=');
+    const char16_t* valuePart = equals == end ? begin : equals + 1;
+    const char16_t* open = std::find(valuePart, end, quote);
+    if (open == end)
+        return;
+    const char16_t* close = std::find(open + 1, end, quote);
+    XmlAttribute attribute;
+    attribute.name = storage_.CopyText(nameBegin, static_cast<std::int32_t>(nameEnd - nameBegin));
+    if (close != end)
+        attribute.value = DecodedText(open + 1, static_cast<std::int32_t>(close - open - 1));
+    openAttributes_.PushBack(attribute);
+}
+
+XmlText XmlDocument::DecodedText(const char16_t* text, std::int32_t count)
+{
+    if (count == 0)
+        return {};
+    if (FindUnit(text, text + count, u'&') == text + count)
+        return storage_.CopyText(text, count);
+    const std::int32_t base = openText_.count;
+    DecodeXmlEntities(text, count, openText_);
+    const XmlText decoded = storage_.CopyText(openText_.data + base, openText_.count - base);
+    openText_.SetLength(base);
+    return decoded;
+}
+
+void XmlDocument::ParseContent(XmlNode& node, Tokens& tokens, std::uint32_t pathHash)
 {
     ++depth_;
-    while (!tooDeep_ && tokenizer.Next()) {
-        const char16_t* token = tokenizer.tokenStart;
-        const char16_t* tokenEnd = tokenizer.cursor;
-        if (!IsTag(tokenizer)) {
+    const std::int32_t childrenBase = openChildren_.count;
+    const std::int32_t textBase = openText_.count;
+    while (!tooDeep_ && tokens.Next()) {
+        const char16_t* token = tokens.tokenStart;
+        const char16_t* tokenEnd = tokens.cursor;
+        if (!tokens.IsTag()) {
             // White space before the first other text would be trimmed anyway.
-            if (node.text.count > 0 || !std::all_of(token, tokenEnd, IsWideWhiteSpace))
-                DecodeXmlEntities(token, static_cast<std::int32_t>(tokenEnd - token), node.text);
+            if (openText_.count > textBase || !std::all_of(token, tokenEnd, IsWideWhiteSpace))
+                DecodeXmlEntities(token, static_cast<std::int32_t>(tokenEnd - token), openText_);
         } else if (*token == u'/') {
             break;
-        } else if (XmlNode* child = ParseElement(&node, tokenizer, path)) {
-            node.children.PushBack(child);
+        } else if (XmlNode* child = ParseElement(&node, tokens, pathHash)) {
+            openChildren_.PushBack(child);
         }
     }
     --depth_;
-    node.text.TrimLeft();
-    node.text.TrimRight();
+    node.children = storage_.CopyList(openChildren_.data + childrenBase, openChildren_.count - childrenBase);
+    openChildren_.count = childrenBase;
+
+    const char16_t* text = openText_.data + textBase;
+    const char16_t* textEnd = openText_.data + openText_.count;
+    while (text < textEnd && IsWideWhiteSpace(*text))
+        ++text;
+    while (textEnd > text && IsWideWhiteSpace(textEnd[-1]))
+        --textEnd;
+    if (text < textEnd)
+        node.text = storage_.CopyText(text, static_cast<std::int32_t>(textEnd - text));
+    openText_.SetLength(textBase);
 }
 
 void XmlDocument::SetBasePath(const char16_t* path) { basePath.Assign(path); }
@@ -208,15 +272,19 @@ XmlNode* XmlDocument::GetRoot() const { return basePath.count == 0 ? root : Find
 XmlNode* XmlDocument::FindPath(const char16_t* query) const
 {
     WideString key;
+    std::uint32_t hash = fnvOffsetBasis;
     for (const char16_t* part : {static_cast<const char16_t*>(basePath.data), query ? query : u""}) {
         std::u16string_view component;
         while (NextPathComponent(part, component)) {
             key.PushBack(u'/');
             key.AppendRange(component.data(), static_cast<std::int32_t>(component.size()));
+            hash = HashWideUnit(hash, u'/');
+            for (char16_t unit : component)
+                hash = HashWideUnit(hash, unit);
         }
     }
     if (key.count == 0)
         return nullptr;
-    const std::int32_t handle = pathIndex.Find(key);
+    const std::int32_t handle = pathIndex.Find({{key.data, key.count}, hash});
     return handle == -1 ? nullptr : pathIndex.Entry(handle).value;
 }

@@ -6,13 +6,23 @@
 #include "Strevan/Common/hashmap.h"
 #include "Strevan/Common/iiostream.h"
 #include "Strevan/Common/mempodpool.h"
-#include "Strevan/Common/tokenizer.h"
 #include "Strevan/Common/widestring.h"
+#include "Strevan/Common/xmlarena.h"
 #include "Strevan/Common/xmlnode.h"
 
 #include <cstdint>
 
-using XmlPathIndex = HashMap<WideString, XmlNode*>;
+// A key of the path index: the path text lies in the document's storage, with its
+// FNV-1a 32 worked out as the path was built.
+struct XmlPathKey {
+    XmlText path;
+    std::uint32_t hash = fnvOffsetBasis;
+
+    std::uint32_t Hash() const { return hash; }
+    bool operator==(const XmlPathKey& other) const { return hash == other.hash && path.View() == other.path.View(); }
+};
+
+using XmlPathIndex = HashMap<XmlPathKey, XmlNode*>;
 using XmlPathEntry = XmlPathIndex::Pair; // {path, node}
 
 class XmlDocument {
@@ -22,14 +32,14 @@ public:
     static constexpr std::int32_t maxDepth = 256;
 
     WideString basePath;          // put in front of every FindPath query
-    XmlNode* root = nullptr;      // owned
+    XmlNode* root = nullptr;      // owned, with everything below it
     MemPodPool<XmlNode*> nodes;   // every element in document order, not owning
     XmlPathIndex pathIndex;       // a later element with an equal path replaces the earlier
 
     // Null: an empty document.
     explicit XmlDocument(IIOStream* stream = nullptr);
     explicit XmlDocument(const char16_t* text);
-    ~XmlDocument();
+    ~XmlDocument() = default;
     XmlDocument(const XmlDocument&) = delete;
     XmlDocument& operator=(const XmlDocument&) = delete;
 
@@ -45,19 +55,45 @@ public:
     // compared exactly; null when there is none.
     XmlNode* FindPath(const char16_t* query) const;
 
-    // Reads the element whose start tag is the tokenizer's current token, with its
-    // children up to its closing tag, and returns it; null for a tag without words
-    // (nothing consumed) or one nested too deep. path holds the parent's path; it is
-    // extended while the element is read and given back as it was.
-    XmlNode* ParseElement(XmlNode* parent, Tokenizer& tokenizer, WideString& path);
-
 private:
+    // The text split at '<' and '>': runs of them give no empty tokens.
+    struct Tokens {
+        const char16_t* text;
+        const char16_t* end;
+        const char16_t* cursor;
+        const char16_t* tokenStart;
+
+        bool Next();
+        // The current token stands right behind a '<'.
+        bool IsTag() const { return tokenStart > text && tokenStart[-1] == u'<'; }
+    };
+
+    // Elements, lists and texts of the tree; taken back whole when the tree goes.
+    XmlArena storage_;
+    // What the open elements have gathered so far: children, attributes and text runs,
+    // each element's behind its parent's; moved into storage_ when the element ends.
+    MemPodPool<XmlNode*> openChildren_;
+    MemPodPool<XmlAttribute> openAttributes_;
+    WideString openText_;
+    WideString path_; // of the element being read
+    // One bit per path hash seen in this parse (folded to the table's size): a path
+    // whose bit is clear is new to the index and needs no search there.
+    MemPodPool<std::uint64_t> seenPaths_;
+    std::uint32_t seenMask_ = 0;
     std::int32_t depth_ = 0;  // elements open while parsing
     bool tooDeep_ = false;
 
     void Clear();
-    // Text runs and children up to the closing tag; the text is trimmed at the end.
-    void ParseContent(XmlNode& node, Tokenizer& tokenizer, WideString& path);
     // Parses text[0, count) in place; text[count] must be writable.
     void ParseText(char16_t* text, std::int32_t count);
+    // Reads the element whose start tag is the current token, with its children up to
+    // its closing tag, and returns it; null for a tag without words (nothing consumed)
+    // or one nested too deep. pathHash is the hash of path_, the parent's path.
+    XmlNode* ParseElement(XmlNode* parent, Tokens& tokens, std::uint32_t pathHash);
+    // Text runs and children up to the closing tag; the text is trimmed at the end.
+    void ParseContent(XmlNode& node, Tokens& tokens, std::uint32_t pathHash);
+    void IndexPath(const XmlPathKey& key, XmlNode* node);
+    void AddAttribute(const char16_t* begin, const char16_t* end, char16_t quote);
+    // text[0, count) with its references replaced, in storage_.
+    XmlText DecodedText(const char16_t* text, std::int32_t count);
 };

@@ -6,8 +6,6 @@
 
 namespace {
 
-std::u16string_view View(const WideString& text) { return {text.data, static_cast<std::size_t>(text.count)}; }
-
 bool HasPathComponent(const char16_t* path)
 {
     std::u16string_view component;
@@ -16,27 +14,14 @@ bool HasPathComponent(const char16_t* path)
 
 } // namespace
 
-XmlNode::XmlNode(const char16_t* name, std::int32_t nameLength, XmlNode* parent) : parent(parent)
-{
-    this->name.AssignRange(name, nameLength);
-}
-
-XmlNode::~XmlNode()
-{
-    for (std::int32_t i = 0; i < attributes.count; ++i)
-        delete attributes[i];
-    for (std::int32_t i = 0; i < children.count; ++i)
-        delete children[i];
-}
-
 const char16_t* XmlNode::GetAttribute(const char16_t* attributeName) const
 {
     if (!attributeName)
         return nullptr;
     const std::u16string_view wanted(attributeName);
     for (std::int32_t i = 0; i < attributes.count; ++i)
-        if (View(attributes[i]->name) == wanted)
-            return attributes[i]->value.data;
+        if (attributes[i].name.Equals(wanted))
+            return attributes[i].value.data;
     return nullptr;
 }
 
@@ -48,7 +33,7 @@ XmlNode* XmlNode::FindChild(const char16_t* path) const
     const bool last = !HasPathComponent(path);
     for (std::int32_t i = 0; i < children.count; ++i) {
         XmlNode* child = children[i];
-        if (View(child->name) != first)
+        if (!child->name.Equals(first))
             continue;
         if (last)
             return child;
@@ -73,7 +58,7 @@ void XmlNode::GatherChildren(const char16_t* path, MemPodPool<XmlNode*>& list) c
     const bool last = !HasPathComponent(path);
     for (std::int32_t i = 0; i < children.count; ++i) {
         XmlNode* child = children[i];
-        if (View(child->name) != first)
+        if (!child->name.Equals(first))
             continue;
         if (last)
             list.PushBack(child);

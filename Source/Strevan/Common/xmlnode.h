@@ -1,27 +1,26 @@
 #pragma once
 // One element of an XML document: its name, its own text, its attributes and its
-// child elements. The texts it returns are its own buffers, valid until the document
-// is destroyed, loaded or parsed again.
+// child elements. Its texts and lists live in the document's storage: they and the
+// texts it returns are valid until the document is destroyed, loaded or parsed again.
 #include "Strevan/Common/mempodpool.h"
-#include "Strevan/Common/widestring.h"
+#include "Strevan/Common/xmlarena.h"
 
 #include <cstdint>
 
 struct XmlAttribute {
-    WideString name;
-    WideString value; // references already replaced
+    XmlText name;
+    XmlText value; // references already replaced
 };
 
 class XmlNode {
 public:
-    WideString name;                       // as written in the start tag
-    WideString text;                       // the runs directly inside, joined, trimmed at both ends
-    MemPodPool<XmlAttribute*> attributes;  // owned, in the order written
-    MemPodPool<XmlNode*> children;         // owned, in document order
-    XmlNode* parent;                       // null for the root
+    XmlText name;                       // as written in the start tag
+    XmlText text;                       // the runs directly inside, joined, trimmed at both ends
+    XmlList<XmlAttribute> attributes;   // in the order written
+    XmlList<XmlNode*> children;         // in document order
+    XmlNode* parent;                    // null for the root
 
-    XmlNode(const char16_t* name, std::int32_t nameLength, XmlNode* parent);
-    ~XmlNode();
+    XmlNode(XmlText name, XmlNode* parent) : name(name), parent(parent) {}
     XmlNode(const XmlNode&) = delete;
     XmlNode& operator=(const XmlNode&) = delete;
 
@@ -31,8 +30,8 @@ public:
 
     // i must lie in [0, count): there is no bounds check.
     std::int32_t GetAttributeCount() const { return attributes.count; }
-    const char16_t* GetAttributeName(std::int32_t i) const { return attributes[i]->name.data; }
-    const char16_t* GetAttributeValue(std::int32_t i) const { return attributes[i]->value.data; }
+    const char16_t* GetAttributeName(std::int32_t i) const { return attributes[i].name.data; }
+    const char16_t* GetAttributeValue(std::int32_t i) const { return attributes[i].value.data; }
     std::int32_t GetChildCount() const { return children.count; }
     XmlNode* GetChild(std::int32_t i) const { return children[i]; }
 

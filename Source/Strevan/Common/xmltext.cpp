@@ -1,5 +1,6 @@
 #include "Strevan/Common/xmltext.h"
 
+#include "Strevan/Common/unitscan.h"
 #include "Strevan/Common/widenumber.h"
 
 #include <algorithm>
@@ -10,14 +11,28 @@ namespace {
 constexpr std::u16string_view commentOpen = u"<!--";
 constexpr std::u16string_view commentClose = u"-->";
 
+// The first occurrence of what at or behind from, or npos: the rare first unit is
+// sought eight units at a time.
+std::size_t Find(std::u16string_view text, std::u16string_view what, std::size_t from)
+{
+    const char16_t* end = text.data() + text.size();
+    for (const char16_t* at = text.data() + std::min(from, text.size());; ++at) {
+        at = FindUnit(at, end, what[0]);
+        if (static_cast<std::size_t>(end - at) < what.size())
+            return std::u16string_view::npos;
+        if (std::u16string_view(at, what.size()) == what)
+            return static_cast<std::size_t>(at - text.data());
+    }
+}
+
 // Where the comment opened at start ends (behind its "-->"), or the text's end.
 std::size_t CommentEnd(std::u16string_view text, std::size_t start)
 {
-    std::size_t open = text.find(commentOpen, start + commentOpen.size());
-    std::size_t close = text.find(commentClose, start + commentOpen.size());
+    std::size_t open = Find(text, commentOpen, start + commentOpen.size());
+    std::size_t close = Find(text, commentClose, start + commentOpen.size());
     while (open != std::u16string_view::npos && close != std::u16string_view::npos && open < close) {
-        open = text.find(commentOpen, open + commentOpen.size());
-        close = text.find(commentClose, close + commentClose.size());
+        open = Find(text, commentOpen, open + commentOpen.size());
+        close = Find(text, commentClose, close + commentClose.size());
     }
     return close == std::u16string_view::npos ? text.size() : close + commentClose.size();
 }
@@ -95,14 +110,14 @@ bool IsPathSeparator(char16_t unit) { return unit == u'/' || unit == u'\\'; }
 std::int32_t StripXmlComments(char16_t* text, std::int32_t count)
 {
     const std::u16string_view view(text, static_cast<std::size_t>(count));
-    std::size_t start = view.find(commentOpen);
+    std::size_t start = Find(view, commentOpen, 0);
     if (start == std::u16string_view::npos)
         return count;
     // Kept text moves down to `kept`; every search reads at or behind `read`, which the
     // moves never reach.
     std::size_t kept = start;
     std::size_t read = CommentEnd(view, start);
-    for (start = view.find(commentOpen, read); start != std::u16string_view::npos; start = view.find(commentOpen, read)) {
+    for (start = Find(view, commentOpen, read); start != std::u16string_view::npos; start = Find(view, commentOpen, read)) {
         std::memmove(text + kept, text + read, (start - read) * sizeof(char16_t));
         kept += start - read;
         read = CommentEnd(view, start);
@@ -116,7 +131,11 @@ void DecodeXmlEntities(const char16_t* text, std::int32_t count, WideString& out
     const std::u16string_view view(text, static_cast<std::size_t>(count));
     out.Reserve(out.count + count + 1); // decoding never lengthens the text
     std::size_t copied = 0;
-    for (std::size_t at = view.find(u'&'); at != std::u16string_view::npos; at = view.find(u'&', at)) {
+    const auto nextAmpersand = [&](std::size_t from) {
+        const std::size_t at = static_cast<std::size_t>(FindUnit(text + from, text + count, u'&') - text);
+        return at == view.size() ? std::u16string_view::npos : at;
+    };
+    for (std::size_t at = nextAmpersand(0); at != std::u16string_view::npos; at = nextAmpersand(at)) {
         char16_t unit = 0;
         const std::size_t taken = ReadReference(view.substr(at), &unit);
         if (taken == 0) {

@@ -15,10 +15,7 @@ std::int32_t IntegerAttribute(const XmlNode& element, const char16_t* attribute,
     return value ? WideTextToInt(value) : fallback;
 }
 
-void AddAttribute(XmlNode& element, const char16_t* attribute, const WideString& value)
-{
-    element.attributes.PushBack(new XmlAttribute{WideString(attribute), value});
-}
+XmlText TextOf(const WideString& text) { return {text.data, text.count}; }
 
 // The texture the "texture" maker makes from the animation's file, entered as
 // "anim." + name with the path lower-cased; null when it makes none (or no texture).
@@ -31,9 +28,9 @@ ITexture* MakeOwnTexture(const XmlNode& animation, IIOStream* stream)
     name.Append(animation.GetAttribute(u"name"));
     WideString path(animation.GetAttribute(u"path"));
     path.ToLower();
-    XmlNode entry(u"Resource", 8, nullptr);
-    AddAttribute(entry, u"name", name);
-    AddAttribute(entry, u"path", path);
+    XmlAttribute attributes[] = {{{u"name", 4}, TextOf(name)}, {{u"path", 4}, TextOf(path)}};
+    XmlNode entry({u"Resource", 8}, nullptr);
+    entry.attributes = {attributes, 2};
     IResource* made = textureMaker->Make(&entry, stream);
     auto* texture = dynamic_cast<ITexture*>(made);
     if (!texture)

@@ -1,6 +1,7 @@
 #include "Strevan/Common/xmldocument.h"
 
 #include "Strevan/Common/memorystream.h"
+#include "support/allocationhook.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,72 @@ TEST(XmlDocument, ListsEveryElementInDocumentOrder)
     const XmlDocument document(u"<r><a><b/></a><c/><a/></r>");
     EXPECT_EQ(Names(document.nodes), (std::vector<std::u16string>{u"r", u"a", u"b", u"c", u"a"}));
     EXPECT_EQ(document.pathIndex.entryCount, 4);
+}
+
+// Many elements, so that the document's storage takes several blocks.
+std::u16string Catalogue(int items)
+{
+    std::u16string text = u"<catalogue>";
+    for (int i = 0; i < items; ++i) {
+        const std::string digits = std::to_string(i);
+        const std::u16string n(digits.begin(), digits.end());
+        text += u"<item id=\"" + n + u"\" note=\"a &amp; b\">text " + n + u"<sub/></item>";
+    }
+    return text + u"</catalogue>";
+}
+
+TEST(XmlDocument, NodesStayValidUntilTheDocumentIsReadAgain)
+{
+    XmlDocument document(Catalogue(3000).c_str());
+    const XmlNode* first = document.FindPath(u"catalogue/item");
+    ASSERT_NE(first, nullptr);
+    first = document.GetRoot()->GetChild(0);
+    const XmlNode* last = document.FindPath(u"catalogue/item");
+    const char16_t* firstText = first->GetText();
+    const char16_t* firstNote = first->GetAttribute(u"note");
+
+    // Lookups, other documents read meanwhile and a base path leave the tree alone.
+    MemPodPool<XmlNode*> all;
+    document.GetRoot()->FindChildren(u"item/sub", all);
+    EXPECT_EQ(all.count, 3000);
+    XmlDocument other(Catalogue(500).c_str());
+    other.Parse(Catalogue(4000).c_str());
+    document.SetBasePath(u"catalogue");
+    EXPECT_EQ(document.FindPath(u"item"), last);
+
+    EXPECT_EQ(Text(firstText), u"text 0");
+    EXPECT_EQ(Text(firstNote), u"a & b");
+    EXPECT_EQ(Text(first->GetAttribute(u"id")), u"0");
+    EXPECT_EQ(Text(last->GetText()), u"text 2999");
+    EXPECT_EQ(first->GetChild(0)->GetParent(), first);
+    EXPECT_EQ(all[2999]->GetParent(), last);
+}
+
+TEST(XmlDocument, ReadingAgainReplacesTheWholeTree)
+{
+    // Parsed, cleared and parsed again: under the leak checker nothing of the earlier
+    // trees may stay behind, and a document read again reuses its storage instead of
+    // allocating for every element.
+    const std::u16string text = Catalogue(2000);
+    XmlDocument document(text.c_str());
+    document.Parse(nullptr);
+    EXPECT_EQ(document.GetRoot(), nullptr);
+    document.Parse(text.c_str());
+    {
+        ScopedAllocationHook hook;
+        document.Parse(text.c_str());
+        EXPECT_LT(hook.Calls(), 8);
+    }
+    EXPECT_EQ(document.nodes.count, 4001);
+    EXPECT_EQ(Text(document.FindPath(u"catalogue/item")->GetText()), u"text 1999");
+
+    std::string bytes(text.begin(), text.end());
+    MemoryStream stream(bytes.data(), static_cast<std::int32_t>(bytes.size()), streamReadable);
+    document.Load(stream);
+    EXPECT_EQ(document.nodes.count, 4001);
+    document.Parse(u"<small/>");
+    EXPECT_EQ(document.nodes.count, 1);
+    EXPECT_EQ(document.pathIndex.entryCount, 1);
 }
 
 XmlDocument* LoadBytes(const std::vector<unsigned char>& bytes)
