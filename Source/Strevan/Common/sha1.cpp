@@ -1,5 +1,6 @@
 #include "Strevan/Common/sha1.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -28,7 +29,71 @@ void CopyXor(std::uint8_t* target, const std::uint8_t* source, std::uint32_t len
         target[k] = source[k] ^ pad;
 }
 
+void CompressPortably(std::uint32_t state[5], const std::uint8_t* blocks, std::size_t count, std::uint8_t pad)
+{
+    const std::uint32_t padWord = pad * 0x01010101u;
+    std::uint32_t w[80];
+    for (; count > 0; --count, blocks += SHA1::blockSize) {
+        for (int k = 0; k < 16; ++k)
+            w[k] = LoadBigEndian(blocks + 4 * k) ^ padWord;
+        // Words 16..79 are expanded as the rounds reach them: a separate expansion loop
+        // gets vectorised by the compiler into store-forwarding stalls, at a third of
+        // the speed.
+        auto word = [&w](int k) {
+            if (k >= 16)
+                w[k] = RotateLeft(w[k - 3] ^ w[k - 8] ^ w[k - 14] ^ w[k - 16], 1);
+            return w[k];
+        };
+
+        std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
+        auto round = [&](std::uint32_t f, std::uint32_t constant, std::uint32_t scheduled) {
+            const std::uint32_t next = RotateLeft(a, 5) + f + e + constant + scheduled;
+            e = d;
+            d = c;
+            c = RotateLeft(b, 30);
+            b = a;
+            a = next;
+        };
+        for (int k = 0; k < 20; ++k)
+            round((b & c) | (~b & d), 0x5A827999, word(k));
+        for (int k = 20; k < 40; ++k)
+            round(b ^ c ^ d, 0x6ED9EBA1, word(k));
+        for (int k = 40; k < 60; ++k)
+            round((b & c) | (b & d) | (c & d), 0x8F1BBCDC, word(k));
+        for (int k = 60; k < 80; ++k)
+            round(b ^ c ^ d, 0xCA62C1D6, word(k));
+
+        state[0] += a;
+        state[1] += b;
+        state[2] += c;
+        state[3] += d;
+        state[4] += e;
+    }
+}
+
+std::atomic<SHA1::Compression> chosen{nullptr};
+
+SHA1::Compression Fastest()
+{
+    const SHA1::Compression instructions = SHA1::ShaInstructionCompression();
+    return instructions ? instructions : CompressPortably;
+}
+
+void Compress(std::uint32_t state[5], const std::uint8_t* blocks, std::size_t count, std::uint8_t pad)
+{
+    SHA1::Compression compression = chosen.load(std::memory_order_relaxed);
+    if (!compression) {
+        compression = Fastest();
+        chosen.store(compression, std::memory_order_relaxed);
+    }
+    compression(state, blocks, count, pad);
+}
+
 } // namespace
+
+SHA1::Compression SHA1::PortableCompression() { return CompressPortably; }
+
+void SHA1::UseCompression(Compression compression) { chosen.store(compression ? compression : Fastest()); }
 
 void SHA1::Init()
 {
@@ -51,34 +116,36 @@ void SHA1::UpdateXor(const std::uint8_t* data, std::uint32_t length, std::uint8_
     totalLength += length;
     if (blockFill > 0) {
         const std::uint32_t taken = length < blockSize - blockFill ? length : blockSize - blockFill;
-        CopyXor(Block() + blockFill, data, taken, pad);
+        CopyXor(block + blockFill, data, taken, pad);
         blockFill += taken;
         data += taken;
         length -= taken;
         if (blockFill < blockSize)
             return;
-        Compress(Block(), 0);
+        Compress(h, block, 1, 0);
         blockFill = 0;
     }
-    for (; length >= blockSize; data += blockSize, length -= blockSize)
-        Compress(data, pad);
-    CopyXor(Block(), data, length, pad);
+    const std::uint32_t whole = length / blockSize;
+    if (whole > 0)
+        Compress(h, data, whole, pad);
+    data += whole * blockSize;
+    length -= whole * blockSize;
+    CopyXor(block, data, length, pad);
     blockFill = length;
 }
 
 void SHA1::Final()
 {
-    std::uint8_t* block = Block();
     std::memset(block + blockFill, 0, blockSize - blockFill);
     block[blockFill] = 0x80;
     if (blockFill >= 56) {
-        Compress(block, 0);
+        Compress(h, block, 1, 0);
         std::memset(block, 0, blockSize);
     }
     const std::uint64_t bits = totalLength * 8;
     StoreBigEndian(static_cast<std::uint32_t>(bits >> 32), block + 56);
     StoreBigEndian(static_cast<std::uint32_t>(bits), block + 60);
-    Compress(block, 0);
+    Compress(h, block, 1, 0);
     blockFill = 0;
 }
 
@@ -86,44 +153,4 @@ void SHA1::GetDigest(std::uint8_t* out)
 {
     for (int k = 0; k < 5; ++k)
         StoreBigEndian(h[k], out + 4 * k);
-}
-
-void SHA1::Compress(const std::uint8_t* block, std::uint8_t pad)
-{
-    // Each word is read before it is written, so block may be the schedule itself.
-    const std::uint32_t padWord = pad * 0x01010101u;
-    std::uint32_t* w = schedule;
-    for (int k = 0; k < 16; ++k)
-        w[k] = LoadBigEndian(block + 4 * k) ^ padWord;
-    // Words 16..79 are expanded as the rounds reach them: a separate expansion loop gets
-    // vectorised by the compiler into store-forwarding stalls, at a third of the speed.
-    auto word = [w](int k) {
-        if (k >= 16)
-            w[k] = RotateLeft(w[k - 3] ^ w[k - 8] ^ w[k - 14] ^ w[k - 16], 1);
-        return w[k];
-    };
-
-    std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
-    auto round = [&](std::uint32_t f, std::uint32_t constant, std::uint32_t scheduled) {
-        const std::uint32_t next = RotateLeft(a, 5) + f + e + constant + scheduled;
-        e = d;
-        d = c;
-        c = RotateLeft(b, 30);
-        b = a;
-        a = next;
-    };
-    for (int k = 0; k < 20; ++k)
-        round((b & c) | (~b & d), 0x5A827999, word(k));
-    for (int k = 20; k < 40; ++k)
-        round(b ^ c ^ d, 0x6ED9EBA1, word(k));
-    for (int k = 40; k < 60; ++k)
-        round((b & c) | (b & d) | (c & d), 0x8F1BBCDC, word(k));
-    for (int k = 60; k < 80; ++k)
-        round(b ^ c ^ d, 0xCA62C1D6, word(k));
-
-    h[0] += a;
-    h[1] += b;
-    h[2] += c;
-    h[3] += d;
-    h[4] += e;
 }

@@ -1,13 +1,25 @@
 #pragma once
-// SHA-1 (FIPS 180-1) as a stack value: no heap memory.
+// SHA-1 (FIPS 180-1) as a stack value: no heap memory. Whole blocks are compressed on
+// the processor's SHA instructions where it has them (checked once, at run time), by
+// portable code elsewhere.
 #include "Strevan/Common/ihash.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class SHA1 : public IHash {
 public:
     static constexpr std::uint32_t digestSize = 20;
     static constexpr std::uint32_t blockSize = 64;
+
+    // Compresses count 64-byte blocks into the chaining state, each byte XORed with pad.
+    using Compression = void (*)(std::uint32_t state[5], const std::uint8_t* blocks, std::size_t count,
+                                 std::uint8_t pad);
+    static Compression PortableCompression();
+    // Null where the processor has no SHA instructions.
+    static Compression ShaInstructionCompression();
+    // Test aid: the compression every digest uses from now on (null: the fastest present).
+    static void UseCompression(Compression compression);
 
     SHA1() { Init(); }
 
@@ -21,14 +33,7 @@ public:
     std::uint32_t GetBlockSize() override { return blockSize; }
 
     std::uint32_t h[5];
-    // The first 64 bytes hold the pending input block; compression expands it in place
-    // into the 80-word message schedule.
-    std::uint32_t schedule[80];
-    std::uint32_t blockFill;   // bytes waiting in the block, 0..63
-    std::uint64_t totalLength; // bytes hashed since Init
-
-private:
-    // Compresses the 64 bytes at block, each XORed with pad. block may be this->Block().
-    void Compress(const std::uint8_t* block, std::uint8_t pad);
-    std::uint8_t* Block() { return reinterpret_cast<std::uint8_t*>(schedule); }
+    std::uint8_t block[blockSize]; // the pending input, already XORed with its pad
+    std::uint32_t blockFill;       // bytes waiting in the block, 0..63
+    std::uint64_t totalLength;     // bytes hashed since Init
 };

@@ -96,6 +96,53 @@ Bytes Plain()
     return plain;
 }
 
+// The cipher as written out step by step: 256 key passes whose j and key position carry
+// over, then the dropped and the returned keystream bytes.
+Bytes ReferenceKeystream(const Bytes& key, std::uint32_t drop, std::size_t count)
+{
+    std::uint32_t S[256];
+    for (std::uint32_t k = 0; k < 256; ++k)
+        S[k] = k;
+    std::uint32_t j = 0;
+    std::size_t position = 0;
+    for (int pass = 0; pass < 256; ++pass)
+        for (std::uint32_t m = 0; m < 256; ++m) {
+            j = (j + S[m] + key[position]) % 256;
+            std::swap(S[m], S[j]);
+            position = (position + 1) % key.size();
+        }
+    std::uint32_t i = 0;
+    j = 0;
+    Bytes stream;
+    for (std::size_t k = 0; k < drop + count; ++k) {
+        i = (i + 1) % 256;
+        j = (j + S[i]) % 256;
+        std::swap(S[i], S[j]);
+        if (k >= drop)
+            stream.push_back(static_cast<std::uint8_t>(S[(S[i] + S[j]) % 256]));
+    }
+    return stream;
+}
+
+TEST(Rc4Cipher, MatchesTheStepByStepCipherForEveryKeyLength)
+{
+    // Keys shorter and longer than the state; reads in pieces that start and end
+    // inside the eight-byte runs of the stream.
+    for (std::size_t length : {1, 3, 27, 255, 256, 257, 600}) {
+        Bytes key(length);
+        for (std::size_t k = 0; k < length; ++k)
+            key[k] = static_cast<std::uint8_t>(k * 37 + length);
+        Rc4Cipher cipher;
+        cipher.SetKey(key.data(), static_cast<std::uint32_t>(length), 3);
+        Bytes stream;
+        for (std::size_t piece : {3, 16, 18, 1, 9}) {
+            const Bytes part = Keystream(cipher, piece);
+            stream.insert(stream.end(), part.begin(), part.end());
+        }
+        EXPECT_EQ(Hex(stream), Hex(ReferenceKeystream(key, 3, stream.size()))) << length << "-byte key";
+    }
+}
+
 TEST(Rc4Cipher, ConsecutiveCallsContinueTheKeystream)
 {
     const Bytes plain = Plain();

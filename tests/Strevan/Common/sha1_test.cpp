@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -111,6 +112,47 @@ TEST(Sha1, UpdateXorHashesTheXoredBytes)
         hash.UpdateXor(message.data() + 210, 90, pad);
         EXPECT_EQ(Digest(hash), OpenSslDigestOf(xored)) << int{pad};
     }
+}
+
+// Each compression this processor has must give the digests OpenSSL gives, for lengths
+// around the block edges and for whole runs of blocks fed in one call.
+TEST(Sha1, EveryCompressionAgreesAroundTheBlockEdges)
+{
+    std::vector<Sha1::Compression> compressions = {Sha1::PortableCompression()};
+    if (Sha1::ShaInstructionCompression())
+        compressions.push_back(Sha1::ShaInstructionCompression());
+    else
+        std::printf("no SHA instructions here: only the portable compression is checked\n");
+
+    std::mt19937 random(109);
+    std::vector<std::uint8_t> message(64 * 70 + 1);
+    for (std::uint8_t& byte : message)
+        byte = static_cast<std::uint8_t>(random());
+    std::vector<std::size_t> lengths;
+    for (std::size_t blocks : {0, 1, 2, 3, 64})
+        for (std::size_t extra : {0, 1, 55, 56, 63})
+            lengths.push_back(64 * blocks + extra);
+    lengths.push_back(message.size());
+
+    for (Sha1::Compression compression : compressions) {
+        Sha1::UseCompression(compression);
+        for (std::size_t length : lengths) {
+            const std::vector<std::uint8_t> prefix(message.begin(), message.begin() + static_cast<std::ptrdiff_t>(length));
+            Sha1 whole;
+            whole.Update(prefix.data(), static_cast<std::uint32_t>(length));
+            // An odd piece first, so the rest crosses the block edge before whole blocks.
+            Sha1 split;
+            const std::uint32_t first = static_cast<std::uint32_t>(std::min<std::size_t>(length, 7));
+            split.UpdateXor(prefix.data(), first, 0x36);
+            split.UpdateXor(prefix.data() + first, static_cast<std::uint32_t>(length) - first, 0x36);
+            std::vector<std::uint8_t> xored = prefix;
+            for (std::uint8_t& byte : xored)
+                byte ^= 0x36;
+            EXPECT_EQ(Digest(whole), OpenSslDigestOf(prefix)) << length << " bytes";
+            EXPECT_EQ(Digest(split), OpenSslDigestOf(xored)) << length << " bytes";
+        }
+    }
+    Sha1::UseCompression(nullptr);
 }
 
 // Hashing 512 MiB takes too long under the sanitizers, so both sides start from the state
