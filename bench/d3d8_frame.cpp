@@ -1,19 +1,19 @@
 // One 1280 by 768 frame, an opaque full-screen textured quad and then 2000 blended
 // 64 by 64 quads, drawn through the Direct3D stand-in and written straight in OpenGL
-// (one glDrawElements). Prints milliseconds per frame of each, their ratio and the
-// processor count. Headless: SDL's offscreen driver on Mesa.
+// (one glDrawElements), each on its own context, interleaved. Prints the median ratio
+// and, after the timing, whether both drew the same picture. Headless: SDL's offscreen
+// driver on Mesa.
 #include "Port/d3d8/d3d8.h"
 
 #include "glquads.h"
+#include "pixelsums.h"
+#include "ratioreporter.h"
 
 #include <SDL2/SDL.h>
-#include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -70,11 +70,6 @@ DWORD Texel(bool sprite, int x, int y, int side)
     return static_cast<DWORD>(alpha) << 24 | 0xFFC040;
 }
 
-double Milliseconds(std::chrono::steady_clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
 struct Window {
     SDL_Window* sdl = nullptr;
     SDL_GLContext context = nullptr;
@@ -86,8 +81,6 @@ Window OpenWindow()
     window.sdl = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     return window;
 }
-
-double standInMs = 0, handWrittenMs = 0;
 
 // ---- Through the stand-in -------------------------------------------------------
 
@@ -194,6 +187,12 @@ struct StandIn {
         device->Present(nullptr, nullptr, nullptr, nullptr);
         glFinish();
     }
+
+    std::uint64_t PictureSum()
+    {
+        SDL_GL_MakeCurrent(window.sdl, window.context);
+        return RenderTargetSum(device);
+    }
 };
 
 // ---- Hand-written OpenGL -------------------------------------------------------
@@ -250,36 +249,31 @@ struct HandWritten {
         SDL_GL_SwapWindow(window.sdl);
         glFinish();
     }
+
+    std::uint64_t PictureSum()
+    {
+        SDL_GL_MakeCurrent(window.sdl, window.context);
+        return FramebufferSum(framebuffer, kWidth, kHeight);
+    }
 };
 
-template <class Renderer>
-void RunFrames(benchmark::State& state, double* meanMs)
-{
-    static Renderer renderer;
-    renderer.Frame(); // warm up: shaders compiled, textures sent
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        renderer.Frame();
-        const double ms = Milliseconds(std::chrono::steady_clock::now() - start);
-        state.SetIterationTime(ms / 1000.0);
-        total += ms;
-    }
-    *meanMs = total / static_cast<double>(state.iterations());
-}
+StandIn* standIn = nullptr;
+HandWritten* handWritten = nullptr;
 
 void StandInFrame(benchmark::State& state)
 {
-    RunFrames<StandIn>(state, &standInMs);
+    for (auto _ : state)
+        standIn->Frame();
 }
 
 void HandWrittenFrame(benchmark::State& state)
 {
-    RunFrames<HandWritten>(state, &handWrittenMs);
+    for (auto _ : state)
+        handWritten->Frame();
 }
 
-BENCHMARK(StandInFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(HandWrittenFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(StandInFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(HandWrittenFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -290,11 +284,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (standInMs > 0 && handWrittenMs > 0)
-        std::printf("frame 1280x768: stand-in %.2f ms, hand-written OpenGL %.2f ms, ratio %.2f, %u processors\n",
-                    standInMs, handWrittenMs, standInMs / handWrittenMs, std::thread::hardware_concurrency());
-    return 0;
+    standIn = new StandIn;
+    handWritten = new HandWritten;
+    standIn->Frame(); // warm up: shaders compiled, textures sent
+    handWritten->Frame();
+    const int result = RunBenchmarksWithRatios(argc, argv, {{"StandInFrame/real_time", "HandWrittenFrame/real_time"}}, [] {
+        return SamePicture("frame 1280x768", standIn->PictureSum(), handWritten->PictureSum());
+    });
+    delete handWritten;
+    delete standIn;
+    SDL_Quit();
+    return result;
 }

@@ -1,4 +1,7 @@
-// The cipher's throughput and key schedule against OpenSSL's plain RC4.
+// The cipher's throughput and key schedule against OpenSSL's plain RC4. The stream
+// pairs do the same work (after the timing both ciphers are started from one state and
+// must give the same bytes). The key-schedule pairs do not: ours runs the key pass 256
+// times in a row, OpenSSL's once, so their ratio is about 256 by design, not a defect.
 #include "Strevan/Common/rc4cipher.h"
 
 #include "ratioreporter.h"
@@ -34,6 +37,7 @@ std::string EntryKey(std::int64_t n)
 
 const std::uint8_t* Bytes(const std::string& text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
 
+// Both sides encipher in place from the same keyed state.
 void OursCrypt(benchmark::State& state)
 {
     std::vector<std::uint8_t> data = Data(static_cast<std::size_t>(state.range(0)));
@@ -42,6 +46,20 @@ void OursCrypt(benchmark::State& state)
     for (auto _ : state) {
         cipher.Crypt(data.data(), static_cast<std::uint32_t>(data.size()));
         benchmark::DoNotOptimize(data.data());
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
+// Separate input and output, as the start-up code uses it.
+void OursCrypt2(benchmark::State& state)
+{
+    const std::vector<std::uint8_t> in = Data(static_cast<std::size_t>(state.range(0)));
+    std::vector<std::uint8_t> out(in.size());
+    Rc4Cipher cipher;
+    cipher.SetKey(in.data(), 16, 0);
+    for (auto _ : state) {
+        cipher.Crypt2(in.data(), out.data(), static_cast<std::uint32_t>(in.size()));
+        benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
@@ -58,7 +76,24 @@ void OpenSslRc4(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-// One SetKey; the argument is the drop.
+// Both ciphers from our keyed state must write the same stream.
+bool SameStream()
+{
+    const std::vector<std::uint8_t> in = Data(static_cast<std::size_t>(cryptSize));
+    Rc4Cipher ours;
+    ours.SetKey(in.data(), 16, 255);
+    RC4_KEY reference;
+    reference.x = ours.i;
+    reference.y = ours.j;
+    for (int k = 0; k < 256; ++k)
+        reference.data[k] = static_cast<RC4_INT>(ours.S[k]);
+    std::vector<std::uint8_t> oursOut(in.size()), referenceOut(in.size());
+    ours.Crypt2(in.data(), oursOut.data(), static_cast<std::uint32_t>(in.size()));
+    RC4(&reference, in.size(), in.data(), referenceOut.data());
+    return oursOut == referenceOut;
+}
+
+// One SetKey (256 key passes); the argument is the drop.
 void OursSetKey(benchmark::State& state)
 {
     const std::string key = EntryKey(1);
@@ -69,6 +104,7 @@ void OursSetKey(benchmark::State& state)
     }
 }
 
+// One plain RC4 key pass.
 void OpenSslSetKey(benchmark::State& state)
 {
     const std::string key = EntryKey(1);
@@ -79,7 +115,8 @@ void OpenSslSetKey(benchmark::State& state)
     }
 }
 
-// Keys one cipher per entry, as reading every entry of an archive does; drop 255.
+// Keys one cipher per entry, as reading every entry of an archive does; drop 255
+// (256 passes against OpenSSL's one).
 void OursKeyEntries(benchmark::State& state)
 {
     std::vector<std::string> keys;
@@ -107,6 +144,7 @@ void OpenSslKeyEntries(benchmark::State& state)
 }
 
 BENCHMARK(OursCrypt)->Arg(cryptSize);
+BENCHMARK(OursCrypt2)->Arg(cryptSize);
 BENCHMARK(OpenSslRc4)->Arg(cryptSize);
 BENCHMARK(OursSetKey)->Arg(0)->Arg(255)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OpenSslSetKey)->Unit(benchmark::kMicrosecond);
@@ -117,12 +155,15 @@ BENCHMARK(OpenSslKeyEntries)->Arg(entryCounts[0])->Arg(entryCounts[1])->Unit(ben
 
 int main(int argc, char** argv)
 {
+    const std::string crypt = "/" + std::to_string(cryptSize);
+    const std::string passes = "256 key passes against 1: about 256 by design";
     std::vector<BenchmarkPair> pairs = {
-        {"OursCrypt/" + std::to_string(cryptSize), "OpenSslRc4/" + std::to_string(cryptSize)},
-        {"OursSetKey/0", "OpenSslSetKey"},
-        {"OursSetKey/255", "OpenSslSetKey"},
+        {"OursCrypt" + crypt, "OpenSslRc4" + crypt},
+        {"OursCrypt2" + crypt, "OpenSslRc4" + crypt},
+        {"OursSetKey/0", "OpenSslSetKey", passes},
+        {"OursSetKey/255", "OpenSslSetKey", passes},
     };
     for (std::int64_t count : entryCounts)
-        pairs.push_back({"OursKeyEntries/" + std::to_string(count), "OpenSslKeyEntries/" + std::to_string(count)});
-    return RunBenchmarksWithRatios(argc, argv, pairs);
+        pairs.push_back({"OursKeyEntries/" + std::to_string(count), "OpenSslKeyEntries/" + std::to_string(count), passes});
+    return RunBenchmarksWithRatios(argc, argv, pairs, SameStream);
 }

@@ -1,4 +1,5 @@
-// SHA-1 digests against OpenSSL's one-shot SHA1.
+// SHA-1 digests against OpenSSL's one-shot SHA1 (both on the processor's SHA instructions
+// where it has them); after the timing both must give the same digests.
 #include "Strevan/Common/sha1.h"
 
 #include "ratioreporter.h"
@@ -7,6 +8,8 @@
 #include <openssl/sha.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,23 @@ void OpenSslSha1(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
+bool SameDigests()
+{
+    for (std::int64_t size : messageSizes) {
+        const std::vector<std::uint8_t> message = Message(size);
+        std::uint8_t ours[Sha1::digestSize];
+        std::uint8_t reference[SHA_DIGEST_LENGTH];
+        Sha1 hash;
+        hash.Update(message.data(), static_cast<std::uint32_t>(message.size()));
+        hash.Final();
+        hash.GetDigest(ours);
+        ::SHA1(message.data(), message.size(), reference);
+        if (std::memcmp(ours, reference, sizeof ours) != 0)
+            return false;
+    }
+    return true;
+}
+
 BENCHMARK(OursSha1)->Arg(messageSizes[0])->Arg(messageSizes[1])->Arg(messageSizes[2]);
 BENCHMARK(OpenSslSha1)->Arg(messageSizes[0])->Arg(messageSizes[1])->Arg(messageSizes[2]);
 
@@ -60,5 +80,6 @@ int main(int argc, char** argv)
     std::vector<BenchmarkPair> pairs;
     for (std::int64_t size : messageSizes)
         pairs.push_back({"OursSha1/" + std::to_string(size), "OpenSslSha1/" + std::to_string(size)});
-    return RunBenchmarksWithRatios(argc, argv, pairs);
+    std::printf("SHA instructions: %s\n", Sha1::ShaInstructionCompression() ? "used" : "absent");
+    return RunBenchmarksWithRatios(argc, argv, pairs, SameDigests);
 }

@@ -1,9 +1,13 @@
 // 10,000 copies of one rotated 16 x 16 sprite, committed, drawn and flushed each frame
 // through the shader manager on the offscreen OpenGL context (Mesa), with one texture
-// and alternating over eight. The reference draws the same quads on the same context
-// in plain OpenGL 3.3: one buffer upload and one ranged draw per run of a texture.
+// and alternating over eight, on a 1280 x 768 back buffer. The reference draws the same
+// quads in plain OpenGL 3.3 on a context of its own (sharing one would leave state the
+// engine does not expect), into a framebuffer of the same size: one buffer upload and
+// one ranged draw per run of a texture. After the timing both must have drawn the same
+// picture.
 #include "Engine/Win32/gameprocess.h"
 #include "Engine/sprite.h"
+#include "Port/d3d8/d3d8hooks.h"
 #include "Port/w32/windowrecord.h"
 #include "Strevan/Graphics/DirectX/CanvasDX.h"
 #include "Strevan/Graphics/DirectX/ShaderManagerDX.h"
@@ -12,6 +16,7 @@
 #include "Strevan/Resources/surface.h"
 
 #include "glquads.h"
+#include "pixelsums.h"
 #include "ratioreporter.h"
 
 #include <SDL2/SDL.h>
@@ -21,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -57,9 +63,16 @@ struct Engine {
     std::unique_ptr<ShaderManagerDX> shaders;
     std::vector<std::unique_ptr<TextureGridDX>> grids;
     std::unique_ptr<Sprite> sprite;
+    SDL_GLContext context = nullptr;
 
     Engine()
     {
+        // A desktop as large as the screen, so the canvas keeps the full width.
+        port::d3d8::AdapterDescription adapter = port::d3d8::DefaultAdapterDescription();
+        adapter.desktop.Width = screenWidth;
+        adapter.desktop.Height = screenHeight;
+        adapter.modes.push_back(adapter.desktop);
+        port::d3d8::SetAdapterDescription(adapter);
         canvas.Init(nullptr);
         record.sdlWindow = SDL_CreateWindow("sprite bench", 0, 0, screenWidth, screenHeight,
                                             SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -73,6 +86,7 @@ struct Engine {
         }
         canvas.SetPresentParams(settings);
         canvas.CreateDevice(&record, &settings);
+        context = SDL_GL_GetCurrentContext();
         shaders = std::make_unique<ShaderManagerDX>();
         shaders->SetDevice(canvas.GetDevice());
         GameProcess::CreateRenderStates();
@@ -113,31 +127,15 @@ struct Engine {
         shaders.reset();
     }
 
-    // Whether the last frame left any lit pixel in the back buffer.
-    bool DrewSomething()
+    std::uint64_t PictureSum()
     {
-        IDirect3DSurface8* target = nullptr;
-        if (canvas.GetDevice()->GetRenderTarget(&target) < 0)
-            return false;
-        D3DSURFACE_DESC description{};
-        target->GetDesc(&description);
-        D3DLOCKED_RECT locked{};
-        bool lit = false;
-        if (target->LockRect(&locked, nullptr, D3DLOCK_READONLY) >= 0) {
-            for (UINT row = 0; row < description.Height && !lit; ++row) {
-                const auto* pixels = reinterpret_cast<const std::uint32_t*>(static_cast<BYTE*>(locked.pBits) +
-                                                                            row * locked.Pitch);
-                for (UINT column = 0; column < description.Width && !lit; ++column)
-                    lit = (pixels[column] & 0xFFFFFF) != 0;
-            }
-            target->UnlockRect();
-        }
-        target->Release();
-        return lit;
+        SDL_GL_MakeCurrent(record.sdlWindow, context);
+        return RenderTargetSum(canvas.GetDevice());
     }
 
     void Frame(int textures)
     {
+        SDL_GL_MakeCurrent(record.sdlWindow, context);
         canvas.BeginScene();
         canvas.Clear(0, 0, 0);
         shaders->LockVertexBuffers();
@@ -157,15 +155,21 @@ struct Engine {
     }
 };
 
-// The same quads in plain OpenGL 3.3, into a framebuffer of the screen's size. Every
-// state it needs is set again each frame, since it shares the context.
+// The same quads in plain OpenGL 3.3 on a hidden window and context of its own, into a
+// framebuffer of the screen's size.
 struct PlainGL {
+    SDL_Window* window = SDL_CreateWindow("plain", 0, 0, screenWidth, screenHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = SDL_GL_CreateContext(window);
     GLuint program = 0, vertexArray = 0, vertexBuffer = 0, indexBuffer = 0, framebuffer = 0, target = 0;
     GLuint textures[textureCount] = {};
     std::vector<SpriteVertex> quads;
 
     PlainGL()
     {
+        if (!context) {
+            std::fprintf(stderr, "no second context: %s\n", SDL_GetError());
+            std::exit(1);
+        }
         program = LinkQuadProgram(0);
         std::vector<GLushort> indices;
         for (int q = 0; q < copyCount; ++q)
@@ -215,8 +219,21 @@ struct PlainGL {
                      GL_STREAM_DRAW);
     }
 
+    ~PlainGL()
+    {
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+    }
+
+    std::uint64_t PictureSum()
+    {
+        SDL_GL_MakeCurrent(window, context);
+        return FramebufferSum(framebuffer, screenWidth, screenHeight);
+    }
+
     void Frame(int textureRuns)
     {
+        SDL_GL_MakeCurrent(window, context);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glViewport(0, 0, screenWidth, screenHeight);
         glDisable(GL_DEPTH_TEST);
@@ -291,15 +308,22 @@ int main(int argc, char** argv)
     }
     engine = new Engine;
     engine->Frame(textureCount); // shaders compiled, textures sent
-    if (!engine->DrewSomething()) {
-        std::fprintf(stderr, "the engine's frame is empty\n");
-        return 1;
-    }
     plain = new PlainGL;
     plain->Frame(1);
+    const auto samePictures = [] {
+        bool same = true;
+        for (int textures : {1, textureCount}) {
+            engine->Frame(textures);
+            plain->Frame(textures);
+            const std::string what = std::to_string(copyCount) + " sprites, " + std::to_string(textures) + " textures";
+            same = SamePicture(what.c_str(), engine->PictureSum(), plain->PictureSum()) && same;
+        }
+        return same;
+    };
     const int result = RunBenchmarksWithRatios(argc, argv,
                                                {{"EngineOneTexture/real_time", "PlainGLOneTexture/real_time"},
-                                                {"EngineEightTextures/real_time", "PlainGLEightTextures/real_time"}});
+                                                {"EngineEightTextures/real_time", "PlainGLEightTextures/real_time"}},
+                                               samePictures);
     delete plain;
     delete engine;
     SDL_Quit();

@@ -1,5 +1,6 @@
 // XmlDocument against pugixml: loading a generated definition-like document from
-// memory, and looking elements up by their full path.
+// memory, and looking elements up by their full path. After the timing both readers
+// must hold the same number of elements.
 #include "Strevan/Common/memorystream.h"
 #include "Strevan/Common/xmldocument.h"
 
@@ -122,6 +123,28 @@ void PugixmlFindPath(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * lookupCount);
 }
 
+std::int32_t PugixmlElements(const pugi::xml_node& node)
+{
+    std::int32_t count = node.type() == pugi::node_element ? 1 : 0;
+    for (const pugi::xml_node& child : node.children())
+        count += PugixmlElements(child);
+    return count;
+}
+
+bool SameElements()
+{
+    for (std::int64_t size : documentSizes) {
+        Definition& definition = MakeDefinition(size);
+        MemoryStream stream(definition.bytes.data(), static_cast<std::int32_t>(definition.bytes.size()), streamReadable);
+        const XmlDocument ours(&stream);
+        pugi::xml_document reference;
+        reference.load_buffer(definition.bytes.data(), definition.bytes.size());
+        if (ours.nodes.count != PugixmlElements(reference))
+            return false;
+    }
+    return true;
+}
+
 BENCHMARK(OursLoad)->Arg(documentSizes[0])->Arg(documentSizes[1])->Unit(benchmark::kMillisecond);
 BENCHMARK(PugixmlLoad)->Arg(documentSizes[0])->Arg(documentSizes[1])->Unit(benchmark::kMillisecond);
 BENCHMARK(OursFindPath)->Arg(documentSizes[0])->Arg(documentSizes[1])->Unit(benchmark::kMicrosecond);
@@ -136,5 +159,5 @@ int main(int argc, char** argv)
         for (std::int64_t size : documentSizes)
             pairs.push_back({std::string("Ours") + operation + "/" + std::to_string(size),
                              std::string("Pugixml") + operation + "/" + std::to_string(size)});
-    return RunBenchmarksWithRatios(argc, argv, pairs);
+    return RunBenchmarksWithRatios(argc, argv, pairs, SameElements);
 }
