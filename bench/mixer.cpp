@@ -1,13 +1,17 @@
-// The sound library's software mixer: one second of 44.1 kHz stereo from 48 voices
-// (resampled and panned; 9 of them Ogg streams decoding as they play), against SDL2's
-// SDL_MixAudioFormat adding the same 48 voices already turned into 16-bit output.
+// The sound library's software mixer. One second of 44.1 kHz stereo from 48 voices as a
+// scene plays them (resampled and panned; 9 of them Ogg streams decoding as they play)
+// must take under 2 % of a core. And 48 sample voices against a plain loop doing the
+// same work (linear resampling, volume and pan into float stereo, then 16-bit output);
+// after the timing both must mix a second to the same level.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <vector>
 
-#include <SDL.h>
-#include <benchmark/benchmark.h>
+#include "ratioreporter.h"
 
 #include "Port/w32/clock.h"
 #include "Port/fmod/fmod.h"
@@ -20,26 +24,42 @@ using Clock = std::chrono::steady_clock;
 constexpr int rate = 44100;
 constexpr int bufferFrames = 1024;
 constexpr int voices = 48;
-constexpr int streamVoices = 9;
+constexpr int sceneStreamVoices = 9;
+const int sampleRates[] = {22050, 32000, 44100, 48000};
+
+// What voice v plays and how.
+struct VoiceSetting {
+    int channels;
+    int fileRate;
+    int frequency;
+    int pan;
+    int volume;
+    double hertz;
+};
+
+VoiceSetting SettingOf(int v, bool stream)
+{
+    const int fileRate = stream ? rate : sampleRates[v % 4];
+    return {1 + v % 2, fileRate, fileRate * (97 + v % 7) / 100, v * 255 / (voices - 1), 120 + v, 200.0 + 37 * v};
+}
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // The library on its silent output with a clock that stands still, 48 voices playing.
 class Scene {
 public:
-    Scene()
+    // The first streamVoices voices are Ogg streams, the rest samples.
+    explicit Scene(int streamVoices)
     {
         port::TestClock::Enable();
         FSOUND_SetOutput(FSOUND_OUTPUT_NOSOUND);
         FSOUND_Init(rate, voices, 0);
-        const int sampleRates[] = {22050, 32000, 44100, 48000};
         for (int v = 0; v < voices; ++v) {
-            const int channels = 1 + v % 2;
             const bool stream = v < streamVoices;
-            const int fileRate = stream ? rate : sampleRates[v % 4];
-            const auto tone = soundfiles::Sine(fileRate, channels, 2 * fileRate, 200 + 37 * v, 0.3);
-            files.push_back(stream ? soundfiles::Ogg(tone, channels, fileRate)
-                                   : soundfiles::Wav(tone, channels, fileRate, 16));
+            const VoiceSetting setting = SettingOf(v, stream);
+            const auto tone = soundfiles::Sine(setting.fileRate, setting.channels, 2 * setting.fileRate, setting.hertz, 0.3);
+            files.push_back(stream ? soundfiles::Ogg(tone, setting.channels, setting.fileRate)
+                                   : soundfiles::Wav(tone, setting.channels, setting.fileRate, 16));
             const auto data = reinterpret_cast<const char*>(files.back().data());
             const int size = static_cast<int>(files.back().size());
             if (stream) {
@@ -49,9 +69,9 @@ public:
                 samples.push_back(FSOUND_Sample_Load(FSOUND_FREE, data, FSOUND_LOADMEMORY | FSOUND_LOOP_NORMAL, 0, size));
                 FSOUND_PlaySound(v, samples.back());
             }
-            FSOUND_SetFrequency(v, fileRate * (97 + v % 7) / 100);
-            FSOUND_SetPan(v, v * 255 / (voices - 1));
-            FSOUND_SetVolume(v, 120 + v);
+            FSOUND_SetFrequency(v, setting.frequency);
+            FSOUND_SetPan(v, setting.pan);
+            FSOUND_SetVolume(v, setting.volume);
         }
     }
 
@@ -78,61 +98,142 @@ private:
     std::vector<FSOUND_STREAM*> streams;
 };
 
-// The reference: 48 voices of 16-bit stereo, added by SDL one device buffer at a time.
-class SdlReference {
+// The reference: the same 48 sample voices, looping, mixed by the plainest loop.
+class PlainMixer {
 public:
-    SdlReference()
+    PlainMixer()
     {
-        for (int v = 0; v < voices; ++v)
-            tracks.push_back(soundfiles::Sine(rate, 2, rate, 200 + 37 * v, 0.3));
-    }
-
-    void MixOneSecond(std::vector<std::int16_t>& out) const
-    {
-        constexpr int frameBytes = 4;
-        for (int done = 0; done < rate; done += bufferFrames) {
-            const int frames = std::min(bufferFrames, rate - done);
-            std::fill_n(out.begin(), 2 * frames, 0);
-            for (const auto& track : tracks)
-                SDL_MixAudioFormat(reinterpret_cast<Uint8*>(out.data()),
-                                   reinterpret_cast<const Uint8*>(track.data() + 2 * done), AUDIO_S16SYS,
-                                   frames * frameBytes, SDL_MIX_MAXVOLUME * 3 / 4);
+        for (int v = 0; v < voices; ++v) {
+            const VoiceSetting setting = SettingOf(v, false);
+            Track track;
+            track.channels = setting.channels;
+            for (std::int16_t value : soundfiles::Sine(setting.fileRate, setting.channels, 2 * setting.fileRate, setting.hertz, 0.3))
+                track.frames.push_back(value / 32768.0f);
+            track.step = static_cast<double>(setting.frequency) / rate;
+            const float level = setting.volume / 255.0f;
+            const float p = setting.pan / 255.0f;
+            track.left = level * std::min(1.0f, 2 * (1 - p));
+            track.right = level * std::min(1.0f, 2 * p);
+            tracks.push_back(std::move(track));
         }
     }
 
+    void MixBuffer(std::int16_t* out, int frames)
+    {
+        std::fill_n(mixed, 2 * frames, 0.0f);
+        for (Track& track : tracks)
+            track.Mix(mixed, frames);
+        for (int k = 0; k < 2 * frames; ++k)
+            out[k] = static_cast<std::int16_t>(std::lrint(std::clamp(mixed[k], -1.0f, 1.0f) * 32767.0f));
+    }
+
+    void MixOneSecond(std::vector<std::int16_t>& out)
+    {
+        for (int done = 0; done < rate; done += bufferFrames)
+            MixBuffer(out.data(), std::min(bufferFrames, rate - done));
+    }
+
 private:
-    std::vector<std::vector<std::int16_t>> tracks;
+    struct Track {
+        std::vector<float> frames;
+        int channels = 1;
+        double step = 1;
+        float left = 0, right = 0;
+        double position = 0;
+
+        void Mix(float* stereo, int count)
+        {
+            const int length = static_cast<int>(frames.size()) / channels;
+            for (int k = 0; k < count; ++k) {
+                const int i = static_cast<int>(position);
+                const float t = static_cast<float>(position - i);
+                const float* a = frames.data() + channels * i;
+                const float* b = frames.data() + channels * (i + 1 == length ? 0 : i + 1);
+                const float l = a[0] + (b[0] - a[0]) * t;
+                const float r = channels == 2 ? a[1] + (b[1] - a[1]) * t : l;
+                stereo[2 * k] += l * left;
+                stereo[2 * k + 1] += r * right;
+                position += step;
+                if (position >= length)
+                    position -= length;
+            }
+        }
+    };
+
+    std::vector<Track> tracks;
+    float mixed[2 * bufferFrames];
 };
 
+// One second as a scene plays it; the counter is the share of a core it takes.
 void MixOneSecond(benchmark::State& state)
 {
-    Scene scene;
-    const SdlReference reference;
+    Scene scene(sceneStreamVoices);
     std::vector<std::int16_t> out(2 * bufferFrames);
-    double ours = 0;
-    double sdl = 0;
+    double seconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         Scene::MixOneSecond(out);
-        const auto mixed = Clock::now();
-        reference.MixOneSecond(out);
-        sdl += Seconds(Clock::now() - mixed);
-        ours += Seconds(mixed - start);
-        state.SetIterationTime(Seconds(mixed - start));
+        seconds += Seconds(Clock::now() - start);
         benchmark::DoNotOptimize(out.data());
     }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["fraction_of_real_time"] = ours / n; // target under 0.05
-    state.counters["ratio_to_SDL_MixAudioFormat"] = ours / sdl;
+    state.counters["fraction_of_real_time"] = seconds / static_cast<double>(state.iterations());
+    state.SetLabel("target: fraction_of_real_time under 0.02");
 }
-BENCHMARK(MixOneSecond)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MixOneSecond)->Unit(benchmark::kMillisecond);
+
+void OursSampleVoices(benchmark::State& state)
+{
+    Scene scene(0);
+    std::vector<std::int16_t> out(2 * bufferFrames);
+    for (auto _ : state) {
+        Scene::MixOneSecond(out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(OursSampleVoices)->Unit(benchmark::kMillisecond);
+
+void PlainSampleVoices(benchmark::State& state)
+{
+    PlainMixer mixer;
+    std::vector<std::int16_t> out(2 * bufferFrames);
+    for (auto _ : state) {
+        mixer.MixOneSecond(out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(PlainSampleVoices)->Unit(benchmark::kMillisecond);
+
+// The first second of the 48 sample voices from both sides: the same level, within 2 %.
+bool SameLevel()
+{
+    std::vector<std::int16_t> buffer(2 * bufferFrames);
+    const auto level = [&buffer](auto mixBuffer) {
+        double sum = 0;
+        for (int done = 0; done < rate; done += bufferFrames) {
+            const int frames = std::min(bufferFrames, rate - done);
+            mixBuffer(frames);
+            for (int k = 0; k < 2 * frames; ++k)
+                sum += std::abs(buffer[static_cast<std::size_t>(k)]);
+        }
+        return sum;
+    };
+    double ours = 0;
+    {
+        Scene scene(0);
+        ours = level([&](int frames) { port::fmod::MixOffline(buffer.data(), frames); });
+    }
+    PlainMixer mixer;
+    const double reference = level([&](int frames) { mixer.MixBuffer(buffer.data(), frames); });
+    std::printf("one second of 48 sample voices: summed level %.0f (ours) and %.0f (plain loop)\n", ours, reference);
+    return reference > 0 && std::fabs(ours - reference) <= 0.02 * reference;
+}
 
 // The calls a frame of the game makes on the main thread, each holding the audio lock,
 // between device buffers; the longest of them bounds how long the main thread keeps
 // the mixer waiting.
 void LongestMainThreadHold(benchmark::State& state)
 {
-    Scene scene;
+    Scene scene(sceneStreamVoices);
     const auto tone = soundfiles::Sine(rate, 2, rate / 2, 300, 0.3);
     const soundfiles::Bytes wav = soundfiles::Wav(tone, 2, rate, 16);
     const soundfiles::Bytes ogg = soundfiles::Ogg(tone, 2, rate);
@@ -169,3 +270,8 @@ void LongestMainThreadHold(benchmark::State& state)
 BENCHMARK(LongestMainThreadHold)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return RunBenchmarksWithRatios(argc, argv, {{"OursSampleVoices", "PlainSampleVoices"}}, SameLevel);
+}
