@@ -2,17 +2,28 @@
 // 2 MiB) with a maker that makes nothing, so every iteration resolves, opens, inflates
 // and reports all of them again, against zlib's uncompress of the same streams (the
 // floor). And the script work of a scene change: collecting two groups of 2,000
-// entries, comparing them and writing both scripts (target under 50 ms).
+// entries, comparing them and writing both scripts (target under 50 ms). And the two
+// kinds of scene change through the real texture maker on an offscreen device: a
+// group of 300 pictures from media.pack, 10 of them full-screen (target under 0.6 s),
+// and one with 2 full-screen pictures and 298 small ones (under 0.35 s); after the
+// timing every picture must have been made at its size.
+#include "Port/d3d8/d3d8hooks.h"
+#include "Port/w32/windowrecord.h"
 #include "Strevan/Common/xmldocument.h"
 #include "Strevan/Graphics/DirectX/CanvasDX.h"
+#include "Strevan/Graphics/texturegrid.h"
+#include "Strevan/Resources/TextureMakerDX.h"
 #include "Strevan/Resources/archivekey.h"
 #include "Strevan/Resources/resourceloader.h"
 #include "packtool.h"
+#include "pngwriter.h"
 
 #include "ratioreporter.h"
 
+#include <SDL2/SDL.h>
 #include <zlib.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -162,6 +173,141 @@ void SwapGroupScripts(benchmark::State& state)
     state.SetLabel("target: under 50 ms");
 }
 
+constexpr int screenWidth = 1280, screenHeight = 768;
+constexpr int pictureCount = 300;
+
+// A picture that does not pack to nothing: a gradient with some noise.
+std::vector<std::uint8_t> Picture(int width, int height, std::mt19937& random)
+{
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* pixel = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+            pixel[0] = static_cast<std::uint8_t>(x * 255 / width + random() % 16);
+            pixel[1] = static_cast<std::uint8_t>(y * 255 / height + random() % 16);
+            pixel[2] = static_cast<std::uint8_t>((x + y) / 8);
+            pixel[3] = 255;
+        }
+    return rgba;
+}
+
+// Pictures in media.pack for two scene groups: wide holds 10 full-screen pictures and
+// 290 small ones, narrow 2 full-screen and 298 small; the texture maker makes them on
+// an offscreen device.
+class SceneMedia {
+public:
+    WindowRecord record;
+    DisplaySettings settings;
+    CanvasDX canvas;
+    ResourceLoader loader;
+    TextureMakerDX maker;
+    XmlDocument index;
+    std::vector<std::pair<std::string, std::pair<int, int>>> sizes; // name, width and height
+
+    SceneMedia()
+    {
+        port::d3d8::AdapterDescription adapter = port::d3d8::DefaultAdapterDescription();
+        adapter.desktop.Width = screenWidth;
+        adapter.desktop.Height = screenHeight;
+        adapter.modes.push_back(adapter.desktop);
+        port::d3d8::SetAdapterDescription(adapter);
+        canvas.Init(nullptr);
+        record.sdlWindow = SDL_CreateWindow("scene media", 0, 0, screenWidth, screenHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        settings.width = screenWidth;
+        settings.height = screenHeight;
+        settings.vertexProcessing = DisplaySettings::hardwareVertexProcessing;
+        canvas.InitPresentParams(&record);
+        if (!record.sdlWindow || !canvas.ChooseDisplayMode(settings)) {
+            std::fprintf(stderr, "no display: %s\n", SDL_GetError());
+            std::exit(1);
+        }
+        canvas.SetPresentParams(settings);
+        canvas.CreateDevice(&record, &settings);
+
+        char pattern[] = "/tmp/orvendel_scenesXXXXXX";
+        folder_ = mkdtemp(pattern);
+        std::filesystem::create_directories(folder_ / "tree");
+        std::filesystem::create_directories(folder_ / "media");
+        std::mt19937 random(37);
+        std::u16string text = u"<Resources>\n";
+        for (const auto& [group, fullScreen] : {std::pair<const char*, int>{"wide", 10}, {"narrow", 2}}) {
+            text += u"<" + Widen(group) + u">\n";
+            for (int n = 0; n < pictureCount; ++n) {
+                const bool full = n < fullScreen;
+                const int width = full ? screenWidth : 64 << (random() % 3);
+                const int height = full ? screenHeight : 64 << (random() % 3);
+                const std::string name = std::string(group) + std::to_string(n);
+                const std::vector<std::uint8_t> png = MakePng(width, height, Picture(width, height, random));
+                std::ofstream(folder_ / "tree" / (name + ".png"), std::ios::binary)
+                    .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+                text += u"<Resource type=\"texture\" name=\"" + Widen(name) + u"\" path=\"" + Widen(name) + u".png\"/>\n";
+                sizes.push_back({name, {width, height}});
+            }
+            text += u"</" + Widen(group) + u">\n";
+        }
+        text += u"</Resources>\n";
+        index.Parse(text.c_str());
+        const std::string error = BuildPack(folder_ / "tree", folder_ / "media" / "media.pack", 6);
+        if (!error.empty()) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::exit(1);
+        }
+        loader.RegisterMaker("texture", &maker);
+        loader.SetPackKey(key_.data(), static_cast<std::int32_t>(key_.size()));
+        loader.SetBaseDirectory((folder_ / "media").c_str());
+        loader.SetPackFile("media.pack");
+    }
+
+    ~SceneMedia()
+    {
+        loader.UnloadAll();
+        std::filesystem::remove_all(folder_);
+    }
+
+    // Every picture of the group made, at its size.
+    bool MadeGroup(const char* group)
+    {
+        loader.LoadGroup(index.FindPath((std::u16string(u"Resources/") + Widen(group)).c_str()), false, nullptr);
+        bool made = true;
+        for (const auto& [name, size] : sizes) {
+            if (name.rfind(group, 0) != 0)
+                continue;
+            // A device that wants power-of-two textures rounds a picture wider than a
+            // slice up.
+            const auto* grid = dynamic_cast<TextureGrid*>(loader.Find(name.c_str()));
+            const auto fits = [](int made, int side) { return made == side || made == static_cast<int>(std::bit_ceil(static_cast<unsigned>(side))); };
+            made = made && grid && fits(grid->GetWidth(), size.first) && fits(grid->GetHeight(), size.second);
+        }
+        loader.UnloadAll();
+        return made;
+    }
+
+private:
+    std::filesystem::path folder_;
+    const ArchiveKey key_ = DeriveArchiveKey();
+};
+
+SceneMedia* sceneMedia = nullptr;
+
+// Loads the group waited, as a scene change does; unloading again is not timed.
+void SceneChange(benchmark::State& state, const char16_t* path, const char* target)
+{
+    XmlNode* group = sceneMedia->index.FindPath(path);
+    for (auto _ : state) {
+        sceneMedia->loader.LoadGroup(group, false, nullptr);
+        state.PauseTiming();
+        sceneMedia->loader.UnloadGroup(group);
+        state.ResumeTiming();
+    }
+    state.SetLabel(target);
+}
+
+void SceneChangeTenFullScreen(benchmark::State& state) { SceneChange(state, u"Resources/wide", "target: under 0.6 s"); }
+
+void SceneChangeTwoFullScreen(benchmark::State& state) { SceneChange(state, u"Resources/narrow", "target: under 0.35 s"); }
+
+BENCHMARK(SceneChangeTenFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SceneChangeTwoFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LoadGroup)->Unit(benchmark::kMillisecond);
 BENCHMARK(UncompressEntries)->Unit(benchmark::kMillisecond);
 BENCHMARK(SwapGroupScripts)->Unit(benchmark::kMillisecond);
@@ -170,5 +316,18 @@ BENCHMARK(SwapGroupScripts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarksWithRatios(argc, argv, {{"LoadGroup", "UncompressEntries"}});
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    sceneMedia = new SceneMedia;
+    const int result = RunBenchmarksWithRatios(argc, argv, {{"LoadGroup", "UncompressEntries"}}, [] {
+        const bool made = sceneMedia->MadeGroup("wide") && sceneMedia->MadeGroup("narrow");
+        std::printf("scene groups: %s\n", made ? "every picture made at its size" : "a picture was NOT made");
+        return made;
+    });
+    delete sceneMedia;
+    SDL_Quit();
+    return result;
 }

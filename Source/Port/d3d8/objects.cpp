@@ -17,7 +17,7 @@ DeviceObject::~DeviceObject()
 
 PixelStore::PixelStore(UINT width, UINT height, const FormatLayout& layout)
     : width_(width), height_(height), layout_(layout), pitch_(static_cast<int>(width) * layout.bytesPerPixel),
-      bytes_(static_cast<std::size_t>(pitch_) * height)
+      bytes_(std::make_unique_for_overwrite<BYTE[]>(static_cast<std::size_t>(pitch_) * height))
 {
 }
 
@@ -31,7 +31,7 @@ HRESULT PixelStore::Lock(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
         area.right > whole.right || area.bottom > whole.bottom)
         return D3DERR_INVALIDCALL;
     locked->Pitch = pitch_;
-    locked->pBits = bytes_.data() + static_cast<std::size_t>(area.top) * pitch_ +
+    locked->pBits = bytes_.get() + static_cast<std::size_t>(area.top) * pitch_ +
                     static_cast<std::size_t>(area.left) * layout_.bytesPerPixel;
     locked_ = true;
     readOnly_ = (flags & D3DLOCK_READONLY) != 0;
@@ -53,7 +53,7 @@ D3DSURFACE_DESC PixelStore::Describe(D3DRESOURCETYPE type, DWORD usage, D3DPOOL 
             type,
             usage,
             pool,
-            static_cast<UINT>(bytes_.size()),
+            static_cast<UINT>(pitch_) * height_,
             D3DMULTISAMPLE_NONE,
             width_,
             height_};

@@ -48,13 +48,15 @@ public:
     UINT Height() const { return height_; }
     int Pitch() const { return pitch_; }
     const FormatLayout& Layout() const { return layout_; }
-    BYTE* Bits() { return bytes_.data(); }
+    BYTE* Bits() { return bytes_.get(); }
 
 private:
     UINT width_, height_;
     const FormatLayout& layout_;
     int pitch_;
-    std::vector<BYTE> bytes_;
+    // Not cleared: as on the card, a new surface or texture holds whatever was there
+    // until it is written, and every maker writes its pixels right away.
+    std::unique_ptr<BYTE[]> bytes_;
     bool locked_ = false;
     bool readOnly_ = false;
 };

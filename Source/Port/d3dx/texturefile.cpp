@@ -5,6 +5,8 @@
 #include <stb_image_resize.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -34,39 +36,47 @@ bool FitSize(IDirect3DDevice8* device, UINT* width, UINT* height)
     return true;
 }
 
-// The picture on a canvas of the given size: scaled to fill it, or top-left over
-// transparent black.
-std::vector<DWORD> PlacePicture(const Picture& picture, UINT width, UINT height, bool scale)
-{
-    const UINT sourceWidth = picture.header.width, sourceHeight = picture.header.height;
-    if (sourceWidth == width && sourceHeight == height)
-        return picture.argb;
-    std::vector<DWORD> placed(static_cast<std::size_t>(width) * height, 0);
-    if (scale) {
-        stbir_resize_uint8(reinterpret_cast<const unsigned char*>(picture.argb.data()), static_cast<int>(sourceWidth),
-                           static_cast<int>(sourceHeight), 0, reinterpret_cast<unsigned char*>(placed.data()),
-                           static_cast<int>(width), static_cast<int>(height), 0, 4);
-        return placed;
-    }
-    const UINT copyWidth = std::min(sourceWidth, width);
-    for (UINT row = 0; row < std::min(sourceHeight, height); ++row)
-        std::copy_n(picture.argb.begin() + static_cast<std::ptrdiff_t>(row) * sourceWidth, copyWidth,
-                    placed.begin() + static_cast<std::ptrdiff_t>(row) * width);
-    return placed;
-}
-
-HRESULT Fill(IDirect3DTexture8* texture, const std::vector<DWORD>& argb)
+// Writes the texture's rows: each row of source (sourceWidth by sourceHeight ARGB)
+// at the top left, transparent black around it. Every byte of the texture is written.
+HRESULT Fill(IDirect3DTexture8* texture, const DWORD* source, UINT sourceWidth, UINT sourceHeight)
 {
     D3DSURFACE_DESC desc{};
     D3DLOCKED_RECT locked{};
     if (texture->GetLevelDesc(0, &desc) < 0 || texture->LockRect(0, &locked, nullptr, 0) < 0)
         return D3DERR_INVALIDCALL;
     const port::d3d8::FormatLayout& layout = *port::d3d8::FindColourLayout(desc.Format);
-    for (UINT row = 0; row < desc.Height; ++row)
-        port::d3d8::WriteRowFromArgb(layout, argb.data() + static_cast<std::size_t>(row) * desc.Width,
-                                     static_cast<BYTE*>(locked.pBits) + static_cast<std::size_t>(row) * locked.Pitch,
-                                     static_cast<int>(desc.Width));
+    const UINT copyWidth = std::min(sourceWidth, desc.Width);
+    const std::vector<DWORD> black(sourceHeight < desc.Height ? desc.Width : desc.Width - copyWidth, 0);
+    for (UINT row = 0; row < desc.Height; ++row) {
+        BYTE* target = static_cast<BYTE*>(locked.pBits) + static_cast<std::size_t>(row) * locked.Pitch;
+        UINT written = 0;
+        if (row < sourceHeight) {
+            port::d3d8::WriteRowFromArgb(layout, source + static_cast<std::size_t>(row) * sourceWidth, target,
+                                         static_cast<int>(copyWidth));
+            written = copyWidth;
+        }
+        if (written < desc.Width)
+            port::d3d8::WriteRowFromArgb(layout, black.data(), target + static_cast<std::size_t>(written) * layout.bytesPerPixel,
+                                         static_cast<int>(desc.Width - written));
+    }
     return texture->UnlockRect(0);
+}
+
+// The picture in the texture: scaled to fill it, or at the top left over transparent
+// black.
+HRESULT FillWithPicture(IDirect3DTexture8* texture, const Picture& picture, bool scale)
+{
+    D3DSURFACE_DESC desc{};
+    if (texture->GetLevelDesc(0, &desc) < 0)
+        return D3DERR_INVALIDCALL;
+    const UINT width = picture.header.width, height = picture.header.height;
+    if (!scale || (width == desc.Width && height == desc.Height))
+        return Fill(texture, picture.argb.data(), width, height);
+    const auto scaled = std::make_unique_for_overwrite<DWORD[]>(static_cast<std::size_t>(desc.Width) * desc.Height);
+    stbir_resize_uint8(reinterpret_cast<const unsigned char*>(picture.argb.data()), static_cast<int>(width),
+                       static_cast<int>(height), 0, reinterpret_cast<unsigned char*>(scaled.get()),
+                       static_cast<int>(desc.Width), static_cast<int>(desc.Height), 0, 4);
+    return Fill(texture, scaled.get(), desc.Width, desc.Height);
 }
 
 } // namespace
@@ -114,7 +124,7 @@ HRESULT D3DXCreateTextureFromFileInMemoryEx(IDirect3DDevice8* device, const void
         result < 0)
         return result;
     const bool scale = filter == D3DX_DEFAULT || (filter & 0xFF) != D3DX_FILTER_NONE;
-    if (const HRESULT result = Fill(made, PlacePicture(picture, textureWidth, textureHeight, scale)); result < 0) {
+    if (const HRESULT result = FillWithPicture(made, picture, scale); result < 0) {
         made->Release();
         return result;
     }
