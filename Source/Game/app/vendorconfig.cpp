@@ -34,7 +34,7 @@ bool IsPlainFolderName(const NarrowString& value)
 void ReadFolderName(const XmlNode& node, const char* element, NarrowString& out)
 {
     NarrowString value;
-    WideToNarrow(node.text, value);
+    WideToNarrow(WideString(node.GetText()), value);
     if (IsPlainFolderName(value))
         out = value;
     else
@@ -62,7 +62,7 @@ bool TmrProcess::GetVendorInfo(VendorInfo& out)
     if (const XmlNode* name = document.FindPath(u"Vendor/Name"))
         ReadFolderName(*name, "Name", out.name);
     if (const XmlNode* email = document.FindPath(u"Vendor/Email"))
-        WideToNarrow(email->text, out.supportEmail);
+        WideToNarrow(WideString(email->GetText()), out.supportEmail);
     if (const XmlNode* locale = document.FindPath(u"Vendor/Locale")) {
         ReadFolderName(*locale, "Locale", out.locale);
         if (LowerCaseIs(locale->GetAttribute(u"allowAllVoice"), u"false"))

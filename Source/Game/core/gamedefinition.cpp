@@ -137,7 +137,7 @@ void GameState::LoadDefinition(const char* mode)
     if (XmlNode* objectives = definition.FindPath(u"game/objectives")) {
         for (std::int32_t i = 0; i < objectives->GetChildCount(); ++i) {
             const XmlNode* objective = objectives->GetChild(i);
-            objectiveMap.Set(objective->name, i);
+            objectiveMap.Set(WideString(objective->GetName()), i);
             for (const char16_t* attribute : {u"event", u"disable"}) {
                 const char16_t* event = AttributeText(objective, attribute);
                 if (!IsEmpty(event))
@@ -176,8 +176,8 @@ void GameState::ReadItems()
         for (std::int32_t j = 0; j < list->GetChildCount(); ++j) {
             const XmlNode* element = list->GetChild(j);
             ItemInfo& item = *items.Add();
-            item.name.Assign(element->name);
-            item.key.Assign(element->name);
+            item.name.Assign(element->GetName());
+            item.key.Assign(element->GetName());
             item.maskName.Format(u"mask.%ls", element->name.data);
             ReadDisplayNames(element, item.singular, item.plural);
             item.usesPerItem = AttributeInt(element, u"uses", 1);
@@ -214,7 +214,7 @@ void GameState::ReadChapters()
             path.Format(u"chapter%d/%ls", j, folder);
             if (const XmlNode* element = list->FindChild(path.data))
                 for (std::int32_t i = 0; i < element->GetChildCount(); ++i)
-                    names->AddCopy(element->GetChild(i)->name);
+                    names->AddCopy(WideString(element->GetChild(i)->GetName()));
         }
     }
 }
@@ -253,7 +253,7 @@ void GameState::ParseScene(SceneInfo* parent, XmlNode* element)
     if (!element)
         RaiseError("GameState::ParseScene() > null parameter", gameDataSource, 1847);
 
-    const WideString& name = element->name;
+    const WideString name(element->GetName());
     const char16_t* typeName = AttributeText(element, u"type");
     const SceneType* type = nullptr;
     for (const SceneType& candidate : sceneTypes)
@@ -313,7 +313,7 @@ void GameState::ParseScene(SceneInfo* parent, XmlNode* element)
 
     for (std::int32_t i = 0; i < element->GetChildCount(); ++i) {
         XmlNode* child = element->GetChild(i);
-        const WideString& childName = child->name;
+        const WideString childName(child->GetName());
         if (childName.Equals(u"requires")) {
             if (HasLock(child))
                 scene.locked = true;
@@ -423,7 +423,7 @@ void GameState::ReadInteraction(SceneInfo& scene, XmlNode* element)
     bool hasHelp = false;
     for (std::int32_t i = 0; i < element->GetChildCount(); ++i) {
         XmlNode* child = element->GetChild(i);
-        const WideString& childName = child->name;
+        const WideString childName(child->GetName());
         if (childName.Equals(u"zone")) {
             interaction.mask.Assign(AttributeText(child, u"mask"));
             ReadRect(child, interaction.zone);

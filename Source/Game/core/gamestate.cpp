@@ -377,7 +377,7 @@ void GameState::Refresh()
     if (const XmlNode* entries = definition.FindPath(u"game/journal"))
         for (std::int32_t i = 0; i < entries->GetChildCount(); ++i)
             if (JournalEntryUnlocked(entries->GetChild(i)))
-                AddJournalEntry(entries->GetChild(i)->name);
+                AddJournalEntry(WideString(entries->GetChild(i)->GetName()));
 }
 
 void GameState::NextLocation(const WideString& target)

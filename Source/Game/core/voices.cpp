@@ -258,7 +258,7 @@ void Voices::LoadSets()
         if (element.name.Equals(u"VO_Event"))
             continue;
         VoiceSet* set = sets.Add();
-        set->name = element.name;
+        set->name.Assign(element.GetName());
         set->replayDelay = AttributeFloat(&element, u"replayDelay", 0);
         set->replayTimer = set->replayDelay;
         set->languageSupport = IsTrueFlag(element, u"languageSupport");
