@@ -12,12 +12,14 @@ constexpr std::uint32_t stateSize = 256;
 
 static_assert(std::endian::native == std::endian::little, "keystream words are laid out byte 0 first");
 
-// One output step: advances the state and returns the keystream byte.
-inline std::uint32_t NextByte(std::uint32_t* S, std::uint32_t& i, std::uint32_t& j)
+// One output step: advances the state and returns the keystream byte. The indices
+// wrap as bytes, which keeps j's chain to one addition.
+template <class Index>
+inline std::uint32_t NextByte(std::uint32_t* S, Index& i, Index& j)
 {
-    i = (i + 1) & 255;
+    i = static_cast<Index>((i + 1) & 255);
     const std::uint32_t si = S[i];
-    j = (j + si) & 255;
+    j = static_cast<Index>((j + si) & 255);
     const std::uint32_t sj = S[j];
     S[i] = sj;
     S[j] = si;
@@ -76,8 +78,8 @@ void Rc4Cipher::Crypt(std::uint8_t* data, std::uint32_t length)
 
 void Rc4Cipher::Crypt2(const std::uint8_t* in, std::uint8_t* out, std::uint32_t length)
 {
-    std::uint32_t x = i;
-    std::uint32_t y = j;
+    auto x = static_cast<std::uint8_t>(i);
+    auto y = static_cast<std::uint8_t>(j);
     std::uint32_t* state = S;
     std::uint32_t k = 0;
     // Eight keystream bytes gathered in a word, then one load, XOR and store.
