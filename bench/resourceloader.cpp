@@ -12,7 +12,7 @@
 #include "Strevan/Common/xmldocument.h"
 #include "Strevan/Graphics/DirectX/CanvasDX.h"
 #include "Strevan/Graphics/texturegrid.h"
-#include "Strevan/Resources/TextureMakerDX.h"
+#include "Strevan/Makers/TextureMakerDX.h"
 #include "Strevan/Resources/archivekey.h"
 #include "Strevan/Resources/resourceloader.h"
 #include "packtool.h"
