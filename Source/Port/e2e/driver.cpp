@@ -103,6 +103,10 @@ void Driver::BeginFrame()
     keysDown_.clear();
     for (; next_ < script_.size() && script_[next_].frame <= frame; ++next_)
         Apply(script_[next_]);
+    if (!toType_.empty()) {
+        input_.Type(toType_.front());
+        toType_.pop_front();
+    }
 }
 
 void Driver::Apply(const ScriptEvent& event)
@@ -116,9 +120,23 @@ void Driver::Apply(const ScriptEvent& event)
     case ScriptEvent::Kind::ButtonUp:
         input_.Button(event.rightButton, event.kind == ScriptEvent::Kind::ButtonDown);
         break;
+    case ScriptEvent::Kind::ShiftDown:
+    case ScriptEvent::Kind::ShiftUp:
+        input_.Shift(event.kind == ScriptEvent::Kind::ShiftDown);
+        break;
+    case ScriptEvent::Kind::Wheel:
+        input_.Wheel(event.notches);
+        break;
     case ScriptEvent::Kind::Key:
         input_.Key(event.virtualKey, true);
         keysDown_.push_back(event.virtualKey);
+        break;
+    case ScriptEvent::Kind::Text:
+        for (std::string& character : SplitCharacters(event.text))
+            toType_.push_back(std::move(character));
+        break;
+    case ScriptEvent::Kind::Pace:
+        clock_.SetPace(event.pace);
         break;
     case ScriptEvent::Kind::Shot:
         if (!WriteShot(event.file)) {

@@ -13,7 +13,10 @@
 //   - the script's lines of frame n take effect in their order: input is queued
 //     (inputinjector.h) and reaches the window procedure in this frame's pump; "shot"
 //     writes the back buffer as frame n-1 presented it; "quit" queues the window's close,
-//     which the game answers as when a player closes it (it may refuse, as it may then).
+//     which the game answers as when a player closes it (it may refuse, as it may then);
+//     "pace" sets the length of this frame and the later ones;
+//   - the next character of the texts still to type is typed (one a frame, as the game
+//     reads one a frame); a "text" line adds its characters after those waiting.
 // After the last line the game runs on as usual, on the test clock.
 //
 // Environment:
@@ -30,6 +33,7 @@
 #include "Port/e2e/script.h"
 #include "Port/w32/types.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +67,7 @@ private:
     std::unique_ptr<FrameLog> log_;
     InputInjector input_;
     std::vector<int> keysDown_; // pressed this frame, up the next
+    std::deque<std::string> toType_; // characters of texts not typed yet, in UTF-8
 };
 
 // Starts a driver for the rest of the process when ORVENDEL_E2E is set. 0 when it runs

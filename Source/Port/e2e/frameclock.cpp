@@ -33,7 +33,7 @@ std::int64_t FrameClock::TickTime(std::int64_t tick)
 int FrameClock::BeginFrame()
 {
     const std::int64_t now = ClockNanoseconds();
-    tick_ = std::max(tick_ + 1, TickAtOrAfter(now));
+    tick_ = frame_ < 0 ? TickAtOrAfter(now) : std::max(tick_ + pace_, TickAtOrAfter(now));
     TestClock::Advance(TickTime(tick_) - now);
     return ++frame_;
 }

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string_view>
 
 namespace port::e2e {
 namespace {
@@ -19,9 +20,20 @@ Uint32 TargetWindowId()
     return window && window->sdlWindow ? SDL_GetWindowID(window->sdlWindow) : 0;
 }
 
-// The character the key types without modifiers, 0 for none (Enter, Tab, Backspace and
-// Escape get theirs from the key itself).
-char TypedCharacter(BYTE virtualKey, SDL_Keycode keycode)
+// The character a key of the US layout types with shift, from the one it types without.
+char Shifted(char plain)
+{
+    constexpr std::string_view plainKeys = "1234567890-=[]\\;',./`";
+    constexpr std::string_view shiftedKeys = "!@#$%^&*()_+{}|:\"<>?~";
+    if (plain >= 'a' && plain <= 'z')
+        return static_cast<char>(plain - 'a' + 'A');
+    const std::size_t at = plainKeys.find(plain);
+    return at == std::string_view::npos ? plain : shiftedKeys[at];
+}
+
+// The character the key types, 0 for none (Enter, Tab, Backspace and Escape get theirs
+// from the key itself); the keypad's keys type the same with or without shift.
+char TypedCharacter(BYTE virtualKey, SDL_Keycode keycode, bool shift)
 {
     if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD0 + 9)
         return static_cast<char>('0' + (virtualKey - VK_NUMPAD0));
@@ -34,7 +46,8 @@ char TypedCharacter(BYTE virtualKey, SDL_Keycode keycode)
     case VK_DIVIDE: return '/';
     default: break;
     }
-    return keycode >= ' ' && keycode < 0x7F ? static_cast<char>(keycode) : 0;
+    const char plain = keycode >= ' ' && keycode < 0x7F ? static_cast<char>(keycode) : 0;
+    return shift && plain ? Shifted(plain) : plain;
 }
 
 void Push(SDL_Event& event)
@@ -43,7 +56,34 @@ void Push(SDL_Event& event)
         std::fprintf(stderr, "ORVENDEL_E2E: an input event is lost: %s\n", SDL_GetError());
 }
 
+void PushText(Uint32 windowId, std::string_view text)
+{
+    SDL_Event event{};
+    event.text.type = SDL_TEXTINPUT;
+    event.text.windowID = windowId;
+    text.copy(event.text.text, sizeof event.text.text - 1);
+    Push(event);
+}
+
+void PushKey(SDL_Keycode keycode, bool down, SDL_Keymod modifiers)
+{
+    SDL_Event event{};
+    event.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = TargetWindowId();
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = keycode;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(keycode);
+    event.key.keysym.mod = static_cast<Uint16>(modifiers);
+    Push(event);
+}
+
 } // namespace
+
+InputInjector::~InputInjector()
+{
+    if (shift_)
+        SDL_SetModState(KMOD_NONE);
+}
 
 void InputInjector::Move(int x, int y)
 {
@@ -70,27 +110,35 @@ void InputInjector::Button(bool right, bool down)
     Push(event);
 }
 
+void InputInjector::Wheel(int notches)
+{
+    SDL_Event event{};
+    event.wheel.type = SDL_MOUSEWHEEL;
+    event.wheel.windowID = TargetWindowId();
+    event.wheel.y = notches;
+    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    Push(event);
+}
+
 void InputInjector::Key(int virtualKey, bool down)
 {
     const BYTE code = static_cast<BYTE>(virtualKey);
     const SDL_Keycode keycode = window::KeycodeFromVirtualKey(code);
-    SDL_Event event{};
-    event.key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.windowID = TargetWindowId();
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = keycode;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(keycode);
-    event.key.keysym.mod = KMOD_NONE;
-    Push(event);
-    const char character = down ? TypedCharacter(code, keycode) : 0;
-    if (!character)
-        return;
-    SDL_Event text{};
-    text.text.type = SDL_TEXTINPUT;
-    text.text.windowID = event.key.windowID;
-    text.text.text[0] = character;
-    Push(text);
+    PushKey(keycode, down, shift_ ? KMOD_LSHIFT : KMOD_NONE);
+    const char character = down ? TypedCharacter(code, keycode, shift_) : 0;
+    if (character)
+        PushText(TargetWindowId(), std::string_view(&character, 1));
 }
+
+void InputInjector::Shift(bool down)
+{
+    shift_ = down;
+    // The window layer reads held modifiers from SDL's state, which queued events do not change.
+    SDL_SetModState(down ? KMOD_LSHIFT : KMOD_NONE);
+    PushKey(SDLK_LSHIFT, down, down ? KMOD_LSHIFT : KMOD_NONE);
+}
+
+void InputInjector::Type(std::string_view character) { PushText(TargetWindowId(), character); }
 
 void InputInjector::Close()
 {

@@ -55,7 +55,7 @@ protected:
             MSG message;
             PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
             frames.push_back(Only(Pump(), {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP,
-                                           WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_CLOSE}));
+                                           WM_MOUSEWHEEL, WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_CLOSE}));
         }
         return frames;
     }
@@ -143,6 +143,55 @@ TEST_F(Driver, KeysTypeTheCharactersTheirKeysType)
     }
 }
 
+// Held shift reaches the window as its key and as MK_SHIFT with the pointer's messages,
+// and makes keys type their shifted characters; the wheel gives 120 a notch.
+TEST_F(Driver, HeldShiftAndTheWheelReachTheWindowAsAPlayersDo)
+{
+    MakeWindow();
+    Play("0 move 30 40\n"
+         "1 down shift\n"
+         "1 key 65\n"
+         "2 key 49\n"
+         "3 wheel -2\n"
+         "4 up shift\n"
+         "4 key 65\n"
+         "5 wheel 1\n");
+    const LPARAM at = MAKELPARAM(30, 40);
+    POINT screen{30, 40};
+    ClientToScreen(window, &screen);
+    const LPARAM screenAt = MAKELPARAM(screen.x, screen.y);
+    const auto wheel = [](int delta, WPARAM keys) {
+        return static_cast<WPARAM>(static_cast<WORD>(static_cast<short>(delta))) << 16 | keys;
+    };
+    const std::vector<std::vector<SeenMessage>> expected = {
+        {{WM_MOUSEMOVE, 0, at}},
+        {{WM_KEYDOWN, VK_SHIFT, KeyData(VK_SHIFT, true)}, {WM_KEYDOWN, 'A', KeyData('A', true)}, {WM_CHAR, 'A', 1}},
+        {{WM_KEYUP, 'A', KeyData('A', false)}, {WM_KEYDOWN, '1', KeyData('1', true)}, {WM_CHAR, '!', 1}},
+        {{WM_KEYUP, '1', KeyData('1', false)}, {WM_MOUSEWHEEL, wheel(-240, MK_SHIFT), screenAt}},
+        {{WM_KEYUP, VK_SHIFT, KeyData(VK_SHIFT, false)}, {WM_KEYDOWN, 'A', KeyData('A', true)}, {WM_CHAR, 'a', 1}},
+        {{WM_KEYUP, 'A', KeyData('A', false)}, {WM_MOUSEWHEEL, wheel(120, 0), screenAt}},
+    };
+    EXPECT_EQ(RunFrames(6), expected);
+}
+
+// A text is typed one character a frame, as the game reads one a frame; characters
+// beyond U+FFFF come as their two UTF-16 units; a second text waits for the first.
+TEST_F(Driver, TextIsTypedOneCharacterAFrame)
+{
+    MakeWindow();
+    Play("0 text Zoë\n"
+         "1 text 🙂\n"
+         "2 key 13\n");
+    const std::vector<std::vector<SeenMessage>> expected = {
+        {{WM_CHAR, 'Z', 1}},
+        {{WM_CHAR, 'o', 1}},
+        {{WM_KEYDOWN, VK_RETURN, KeyData(VK_RETURN, true)}, {WM_CHAR, 13, KeyData(VK_RETURN, true)}, {WM_CHAR, 0xEB, 1}},
+        {{WM_KEYUP, VK_RETURN, KeyData(VK_RETURN, false)}, {WM_CHAR, 0xD83D, 1}, {WM_CHAR, 0xDE42, 1}},
+        {},
+    };
+    EXPECT_EQ(RunFrames(5), expected);
+}
+
 TEST_F(Driver, FramesRunOnTheTestClockAndOnlyPeeksThatRemoveNothingCount)
 {
     MakeWindow();
@@ -155,6 +204,13 @@ TEST_F(Driver, FramesRunOnTheTestClockAndOnlyPeeksThatRemoveNothingCount)
     }
     driver.reset();
     EXPECT_FALSE(port::TestClock::IsEnabled());
+    Play("1 pace 6\n+2 pace 1\n");
+    const std::int64_t ticks[] = {0, 1, 7, 13, 14};
+    for (const std::int64_t tick : ticks) {
+        RunFrames(1);
+        EXPECT_EQ(port::ClockNanoseconds(), FrameClock::TickTime(tick)) << driver->Frame();
+    }
+    driver.reset();
     MSG message;
     PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE); // no driver: no hook left behind
 }

@@ -69,4 +69,28 @@ TEST(FrameClock, FirstFrameStartsAtTheTickAtOrAfterStartUp)
     EXPECT_EQ(port::ClockNanoseconds(), FrameClock::TickTime(1));
 }
 
+// A pace set in a frame makes that frame and the later ones last that many ticks; a
+// sleep beyond the paced length still moves the next frame on to the tick after it.
+TEST(FrameClock, PaceSetInAFrameLengthensItAndTheLaterOnes)
+{
+    FrameClock clock;
+    clock.BeginFrame();
+    clock.BeginFrame();
+    clock.BeginFrame();
+    EXPECT_EQ(port::ClockNanoseconds(), FrameClock::TickTime(2));
+    clock.SetPace(6);
+    clock.BeginFrame();
+    EXPECT_EQ(port::ClockNanoseconds(), FrameClock::TickTime(8));
+    Sleep(50); // three ticks of the six
+    clock.BeginFrame();
+    EXPECT_EQ(port::ClockNanoseconds(), FrameClock::TickTime(14));
+    Sleep(210); // twelve ticks and a little more
+    clock.BeginFrame();
+    EXPECT_EQ(port::ClockNanoseconds(), FrameClock::TickTime(27));
+    clock.SetPace(1);
+    clock.BeginFrame();
+    EXPECT_EQ(port::ClockNanoseconds(), FrameClock::TickTime(28));
+    EXPECT_EQ(clock.Frame(), 6);
+}
+
 } // namespace
