@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# Plays the demo adventure headless from start to end through the game program's
-# end-to-end driver, then checks the saved progress and the screenshot it left; a second
-# run on the same saves goes from the title straight back to the throne room.
+# Plays one scenario of the demo adventure headless through the game program's
+# end-to-end driver (README.md here says how to add one):
 #
-#   playdemo.sh <build folder> <democheck program>
+#   playdemo.sh <build folder> <democheck program> <scenario>
 #
+# <scenario>.sh may define "before" (the start state, through "prepare") and "after"
+# (the checks, through "check"), and set opening=none for a script that does not start
+# with opening.txt. The script played is opening.txt followed by <scenario>.txt.
 # The program runs from a copy of its folder (screenshots land there), with its own data
-# and runtime folders, on a 1280 x 768 desktop.
+# and runtime folders, on a 1280 x 768 desktop, so scenarios never share a folder.
 set -euo pipefail
 build=$1
 checker=$2
+name=$3
 here=$(cd "$(dirname "$0")" && pwd)
+if [[ ! -f $here/$name.sh || ! -f $here/$name.txt ]]; then
+    echo "playdemo: no scenario \"$name\" ($here/$name.sh and $name.txt)" >&2
+    exit 2
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -26,32 +33,39 @@ export ORVENDEL_E2E_DESKTOP=1280x768
 export ASAN_OPTIONS=detect_leaks=0
 cd "$game"
 
-# Runs the game on a script; on failure shows the end of its log.
-play() {
-    local name=$1
-    if ! ORVENDEL_E2E="$here/$name.txt" ORVENDEL_E2E_LOG="$work/$name.log" timeout 120 ./orvendel \
-        >"$work/$name.out" 2>&1; then
-        echo "playdemo: the $name run failed; its output and log end with:" >&2
-        tail -n 20 "$work/$name.out" "$work/$name.log" >&2
-        exit 1
-    fi
-}
-
 # Runs the checker; its loads print the texture makers' complaints (it has no device),
 # so its output shows only when it finds a fault.
 check() {
     if ! "$checker" "$@" >"$work/check.out" 2>&1; then
+        echo "playdemo: $name: democheck $* failed:" >&2
         cat "$work/check.out" >&2
         exit 1
     fi
 }
 
-play firstrun
-check progress ./orvendel --item Key 1 0 --event GateOpen --event HobDone --complete demo_hob \
-    --location throne --journal Journal_Gate
-# Where the key lay the grass shows; the gate stands open.
-check shot ScreenShot000.bmp 1280 768 300 620 6db353 640 360 fff1a8
+# Writes the start state: democheck prepare's options.
+prepare() {
+    check prepare ./orvendel "$@"
+}
 
-play secondrun
-check shot secondrun.bmp 1280 768 1000 300 5b2c6f
-echo "playdemo: the demo was played to the throne room, and a second run went back there"
+before() { :; }
+after() { :; }
+opening=$here/opening.txt
+# shellcheck source=/dev/null
+source "$here/$name.sh"
+
+before
+script=$work/$name.script
+if [[ $opening == none ]]; then
+    cp "$here/$name.txt" "$script"
+else
+    cat "$opening" "$here/$name.txt" >"$script"
+fi
+if ! ORVENDEL_E2E="$script" ORVENDEL_E2E_LOG="$work/$name.log" timeout 240 ./orvendel >"$work/$name.out" 2>&1; then
+    echo "playdemo: the $name run failed; its output and log end with:" >&2
+    tail -n 20 "$work/$name.out" "$work/$name.log" >&2
+    exit 1
+fi
+after
+frames=$(awk '$1 ~ /^[0-9]+$/ { last = $1 } END { print last + 1 }' "$work/$name.log")
+echo "playdemo: $name played in $frames frames; its checks hold"

@@ -110,11 +110,16 @@ void TmrProcess::GetViewOffset(Vector2& out, int shownWidth, int shownHeight)
     out.y = static_cast<float>(height - shownHeight) * verticalShare;
 }
 
-void TmrProcess::OnInit()
+void TmrProcess::InitializePlayers()
 {
     const bool wideDesktop = IsWide(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    Players::Instance()->Initialize(startupFullScreen, wideDesktop);
+}
+
+void TmrProcess::OnInit()
+{
+    InitializePlayers();
     Players& players = *Players::Instance();
-    players.Initialize(startupFullScreen, wideDesktop);
     SetCustomCursors(players.GetCursorOption());
     RequestDisplayChange(players.IsFullScreen(), players.IsWideScreen());
 

@@ -21,6 +21,9 @@ public:
     // Reads "vendor.xml" from the working directory over the defaults; always true.
     bool GetVendorInfo(VendorInfo& out) override;
     IScene* CreateRootScene() override;
+    // The players' store as a start-up loads it: first-start options from the vendor's
+    // wish and the desktop, then the saves.
+    void InitializePlayers();
     void GetViewOffset(Vector2& out, int shownWidth, int shownHeight) override;
     void OnInit() override;
     void OnShutdown() override;

@@ -131,15 +131,19 @@ void GameState::AcquireItem(const ItemPickup& pickup)
         if (interaction.done && interaction.name.Equals(pickup.interaction))
             total += TakeItemAwards(interaction.awards, pickup.item);
     }
-    if (total <= 0)
-        return;
-    for (std::int32_t i = 0; i < total; ++i) {
-        item->remainingUses += item->usesPerItem;
-        ++item->acquired;
-        item->UpdateHeld();
-        if (item->held == 1 && item->type == itemInventory) {
-            item->inventorySlot = inventory.count;
-            inventory.PushBack(item);
+    if (total > 0)
+        AddItems(*item, total);
+}
+
+void GameState::AddItems(ItemInfo& item, std::int32_t count)
+{
+    for (std::int32_t i = 0; i < count; ++i) {
+        item.remainingUses += item.usesPerItem;
+        ++item.acquired;
+        item.UpdateHeld();
+        if (item.held == 1 && item.type == itemInventory) {
+            item.inventorySlot = inventory.count;
+            inventory.PushBack(&item);
         }
     }
     Refresh();

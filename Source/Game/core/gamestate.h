@@ -79,6 +79,8 @@ public:
     void GetInventory(MemPodPool<ItemInfo*>& list);
     void ItemUsed(const WideString& name);
     void AcquireItem(const ItemPickup& pickup);
+    // The items acquired: their uses, and the next inventory slot for one newly held.
+    void AddItems(ItemInfo& item, std::int32_t count);
     // Appends the inventory awards of the scene and of the scenes it links to that wait
     // to be picked up.
     void CollectPendingPickups(const WideString& scene, MemObjPoolFixed<ItemPickup>& list);

@@ -1,0 +1,203 @@
+#include "e2e/democheck/prepare.h"
+
+#include "Engine/gamesave.h"
+#include "Game/core/definitionfixture.h"
+#include "Game/core/players.h"
+#include "Strevan/Common/memorystream.h"
+#include "support/tempfolder.h"
+#include "support/toolrun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::uint8_t testDigest[20] = {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3};
+
+// Options as the command line gives them.
+class Arguments {
+public:
+    Arguments(std::initializer_list<std::string> options) : texts_(options) {}
+    int Count() const { return static_cast<int>(texts_.size()); }
+    char** Values()
+    {
+        pointers_.clear();
+        for (std::string& text : texts_)
+            pointers_.push_back(text.data());
+        return pointers_.data();
+    }
+
+private:
+    std::vector<std::string> texts_;
+    std::vector<char*> pointers_;
+};
+
+// The players on a save store of their own, with the test adventure as the standard
+// game; each Start is a new start of the game, loading what the store holds.
+class PrepareProgressTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ProfileDamaged = false;
+        for (std::int32_t mode = 0; mode < gameModeCount; ++mode)
+            GetGameStateOfMode(mode).loaded = false;
+        host.AddDocument("standard", ReadFixture("runtime.xml"));
+        std::string path = folder.Path().string() + "/";
+        std::replace(path.begin(), path.end(), '/', '\\');
+        store.Init(path.c_str(), 1, testDigest, testDigest);
+    }
+
+    Players& Start()
+    {
+        players.reset();
+        delete Players::Instance();
+        players = std::make_unique<Players>();
+        players->Initialize(false, true);
+        return *players;
+    }
+
+    bool Prepare(Arguments arguments, std::string& error)
+    {
+        PreparedProgress progress;
+        if (!ReadPrepareOptions(arguments.Count(), arguments.Values(), progress, error))
+            return false;
+        return PrepareProgress(progress, Start(), error);
+    }
+
+    static GameState& Standard() { return GetGameStateOfMode(0); }
+    static const InteractionInfo& Interaction(const char16_t* scene, const char16_t* name)
+    {
+        return *Standard().FindInteraction(WideString(scene), WideString(name));
+    }
+    static const ItemInfo& Item(const char16_t* name) { return *Standard().FindItem(WideString(name)); }
+
+    TempFolder folder;
+    DefinitionHost host;
+    GameSave store;
+    std::unique_ptr<Players> players;
+};
+
+// The key is picked up before the chest's drop uses two of its three uses, so one key
+// is still held; the navigation the levels award is not travelled.
+TEST_F(PrepareProgressTest, PreparedProfileLoadsWithItsStates)
+{
+    std::string error;
+    ASSERT_TRUE(Prepare({"--player", "1", "Tess", "--difficulty", "2", "--interaction", "Yard", "TakeKey",
+                         "--interaction", "Chest", "Unlock", "--item", "coin", "2", "--event", "DoorOpen",
+                         "--interaction", "Levels", "A", "--interaction", "Levels", "B", "--interaction", "Levels",
+                         "C", "--scene-data", "Yard", "0a1bff", "--location", "Gate", "--extras-unlocked"},
+                        error))
+        << error;
+
+    Players& loaded = Start();
+    ASSERT_TRUE(loaded.HasCurrentProfile());
+    EXPECT_EQ(loaded.options.profileIndex, 1);
+    EXPECT_EQ(std::u16string(loaded.GetCurrentProfile().GetStats()->name), u"Tess");
+    EXPECT_EQ(loaded.GetCurrentProfile().GetDifficulty(), 2);
+    EXPECT_TRUE(loaded.IsExtrasUnlocked());
+    EXPECT_FALSE(loaded.IsActive(0));
+    EXPECT_FALSE(ProfileDamaged);
+
+    EXPECT_TRUE(Interaction(u"Yard", u"TakeKey").done);
+    EXPECT_TRUE(Interaction(u"Chest", u"Unlock").done);
+    EXPECT_FALSE(Interaction(u"Chest", u"Lid").done);
+    EXPECT_FALSE(Interaction(u"Yard", u"CoinA").done);
+    EXPECT_EQ(Item(u"key").acquired, 1);
+    EXPECT_EQ(Item(u"key").held, 1);
+    EXPECT_EQ(Item(u"coin").acquired, 2);
+    EXPECT_EQ(Item(u"coin").held, 2);
+    EXPECT_EQ(Standard().inventory.count, 2);
+    EXPECT_TRUE(Standard().IsEventSet(WideString(u"DoorAward"))); // the door's event interaction followed
+    EXPECT_TRUE(Standard().IsEventSet(WideString(u"LevelsDone")));
+    EXPECT_TRUE(Standard().FindScene(WideString(u"Levels"))->complete);
+    EXPECT_TRUE(Standard().location.Equals(u"Gate"));
+    EXPECT_EQ(Standard().FindScene(WideString(u"Gate"))->visits, 0);
+    EXPECT_FALSE(Standard().FindScene(WideString(u"Gate"))->locked);
+
+    MemoryStream data(FilePath(""), 0, 0, streamReadable | streamWritable);
+    Standard().LoadSceneData(WideString(u"Yard"), data);
+    EXPECT_EQ(std::string(data.Bytes(), static_cast<std::size_t>(data.GetSize())), "\x0a\x1b\xff");
+}
+
+// Without options: the player the game's first start makes, at the start of a new game,
+// whatever the slot held before.
+TEST_F(PrepareProgressTest, NoOptionsGiveANewGameOfTheFirstPlayer)
+{
+    std::string error;
+    ASSERT_TRUE(Prepare({"--item", "coin", "1", "--location", "Gate"}, error)) << error;
+    ASSERT_TRUE(Prepare({}, error)) << error;
+
+    Players& loaded = Start();
+    EXPECT_EQ(loaded.options.profileIndex, 0);
+    EXPECT_EQ(std::u16string(loaded.GetCurrentProfile().GetStats()->name), u"Demo");
+    EXPECT_EQ(Item(u"coin").held, 0);
+    EXPECT_EQ(Standard().location.count, 0);
+    EXPECT_FALSE(loaded.IsExtrasUnlocked());
+    EXPECT_EQ(loaded.GetMusicVolume(), 1.0f); // the first start's options
+}
+
+// A name the definition does not know is named, and nothing is saved, not even the
+// steps before it.
+TEST_F(PrepareProgressTest, UnknownNamesAreNamedAndNothingIsSaved)
+{
+    const std::pair<Arguments, const char*> cases[] = {
+        {{"--event", "DoorOpen", "--interaction", "Yard", "Nope"}, "unknown interaction \"Nope\" in scene \"Yard\""},
+        {{"--interaction", "Nowhere", "TakeKey"}, "unknown scene \"Nowhere\""},
+        {{"--event", "DoorOpen", "--item", "ghost", "1"}, "unknown item \"ghost\""},
+        {{"--event", "DoorShut"}, "unknown event \"DoorShut\""},
+        {{"--scene-data", "Nowhere", "00"}, "unknown scene \"Nowhere\""},
+        {{"--location", "Nowhere"}, "unknown scene \"Nowhere\""},
+        {{"--location", "Levels"}, "the location \"Levels\" is not a navigation scene"},
+    };
+    for (auto [arguments, expected] : cases) {
+        std::string error;
+        EXPECT_FALSE(Prepare(arguments, error)) << expected;
+        EXPECT_EQ(error, expected);
+        EXPECT_FALSE(Standard().IsEventSet(WideString(u"DoorOpen"))) << expected;
+    }
+    EXPECT_EQ(store.records.count, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "system.sav"));
+}
+
+TEST(ReadPrepareOptions, BadOptionsSayWhatIsWrong)
+{
+    const std::pair<Arguments, const char*> cases[] = {
+        {{"--player", "3", "Tess"}, "the player's slot must be 0, 1 or 2, not \"3\""},
+        {{"--player", "0", "AVeryLongPlayerNameX"}, "a player's name has 1 to 19 characters"},
+        {{"--difficulty", "-1"}, "--difficulty must be 0, 1 or 2, not \"-1\""},
+        {{"--mode", "3"}, "--mode must be 0, 1 or 2, not \"3\""},
+        {{"--item", "coin", "0"}, "the count of item \"coin\" must be a whole number from 1"},
+        {{"--scene-data", "Yard", "0a1"}, "the data of scene \"Yard\" must be pairs of hex digits"},
+        {{"--scene-data", "Yard", "0g"}, "the data of scene \"Yard\" must be pairs of hex digits"},
+        {{"--interaction", "Yard"}, "bad option \"--interaction\""},
+        {{"--visit", "Yard"}, "bad option \"--visit\""},
+    };
+    for (auto [arguments, expected] : cases) {
+        PreparedProgress progress;
+        std::string error;
+        EXPECT_FALSE(ReadPrepareOptions(arguments.Count(), arguments.Values(), progress, error)) << expected;
+        EXPECT_EQ(error, expected);
+    }
+}
+
+// The program on the demo as the build lays it out: an unknown name ends it with status
+// 2, named, before anything is written.
+TEST(DemoCheckPrepare, UnknownNameExitsWithStatusTwo)
+{
+    TempFolder data;
+    const ToolRun run = RunTool("/bin/sh", {"-c", "cd '" GAME_FOLDER "' && XDG_DATA_HOME='" + data.Path().string() +
+                                                      "' ASAN_OPTIONS=detect_leaks=0 '" DEMOCHECK
+                                                      "' prepare ./orvendel --interaction village_yard TakeKey "
+                                                      "--item Lantern 1"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find("democheck prepare: unknown item \"Lantern\"\n"), std::string::npos) << run.errors;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data.Path()))
+        EXPECT_FALSE(entry.is_regular_file()) << entry.path();
+}
+
+} // namespace

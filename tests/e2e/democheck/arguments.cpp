@@ -1,0 +1,20 @@
+#include "e2e/democheck/arguments.h"
+
+#include "Strevan/Common/narrowstring.h"
+#include "Strevan/Common/stringconversion.h"
+
+#include <charconv>
+
+WideString Wide(std::string_view text)
+{
+    WideString wide;
+    NarrowToWide(NarrowString(std::string(text).c_str()), wide);
+    return wide;
+}
+
+bool ReadNumber(std::string_view text, int smallest, int largest, int& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [stop, failure] = std::from_chars(text.data(), end, value);
+    return !text.empty() && failure == std::errc{} && stop == end && value >= smallest && value <= largest;
+}

@@ -1,0 +1,82 @@
+#include "e2e/democheck/progresscheck.h"
+
+#include "Game/app/tmrprocess.h"
+#include "Game/core/gamestate.h"
+#include "Game/core/players.h"
+#include "Strevan/Common/exception.h"
+#include "Strevan/Common/stringconversion.h"
+#include "e2e/democheck/arguments.h"
+#include "e2e/democheck/mismatch.h"
+#include "e2e/democheck/savestore.h"
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+int CheckProgress(int count, char** args)
+{
+    if (count < 1)
+        return 2;
+    try {
+        TmrProcess process;
+        OpenSaveStore(process, args[0]);
+        LoadPlayers();
+    } catch (const Exception& error) {
+        Mismatch(std::string("the saved game did not load: ") + error.message + " @ " + error.sourceFile);
+        return 1;
+    }
+    Players& players = *Players::Instance();
+    if (!players.HasCurrentProfile()) {
+        Mismatch("no current player");
+        return 1;
+    }
+    GameState& state = GetGameStateOfMode(players.GetCurrentProfile().mode);
+    if (!state.IsLoaded()) {
+        Mismatch("the game definition did not load");
+        return 1;
+    }
+
+    for (int at = 1; at < count; ++at) {
+        const std::string option = args[at];
+        const auto value = [&](int offset) -> const char* {
+            return at + offset < count ? args[at + offset] : nullptr;
+        };
+        int acquired = 0, held = 0;
+        if (option == "--item" && value(3) && ReadNumber(value(2), 0, INT_MAX, acquired)
+            && ReadNumber(value(3), 0, INT_MAX, held)) {
+            const ItemInfo* item = state.FindItem(Wide(value(1)));
+            if (!item)
+                Mismatch(std::string("no item ") + value(1));
+            else if (item->acquired != acquired || item->held != held)
+                Mismatch(std::string("item ") + value(1) + ": acquired " + std::to_string(item->acquired) + ", held "
+                         + std::to_string(item->held));
+            at += 3;
+        } else if (option == "--event" && value(1)) {
+            if (!state.IsEventSet(Wide(value(1))))
+                Mismatch(std::string("event not set: ") + value(1));
+            ++at;
+        } else if (option == "--complete" && value(1)) {
+            const SceneInfo* scene = state.FindScene(Wide(value(1)));
+            if (!scene || !scene->complete)
+                Mismatch(std::string("scene not complete: ") + value(1));
+            ++at;
+        } else if (option == "--location" && value(1)) {
+            NarrowString location;
+            WideToNarrow(state.location, location);
+            if (location.data != std::string(value(1)))
+                Mismatch(std::string("location is \"") + location.data + "\", not " + value(1));
+            ++at;
+        } else if (option == "--journal" && value(1)) {
+            bool unlocked = false;
+            for (std::int32_t i = 0; i < state.journal.count; ++i)
+                unlocked |= state.journal[i].Equals(Wide(value(1)));
+            if (!unlocked)
+                Mismatch(std::string("journal entry not unlocked: ") + value(1));
+            ++at;
+        } else {
+            std::fprintf(stderr, "democheck: bad option %s\n", option.c_str());
+            return 2;
+        }
+    }
+    return CheckStatus();
+}

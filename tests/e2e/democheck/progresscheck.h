@@ -1,0 +1,6 @@
+#pragma once
+// democheck progress <game program> [--item name acquired held] [--event name]
+//                    [--complete scene] [--location scene] [--journal entry]
+// The current player's saved progress, read through the game's own load, against the
+// expectations. 0 when all hold, 1 after a mismatch, 2 on bad arguments.
+int CheckProgress(int count, char** args);

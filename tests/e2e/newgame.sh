@@ -1,0 +1,8 @@
+# A new game from the first start: title, village, key, gate, cottage search, F11
+# screenshot, throne room. Nothing is prepared.
+after() {
+    check progress ./orvendel --item Key 1 0 --event GateOpen --event HobDone --complete demo_hob \
+        --location throne --journal Journal_Gate
+    # Where the key lay the grass shows; the gate stands open.
+    check shot ScreenShot000.bmp 1280 768 300 620 6db353 640 360 fff1a8
+}
