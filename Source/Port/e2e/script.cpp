@@ -88,7 +88,8 @@ bool Script::ParseLine(std::string_view line, std::vector<ScriptEvent>& events, 
     ScriptEvent event;
     const int previous = events.empty() ? 0 : events.back().frame;
     if (!ReadFrame(fields[0], previous, event.frame))
-        return Fail(reason, "the line must start with a frame number or +<frames>, not \"" + std::string(fields[0]) + "\"");
+        return Fail(reason,
+                    "the line must start with a frame number or +<frames>, not \"" + std::string(fields[0]) + "\"");
     if (event.frame < previous)
         return Fail(reason, "frame " + std::to_string(event.frame) + " comes before frame " + std::to_string(previous)
                                 + " of an earlier line");
@@ -102,14 +103,16 @@ bool Script::ParseLine(std::string_view line, std::vector<ScriptEvent>& events, 
     if (command == "move") {
         if (!expect(2, "move <x> <y>"))
             return false;
-        if (!ReadNumber(fields[2], 0, largestCoordinate, event.x) || !ReadNumber(fields[3], 0, largestCoordinate, event.y))
+        if (!ReadNumber(fields[2], 0, largestCoordinate, event.x)
+            || !ReadNumber(fields[3], 0, largestCoordinate, event.y))
             return Fail(reason, "the coordinates must be whole numbers from 0 to " + std::to_string(largestCoordinate));
         event.kind = ScriptEvent::Kind::Move;
     } else if (command == "down" || command == "up") {
         if (!expect(1, command == "down" ? "down left|right|shift" : "up left|right|shift"))
             return false;
         if (!ReadButton(fields[2], event, command == "down"))
-            return Fail(reason, "unknown button or modifier \"" + std::string(fields[2]) + "\": expected left, right or shift");
+            return Fail(reason, "unknown button or modifier \"" + std::string(fields[2])
+                                    + "\": expected left, right or shift");
     } else if (command == "wheel") {
         if (!expect(1, "wheel <notches>"))
             return false;
@@ -216,7 +219,11 @@ std::vector<std::string> SplitCharacters(std::string_view text)
     std::size_t at = 0;
     while (at < text.size()) {
         const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const std::size_t length = lead < 0x80 ? 1
+            : (lead >> 5) == 0x6                 ? 2
+            : (lead >> 4) == 0xE                 ? 3
+            : (lead >> 3) == 0x1E                ? 4
+                                                 : 0;
         if (length == 0 || at + length > text.size())
             return {};
         char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);

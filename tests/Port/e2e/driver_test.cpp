@@ -185,7 +185,9 @@ TEST_F(Driver, TextIsTypedOneCharacterAFrame)
     const std::vector<std::vector<SeenMessage>> expected = {
         {{WM_CHAR, 'Z', 1}},
         {{WM_CHAR, 'o', 1}},
-        {{WM_KEYDOWN, VK_RETURN, KeyData(VK_RETURN, true)}, {WM_CHAR, 13, KeyData(VK_RETURN, true)}, {WM_CHAR, 0xEB, 1}},
+        {{WM_KEYDOWN, VK_RETURN, KeyData(VK_RETURN, true)},
+         {WM_CHAR, 13, KeyData(VK_RETURN, true)},
+         {WM_CHAR, 0xEB, 1}},
         {{WM_KEYUP, VK_RETURN, KeyData(VK_RETURN, false)}, {WM_CHAR, 0xD83D, 1}, {WM_CHAR, 0xDE42, 1}},
         {},
     };
