@@ -61,7 +61,12 @@ if [[ $opening == none ]]; then
 else
     cat "$opening" "$here/$name.txt" >"$script"
 fi
-if ! ORVENDEL_E2E="$script" ORVENDEL_E2E_LOG="$work/$name.log" timeout 240 ./orvendel >"$work/$name.out" 2>&1; then
+# The game pins its main thread to the first processor it may use: scenarios side by
+# side (numbered by PLAYDEMO_NUMBER) start from different ones, in the lower half.
+processors=$(nproc)
+first=$((${PLAYDEMO_NUMBER:-0} % ((processors + 1) / 2)))
+if ! ORVENDEL_E2E="$script" ORVENDEL_E2E_LOG="$work/$name.log" \
+    timeout 240 taskset -c "$first-$((processors - 1))" ./orvendel >"$work/$name.out" 2>&1; then
     echo "playdemo: the $name run failed; its output and log end with:" >&2
     tail -n 20 "$work/$name.out" "$work/$name.log" >&2
     exit 1
