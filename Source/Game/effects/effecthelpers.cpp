@@ -1,0 +1,21 @@
+#include "Game/effects/effecthelpers.h"
+
+#include "Engine/sprite.h"
+#include "Strevan/Resources/imageinfo.h"
+#include "Strevan/Resources/resourceloader.h"
+
+ITexture* FindTexture(const char* name) { return dynamic_cast<ITexture*>(ResourceLoader::Instance()->Find(name)); }
+
+void SetWholeImage(Sprite& sprite, ITexture* texture)
+{
+    ImageInfo whole;
+    whole.SetWholeTexture(texture);
+    sprite.SetImageInfo(&whole);
+    sprite.SetFrame(0);
+}
+
+Vector3 Normalized(const Vector3& v)
+{
+    const float length = Length(v);
+    return length > 0 ? v * (1 / length) : v;
+}
