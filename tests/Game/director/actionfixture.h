@@ -7,7 +7,7 @@
 #include "Game/core/definitionfixture.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/players.h"
-#include "maskfixture.h"
+#include "support/maskfixture.h"
 #include "support/recordingshadermanager.h"
 #include "support/screensizes.h"
 

@@ -1,7 +1,7 @@
 #include "Game/director/zonehelper.h"
 
 #include "Game/director/helditem.h"
-#include "maskfixture.h"
+#include "support/maskfixture.h"
 
 #include <gtest/gtest.h>
 
