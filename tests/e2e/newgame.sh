@@ -5,4 +5,7 @@ after() {
         --location throne --journal Journal_Gate
     # Where the key lay the grass shows; the gate stands open.
     check shot ScreenShot000.bmp 1280 768 300 620 6db353 640 360 fff1a8
+    # That grass is flat: nothing shows over it in the grass colour, something does in any other.
+    refute differs ScreenShot000.bmp 1280 768 290 610 20 20 6db353
+    check differs ScreenShot000.bmp 1280 768 290 610 20 20 000000
 }

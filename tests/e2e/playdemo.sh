@@ -43,6 +43,17 @@ check() {
     fi
 }
 
+# Runs the checker where it must find a mismatch (exit 1), to show a check can fail.
+refute() {
+    local status=0
+    "$checker" "$@" >"$work/check.out" 2>&1 || status=$?
+    if [[ $status -ne 1 ]]; then
+        echo "playdemo: $name: democheck $* should have found a mismatch (exit $status):" >&2
+        cat "$work/check.out" >&2
+        exit 1
+    fi
+}
+
 # Writes the start state: democheck prepare's options.
 prepare() {
     check prepare ./orvendel "$@"

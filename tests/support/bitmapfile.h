@@ -1,5 +1,6 @@
 #pragma once
-// A 24-bit BMP file read back: its size and its pixels, rows top-down, as 0xRRGGBB.
+// A 24-bit BMP file read back (or written, for fixtures): its size and its pixels, rows
+// top-down, as 0xRRGGBB.
 #include "support/tempfolder.h"
 
 #include <cstdint>
@@ -38,5 +39,36 @@ struct Bitmap {
                 bitmap.pixels.push_back(std::uint32_t{bgr[2]} << 16 | std::uint32_t{bgr[1]} << 8 | bgr[0]);
             }
         return bitmap;
+    }
+
+    // The bytes of an uncompressed bottom-up 24-bit BMP file of these pixels.
+    std::string Encode() const
+    {
+        const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+        const std::size_t size = 54 + stride * static_cast<std::size_t>(height);
+        std::string bytes(size, '\0');
+        const auto put = [&bytes](std::size_t offset, std::uint32_t value, std::size_t count) {
+            std::memcpy(bytes.data() + offset, &value, count);
+        };
+        bytes[0] = 'B';
+        bytes[1] = 'M';
+        put(2, static_cast<std::uint32_t>(size), 4);
+        put(10, 54, 4);
+        put(14, 40, 4);
+        put(18, static_cast<std::uint32_t>(width), 4);
+        put(22, static_cast<std::uint32_t>(height), 4);
+        put(26, 1, 2);
+        put(28, 24, 2);
+        for (std::int32_t row = 0; row < height; ++row)
+            for (std::int32_t column = 0; column < width; ++column) {
+                const std::uint32_t pixel = pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                                                   static_cast<std::size_t>(column)];
+                const std::size_t at = 54 + static_cast<std::size_t>(height - 1 - row) * stride +
+                                       static_cast<std::size_t>(column) * 3;
+                bytes[at] = static_cast<char>(pixel & 0xFF);
+                bytes[at + 1] = static_cast<char>(pixel >> 8 & 0xFF);
+                bytes[at + 2] = static_cast<char>(pixel >> 16 & 0xFF);
+            }
+        return bytes;
     }
 };

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 struct ToolRun {
     int exitCode = -1; // -1 when it did not end by itself
@@ -13,7 +14,7 @@ struct ToolRun {
 };
 
 // The arguments are quoted; what the program prints on standard error is kept.
-inline ToolRun RunTool(const std::string& program, std::initializer_list<std::string> arguments)
+inline ToolRun RunTool(const std::string& program, const std::vector<std::string>& arguments)
 {
     TempFolder folder;
     std::string command = "'" + program + "'";

@@ -1,6 +1,7 @@
 // The demo checker's modes that change a data folder, run as the program.
 #include "Engine/gamesave.h"
 #include "Strevan/Common/memorystream.h"
+#include "support/bitmapfile.h"
 #include "support/tempfolder.h"
 #include "support/toolrun.h"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +75,64 @@ TEST(DemoCheck, DamageNeedsAProfileToDamage)
         EXPECT_NE(c.run.errors.find(c.exitCode == 2 ? "usage" : "profile1.sav"), std::string::npos) << c.run.errors;
     }
     EXPECT_EQ(TempFolder::Read(tiny / "profile1.sav"), "abc");
+}
+
+// Grass of the demo's first scene, 8 x 6, with a white pixel at (5, 4) and one at (1, 1)
+// that is off by less than the tolerance.
+Bitmap Grass()
+{
+    Bitmap grass{8, 6, std::vector<std::uint32_t>(48, 0x6DB353)};
+    grass.pixels[4 * 8 + 5] = 0xFFFFFF;
+    grass.pixels[1 * 8 + 1] = 0x70B050;
+    return grass;
+}
+
+TEST(DemoCheck, ShotChecksReadRectanglesOfOneOrTwoPictures)
+{
+    TempFolder folder;
+    const std::string grass = (folder / "grass.bmp").string();
+    const std::string moved = (folder / "moved.bmp").string();
+    const std::string wide = (folder / "wide.bmp").string();
+    const std::string broken = (folder / "broken.bmp").string();
+    folder.Write("grass.bmp", Grass().Encode());
+    Bitmap changed = Grass();
+    changed.pixels[2 * 8 + 6] = 0x000000;
+    folder.Write("moved.bmp", changed.Encode());
+    folder.Write("wide.bmp", Bitmap{9, 6, std::vector<std::uint32_t>(54, 0x6DB353)}.Encode());
+    folder.Write("broken.bmp", Grass().Encode().substr(0, 80));
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* message; // in what it prints, when it fails
+    };
+    const Case cases[] = {
+        {"shot: the white pixel", {"shot", grass, "8", "6", "5", "4", "ffffff"}, 0, ""},
+        {"shot: a wrong colour", {"shot", grass, "8", "6", "5", "4", "000000"}, 1, "pixel (5, 4) is FFFFFF"},
+        {"differs: the white pixel shows", {"differs", grass, "8", "6", "4", "3", "2", "2", "6db353"}, 0, ""},
+        {"differs: flat grass", {"differs", grass, "8", "6", "0", "0", "4", "4", "6db353"}, 1,
+         "rectangle (0, 0, 4, 4) is all 6DB353"},
+        {"differs: another colour", {"differs", grass, "8", "6", "0", "0", "4", "4", "000000"}, 0, ""},
+        {"differs: another size", {"differs", grass, "9", "6", "0", "0", "4", "4", "6db353"}, 1, "picture is 8x6"},
+        {"differs: past the edge", {"differs", grass, "8", "6", "6", "4", "4", "4", "6db353"}, 2, "usage"},
+        {"differs: no area", {"differs", grass, "8", "6", "0", "0", "0", "4", "6db353"}, 2, "usage"},
+        {"differs: a broken file", {"differs", broken, "8", "6", "0", "0", "4", "4", "6db353"}, 1, "not a whole"},
+        {"differs: too few arguments", {"differs", grass, "8", "6", "0", "0", "4", "4"}, 2, "usage"},
+        {"changed: the moved pixel", {"changed", grass, moved, "5", "1", "2", "2"}, 0, ""},
+        {"changed: elsewhere", {"changed", grass, moved, "0", "0", "4", "4"}, 1,
+         "rectangle (0, 0, 4, 4) is the same in both shots"},
+        {"changed: one shot wider", {"changed", grass, wide, "0", "0", "4", "4"}, 1, "picture is 9x6"},
+        {"changed: past the edge", {"changed", grass, moved, "0", "0", "9", "1"}, 2, "usage"},
+        {"changed: a missing file", {"changed", grass, (folder / "none.bmp").string(), "0", "0", "1", "1"}, 1,
+         "not a whole"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolRun run = RunTool(DEMOCHECK, c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    }
 }
 
 } // namespace

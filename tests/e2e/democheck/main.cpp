@@ -5,6 +5,8 @@
 //   democheck prepare <game program> [options...]        (prepare.h)
 //   democheck progress <game program> [expectations...]  (progresscheck.h)
 //   democheck shot <file.bmp> <width> <height> [x y RRGGBB]...  (shotcheck.h)
+//   democheck differs <file.bmp> <width> <height> <x> <y> <w> <h> <RRGGBB>
+//   democheck changed <a.bmp> <b.bmp> <x> <y> <w> <h>
 //   democheck damage <data folder>                       (damage.h)
 //
 // "prepare" and "progress" run in the program folder with the environment the game
@@ -28,12 +30,18 @@ int main(int argc, char** argv)
         result = CheckProgress(argc - 2, argv + 2);
     else if (std::strcmp(mode, "shot") == 0)
         result = CheckShot(argc - 2, argv + 2);
+    else if (std::strcmp(mode, "differs") == 0)
+        result = CheckDiffers(argc - 2, argv + 2);
+    else if (std::strcmp(mode, "changed") == 0)
+        result = CheckChanged(argc - 2, argv + 2);
     else if (std::strcmp(mode, "damage") == 0)
         result = DamageProfile(argc - 2, argv + 2);
     if (result == 2)
         std::fprintf(stderr, "usage: democheck prepare <game program> [options...]\n"
                              "       democheck progress <game program> [expectations...]\n"
                              "       democheck shot <file.bmp> <width> <height> [x y RRGGBB]...\n"
+                             "       democheck differs <file.bmp> <width> <height> <x> <y> <w> <h> <RRGGBB>\n"
+                             "       democheck changed <a.bmp> <b.bmp> <x> <y> <w> <h>\n"
                              "       democheck damage <data folder>\n");
     return result;
 }
