@@ -230,7 +230,6 @@ void Sparks::BuildInstances(const SparksItem& spark)
             spark.trail[(spark.newestTrail - k + SparksItem::trailLength) % SparksItem::trailLength];
         const Vector3 span = to - from;
         const float along = static_cast<float>(k + 1) / count;
-        raySprite.SelectInstance(rayInstances);
         raySprite.SetRotation(Atan2Safe(span.x, -span.y));
         PlaceInstance(raySprite, rayInstances, from, Color::Lerp(glowColour, 0xFFFF960D, along),
                       Length(span) * 1.4f / frameWidth, (0.18f - 0.04f * along) * scale,
