@@ -1,6 +1,7 @@
 #include "Engine/textbox8.h"
 
 #include "Port/d3d8/d3d8types.h"
+#include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/widetext.h"
 #include "Strevan/Graphics/font.h"
 #include "Strevan/Graphics/glyph.h"
@@ -98,7 +99,7 @@ std::int32_t TextBox8::MeasureText(const char16_t* characters) const
 {
     if (!font || !characters)
         return 0;
-    return static_cast<std::int32_t>(RunWidth(characters, WideTextLength(characters)) + 0.5f);
+    return TruncateToInt32(RunWidth(characters, WideTextLength(characters)) + 0.5f);
 }
 
 TextLine TextBox8::ClampedLine(std::int32_t i) const
@@ -116,7 +117,7 @@ std::int32_t TextBox8::GetMaxLineWidth() const
     std::int32_t widest = 0;
     for (std::int32_t i = 0; i < GetLineCount(); ++i) {
         const TextLine line = ClampedLine(i);
-        widest = std::max(widest, static_cast<std::int32_t>(RunWidth(text.data + line.start, line.length) + 0.5f));
+        widest = std::max(widest, TruncateToInt32(RunWidth(text.data + line.start, line.length) + 0.5f));
     }
     return widest;
 }
@@ -131,7 +132,7 @@ float TextBox8::TextHeight() const
     return height;
 }
 
-std::int32_t TextBox8::GetTextHeight() const { return font ? static_cast<std::int32_t>(TextHeight()) : 0; }
+std::int32_t TextBox8::GetTextHeight() const { return font ? TruncateToInt32(TextHeight()) : 0; }
 
 void TextBox8::CaretWordRight()
 {
@@ -248,9 +249,9 @@ void TextBox8::Commit()
     const float textHeight = TextHeight();
     std::int32_t blockTop = y;
     if (flags & textAlignBottom)
-        blockTop = static_cast<std::int32_t>(static_cast<float>(y + height) - textHeight);
+        blockTop = TruncateToInt32(static_cast<float>(y + height) - textHeight);
     else if (flags & textCentredVertically)
-        blockTop = static_cast<std::int32_t>((static_cast<float>(height) - textHeight) / 2 + static_cast<float>(y));
+        blockTop = TruncateToInt32((static_cast<float>(height) - textHeight) / 2 + static_cast<float>(y));
     const float firstLineY = positionY + metrics.offsetY + static_cast<float>(static_cast<std::int32_t>(metrics.top))
                              + static_cast<float>(blockTop);
     const float lineX = positionX + metrics.offsetX + static_cast<float>(x);

@@ -188,9 +188,11 @@ bool GameState::Load(IIOStream& in)
         record.flags.resize(static_cast<std::size_t>(flagCount));
         reader.Bytes(record.flags.data(), flagCount);
         if (record.hiddenObject && !record.complete && !reader.Failed()) {
-            if (!FindHobSearch(scene.name))
-                RaiseError("GameState::Load > hob scene does not have an associated search object", gameDataSource,
-                           2470);
+            // The flag on a scene that has no search is damage like any other.
+            if (!FindHobSearch(scene.name)) {
+                reader.Fail();
+                break;
+            }
             record.search = std::make_unique<HobSearch>();
             if (!record.search->Load(in))
                 reader.Fail();

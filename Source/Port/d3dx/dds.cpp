@@ -1,6 +1,7 @@
 #include "Port/d3dx/dds.h"
 
 #include "Port/d3d8/formats.h"
+#include "Port/d3dx/picturebudget.h"
 
 #include <array>
 #include <cstring>
@@ -9,7 +10,6 @@ namespace port::d3dx {
 namespace {
 
 constexpr UINT kHeaderEnd = 128; // magic and header
-constexpr UINT kLargestSide = 16384;
 constexpr DWORD kAlphaPixels = 0x1;
 constexpr DWORD kFourCC = 0x4;
 constexpr DWORD kRgb = 0x40;
@@ -34,7 +34,7 @@ bool ReadLayout(const BYTE* data, UINT length, DdsLayout* layout)
     ImageHeader& header = layout->header;
     header.height = Word(data, 12);
     header.width = Word(data, 16);
-    if (header.width == 0 || header.height == 0 || header.width > kLargestSide || header.height > kLargestSide)
+    if (header.width == 0 || header.height == 0 || !FitsPictureBudget(header.width, header.height))
         return false;
     const DWORD flags = Word(data, 80);
     const auto fourCC = static_cast<D3DFORMAT>(Word(data, 84));

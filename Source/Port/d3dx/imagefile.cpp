@@ -1,17 +1,18 @@
 #include "Port/d3dx/imagefile.h"
 
 #include "Port/d3dx/dds.h"
+#include "Port/d3dx/picturebudget.h"
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
 namespace port::d3dx {
 namespace {
-
-constexpr UINT kLargestSide = 16384;
 
 bool StartsWith(const BYTE* data, UINT length, const char* magic, UINT magicLength)
 {
@@ -38,12 +39,56 @@ bool IsStbKind(const BYTE* data, UINT length)
                                  LooksLikeTga(data, length));
 }
 
+std::uint64_t WordAt(const BYTE* data, UINT offset) { return data[offset] | data[offset + 1] << 8; }
+
+std::uint64_t DwordAt(const BYTE* data, UINT offset) { return WordAt(data, offset) | WordAt(data, offset + 2) << 16; }
+
+// The least bytes a TGA of this size takes: its pixels as they stand, or, run-length
+// coded, one packet of at most 128 pixels for every 128.
+std::uint64_t LeastTgaBytes(const BYTE* data, std::uint64_t pixels)
+{
+    const std::uint64_t pixelBytes = (data[16] + 7u) / 8;
+    std::uint64_t least = 18 + std::uint64_t{data[0]};
+    if (data[1] != 0)
+        least += WordAt(data, 5) * ((data[7] + 7u) / 8);
+    const bool runLength = data[2] >= 9;
+    return least + (runLength ? (pixels + 127) / 128 * (1 + pixelBytes) : pixels * pixelBytes);
+}
+
+// The least bytes an uncompressed BMP of this size takes: the pixel rows, padded to four
+// bytes each, behind the headers or the stored offset, whichever lies further.
+std::uint64_t LeastBmpBytes(const BYTE* data, UINT length, std::uint64_t width, std::uint64_t height)
+{
+    constexpr DWORD bitfields = 3, alphaBitfields = 6;
+    if (length < 30)
+        return 0;
+    const std::uint64_t infoSize = DwordAt(data, 14);
+    const bool core = infoSize == 12;
+    const std::uint64_t bits = WordAt(data, core ? 24 : 28);
+    const std::uint64_t compression = core || length < 34 ? 0 : DwordAt(data, 30);
+    if (compression != 0 && compression != bitfields && compression != alphaBitfields)
+        return 0; // run-length pictures are refused by the decoder
+    const std::uint64_t rowBytes = (width * bits + 31) / 32 * 4;
+    return std::max(DwordAt(data, 10), 14 + infoSize) + rowBytes * height;
+}
+
+// Uncompressed pixels must all be in the file; compressed ones can only be capped.
+bool HoldsPixels(const BYTE* data, UINT length, std::uint64_t width, std::uint64_t height)
+{
+    if (StartsWith(data, length, "BM", 2))
+        return LeastBmpBytes(data, length, width, height) <= length;
+    if (LooksLikeTga(data, length))
+        return LeastTgaBytes(data, width * height) <= length;
+    return true;
+}
+
 bool ReadStbHeader(const BYTE* data, UINT length, ImageHeader* header)
 {
     int width = 0, height = 0, channels = 0;
     if (!IsStbKind(data, length) ||
         !stbi_info_from_memory(data, static_cast<int>(length), &width, &height, &channels) || width <= 0 ||
-        height <= 0 || static_cast<UINT>(width) > kLargestSide || static_cast<UINT>(height) > kLargestSide)
+        height <= 0 || !FitsPictureBudget(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)) ||
+        !HoldsPixels(data, length, static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height)))
         return false;
     header->width = static_cast<UINT>(width);
     header->height = static_cast<UINT>(height);

@@ -10,6 +10,7 @@
 namespace {
 std::atomic<LPTOP_LEVEL_EXCEPTION_FILTER> installedFilter{nullptr};
 std::atomic<LastChanceReporter> lastChanceReporter{nullptr};
+std::atomic<port::RaiseHook> raiseHook{nullptr};
 
 void DefaultReport(const EXCEPTION_RECORD& record)
 {
@@ -39,6 +40,8 @@ void ContextFromMachineState(CONTEXT& context, const ucontext_t& uc)
     context.SegSs = static_cast<std::uint16_t>(segments >> 48);
     context.SegDs = context.SegEs = 0;
 }
+
+void SetRaiseHook(RaiseHook hook) { raiseHook = hook; }
 
 } // namespace port
 
@@ -79,6 +82,8 @@ void RaiseException(DWORD code, DWORD flags, DWORD argumentCount, const ULONG_PT
     record.NumberParameters = argumentCount < EXCEPTION_MAXIMUM_PARAMETERS ? argumentCount : EXCEPTION_MAXIMUM_PARAMETERS;
     for (DWORD i = 0; i < record.NumberParameters; ++i)
         record.ExceptionInformation[i] = arguments[i];
+    if (const port::RaiseHook hook = raiseHook.load())
+        hook(record);
 
     ucontext_t uc;
     getcontext(&uc);

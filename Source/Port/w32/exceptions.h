@@ -52,6 +52,14 @@ LPTOP_LEVEL_EXCEPTION_FILTER SetUnhandledExceptionFilter(LPTOP_LEVEL_EXCEPTION_F
 // EXCEPTION_EXECUTE_HANDLER, else it aborts.
 [[noreturn]] void RaiseException(DWORD code, DWORD flags, DWORD argumentCount, const ULONG_PTR* arguments);
 
+namespace port {
+// Test aid: a hook that RaiseException calls with the record before anything else. It
+// may throw, which ends the raise there (the fuzz targets do so for the raises a damaged
+// file is documented to cause); when it returns, the raise goes on as usual.
+using RaiseHook = void (*)(const EXCEPTION_RECORD& record);
+void SetRaiseHook(RaiseHook hook); // null: none
+} // namespace port
+
 // Prints a record that no filter ended the process for. The core library installs
 // one that knows its error record; the default prints the code and arguments.
 using LastChanceReporter = void (*)(const EXCEPTION_RECORD& record);

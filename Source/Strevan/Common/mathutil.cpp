@@ -1,6 +1,19 @@
 #include "Strevan/Common/mathutil.h"
 
 #include <cmath>
+#include <limits>
+
+std::int32_t TruncateToInt32(float x)
+{
+    constexpr float limit = 2147483648.0f; // 2^31
+    if (!(x == x))
+        return 0;
+    if (x >= limit)
+        return std::numeric_limits<std::int32_t>::max();
+    if (x <= -limit)
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(x);
+}
 
 float DegToRad(float degrees)
 {

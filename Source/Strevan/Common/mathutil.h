@@ -1,5 +1,6 @@
 #pragma once
 // Scalar helpers shared by the maths types, the drawing and the game play.
+#include <cstdint>
 
 inline constexpr float pi = 3.14159265f;
 inline constexpr float twoPi = 6.28318531f;
@@ -19,6 +20,10 @@ inline void ClampFloat(float& v, float lo, float hi)
     else if (hi < v)
         v = hi;
 }
+
+// x truncated towards zero as a 32-bit int, held at the int's limits; NaN gives 0.
+// For lengths summed from file data, where a plain cast would be undefined.
+std::int32_t TruncateToInt32(float x);
 
 float DegToRad(float degrees);
 

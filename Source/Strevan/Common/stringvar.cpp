@@ -1,5 +1,6 @@
 #include "Strevan/Common/stringvar.h"
 
+#include "Strevan/Common/exception.h"
 #include "Strevan/Common/widetext.h"
 
 #include <algorithm>
@@ -8,6 +9,8 @@ namespace {
 
 constexpr std::int32_t expansionRoom = 1025;
 constexpr std::int32_t maxExpansionDepth = 64;
+// Longer expansions are cut: a few doubling references would otherwise fill the memory.
+constexpr std::int32_t maxExpandedLength = 1 << 16;
 
 std::u16string_view View(const WideString& text) { return {text.data, static_cast<std::size_t>(text.count)}; }
 
@@ -22,10 +25,12 @@ public:
     StringVarTable& table;
 };
 
-// The variables whose values are being expanded, outermost first.
-struct ExpansionChain {
+// One expansion: the variables whose values are being expanded, outermost first, and
+// whether the output reached its longest and was cut.
+struct Expansion {
     const StringVarEntry* entries[maxExpansionDepth];
     std::int32_t depth = 0;
+    bool cut = false;
 
     bool CanEnter(const StringVarEntry* entry) const
     {
@@ -33,33 +38,59 @@ struct ExpansionChain {
     }
 };
 
-void ExpandInto(StringVarTable& table, std::u16string_view text, ExpansionChain& chain, WideString& out)
+// Appends as much of the units as the longest expansion leaves room for.
+void AppendCapped(const char16_t* units, std::size_t n, Expansion& expansion, WideString& out)
+{
+    const std::size_t room = static_cast<std::size_t>(maxExpandedLength - out.count);
+    if (n > room) {
+        n = room;
+        expansion.cut = true;
+    }
+    // Room grows by doubling: many short appends would otherwise copy the text each time.
+    const std::int64_t needed = std::int64_t{out.count} + static_cast<std::int64_t>(n) + 1;
+    if (needed > out.capacity)
+        out.Reserve(static_cast<std::int32_t>(
+            std::min<std::int64_t>(std::max<std::int64_t>(needed, 2 * std::int64_t{out.capacity}), maxExpandedLength + 1)));
+    out.AppendRange(units, static_cast<std::int32_t>(n));
+}
+
+void ExpandInto(StringVarTable& table, std::u16string_view text, Expansion& expansion, WideString& out)
 {
     constexpr std::u16string_view opening = u"$(";
     std::size_t copied = 0;
-    for (std::size_t at = text.find(opening); at != std::u16string_view::npos; at = text.find(opening, copied)) {
-        out.AppendRange(text.data() + copied, static_cast<std::int32_t>(at - copied));
+    for (std::size_t at = text.find(opening); at != std::u16string_view::npos && !expansion.cut;
+         at = text.find(opening, copied)) {
+        AppendCapped(text.data() + copied, at - copied, expansion, out);
         const std::size_t nameStart = at + opening.size();
         const std::size_t close = std::min(text.find(u')', nameStart), text.size());
         StringVarEntry* entry = table.FindOrAdd(text.substr(nameStart, close - nameStart));
-        if (chain.CanEnter(entry)) {
-            chain.entries[chain.depth++] = entry;
-            ExpandInto(table, View(entry->value), chain, out);
-            --chain.depth;
+        if (expansion.CanEnter(entry)) {
+            expansion.entries[expansion.depth++] = entry;
+            ExpandInto(table, View(entry->value), expansion, out);
+            --expansion.depth;
         }
         copied = std::min(close + 1, text.size());
     }
-    out.AppendRange(text.data() + copied, static_cast<std::int32_t>(text.size() - copied));
+    if (!expansion.cut)
+        AppendCapped(text.data() + copied, text.size() - copied, expansion, out);
+}
+
+// Expands a text from the start of the chain; a too long result is reported once.
+void ExpandText(StringVarTable& table, std::u16string_view text, Expansion& expansion, WideString& out)
+{
+    ExpandInto(table, text, expansion, out);
+    if (expansion.cut)
+        DebugPrint("ExpandStringVars > expansion cut at %d characters\n", maxExpandedLength);
 }
 
 // Expands a value; a table variable counts as the first link of the chain.
 void ExpandEntry(StringVarTable& table, const StringVarEntry* entry, bool isVariable, WideString& out)
 {
     out.Assign(u"");
-    ExpansionChain chain;
+    Expansion expansion;
     if (isVariable)
-        chain.entries[chain.depth++] = entry;
-    ExpandInto(table, View(entry->value), chain, out);
+        expansion.entries[expansion.depth++] = entry;
+    ExpandText(table, View(entry->value), expansion, out);
 }
 
 } // namespace
@@ -160,8 +191,8 @@ bool ExpandStringVars(const char16_t* text, WideString& out)
     if (!text)
         return false;
     TableUser user;
-    ExpansionChain chain;
-    ExpandInto(user.table, std::u16string_view(text, static_cast<std::size_t>(WideTextLength(text))), chain, out);
+    Expansion expansion;
+    ExpandText(user.table, std::u16string_view(text, static_cast<std::size_t>(WideTextLength(text))), expansion, out);
     return true;
 }
 

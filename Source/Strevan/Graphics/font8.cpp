@@ -4,6 +4,8 @@
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/iiostream.h"
 
+#include <cmath>
+
 Font8::Font8(const char* name, ITexture* image) : Font(name), image(image) { glyphs.PushBack(&emptyGlyph); }
 
 Font8::~Font8()
@@ -40,13 +42,32 @@ void Font8::AddKerningPair(const KerningPair& pair)
     kerningIndex.try_emplace(pair.key, pair.adjustment);
 }
 
+namespace {
+
+// Sizes and distances in pixels beyond this are no font's: a forged file.
+constexpr float largestMetric = 65536.0f;
+
+bool IsSane(float metric) { return std::isfinite(metric) && std::fabs(metric) <= largestMetric; }
+
+bool IsValidHeader(const GlyphFileHeader& header)
+{
+    const float metrics[] = {header.top, header.bottom, header.lineGap, header.letterSpacing, header.lineHeight,
+                             header.offsetX, header.offsetY, header.underlineOffset, header.underlineThickness,
+                             header.justifyRatio};
+    for (float metric : metrics)
+        if (!IsSane(metric))
+            return false;
+    return header.size > 0 && header.metric1 > 0 && header.size <= largestMetric && header.metric1 <= largestMetric;
+}
+
+} // namespace
+
 namespace FontSW {
 
 void LoadGlyphData(Font8& font, IIOStream& stream)
 {
     GlyphFileHeader header{};
-    stream.Read(&header, sizeof header);
-    if (header.size <= 0 || header.metric1 <= 0 || !font.image)
+    if (stream.Read(&header, sizeof header) != sizeof header || !IsValidHeader(header) || !font.image)
         throw Exception{"FontSW::LoadGlyphData > Invalid header data", "Source/Strevan/Graphics/font8", 78,
                         GetLastError()};
 

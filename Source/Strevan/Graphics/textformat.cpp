@@ -1,5 +1,7 @@
 #include "Strevan/Graphics/textformat.h"
 
+#include "Strevan/Common/mathutil.h"
+
 #include "Strevan/Common/widetext.h"
 #include "Strevan/Graphics/font.h"
 #include "Strevan/Graphics/linebreak.h"
@@ -183,7 +185,7 @@ void TextFormat::Layout()
         const float kerning = last ? 0.0f : font->GetKerning(c, chars[i + 1]);
         pen += GetGlyphAdvanceX(glyph) + spacing + kerning;
 
-        if (static_cast<std::int32_t>(pen + 0.5f) > rightEdge && !IsWideWhiteSpace(c) && i > lineStart
+        if (TruncateToInt32(pen + 0.5f) > rightEdge && !IsWideWhiteSpace(c) && i > lineStart
             && breakPosition > lineStart && multiLine) {
             lines.AddCopy(TextLine{lineStart, breakPosition - lineStart, lineNumber});
             ++lineNumber;

@@ -1,5 +1,6 @@
 #include "Strevan/Resources/gifcodec.h"
 
+#include "Port/d3dx/picturebudget.h"
 #include "Strevan/Resources/decodedimage.h"
 
 #include <array>
@@ -288,6 +289,7 @@ void DecodeLzw(const MemPodPool<std::uint8_t>& codes, int minimumCodeSize, Image
 void GifCodec::Decode(IIOStream* in, IIOStream* out)
 {
     out->Seek(0, seekFromStart);
+    MemPodPool<std::uint8_t> file;
     if (!ReadWholeStream(in, file) || file.count < static_cast<std::int32_t>(screenDescriptorEnd))
         return;
     const std::size_t size = static_cast<std::size_t>(file.count);
@@ -296,7 +298,7 @@ void GifCodec::Decode(IIOStream* in, IIOStream* out)
     const int screenWidth = header.Word();
     const int screenHeight = header.Word();
     const std::uint8_t screenFlags = header.Byte();
-    if (screenWidth > maxSide || screenHeight > maxSide)
+    if (!port::FitsPictureBudget(static_cast<std::uint64_t>(screenWidth), static_cast<std::uint64_t>(screenHeight)))
         return;
     WriteDecodedImageHeader(out, screenWidth, screenHeight, 4);
 
@@ -315,11 +317,13 @@ void GifCodec::Decode(IIOStream* in, IIOStream* out)
         palette = ReadColourTable(reader, imageFlags);
 
     const std::int32_t pixelCount = screenWidth * screenHeight;
+    MemPodPool<std::uint32_t> screen;
     screen.Reserve(pixelCount);
     if (pixelCount > 0)
         std::memset(screen.data, 0, static_cast<std::size_t>(pixelCount) * sizeof(std::uint32_t));
     if (reader.Has(1)) {
         const int minimumCodeSize = reader.Byte();
+        MemPodPool<std::uint8_t> codes;
         JoinSubBlocks(reader, codes);
         ImagePlacer placer(screen.data, screenWidth, screenHeight, image, palette);
         DecodeLzw(codes, minimumCodeSize, placer);

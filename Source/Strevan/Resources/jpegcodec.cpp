@@ -1,5 +1,6 @@
 #include "Strevan/Resources/jpegcodec.h"
 
+#include "Port/d3dx/picturebudget.h"
 #include "Strevan/Resources/decodedimage.h"
 
 #include <cstdint>
@@ -14,8 +15,10 @@ namespace {
 
 // The libjpeg calls, in one plain function over plain data: libjpeg's error exit jumps
 // back into it, so nothing between here and libjpeg may need a destructor. The picture
-// goes to the codec's pixels; false when there is none.
-bool DecodeRgb(JpegCodec& codec, std::uint32_t* width, std::uint32_t* height)
+// goes to pixels, which are reserved only for a picture within the budget; false when
+// there is none.
+bool DecodeRgb(JpegCodec& codec, const MemPodPool<std::uint8_t>& file, MemPodPool<JSAMPLE>& pixels,
+               std::uint32_t* width, std::uint32_t* height)
 {
     jpeg_decompress_struct* decompressor = &codec.decompressor;
     decompressor->err = jpeg_std_error(&codec.errors.standard);
@@ -25,20 +28,20 @@ bool DecodeRgb(JpegCodec& codec, std::uint32_t* width, std::uint32_t* height)
         return false;
     }
     jpeg_create_decompress(decompressor);
-    codec.source.Install(decompressor, codec.file.data, static_cast<std::size_t>(codec.file.count));
+    codec.source.Install(decompressor, file.data, static_cast<std::size_t>(file.count));
     jpeg_read_header(decompressor, TRUE);
     jpeg_calc_output_dimensions(decompressor);
     *width = decompressor->output_width;
     *height = decompressor->output_height;
-    if (decompressor->output_components != 3 || *width > JpegCodec::maxSide || *height > JpegCodec::maxSide) {
+    if (decompressor->output_components != 3 || !port::FitsPictureBudget(*width, *height)) {
         jpeg_destroy_decompress(decompressor);
         return false;
     }
     const std::size_t rowBytes = std::size_t{*width} * 3;
-    codec.pixels.Reserve(static_cast<std::int32_t>(rowBytes * *height));
+    pixels.Reserve(static_cast<std::int32_t>(rowBytes * *height));
     jpeg_start_decompress(decompressor);
     while (decompressor->output_scanline < *height) {
-        JSAMPROW row = codec.pixels.data + decompressor->output_scanline * rowBytes;
+        JSAMPROW row = pixels.data + decompressor->output_scanline * rowBytes;
         jpeg_read_scanlines(decompressor, &row, 1);
     }
     jpeg_finish_decompress(decompressor);
@@ -51,12 +54,14 @@ bool DecodeRgb(JpegCodec& codec, std::uint32_t* width, std::uint32_t* height)
 void JpegCodec::Decode(IIOStream* in, IIOStream* out)
 {
     out->Seek(0, seekFromStart);
+    MemPodPool<std::uint8_t> file;
     if (!ReadWholeStream(in, file))
         return;
     // Decoded whole before anything is written, so a failure leaves the output empty.
+    MemPodPool<JSAMPLE> pixels;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    if (!DecodeRgb(*this, &width, &height))
+    if (!DecodeRgb(*this, file, pixels, &width, &height))
         return;
     WriteDecodedImageHeader(out, width, height, 3);
     out->Write(pixels.data, static_cast<std::int32_t>(std::size_t{width} * height * 3));

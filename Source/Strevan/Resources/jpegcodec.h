@@ -1,6 +1,7 @@
 #pragma once
 // Colour JPEG pictures through libjpeg, as 3-byte red, green, blue pixels. Greyscale and
-// other component counts decode to nothing; so does any file libjpeg gives up on.
+// other component counts decode to nothing; so do pictures over the picture budget and
+// any file libjpeg gives up on.
 #include "Strevan/Resources/icodec.h"
 #include "Strevan/Resources/jpegmemorysource.h"
 
@@ -10,8 +11,6 @@
 class JpegCodec : public ICodec {
 public:
     static constexpr const char* extensionTable[] = {"jpeg", "jpg"};
-    // Pictures with a longer side decode to nothing.
-    static constexpr unsigned maxSide = 16384;
 
     // The standard error manager, whose error exit jumps back into the codec.
     struct ErrorManager {
@@ -23,8 +22,6 @@ public:
     jpeg_decompress_struct decompressor{};
     ErrorManager errors{};
     JpegMemorySource source{};
-    MemPodPool<std::uint8_t> file;   // the whole input
-    MemPodPool<JSAMPLE> pixels;      // the picture's rows, without padding
 
     JpegCodec() : ICodec("Image", extensionTable, std::size(extensionTable)) {}
 

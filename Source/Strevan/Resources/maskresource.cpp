@@ -41,6 +41,23 @@ bool ReadCountedArray(IIOStream* stream, MemPodPool<T>& items)
     return ReadExactly(stream, items.data, static_cast<std::int32_t>(n * sizeof(T)));
 }
 
+// The box of the solid pixels and the centre must lie on the alpha rows (computed in 64
+// bits: the stored values are anything a forged file holds). A mask with no solid
+// pixel keeps the box -1, -1, 1, 1 that Build gives it.
+bool FitsAlpha(const MaskHeader& header, std::int32_t alphaCount)
+{
+    if (header.rowWidth < 0 || (alphaCount > 0 && header.rowWidth == 0))
+        return false;
+    const std::int64_t rows = header.rowWidth > 0 ? alphaCount / header.rowWidth : 0;
+    const bool noSolidPixel = header.left == -1 && header.top == -1 && header.width == 1 && header.height == 1;
+    const bool boxInside = header.left >= 0 && header.top >= 0 && header.width >= 0 && header.height >= 0 &&
+                           std::int64_t{header.left} + header.width <= header.rowWidth &&
+                           std::int64_t{header.top} + header.height <= rows;
+    const bool centreInside = header.halfWidth >= 0 && header.halfWidth <= static_cast<float>(header.rowWidth) &&
+                              header.halfHeight >= 0 && header.halfHeight <= static_cast<float>(rows);
+    return (noSolidPixel || boxInside) && centreInside;
+}
+
 } // namespace
 
 void MaskResource::Clear()
@@ -102,7 +119,7 @@ void MaskResource::Load(IIOStream* stream)
     Clear();
     MaskHeader header{};
     if (!ReadExactly(stream, &header, sizeof header) || !ReadCountedArray(stream, points) ||
-        !ReadCountedArray(stream, alpha)) {
+        !ReadCountedArray(stream, alpha) || !FitsAlpha(header, alpha.count)) {
         Clear();
         return;
     }
@@ -135,7 +152,7 @@ bool MaskResource::ToMaskPixels(float px, float py, float posX, float posY, floa
 
 std::int64_t MaskResource::PixelIndex(float x, float y) const
 {
-    return std::int64_t{static_cast<std::int32_t>(y)} * rowWidth + static_cast<std::int32_t>(x);
+    return static_cast<std::int64_t>(y) * rowWidth + static_cast<std::int64_t>(x);
 }
 
 std::int32_t MaskResource::GetAlphaAt(float px, float py, float posX, float posY, float scaleX, float scaleY,
@@ -160,8 +177,8 @@ bool MaskResource::HitTestEx(float px, float py, float posX, float posY, float s
     float x = 0, y = 0;
     if (!ToMaskPixels(px, py, posX, posY, scaleX, scaleY, angle, mirror, x, y))
         return false;
-    if (!(x >= static_cast<float>(left) && x < static_cast<float>(left + width) && y >= static_cast<float>(top) &&
-          y < static_cast<float>(top + height)))
+    if (!(x >= static_cast<float>(left) && x < static_cast<float>(std::int64_t{left} + width) &&
+          y >= static_cast<float>(top) && y < static_cast<float>(std::int64_t{top} + height)))
         return false;
     const std::int64_t index = PixelIndex(x, y);
     if (index < 0 || index >= alpha.count)

@@ -35,8 +35,9 @@ public:
 
     // Reads the serialised mask from the stream's position: box (4 x i32), half sizes
     // (2 x f32), row width, count (i32), point count (u32) and the points (i32), alpha
-    // count (u32) and the alpha bytes, all little-endian. A stream that ends early, or
-    // counts larger than the bytes left, leave the mask empty.
+    // count (u32) and the alpha bytes, all little-endian. A stream that ends early,
+    // counts larger than the bytes left, or a box or centre off the alpha rows leave the
+    // mask empty.
     void Load(IIOStream* stream);
 
     // The alpha (0 to 255) under the point of the mask drawn with its centre at

@@ -1,9 +1,11 @@
 #include "Strevan/Resources/resourcescriptentry.h"
 
 #include "Strevan/Common/stringconversion.h"
+#include "Strevan/Common/widetext.h"
 #include "Strevan/Common/xmlnode.h"
 
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 namespace {
@@ -12,6 +14,7 @@ void AppendEscaped(const WideString& value, WideString& script)
 {
     for (std::int32_t i = 0; i < value.count; ++i) {
         switch (value.data[i]) {
+        case 0: script.Append(u"&#0;"); break; // would end the script text
         case u'&': script.Append(u"&amp;"); break;
         case u'<': script.Append(u"&lt;"); break;
         case u'>': script.Append(u"&gt;"); break;
@@ -19,6 +22,19 @@ void AppendEscaped(const WideString& value, WideString& script)
         default: script.PushBack(value.data[i]);
         }
     }
+}
+
+// Whether the reader gives back this attribute name as written: units that end no word,
+// open no quoted run and split no name from its value.
+bool IsScriptName(const WideString& name)
+{
+    constexpr std::u16string_view notInNames = u"=\"'<>/&";
+    if (name.count == 0)
+        return false;
+    for (std::int32_t i = 0; i < name.count; ++i)
+        if (IsWideWhiteSpace(name.data[i]) || notInNames.find(name.data[i]) != std::u16string_view::npos)
+            return false;
+    return true;
 }
 
 // The values with their lengths, so that equal keys mean equal value lists.
@@ -51,6 +67,8 @@ void WriteResourceScript(const std::vector<ResourceScriptEntry>& entries, WideSt
     for (const ResourceScriptEntry& entry : entries) {
         script.Append(u"<Resource");
         for (std::size_t i = 0; i < entry.names.size(); ++i) {
+            if (!IsScriptName(entry.names[i]))
+                continue;
             script.Append(u" ");
             script.Append(entry.names[i]);
             script.Append(u"=\"");

@@ -17,7 +17,9 @@ struct ResourceScriptEntry {
 ResourceScriptEntry ScriptEntryOf(const XmlNode& element);
 
 // "<Resources>\n", one "<Resource name="value" .../>\n" per entry, "</Resources>\n".
-// Values have &, <, > and " written as references, so that they read back as they were.
+// Values have &, <, > and " written as references, and attributes whose names the
+// reader would not give back (empty, or with white space, quotes, '=', '<', '>', '/'
+// or '&') are left out, so that the script reads back as it was written.
 void WriteResourceScript(const std::vector<ResourceScriptEntry>& entries, WideString& script);
 
 // The entries of from that equal no entry of without, in their order. Two entries are

@@ -11,41 +11,53 @@ namespace {
 
 using VisitedGroups = std::unordered_set<const XmlNode*>;
 
-void CollectIncluded(const XmlNode& node, std::vector<ResourceScriptEntry>& entries, VisitedGroups& visited);
-
-// A "Resource" element: one entry, or, for the type "group", the group its path names
-// below the top element. Other elements give nothing.
-void CollectCandidate(const XmlNode& candidate, std::vector<ResourceScriptEntry>& entries, VisitedGroups& visited)
+// The group that a group element names by its path below the top element, or null.
+const XmlNode* IncludedGroup(const XmlNode& candidate)
 {
-    if (!candidate.name.Equals(u"Resource"))
-        return;
-    WideString type(candidate.GetAttribute(u"type"));
-    type.ToLower();
-    if (!type.Equals(u"group")) {
-        entries.push_back(ScriptEntryOf(candidate));
-        return;
-    }
     const XmlNode* top = &candidate;
     while (top->GetParent())
         top = top->GetParent();
     // The path starts with the top element's name and a separator.
     const WideString path(candidate.GetAttribute(u"path"));
     const WideString below = path.Mid(top->name.count + 1, path.count);
-    const XmlNode* included = top->FindChild(below.data);
-    // Each group is collected once, so a group that includes itself ends.
-    if (included && visited.insert(included).second)
-        CollectIncluded(*included, entries, visited);
+    return top->FindChild(below.data);
 }
 
-// A node's children, or the node itself when it has none.
-void CollectIncluded(const XmlNode& node, std::vector<ResourceScriptEntry>& entries, VisitedGroups& visited)
+// The candidates of a level: a node's children, or the node itself when it has none.
+struct Level {
+    const XmlNode* node;
+    std::int32_t next = 0;
+
+    std::int32_t Count() const { return node->GetChildCount() == 0 ? 1 : node->GetChildCount(); }
+    const XmlNode& At(std::int32_t i) const { return node->GetChildCount() == 0 ? *node : *node->GetChild(i); }
+};
+
+// Takes the "Resource" elements among a level's candidates in document order, and in
+// place of each group element the candidates of the group it names. Each group is
+// collected once, so a group that includes itself ends; the walk keeps its own stack,
+// so a long chain of groups cannot exhaust the thread's.
+void CollectLevel(const Level& first, std::vector<ResourceScriptEntry>& entries, VisitedGroups& visited)
 {
-    if (node.GetChildCount() == 0) {
-        CollectCandidate(node, entries, visited);
-        return;
+    std::vector<Level> stack{first};
+    while (!stack.empty()) {
+        Level& level = stack.back();
+        if (level.next == level.Count()) {
+            stack.pop_back();
+            continue;
+        }
+        const XmlNode& candidate = level.At(level.next++);
+        if (!candidate.name.Equals(u"Resource"))
+            continue;
+        WideString type(candidate.GetAttribute(u"type"));
+        type.ToLower();
+        if (!type.Equals(u"group")) {
+            entries.push_back(ScriptEntryOf(candidate));
+            continue;
+        }
+        const XmlNode* included = IncludedGroup(candidate);
+        if (included && visited.insert(included).second)
+            stack.push_back(Level{included});
     }
-    for (std::int32_t i = 0; i < node.GetChildCount(); ++i)
-        CollectCandidate(*node.GetChild(i), entries, visited);
 }
 
 void WriteGroupScript(const ResourceLoader& loader, XmlNode* group, WideString& script)
@@ -63,13 +75,12 @@ void ResourceLoader::CollectGroupEntries(XmlNode* group, std::vector<ResourceScr
         return;
     VisitedGroups visited{group};
     if (group->GetChildCount() == 0) {
-        CollectCandidate(*group, entries, visited);
+        CollectLevel(Level{group}, entries, visited);
         return;
     }
     // The group's own children, then those of each ancestor up to the root.
     for (const XmlNode* level = group; level; level = level->GetParent())
-        for (std::int32_t i = 0; i < level->GetChildCount(); ++i)
-            CollectCandidate(*level->GetChild(i), entries, visited);
+        CollectLevel(Level{level}, entries, visited);
 }
 
 void ResourceLoader::LoadGroup(XmlNode* group, bool async, ILoadCallback* callback)

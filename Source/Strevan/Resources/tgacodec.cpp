@@ -1,6 +1,8 @@
 #include "Strevan/Resources/tgacodec.h"
 
+#include "Port/d3dx/picturebudget.h"
 #include "Strevan/Resources/decodedimage.h"
+#include "Strevan/Resources/surface.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -44,8 +46,6 @@ std::int64_t PixelDataStart(const TgaHeader& header)
 
 } // namespace
 
-TgaCodec::TgaCodec() : ICodec("Image", extensionTable, std::size(extensionTable)), scratch_(1, 1, PixelFormat::A8R8G8B8(), nullptr) {}
-
 void TgaCodec::Decode(IIOStream* in, IIOStream* out)
 {
     in->Seek(0, seekFromStart);
@@ -54,7 +54,8 @@ void TgaCodec::Decode(IIOStream* in, IIOStream* out)
     if (in->Read(headerBytes, headerSize) != headerSize)
         return;
     const TgaHeader header = ParseHeader(headerBytes);
-    if (header.imageType != trueColourImage || header.pixelDepth != 32)
+    if (header.imageType != trueColourImage || header.pixelDepth != 32 ||
+        !port::FitsPictureBudget(header.width, header.height))
         return;
 
     // The whole picture must be there before anything is allocated or written.
@@ -64,16 +65,15 @@ void TgaCodec::Decode(IIOStream* in, IIOStream* out)
         return;
     in->Seek(static_cast<std::int32_t>(start), seekFromStart);
 
-    scratch_.SetSize(header.width, header.height);
-    std::uint8_t* pixels = scratch_.Lock();
-    const std::int32_t pitch = scratch_.GetPitch();
+    // The picture with its rows in place, freed after the decode.
+    Surface scratch(header.width, header.height, PixelFormat::A8R8G8B8(), nullptr);
+    std::uint8_t* pixels = scratch.Lock();
+    const std::int32_t pitch = scratch.GetPitch();
     for (std::int32_t stored = 0; stored < header.height; ++stored) {
         const std::int32_t y = (header.descriptor & topToBottom) ? stored : header.height - 1 - stored;
         std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
-        if (in->Read(row, rowBytes) != rowBytes) {
-            scratch_.Unlock();
+        if (in->Read(row, rowBytes) != rowBytes)
             return;
-        }
         if (header.descriptor & rightToLeft) {
             auto* first = reinterpret_cast<std::uint32_t*>(row);
             std::reverse(first, first + header.width);
@@ -83,5 +83,4 @@ void TgaCodec::Decode(IIOStream* in, IIOStream* out)
     WriteDecodedImageHeader(out, header.width, header.height, 4);
     for (std::int32_t y = 0; y < header.height; ++y)
         out->Write(pixels + static_cast<std::ptrdiff_t>(y) * pitch, rowBytes);
-    scratch_.Unlock();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Uncompressed 32-bit true-colour TGA pictures; anything else decodes to nothing.
+// Uncompressed 32-bit true-colour TGA pictures; anything else, a picture over the
+// picture budget or one cut short decodes to nothing.
 #include "Strevan/Resources/icodec.h"
-#include "Strevan/Resources/surface.h"
 
 #include <iterator>
 
@@ -9,10 +9,7 @@ class TgaCodec : public ICodec {
 public:
     static constexpr const char* extensionTable[] = {"tga"};
 
-    TgaCodec();
+    TgaCodec() : ICodec("Image", extensionTable, std::size(extensionTable)) {}
 
     void Decode(IIOStream* in, IIOStream* out) override;
-
-private:
-    Surface scratch_; // the picture with its rows in place, resized per image
 };

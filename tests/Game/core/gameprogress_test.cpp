@@ -310,6 +310,14 @@ TEST_F(GameStateProgress, DamagedStreamResetsTheState)
         PutInt32(damaged, edit.offset, edit.value);
         expectReset(damaged, edit.what);
     }
+
+    // The hidden-object flag (after visits, complete and locked) of the first scene, the
+    // yard, which has no search.
+    const std::size_t firstScene = keySlot + 4 + 3 * 12;
+    Bytes flagged = saved;
+    ASSERT_EQ(flagged[firstScene + 6], 0);
+    flagged[firstScene + 6] = 1;
+    expectReset(flagged, "hidden-object flag on the yard");
 }
 
 } // namespace

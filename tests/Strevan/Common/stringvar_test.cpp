@@ -1,8 +1,11 @@
 #include "Strevan/Common/stringvar.h"
 
+#include "Port/w32/debugoutput.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,6 +101,34 @@ TEST(ExpandStringVars, StopsAtCyclesAndDeepChains)
     }
     EXPECT_EQ(Expanded(u"V1"), full);
     EXPECT_EQ(Expanded(u"V2"), full.substr(2) + u"65,");
+}
+
+std::vector<std::string> debugTexts;
+
+void KeepDebugText(const char* text) { debugTexts.emplace_back(text); }
+
+TEST(ExpandStringVars, CutsLongExpansionsAndReportsOnce)
+{
+    const StringVar keeper;
+    // D60 would be 2^61 units long: doubling references fill no memory.
+    DefineStringVar(u"D0", u"ab");
+    for (int i = 1; i <= 60; ++i) {
+        WideString name, value;
+        name.Format(u"D%d", i);
+        value.Format(u"$(D%d)$(D%d)", i - 1, i - 1);
+        DefineStringVar(name.data, value.data);
+    }
+    debugTexts.clear();
+    port::SetDebugTextListener(KeepDebugText);
+    const std::u16string cut = Expanded(u"D60");
+    const std::u16string cutText = ExpandedText(u"x$(D60)");
+    port::SetDebugTextListener(nullptr);
+
+    ASSERT_EQ(cut.size(), 65536u);
+    EXPECT_EQ(cut.find_first_not_of(u"ab"), std::u16string::npos);
+    EXPECT_EQ(cutText, u"x" + cut.substr(0, 65535));
+    EXPECT_EQ(debugTexts, std::vector<std::string>(2, "ExpandStringVars > expansion cut at 65536 characters\n"));
+    EXPECT_EQ(Expanded(u"D15").size(), 65536u); // exactly the longest: not cut
 }
 
 TEST(StringVar, BindsVariablesAndHoldsLiterals)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -241,6 +242,14 @@ TEST(MaskResource, DamagedFilesLeaveTheMaskEmpty)
         {"alpha count near 2^32", withWord(alphaCountAt, 0xFFFFFFFFu), 1},
         {"alpha cut short", Bytes(bytes.begin(), bytes.end() - 1), 1},
         {"no alpha count", Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(alphaCountAt)), 1},
+        // The box and the centre must lie on the alpha rows (4 x 4 here).
+        {"box left near 2^31", withWord(0, 0x7FFFFFF0u), 2},
+        {"box past the row", withWord(8, 5), 2},
+        {"box below the last row", withWord(12, 5), 2},
+        {"negative box width", withWord(8, 0xFFFFFFFFu), 2},
+        {"centre below the rows", withWord(20, std::bit_cast<std::uint32_t>(1e30f)), 2},
+        {"centre not a number", withWord(16, 0x7FC00000u), 2},
+        {"no row width", withWord(24, 0), 2},
     };
     auto expectEmpty = [](const MaskResource& mask, const char* what) {
         EXPECT_EQ(mask.alpha.count, 0) << what;

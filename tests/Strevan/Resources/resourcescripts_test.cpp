@@ -2,6 +2,7 @@
 
 #include "Strevan/Common/xmldocument.h"
 #include "loaderfixture.h"
+#include "support/smallstack.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,28 @@ TEST(CollectGroupEntries, ClimbsIncludesAndStopsCycles)
     EXPECT_TRUE(none.empty());
 }
 
+TEST(CollectGroupEntries, WalksLongChainsOfGroups)
+{
+    // G0 includes G1, which includes G2, ...: a chain that a walk by recursion could not
+    // follow on a small stack.
+    constexpr int chain = 4000;
+    std::u16string text = u"<Resources>";
+    for (int i = 0; i < chain; ++i) {
+        WideString group;
+        group.Format(u"<G%d><Resource type=\"group\" path=\"Resources/G%d\"/><Resource type=\"raw\" name=\"g%d\"/></G%d>",
+                     i, i + 1, i, i);
+        text.append(group.data, static_cast<std::size_t>(group.count));
+    }
+    text += u"</Resources>";
+    XmlDocument index(text.c_str());
+    ResourceLoader loader;
+    std::vector<ResourceScriptEntry> entries;
+    RunOnSmallStack(256 * 1024, [&] { loader.CollectGroupEntries(index.FindPath(u"Resources/G0"), entries); });
+    ASSERT_EQ(entries.size(), std::size_t{chain});
+    EXPECT_EQ(NameOf(entries.front()), "g" + std::to_string(chain - 1));
+    EXPECT_EQ(NameOf(entries.back()), "g0");
+}
+
 TEST(EntriesLacking, ComparesValuesInOrderNotNames)
 {
     const ResourceScriptEntry kept = Entry({u"type", u"name"}, {u"raw", u"a"});
@@ -141,6 +164,31 @@ TEST(WriteResourceScript, WritesEntriesAndEscapesValues)
         EXPECT_TRUE(WideString(element.GetAttribute(u"name")).Equals(awkward[i]));
         EXPECT_TRUE(WideString(element.GetAttribute(u"path")).Equals(u"x"));
     }
+}
+
+TEST(WriteResourceScript, LeavesOutNamesTheReaderWouldNotGiveBack)
+{
+    // The reader takes the quoted run as part of a name: one attribute, named "\" \"\" type".
+    XmlDocument forged(u"<Resources><Resource \" \"\" type=\"raw\"/></Resources>");
+    ASSERT_NE(forged.GetRoot(), nullptr);
+    std::vector<ResourceScriptEntry> entries = {ScriptEntryOf(*forged.GetRoot()->GetChild(0))};
+    entries.push_back(Entry({u"type", u"a b", u"x=y", u"", u"q'", u"<", u"name", u"path"},
+                            {u"raw", u"1", u"2", u"3", u"4", u"5", u"", u"p"}));
+    entries.back().values[6].AssignRange(u"n\u0000m", 3);
+    WideString script;
+    WriteResourceScript(entries, script);
+    EXPECT_TRUE(script.Equals(u"<Resources>\n<Resource/>\n"
+                              u"<Resource type=\"raw\" name=\"n&#0;m\" path=\"p\"/>\n</Resources>\n"));
+
+    // What was written reads back as it was written.
+    XmlDocument reread(script.data);
+    ASSERT_NE(reread.GetRoot(), nullptr);
+    std::vector<ResourceScriptEntry> again;
+    for (std::int32_t i = 0; i < reread.GetRoot()->GetChildCount(); ++i)
+        again.push_back(ScriptEntryOf(*reread.GetRoot()->GetChild(i)));
+    WideString rewritten;
+    WriteResourceScript(again, rewritten);
+    EXPECT_TRUE(rewritten.Equals(script));
 }
 
 class GroupLoadTest : public LoaderTest {
