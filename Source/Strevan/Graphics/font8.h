@@ -36,7 +36,8 @@ public:
 namespace FontSW {
 
 // Reads a glyph file into the font. Throws the Exception "FontSW::LoadGlyphData > Invalid
-// header data" when the size or metric 1 is not positive or the font has no picture.
+// header data" when the header is cut short, the size or metric 1 is not positive, a
+// metric is not finite or beyond 65536 pixels, or the font has no picture.
 // Stops at the end of the stream, whatever the counts say.
 void LoadGlyphData(Font8& font, IIOStream& stream);
 

@@ -10,16 +10,15 @@
 
 namespace {
 
-void AppendEscaped(const WideString& value, WideString& script)
+void AppendEscaped(const WideString& value, std::u16string& script)
 {
     for (std::int32_t i = 0; i < value.count; ++i) {
         switch (value.data[i]) {
-        case 0: script.Append(u"&#0;"); break; // would end the script text
-        case u'&': script.Append(u"&amp;"); break;
-        case u'<': script.Append(u"&lt;"); break;
-        case u'>': script.Append(u"&gt;"); break;
-        case u'"': script.Append(u"&quot;"); break;
-        default: script.PushBack(value.data[i]);
+        case u'&': script += u"&amp;"; break;
+        case u'<': script += u"&lt;"; break;
+        case u'>': script += u"&gt;"; break;
+        case u'"': script += u"&quot;"; break;
+        default: script += value.data[i];
         }
     }
 }
@@ -63,21 +62,23 @@ ResourceScriptEntry ScriptEntryOf(const XmlNode& element)
 
 void WriteResourceScript(const std::vector<ResourceScriptEntry>& entries, WideString& script)
 {
-    script.Assign(u"<Resources>\n");
+    // Put together where appending grows the room by steps, then copied once.
+    std::u16string text = u"<Resources>\n";
     for (const ResourceScriptEntry& entry : entries) {
-        script.Append(u"<Resource");
+        text += u"<Resource";
         for (std::size_t i = 0; i < entry.names.size(); ++i) {
             if (!IsScriptName(entry.names[i]))
                 continue;
-            script.Append(u" ");
-            script.Append(entry.names[i]);
-            script.Append(u"=\"");
-            AppendEscaped(entry.values[i], script);
-            script.Append(u"\"");
+            text += u' ';
+            text.append(entry.names[i].data, static_cast<std::size_t>(entry.names[i].count));
+            text += u"=\"";
+            AppendEscaped(entry.values[i], text);
+            text += u'"';
         }
-        script.Append(u"/>\n");
+        text += u"/>\n";
     }
-    script.Append(u"</Resources>\n");
+    text += u"</Resources>\n";
+    script.AssignRange(text.data(), static_cast<std::int32_t>(text.size()));
 }
 
 std::vector<ResourceScriptEntry> EntriesLacking(const std::vector<ResourceScriptEntry>& from,

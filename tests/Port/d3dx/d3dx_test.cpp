@@ -227,6 +227,45 @@ TEST_F(D3DX, GifAndUnknownBytesAreInvalidData)
     EXPECT_EQ(D3DXGetImageInfoFromFileInMemory(nullptr, 0, &info), D3DERR_INVALIDCALL);
 }
 
+// Little-endian fields at their offsets, the rest zero.
+Bytes Header(std::size_t size, std::initializer_list<std::pair<std::size_t, std::uint32_t>> fields,
+             std::size_t fieldBytes)
+{
+    Bytes bytes(size, 0);
+    for (const auto& [offset, value] : fields)
+        for (std::size_t k = 0; k < fieldBytes; ++k)
+            bytes[offset + k] = static_cast<BYTE>(value >> (8 * k));
+    return bytes;
+}
+
+TEST_F(D3DX, HeadersWithoutTheirPixelsOrOverTheBudgetAreInvalidData)
+{
+    Bytes bmp = Header(54, {{2, 54}, {10, 54}, {14, 40}, {18, 16384}, {22, 16384}}, 4);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    bmp[26] = 1;
+    bmp[28] = 32;
+    Bytes rleTga = Header(200, {{12, 16384}, {14, 16384}}, 2);
+    rleTga[2] = 10;
+    rleTga[16] = 32;
+    const struct {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"TGA header of 16384 x 16384", [] { Bytes tga = Header(18, {{12, 16384}, {14, 16384}}, 2); tga[2] = 2; tga[16] = 32; return tga; }()},
+        {"run-length TGA of 16384 x 16384 in 200 bytes", rleTga},
+        {"BMP header of 16384 x 16384", bmp},
+    };
+    for (const auto& c : cases) {
+        D3DXIMAGE_INFO info{};
+        IDirect3DTexture8* texture = nullptr;
+        EXPECT_EQ(D3DXGetImageInfoFromFileInMemory(c.file.data(), static_cast<UINT>(c.file.size()), &info),
+                  D3DXERR_INVALIDDATA) << c.name;
+        EXPECT_EQ(Load(c.file, &texture), D3DXERR_INVALIDDATA) << c.name;
+        EXPECT_EQ(texture, nullptr) << c.name;
+    }
+}
+
 TEST_F(D3DX, TruncatedFilesFailWithoutHarm)
 {
     std::vector<FileCase> cases = FileCases();

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -31,6 +33,8 @@ TEST(FontSW, InvalidHeaderIsThrownAndNoGlyphIsRead)
         std::int32_t size, metric1;
         bool image;
         std::int32_t fileBytes; // -1: the whole file
+        std::int32_t metricOffset = 0; // a float metric to damage, 0: none
+        float metric = 0;
     };
     const Case cases[] = {
         {"size 0", 0, 12, true, -1},
@@ -38,12 +42,19 @@ TEST(FontSW, InvalidHeaderIsThrownAndNoGlyphIsRead)
         {"metric 1 of 0", 16, 0, true, -1},
         {"no image", 16, 12, false, -1},
         {"header cut short", 16, 12, true, 6},
+        {"header cut after the letter spacing", 16, 12, true, 36},
+        {"size beyond 65536", 70000, 12, true, -1},
+        {"letter spacing 1e10", 16, 12, true, -1, 32, 1e10f},
+        {"line height not a number", 16, 12, true, -1, 36, std::numeric_limits<float>::quiet_NaN()},
+        {"infinite line top", 16, 12, true, -1, 20, std::numeric_limits<float>::infinity()},
     };
     for (const Case& c : cases) {
         GlyphFileContents contents = FontContents({GlyphRecord(u'A')});
         contents.header.size = c.size;
         contents.header.metric1 = c.metric1;
         GlyphFileStream stream(contents);
+        if (c.metricOffset > 0)
+            Patch(stream, c.metricOffset, std::bit_cast<std::int32_t>(c.metric));
         if (c.fileBytes >= 0)
             stream.SetSize(c.fileBytes);
         Font8 font("font_test", c.image ? FakeImage() : nullptr);

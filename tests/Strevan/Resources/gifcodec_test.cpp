@@ -170,7 +170,8 @@ TEST(GifCodec, HeaderAloneWithoutAnImage)
 TEST(GifCodec, OversizedScreensAndShortFilesGiveNothing)
 {
     GifCodec codec;
-    for (const auto& [width, height] : {std::pair{16385, 1}, {1, 16385}}) {
+    // A side over 16384, or more pixels than 4096 x 4096 (a 26-byte file could ask for 1 GiB).
+    for (const auto& [width, height] : {std::pair{16385, 1}, {1, 16385}, {4097, 4096}, {16384, 16384}}) {
         GifFixture oversized = GifScreen(width, height, Palette(2, 1));
         oversized.image = Image(1, 1, 2, 1);
         oversized.image->minimumCodeSize = 2;

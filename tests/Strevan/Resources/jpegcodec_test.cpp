@@ -79,11 +79,14 @@ TEST(JpegCodec, DamagedAndOversizedFilesGiveNothing)
     std::size_t frame = 2;
     while (!(file[frame] == 0xFF && file[frame + 1] == 0xC0))
         ++frame;
-    for (const int side : {0, 1}) {
+    // A side over 16384, or more pixels than 4096 x 4096: nothing is reserved for them.
+    for (const auto& [height, width] : {std::pair{16385, 16}, {16, 16385}, {4097, 4096}, {16384, 16384}}) {
         Bytes oversized = file;
-        oversized[frame + 5 + 2 * side] = 16385 >> 8;
-        oversized[frame + 6 + 2 * side] = 16385 & 0xFF;
-        EXPECT_TRUE(DecodeBytes(codec, oversized).empty()) << side;
+        oversized[frame + 5] = static_cast<std::uint8_t>(height >> 8);
+        oversized[frame + 6] = static_cast<std::uint8_t>(height & 0xFF);
+        oversized[frame + 7] = static_cast<std::uint8_t>(width >> 8);
+        oversized[frame + 8] = static_cast<std::uint8_t>(width & 0xFF);
+        EXPECT_TRUE(DecodeBytes(codec, oversized).empty()) << width << " x " << height;
     }
 }
 

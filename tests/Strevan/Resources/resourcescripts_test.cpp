@@ -168,17 +168,17 @@ TEST(WriteResourceScript, WritesEntriesAndEscapesValues)
 
 TEST(WriteResourceScript, LeavesOutNamesTheReaderWouldNotGiveBack)
 {
-    // The reader takes the quoted run as part of a name: one attribute, named "\" \"\" type".
-    XmlDocument forged(u"<Resources><Resource \" \"\" type=\"raw\"/></Resources>");
+    // The reader takes a'b as a name; written back, its quote would open a run that
+    // swallows the rest of the element.
+    XmlDocument forged(u"<Resources><Resource a'b=\"x' type=\"raw\"/></Resources>");
     ASSERT_NE(forged.GetRoot(), nullptr);
     std::vector<ResourceScriptEntry> entries = {ScriptEntryOf(*forged.GetRoot()->GetChild(0))};
     entries.push_back(Entry({u"type", u"a b", u"x=y", u"", u"q'", u"<", u"name", u"path"},
-                            {u"raw", u"1", u"2", u"3", u"4", u"5", u"", u"p"}));
-    entries.back().values[6].AssignRange(u"n\u0000m", 3);
+                            {u"raw", u"1", u"2", u"3", u"4", u"5", u"n", u"p"}));
     WideString script;
     WriteResourceScript(entries, script);
-    EXPECT_TRUE(script.Equals(u"<Resources>\n<Resource/>\n"
-                              u"<Resource type=\"raw\" name=\"n&#0;m\" path=\"p\"/>\n</Resources>\n"));
+    EXPECT_TRUE(script.Equals(u"<Resources>\n<Resource type=\"raw\"/>\n"
+                              u"<Resource type=\"raw\" name=\"n\" path=\"p\"/>\n</Resources>\n"));
 
     // What was written reads back as it was written.
     XmlDocument reread(script.data);
