@@ -13,8 +13,8 @@ namespace {
 
 // stb_vorbis takes all its memory from a block of ours: on some damaged files it would
 // otherwise lose allocations of its own. Files that need more get a larger block.
-constexpr std::size_t firstArenaBytes = 256 * 1024;
-constexpr std::size_t largestArenaBytes = 32 * 1024 * 1024;
+constexpr std::size_t firstArenaBytes = 1024 * 1024;
+constexpr std::size_t largestArenaBytes = 4 * 1024 * 1024;
 
 class OggDecoder final : public Decoder {
 public:

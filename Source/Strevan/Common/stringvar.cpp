@@ -9,8 +9,10 @@ namespace {
 
 constexpr std::int32_t expansionRoom = 1025;
 constexpr std::int32_t maxExpansionDepth = 64;
-// Longer expansions are cut: a few doubling references would otherwise fill the memory.
+// Longer expansions are cut, and so are those that follow more references (empty
+// ones too): a few doubling references would otherwise fill the memory or never end.
 constexpr std::int32_t maxExpandedLength = 1 << 16;
+constexpr std::int32_t maxExpandedReferences = 1 << 12;
 
 std::u16string_view View(const WideString& text) { return {text.data, static_cast<std::size_t>(text.count)}; }
 
@@ -25,11 +27,13 @@ public:
     StringVarTable& table;
 };
 
-// One expansion: the variables whose values are being expanded, outermost first, and
-// whether the output reached its longest and was cut.
+// One expansion: the variables whose values are being expanded, outermost first, the
+// references followed, and whether the output reached its longest or the references
+// their most, so that it was cut.
 struct Expansion {
     const StringVarEntry* entries[maxExpansionDepth];
     std::int32_t depth = 0;
+    std::int32_t references = 0;
     bool cut = false;
 
     bool CanEnter(const StringVarEntry* entry) const
@@ -63,6 +67,10 @@ void ExpandInto(StringVarTable& table, std::u16string_view text, Expansion& expa
         AppendCapped(text.data() + copied, at - copied, expansion, out);
         const std::size_t nameStart = at + opening.size();
         const std::size_t close = std::min(text.find(u')', nameStart), text.size());
+        if (++expansion.references > maxExpandedReferences) {
+            expansion.cut = true;
+            break;
+        }
         StringVarEntry* entry = table.FindOrAdd(text.substr(nameStart, close - nameStart));
         if (expansion.CanEnter(entry)) {
             expansion.entries[expansion.depth++] = entry;
@@ -80,7 +88,8 @@ void ExpandText(StringVarTable& table, std::u16string_view text, Expansion& expa
 {
     ExpandInto(table, text, expansion, out);
     if (expansion.cut)
-        DebugPrint("ExpandStringVars > expansion cut at %d characters\n", maxExpandedLength);
+        DebugPrint("ExpandStringVars > expansion cut at %d characters or %d references\n", maxExpandedLength,
+                   maxExpandedReferences);
 }
 
 // Expands a value; a table variable counts as the first link of the chain.

@@ -110,8 +110,11 @@ void KeepDebugText(const char* text) { debugTexts.emplace_back(text); }
 TEST(ExpandStringVars, CutsLongExpansionsAndReportsOnce)
 {
     const StringVar keeper;
-    // D60 would be 2^61 units long: doubling references fill no memory.
-    DefineStringVar(u"D0", u"ab");
+    // D60 would be 2^61 units long: doubling references fill no memory and end.
+    std::u16string sixtyFour;
+    for (int i = 0; i < 32; ++i)
+        sixtyFour += u"ab";
+    DefineStringVar(u"D0", sixtyFour.c_str());
     for (int i = 1; i <= 60; ++i) {
         WideString name, value;
         name.Format(u"D%d", i);
@@ -127,8 +130,21 @@ TEST(ExpandStringVars, CutsLongExpansionsAndReportsOnce)
     ASSERT_EQ(cut.size(), 65536u);
     EXPECT_EQ(cut.find_first_not_of(u"ab"), std::u16string::npos);
     EXPECT_EQ(cutText, u"x" + cut.substr(0, 65535));
-    EXPECT_EQ(debugTexts, std::vector<std::string>(2, "ExpandStringVars > expansion cut at 65536 characters\n"));
-    EXPECT_EQ(Expanded(u"D15").size(), 65536u); // exactly the longest: not cut
+    EXPECT_EQ(Expanded(u"D10").size(), 65536u); // exactly the longest: not cut
+
+    // E40 follows 2^40 references to an empty text: cut after 4096 of them.
+    DefineStringVar(u"E0", u"");
+    for (int i = 1; i <= 40; ++i) {
+        WideString name, value;
+        name.Format(u"E%d", i);
+        value.Format(u"$(E%d)$(E%d)", i - 1, i - 1);
+        DefineStringVar(name.data, value.data);
+    }
+    port::SetDebugTextListener(KeepDebugText);
+    EXPECT_EQ(Expanded(u"E40"), u"");
+    port::SetDebugTextListener(nullptr);
+    EXPECT_EQ(debugTexts,
+              std::vector<std::string>(3, "ExpandStringVars > expansion cut at 65536 characters or 4096 references\n"));
 }
 
 TEST(StringVar, BindsVariablesAndHoldsLiterals)

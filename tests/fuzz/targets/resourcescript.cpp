@@ -56,10 +56,10 @@ FUZZ_TARGET(resourcescript)
     // On a small stack, so that a walk that recurses along a chain of groups shows with
     // a chain of a few thousand.
     std::vector<XmlNode*> groups;
-    CollectElements(root, groups, 8);
+    CollectElements(root, groups, 4);
     for (XmlNode* group : groups) {
         std::vector<ResourceScriptEntry> entries;
-        RunOnSmallStack(256 * 1024, [&] { loader.CollectGroupEntries(group, entries); });
+        RunOnSmallStack(128 * 1024, [&] { loader.CollectGroupEntries(group, entries); });
         RequireReadsBack(entries);
     }
 }

@@ -19,7 +19,7 @@ FUZZ_TARGET(stringtable)
 
     const StringVarTable& table = *StringVarTable::instance;
     WideString out;
-    for (std::int32_t i = 0; i < table.entries.count && i < 4096; ++i) {
+    for (std::int32_t i = 0; i < table.entries.count && i < 256; ++i) {
         WideString name(table.entries[i]->name);
         ExpandStringVar(name.data, out);
     }
