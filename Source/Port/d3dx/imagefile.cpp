@@ -1,7 +1,7 @@
 #include "Port/d3dx/imagefile.h"
 
 #include "Port/d3dx/dds.h"
-#include "Port/d3dx/picturebudget.h"
+#include "Port/w32/picturebudget.h"
 
 #include <stb_image.h>
 

@@ -1,6 +1,6 @@
 #include "Strevan/Resources/gifcodec.h"
 
-#include "Port/d3dx/picturebudget.h"
+#include "Port/w32/picturebudget.h"
 #include "Strevan/Resources/decodedimage.h"
 
 #include <array>
