@@ -11,6 +11,7 @@
 #include "Strevan/Common/sha1.h"
 #include "buildsettings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -83,7 +84,7 @@ FUZZ_TARGET(savestore)
     store.SaveProfile(name, loaded);
     MemoryStream again(FilePath(""), 0, 0, streamReadable | streamWritable);
     fuzz::Require(store.LoadProfile(name, again, &corrupt), "a saved profile loads");
-    fuzz::Require(again.GetSize() == loaded.GetSize() &&
-                      std::memcmp(again.Bytes(), loaded.Bytes(), static_cast<std::size_t>(loaded.GetSize())) == 0,
+    fuzz::Require(std::equal(again.Bytes(), again.Bytes() + again.GetSize(), loaded.Bytes(),
+                             loaded.Bytes() + loaded.GetSize()),
                   "a saved profile loads as it was saved");
 }
