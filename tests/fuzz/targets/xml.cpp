@@ -29,9 +29,9 @@ FUZZ_TARGET(xml)
     Walk(*root, visited);
     document.FindPath(root->name.data);
     if (root->GetChildCount() > 0) {
-        WideString path(root->name);
+        WideString path(root->name.data);
         path.PushBack(u'/');
-        path.Append(root->GetChild(0)->name);
+        path.Append(root->GetChild(0)->name.data);
         document.SetBasePath(root->name.data);
         document.FindPath(root->GetChild(0)->name.data);
         document.FindPath(path.data);
