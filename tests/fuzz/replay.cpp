@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+// Read by AddressSanitizer at start-up: an allocation above 512 MB ends the run, as the
+// fuzzer's memory limit does.
+extern "C" const char* __asan_default_options() { return "detect_leaks=1:max_allocation_size_mb=512"; }
+
 namespace {
 
 struct CorpusInput {

@@ -72,9 +72,29 @@ std::uint64_t LeastBmpBytes(const BYTE* data, UINT length, std::uint64_t width, 
     return std::max(DwordAt(data, 10), 14 + infoSize) + rowBytes * height;
 }
 
+// Every chunk of a PNG, up to its end chunk, lies inside the file: the decoder makes
+// room for a chunk's stated length before it reads it.
+bool PngChunksFit(const BYTE* data, UINT length)
+{
+    constexpr std::uint64_t chunkFrame = 12; // length, type, checksum
+    std::uint64_t at = 8;
+    while (at + chunkFrame <= length) {
+        const std::uint64_t size = std::uint64_t{data[at]} << 24 | std::uint64_t{data[at + 1]} << 16 |
+                                   std::uint64_t{data[at + 2]} << 8 | data[at + 3];
+        if (size > length - at - chunkFrame)
+            return false;
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0)
+            return true;
+        at += chunkFrame + size;
+    }
+    return true; // cut short between chunks: the decoder finds out
+}
+
 // Uncompressed pixels must all be in the file; compressed ones can only be capped.
 bool HoldsPixels(const BYTE* data, UINT length, std::uint64_t width, std::uint64_t height)
 {
+    if (StartsWith(data, length, "\x89PNG\r\n\x1a\n", 8))
+        return PngChunksFit(data, length);
     if (StartsWith(data, length, "BM", 2))
         return LeastBmpBytes(data, length, width, height) <= length;
     if (LooksLikeTga(data, length))

@@ -2,8 +2,6 @@
 
 #include <climits>
 #include <cstring>
-#include <utility>
-#include <vector>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -11,14 +9,9 @@
 namespace port::fmod {
 namespace {
 
-// stb_vorbis takes all its memory from a block of ours: on some damaged files it would
-// otherwise lose allocations of its own. Files that need more get a larger block.
-constexpr std::size_t firstArenaBytes = 1024 * 1024;
-constexpr std::size_t largestArenaBytes = 4 * 1024 * 1024;
-
 class OggDecoder final : public Decoder {
 public:
-    OggDecoder(stb_vorbis* vorbis, std::vector<char> arena) : vorbis(vorbis), arena(std::move(arena))
+    explicit OggDecoder(stb_vorbis* vorbis) : vorbis(vorbis)
     {
         const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
         channels = info.channels;
@@ -37,7 +30,6 @@ public:
 
 private:
     stb_vorbis* vorbis;
-    std::vector<char> arena; // stb_vorbis's memory; freed after it is closed
 };
 
 } // namespace
@@ -51,18 +43,11 @@ std::unique_ptr<Decoder> OpenOgg(const unsigned char* data, std::size_t size)
 {
     if (!IsOgg(data, size) || size > INT_MAX)
         return nullptr;
-    std::vector<char> arena(firstArenaBytes);
-    int error = VORBIS_outofmem;
-    stb_vorbis* vorbis = nullptr;
-    while (!vorbis && error == VORBIS_outofmem && arena.size() <= largestArenaBytes) {
-        const stb_vorbis_alloc block{arena.data(), static_cast<int>(arena.size())};
-        vorbis = stb_vorbis_open_memory(data, static_cast<int>(size), &error, &block);
-        if (!vorbis)
-            arena.resize(arena.size() * 2);
-    }
+    int error = 0;
+    stb_vorbis* vorbis = stb_vorbis_open_memory(data, static_cast<int>(size), &error, nullptr);
     if (vorbis == nullptr)
         return nullptr;
-    auto decoder = std::make_unique<OggDecoder>(vorbis, std::move(arena));
+    auto decoder = std::make_unique<OggDecoder>(vorbis);
     if (decoder->Channels() < 1 || decoder->Channels() > 2 || decoder->Rate() <= 0)
         return nullptr;
     return decoder;

@@ -4,6 +4,7 @@
 
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -248,10 +249,17 @@ TEST_F(D3DX, HeadersWithoutTheirPixelsOrOverTheBudgetAreInvalidData)
     Bytes rleTga = Header(200, {{12, 16384}, {14, 16384}}, 2);
     rleTga[2] = 10;
     rleTga[16] = 32;
+    // A PNG whose data chunk claims 2 GB: room for it would be made before it is read.
+    Bytes png = Encode(Kind::Png, 4, 4, std::vector<DWORD>(16, 0xFF102030));
+    const auto idat = std::search(png.begin(), png.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+    ASSERT_NE(idat, png.end());
+    const BYTE claimed[] = {0x7F, 0xFF, 0xFF, 0xF0};
+    std::copy_n(claimed, 4, idat - 4);
     const struct {
         const char* name;
         Bytes file;
     } cases[] = {
+        {"PNG data chunk past the end", png},
         {"TGA header of 16384 x 16384", [] { Bytes tga = Header(18, {{12, 16384}, {14, 16384}}, 2); tga[2] = 2; tga[16] = 32; return tga; }()},
         {"run-length TGA of 16384 x 16384 in 200 bytes", rleTga},
         {"BMP header of 16384 x 16384", bmp},
