@@ -1,5 +1,5 @@
 #pragma once
-// Ogg Vorbis files, mono or stereo, through stb_vorbis.
+// Ogg Vorbis files, mono or stereo, through libvorbisfile.
 #include "Port/fmod/decoder.h"
 
 namespace port::fmod {

@@ -118,7 +118,9 @@ Bytes Prefix(const Bytes& file, std::size_t size) { return Bytes(file.begin(), f
 // read past the data (the sanitizers watch).
 TEST(DecodeWhole, HandlesDamagedFiles)
 {
-    const auto tone = soundfiles::Sine(44100, 2, 44100, 441, 0.5);
+    // Long enough for several Ogg pages: a page cut short is lost whole.
+    constexpr int toneFrames = 8 * 44100;
+    const auto tone = soundfiles::Sine(44100, 2, toneFrames, 441, 0.5);
     const Bytes ogg = soundfiles::Ogg(tone, 2, 44100);
     const Bytes mp3 = soundfiles::Mp3(tone, 2, 44100);
     const Bytes pcm16 = FormatChunk(1, 2, 44100, 4, 16);
@@ -163,6 +165,6 @@ TEST(DecodeWhole, HandlesDamagedFiles)
         Pcm pcm;
         ASSERT_TRUE(Decode(Prefix(*file, file->size() * 3 / 4), pcm));
         EXPECT_GT(pcm.Frames(), 0);
-        EXPECT_LT(pcm.Frames(), 44100);
+        EXPECT_LT(pcm.Frames(), toneFrames);
     }
 }
