@@ -43,10 +43,16 @@ function(strevan_tests name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${T_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  # One variable only: a list value would be split into two properties (leak checks are on
-  # by default under AddressSanitizer).
+  # GCC 12's sanitizer runtime takes a dynamic TLS block that malloc placed 16 bytes past
+  # a page boundary for an old glibc layout and reads its bounds from the two words before
+  # it; the leak check then scans that made-up range and its tracer dies with signal 11.
+  # Mesa's and LLVM's thread locals live in such blocks, so GL tests failed at exit now and
+  # then. Without the interception the blocks are not scanned as roots; what only they hold
+  # belongs to the suppressed GL libraries. One variable only: a list value would be split
+  # into two properties (leak checks are on by default under AddressSanitizer, and the
+  # leak check's options take the common flags too). scripts/test sets the raster threads.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+    PROPERTIES ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0")
 endfunction()
 
 # One benchmark program per source file in bench/.
