@@ -33,10 +33,11 @@ std::vector<Vertex> MakeQuads(float backgroundU0, float backgroundU1, float spri
 {
     std::vector<Vertex> vertices;
     const auto quad = [&](float x, float y, float w, float h, DWORD diffuse, float u0, float u1) {
-        vertices.insert(vertices.end(), {{x - 0.5f, y - 0.5f, 0, diffuse, u0, 0},
-                                         {x + w - 0.5f, y - 0.5f, 0, diffuse, u1, 0},
-                                         {x - 0.5f, y + h - 0.5f, 0, diffuse, u0, 1},
-                                         {x + w - 0.5f, y + h - 0.5f, 0, diffuse, u1, 1}});
+        for (const Vertex& corner : {Vertex{x - 0.5f, y - 0.5f, 0, diffuse, u0, 0},
+                                     Vertex{x + w - 0.5f, y - 0.5f, 0, diffuse, u1, 0},
+                                     Vertex{x - 0.5f, y + h - 0.5f, 0, diffuse, u0, 1},
+                                     Vertex{x + w - 0.5f, y + h - 0.5f, 0, diffuse, u1, 1}})
+            vertices.push_back(corner);
     };
     quad(0, 0, kWidth, kHeight, 0xFFFFFFFF, backgroundU0, backgroundU1);
     unsigned seed = 12345;

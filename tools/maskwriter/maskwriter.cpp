@@ -18,8 +18,9 @@ namespace {
 template <class T>
 void Append(std::vector<std::uint8_t>& bytes, const T& value)
 {
-    const auto* first = reinterpret_cast<const std::uint8_t*>(&value);
-    bytes.insert(bytes.end(), first, first + sizeof value);
+    const std::size_t end = bytes.size();
+    bytes.resize(end + sizeof value);
+    std::memcpy(bytes.data() + end, &value, sizeof value);
 }
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include "Strevan/Common/widetext.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,17 +10,18 @@
 namespace {
 
 // Collects output units up to the buffer's room and remembers whether anything was cut.
+// The units wait in a buffer of their own until Finish, so an argument may be text that
+// lies in the output buffer.
 class WideSink {
 public:
-    WideSink(char16_t* buffer, int capacity) : buffer_(buffer), room_(capacity > 0 ? capacity - 1 : 0) {}
+    explicit WideSink(int capacity) : room_(capacity > 0 ? capacity - 1 : 0) {}
 
     void Put(char16_t unit)
     {
-        if (length_ < room_)
-            buffer_[length_] = unit;
+        if (static_cast<int>(units_.size()) < room_)
+            units_.push_back(unit);
         else
             overflow_ = true;
-        ++length_;
     }
     void Repeat(char16_t unit, int n)
     {
@@ -31,17 +33,18 @@ public:
         for (int i = 0; i < n; ++i)
             Put(static_cast<unsigned char>(bytes[i]));
     }
-    int Finish(int capacity)
+    int Finish(char16_t* buffer, int capacity)
     {
-        if (capacity > 0)
-            buffer_[length_ < room_ ? length_ : room_] = 0;
-        return overflow_ ? -1 : length_;
+        if (capacity > 0) {
+            std::copy(units_.begin(), units_.end(), buffer);
+            buffer[units_.size()] = 0;
+        }
+        return overflow_ ? -1 : static_cast<int>(units_.size());
     }
 
 private:
-    char16_t* buffer_;
     int room_;
-    int length_ = 0;
+    std::u16string units_;
     bool overflow_ = false;
 };
 
@@ -112,11 +115,14 @@ void PutNarrowText(WideSink& sink, const Spec& spec, const char* text)
 template <class T>
 void PutNumber(WideSink& sink, const Spec& spec, const char* lengthModifier, T value)
 {
-    std::string format = "%" + spec.flags;
+    std::string format = "%";
+    format += spec.flags;
     if (spec.width >= 0)
         format += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        format += "." + std::to_string(spec.precision);
+    if (spec.precision >= 0) {
+        format += '.';
+        format += std::to_string(spec.precision);
+    }
     format += lengthModifier;
     format += spec.conversion;
     char small[128];
@@ -194,7 +200,7 @@ bool ParseSpec(const char16_t*& p, va_list& arguments, Spec& spec)
 
 int FormatWideV(char16_t* buffer, int capacity, const char16_t* format, va_list arguments)
 {
-    WideSink sink(buffer, capacity);
+    WideSink sink(capacity);
     va_list args;
     va_copy(args, arguments);
     bool malformed = false;
@@ -233,7 +239,7 @@ int FormatWideV(char16_t* buffer, int capacity, const char16_t* format, va_list 
         }
     }
     va_end(args);
-    const int result = sink.Finish(capacity);
+    const int result = sink.Finish(buffer, capacity);
     return malformed ? -1 : result;
 }
 

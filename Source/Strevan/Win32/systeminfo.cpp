@@ -11,9 +11,14 @@ namespace {
 
 SystemInfo systemInfo;
 
+// Copies the text, cut to the field's room.
 template <std::size_t N> void CopyCut(char (&out)[N], const char* text)
 {
-    std::snprintf(out, N, "%s", text ? text : "");
+    if (!text)
+        text = "";
+    const std::size_t length = strnlen(text, N - 1);
+    std::memcpy(out, text, length);
+    out[length] = 0;
 }
 
 void ReadProcessorKey(SystemInfo& info)

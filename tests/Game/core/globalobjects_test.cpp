@@ -24,7 +24,7 @@ std::vector<ICodec*> ListedCodecs()
 
 std::string Describe(const SceneRef& ref)
 {
-    std::string text = "{" + std::to_string(ref.scene) + ", \"";
+    std::string text = std::string("{").append(std::to_string(ref.scene)).append(", \"");
     for (std::int32_t i = 0; i < ref.path.count; ++i)
         text += static_cast<char>(ref.path.data[i]);
     return text + "\"}";

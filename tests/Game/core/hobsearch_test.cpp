@@ -64,10 +64,8 @@ HobSearch OneOfEach()
 
 TEST(HobSearch, SavedLayout)
 {
-    Bytes expected;
-    AppendInt32(expected, 1); // entries
-    const Bytes texts = {2, 0, 0, 0, 'b', 0, 'g', 0, 1, 0, 0, 0, 'f', 0, 0, 0, 0, 0};
-    expected.insert(expected.end(), texts.begin(), texts.end());
+    Bytes expected = {1, 0, 0, 0,                                                       // entries
+                      2, 0, 0, 0, 'b', 0, 'g', 0, 1, 0, 0, 0, 'f', 0, 0, 0, 0, 0}; // texts
     AppendInt32(expected, 7); // name id
     AppendInt32(expected, 2); // still to find
     AppendInt32(expected, 1); // objects

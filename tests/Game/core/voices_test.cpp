@@ -206,8 +206,9 @@ TEST_F(VoicesTest, DuckingGlidesWithoutOvershooting)
         Frame();
         music.push_back(sound.GetGroupVolume(soundGroupMusic));
         ambience.push_back(sound.GetGroupVolume(soundGroupAmbience));
-        if (i == 10)
+        if (i == 10) {
             EXPECT_EQ(voices.GetSilenceTime(), 0);
+        }
     }
     const float down[] = {0.9f, 0.82f, 0.756f, 0.7048f, 0.7f, 0.7f};
     for (std::size_t i = 0; i < std::size(down); ++i)

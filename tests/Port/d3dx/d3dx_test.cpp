@@ -55,7 +55,7 @@ void PutWord(Bytes& bytes, std::size_t offset, DWORD value)
 Bytes Dds(DWORD width, DWORD height, DWORD pixelFlags, DWORD fourCC, DWORD bits, DWORD red, DWORD green, DWORD blue,
           DWORD alpha, const Bytes& data)
 {
-    Bytes file(128, 0);
+    Bytes file(128 + data.size(), 0);
     std::memcpy(file.data(), "DDS ", 4);
     PutWord(file, 4, 124);
     PutWord(file, 8, 0x1007);
@@ -70,7 +70,8 @@ Bytes Dds(DWORD width, DWORD height, DWORD pixelFlags, DWORD fourCC, DWORD bits,
     PutWord(file, 100, blue);
     PutWord(file, 104, alpha);
     PutWord(file, 108, 0x1000);
-    file.insert(file.end(), data.begin(), data.end());
+    if (!data.empty())
+        std::memcpy(file.data() + 128, data.data(), data.size());
     return file;
 }
 
@@ -330,7 +331,7 @@ TEST_F(D3DX, FilterNonePutsThePictureTopLeftOverTransparentBlack)
     ASSERT_EQ(desc.Width, 2048u);
     ASSERT_EQ(desc.Height, 1024u);
     const std::vector<DWORD> pixels = Pixels(texture);
-    for (const auto [x, y] : {std::pair{0u, 0u}, {1499u, 0u}, {0u, 999u}, {1499u, 999u}, {700u, 300u}})
+    for (const auto& [x, y] : {std::pair{0u, 0u}, {1499u, 0u}, {0u, 999u}, {1499u, 999u}, {700u, 300u}})
         EXPECT_EQ(pixels[y * 2048 + x], picture[y * 1500 + x]) << x << "," << y;
     EXPECT_EQ(pixels[10 * 2048 + 1500], 0u);
     EXPECT_EQ(pixels[1000 * 2048 + 10], 0u);

@@ -42,6 +42,42 @@ TEST(FormatWide, BoundIsCapacityLessTheTerminator)
     EXPECT_EQ(FormatWide(buffer, 4, u"%d", 12345), -1);
 }
 
+TEST(FormatWide, NumbersThatFillTheBufferExactly)
+{
+    // Short numbers and those past the 128-byte scratch of the narrow printf.
+    for (const int width : {5, 127, 128, 300}) {
+        std::u16string buffer(static_cast<std::size_t>(width) + 1, u'#');
+        EXPECT_EQ(FormatWide(buffer.data(), width + 1, u"%*d", width, -42), width) << width;
+        EXPECT_EQ(buffer.substr(static_cast<std::size_t>(width) - 3), std::u16string(u"-42") + u'\0') << width;
+        EXPECT_EQ(buffer[0], u' ') << width;
+        EXPECT_EQ(FormatWide(buffer.data(), width, u"%*d", width, -42), -1) << width;
+        EXPECT_EQ(buffer[static_cast<std::size_t>(width) - 1], u'\0') << width;
+    }
+}
+
+TEST(FormatWide, ArgumentsMayLieInTheOutputBuffer)
+{
+    struct Case {
+        const char16_t* format;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {u"<%ls>", u"<abc>"},
+        {u"%ls%ls", u"abcabc"},
+        {u"%5ls|%.1ls", u"  abc|a"},
+    };
+    for (const Case& c : cases) {
+        char16_t buffer[32] = u"abc";
+        const std::u16string expected = c.expected;
+        EXPECT_EQ(FormatWide(buffer, 32, c.format, buffer, buffer), static_cast<int>(expected.size()));
+        EXPECT_EQ(std::u16string(buffer), expected);
+    }
+    // Cut short: what fitted is still the text as it was before.
+    char16_t buffer[5] = u"abc";
+    EXPECT_EQ(FormatWide(buffer, 5, u"x%ls%ls", buffer, buffer), -1);
+    EXPECT_EQ(std::u16string(buffer), u"xabc");
+}
+
 TEST(FormatWide, MalformedConversionFails)
 {
     char16_t buffer[16];

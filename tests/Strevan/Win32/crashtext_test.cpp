@@ -211,6 +211,8 @@ TEST(FormatBounded, ConversionsAndCuts)
         std::string actual;
     };
     char out[64];
+    // A null text the compiler cannot see, or it would warn about passing one on purpose.
+    const char* volatile noText = nullptr;
     auto format = [&](auto... arguments) {
         FormatBounded(out, sizeof out, arguments...);
         return std::string(out);
@@ -220,7 +222,7 @@ TEST(FormatBounded, ConversionsAndCuts)
         {"SignatureL ", format("%-10.10s ", "SignatureLonger")},
         {"0x00000000DEADBEEF", format("0x%016llX", 0xDEADBEEFull)},
         {"-42|   -7|-0007|ff|FF|4294967295|x|%", format("%d|%5d|%05d|%x|%X|%u|%c|%%", -42, -7, -7, 255, 255, 4294967295u, 'x')},
-        {"(null)", format("%s", static_cast<const char*>(nullptr))},
+        {"(null)", format("%s", noText)},
         {"-9223372036854775808", format("%lld", -9223372036854775807ll - 1)},
     };
     for (const Case& c : cases)
