@@ -34,10 +34,15 @@ DWORD_PTR MaskOf(const cpu_set_t& set)
     return mask;
 }
 
+// The C library reads the processor list from /sys at every ask, and the game asks every
+// frame; the processors a system has do not change while it runs.
 DWORD_PTR SystemMask()
 {
-    const long processors = sysconf(_SC_NPROCESSORS_CONF);
-    return processors >= maskBits ? ~DWORD_PTR{0} : (DWORD_PTR{1} << processors) - 1;
+    static const DWORD_PTR mask = [] {
+        const long processors = sysconf(_SC_NPROCESSORS_CONF);
+        return processors >= maskBits ? ~DWORD_PTR{0} : (DWORD_PTR{1} << processors) - 1;
+    }();
+    return mask;
 }
 
 } // namespace

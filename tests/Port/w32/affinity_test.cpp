@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 namespace {
 
 TEST(GetProcessAffinityMask, RealMaskIsWithinTheSystemMask)
@@ -16,6 +19,31 @@ TEST(GetProcessAffinityMask, RealMaskIsWithinTheSystemMask)
     const DWORD_PTR previous = SetThreadAffinityMask(GetCurrentThread(), lowest);
     EXPECT_EQ(previous, process);
     EXPECT_EQ(SetThreadAffinityMask(GetCurrentThread(), previous), lowest);
+}
+
+// Read calls this process has made so far, as /proc/self/io counts them; -1 where the
+// system keeps no count.
+long long ReadCalls()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "syscr:")
+            return value;
+    return -1;
+}
+
+TEST(GetProcessAffinityMask, AskingEveryFrameReadsNoFile)
+{
+    DWORD_PTR process = 0, system = 0;
+    ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &process, &system));
+    const long long before = ReadCalls();
+    if (before < 0)
+        GTEST_SKIP() << "no read count in /proc/self/io";
+    for (int frame = 0; frame < 100; ++frame)
+        ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &process, &system));
+    EXPECT_LT(ReadCalls() - before, 10); // the count's own reading, not one per ask
 }
 
 TEST(AffinityHook, InjectedMasksAreReportedAndThreadMasksRecorded)
