@@ -1,6 +1,7 @@
 #include "Port/d3d8/framebuffer.h"
 
 #include "Port/d3d8/objects.h"
+#include "Port/w32/picturerect.h"
 
 #include <vector>
 
@@ -66,10 +67,16 @@ void Framebuffer::Clear(DWORD rectCount, const D3DRECT* rects, D3DCOLOR colour)
 
 void Framebuffer::BlitToWindow(int windowWidth, int windowHeight)
 {
+    const RECT picture =
+        port::PictureRect(static_cast<int>(width_), static_cast<int>(height_), windowWidth, windowHeight);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, static_cast<GLint>(width_), static_cast<GLint>(height_), 0, 0, windowWidth, windowHeight,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // GL rows run bottom-up.
+    glBlitFramebuffer(0, 0, static_cast<GLint>(width_), static_cast<GLint>(height_), picture.left,
+                      windowHeight - picture.bottom, picture.right, windowHeight - picture.top, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
     Bind();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The back buffer: an RGBA8 framebuffer of the present size. It keeps its pixels
-// until the next clear; Present stretches it onto the window.
+// until the next clear; Present scales it onto the window at its own aspect.
 #include "Port/d3d8/d3d8types.h"
 #include "Port/d3d8/gl.h"
 
@@ -24,7 +24,8 @@ public:
     void Bind();
     // rects in back-buffer pixels, top-down; none = everything.
     void Clear(DWORD rectCount, const D3DRECT* rects, D3DCOLOR colour);
-    // Copies it stretched onto the window's framebuffer of the given size.
+    // Copies it onto the window's framebuffer of the given size, as large as fits at its
+    // own aspect, centred between black bars (port::PictureRect).
     void BlitToWindow(int windowWidth, int windowHeight);
 
     // Whole back buffer to and from a store of its size, converting the format.

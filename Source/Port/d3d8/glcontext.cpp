@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 namespace port::d3d8 {
 
 std::unique_ptr<GlContext> GlContext::Create(SDL_Window* window)
@@ -26,6 +28,13 @@ GlContext::~GlContext()
 
 void GlContext::SetFullScreen(bool fullScreen)
 {
+    // Without a window manager nothing answers the request for full screen, so the window
+    // first covers its display by itself.
+    SDL_Rect display;
+    if (fullScreen && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) == 0) {
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+    }
     SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     SDL_GL_SetSwapInterval(fullScreen ? 1 : 0);
 }

@@ -14,7 +14,8 @@ public:
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;
 
-    // Full screen is the desktop's mode; swaps wait for one refresh there, none in a window.
+    // Full screen is the desktop's mode, the window covering its display; swaps wait for
+    // one refresh there, none in a window.
     void SetFullScreen(bool fullScreen);
     static void WindowSize(SDL_Window* window, int* width, int* height);
     void WindowSize(int* width, int* height) const { WindowSize(window_, width, height); }

@@ -5,6 +5,7 @@
 #include "Port/w32/lasterror.h"
 #include "Port/w32/module.h"
 #include "Port/w32/paint.h"
+#include "Port/w32/picturerect.h"
 #include "Port/w32/pointer.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Graphics/canvas.h"
@@ -234,8 +235,14 @@ void WindowDX8::MousePosition(std::int32_t* x, std::int32_t* y)
     float clientX = static_cast<float>(cursor.x);
     float clientY = static_cast<float>(cursor.y);
     if (clientWidth > 0 && clientHeight > 0) {
-        clientX = clientX * static_cast<float>(appliedSettings.width) / static_cast<float>(clientWidth);
-        clientY = clientY * static_cast<float>(appliedSettings.height) / static_cast<float>(clientHeight);
+        // Through the rectangle the picture is presented in (port::PictureRect).
+        const int width = static_cast<int>(appliedSettings.width);
+        const int height = static_cast<int>(appliedSettings.height);
+        const RECT picture = port::PictureRect(width, height, clientWidth, clientHeight);
+        clientX = (clientX - static_cast<float>(picture.left)) * static_cast<float>(width) /
+                  static_cast<float>(picture.right - picture.left);
+        clientY = (clientY - static_cast<float>(picture.top)) * static_cast<float>(height) /
+                  static_cast<float>(picture.bottom - picture.top);
     }
     *x = static_cast<std::int32_t>((mouseOffsetX + clientX) * mouseScaleX);
     *y = static_cast<std::int32_t>((mouseOffsetY + clientY) * mouseScaleY);

@@ -1,6 +1,7 @@
 // The device's objects, threads, loss and the test hooks.
 #include "Port/d3d8/d3d8hooks.h"
 #include "Port/d3d8/devicefixture.h"
+#include "Port/d3d8/gl.h"
 
 #include <thread>
 
@@ -112,6 +113,26 @@ TEST_F(Direct3DDevice8, ResetWhileStillLostOrWithARenderTargetHeldFails)
     EXPECT_EQ(desc.Width, 8u);
     EXPECT_EQ(desc.Height, 4u);
     target->Release();
+}
+
+TEST_F(Direct3DDevice8, PresentKeepsThePicturesAspectBetweenBlackBars)
+{
+    CloseDevice();
+    OpenDevice(1280, 768, 1000, 400); // the picture: 667 x 400 at x 166-832
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF20C040, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0); // what the window shows
+    struct Case {
+        int x, y;
+        DWORD rgb;
+    };
+    for (const Case& c : {Case{0, 200, 0}, Case{165, 200, 0}, Case{166, 200, 0x20C040}, Case{500, 0, 0x20C040},
+                          Case{500, 399, 0x20C040}, Case{832, 200, 0x20C040}, Case{833, 200, 0}, Case{999, 399, 0}}) {
+        DWORD pixel = 0;
+        glReadPixels(c.x, 400 - 1 - c.y, 1, 1, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &pixel);
+        EXPECT_EQ(pixel & 0xFFFFFF, c.rgb) << c.x << ", " << c.y;
+    }
 }
 
 TEST_F(Direct3DDevice8, BackBufferKeepsItsPixelsUntilTheNextClear)

@@ -6,11 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
-void DeviceTest::OpenDevice(UINT backWidth, UINT backHeight)
+void DeviceTest::OpenDevice(UINT backWidth, UINT backHeight, int windowWidth, int windowHeight)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    window.sdlWindow = SDL_CreateWindow("test", 0, 0, static_cast<int>(backWidth), static_cast<int>(backHeight),
+    window.sdlWindow = SDL_CreateWindow("test", 0, 0, windowWidth > 0 ? windowWidth : static_cast<int>(backWidth),
+                                        windowHeight > 0 ? windowHeight : static_cast<int>(backHeight),
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(window.sdlWindow, nullptr) << SDL_GetError();
     direct3d = Direct3DCreate8(D3D_SDK_VERSION);

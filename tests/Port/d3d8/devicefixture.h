@@ -20,7 +20,8 @@ protected:
     void SetUp() override { OpenDevice(16, 16); }
     void TearDown() override;
 
-    void OpenDevice(UINT width, UINT height);
+    // A back buffer of the size, on a window of its own size unless one is given.
+    void OpenDevice(UINT width, UINT height, int windowWidth = 0, int windowHeight = 0);
     void CloseDevice();
 
     // A texture of the given pixels (A8R8G8B8, rows top-down).

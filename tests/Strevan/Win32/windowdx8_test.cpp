@@ -348,6 +348,25 @@ TEST_F(WindowDX8Test, MouseMappingUndoesTheShrink)
     EXPECT_EQ(mouse.previousAxes[0], 1278);
 }
 
+TEST_F(WindowDX8Test, MouseMappingFollowsThePictureInAWindowOfAnotherShape)
+{
+    Create();
+    // The user made the window 1000 x 400: the picture is 667 x 400 between bars at x 0-165
+    // and 833-999, as Present draws it.
+    ASSERT_TRUE(SetWindowPos(window.GetHandle(), nullptr, 0, 0, 1000, 400, SWP_NOMOVE | SWP_NOZORDER));
+    Send(WM_SIZE, SIZE_RESTORED, MAKELPARAM(1000, 400));
+    struct Case {
+        int clientX, clientY, x, y;
+    };
+    for (const Case& c : {Case{500, 200, 640, 384}, Case{166, 0, 0, 0}, Case{832, 399, 1278, 766}}) {
+        port::SetPointer(window.GetHandle(), c.clientX, c.clientY);
+        Send(WM_LBUTTONDOWN);
+        EXPECT_EQ(mouse.axes[0], c.x) << c.clientX;
+        EXPECT_EQ(mouse.axes[1], c.y) << c.clientY;
+        Send(WM_LBUTTONUP);
+    }
+}
+
 TEST_F(WindowDX8Test, PointerInClientCountsEveryEdge)
 {
     const RECT workArea{0, 0, 1024, 738};
