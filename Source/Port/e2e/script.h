@@ -16,7 +16,8 @@
 //   <frame> pace <n>            this frame and the later ones last n/60 s of game time,
 //                               n from 1 to 3600 (1 at the start)
 //   <frame> shot <file>         the picture presented last, as a 24-bit BMP; the path is
-//                               relative to the working directory
+//                               relative to the working directory (the game program's
+//                               own folder once it runs)
 //   <frame> quit                the window is closed, as by its close button
 // A frame is a number counted from 0, or "+N": N frames after the line before (after
 // frame 0 on the first line). Frames never go back from one line to the next. '#'

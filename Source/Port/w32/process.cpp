@@ -28,14 +28,38 @@ int RunProgramAndWait(const char* path, char* const arguments[])
     return WEXITSTATUS(status);
 }
 
-bool ProgramBesideExecutable(const char* name, char* path, std::size_t capacity)
+namespace {
+
+// The executable's folder with its final '/' into path: the folder's length, or 0 when
+// it does not fit. Async-signal-safe.
+std::size_t ExecutableFolder(char* path, std::size_t capacity)
 {
     const ssize_t length = readlink("/proc/self/exe", path, capacity);
     if (length <= 0 || static_cast<std::size_t>(length) >= capacity)
-        return false;
+        return 0;
     std::size_t folderEnd = static_cast<std::size_t>(length);
     while (folderEnd > 0 && path[folderEnd - 1] != '/')
         --folderEnd;
+    return folderEnd;
+}
+
+} // namespace
+
+bool EnterExecutableFolder()
+{
+    char folder[4096];
+    const std::size_t length = ExecutableFolder(folder, sizeof folder);
+    if (length == 0)
+        return false;
+    folder[length] = 0;
+    return chdir(folder) == 0;
+}
+
+bool ProgramBesideExecutable(const char* name, char* path, std::size_t capacity)
+{
+    const std::size_t folderEnd = ExecutableFolder(path, capacity);
+    if (folderEnd == 0)
+        return false;
     const std::size_t nameLength = std::strlen(name);
     if (folderEnd + nameLength + 1 > capacity)
         return false;

@@ -1,5 +1,6 @@
 #pragma once
-// Starting a helper program and waiting for it, also from inside a crash.
+// Starting a helper program and waiting for it, also from inside a crash; the program's
+// own folder.
 #include <cstddef>
 
 namespace port {
@@ -8,6 +9,10 @@ namespace port {
 // process's environment, and waits for it: its exit code, or -1 when it could not run
 // or did not exit normally. Async-signal-safe.
 int RunProgramAndWait(const char* path, char* const arguments[]);
+
+// Makes the executable's folder the working directory, as the game's shortcut does on
+// the original platform; false when it cannot.
+bool EnterExecutableFolder();
 
 // The full path of a program in the executable's folder; false when it does not fit
 // or is not there. Async-signal-safe.

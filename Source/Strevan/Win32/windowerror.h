@@ -1,10 +1,15 @@
 #pragma once
 // The fatal-error window: the sorry message with the support e-mail above the error
-// text, and an "OK" button. It is shown by the crash-window program beside the game;
-// without a display or that program, a message box shows the error text instead.
+// text, and an "OK" button. The error text always goes to stderr as well; the window is
+// shown by the crash-window program beside the game when there is a display, else a
+// message box shows the error text.
 
 constexpr int errorMessageCapacity = 512;
 constexpr int errorTextCapacity = 2048;
+
+// The sentence of the error and crash messages that names the support e-mail, up to
+// the address; empty when no address is set, and the sentence is left out.
+const char* SupportLine();
 
 // The message with the support e-mail, cut to capacity - 1 characters.
 int FormatErrorMessage(char* out, int capacity);

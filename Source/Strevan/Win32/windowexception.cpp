@@ -22,8 +22,8 @@ int FormatCrashMessage(char* out, int capacity)
                          "This program has encountered a serious error and needs to close.  You can help prevent this "
                          "error from occurring in the future by reporting the error.  The following data will be sent "
                          "to technical support when you press send.  This report will be treated as confidential and "
-                         "anonymous.  For more information, please email  %s",
-                         GetSupportEmail());
+                         "anonymous.%s%s",
+                         SupportLine(), GetSupportEmail());
 }
 
 WindowException::WindowException()

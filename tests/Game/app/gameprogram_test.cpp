@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -22,10 +23,33 @@ namespace {
 
 constexpr auto runLimit = std::chrono::seconds(90);
 
-// A program folder with its own data and lock folders below it.
+// A program folder with the game program and its own data and lock folders below it.
 class ProgramFolder : public TempFolder {
 public:
+    ProgramFolder()
+    {
+        // A link to the built program (a copy where no link can be made), so that the
+        // program's own folder is this one.
+        std::error_code failure;
+        std::filesystem::create_hard_link(GAME_PROGRAM, Program(), failure);
+        if (failure)
+            std::filesystem::copy_file(GAME_PROGRAM, Program());
+    }
+
+    std::filesystem::path Program() const { return *this / "orvendel"; }
     std::filesystem::path DataFolder() const { return *this / "data/Lumenway/Lumenway/Orvendel Thornmere"; }
+    std::filesystem::path ErrorFile() const { return *this / "stderr.txt"; }
+
+    // A media folder that starts the intro: the index and an empty archive (a zero-byte
+    // file would not open).
+    void WriteStartMedia() const
+    {
+        Write("media/resources.xml", "<Resources><Startup>"
+                                     "<Resource type=\"raw\" name=\"startup_index\" path=\"resources.xml\"/>"
+                                     "</Startup></Resources>");
+        std::filesystem::create_directories(*this / "empty");
+        ASSERT_EQ(BuildPack(*this / "empty", *this / "media/media.pack", 9), "");
+    }
 
     // The environment a headless run gets, set in this process.
     void SetEnvironment() const
@@ -38,10 +62,15 @@ public:
     }
 };
 
-// The game program in a child on a terminal, so that its output arrives line by line.
+// What a run changes in the headless environment, in the child before the program starts.
+using EnvironmentChange = void (*)();
+
+// The folder's game program in a child on a terminal, so that its output arrives line by
+// line; its stderr goes to the folder's error file.
 class GameRun {
 public:
-    explicit GameRun(const ProgramFolder& folder)
+    GameRun(const ProgramFolder& folder, const std::filesystem::path& workingDirectory,
+            EnvironmentChange change = nullptr)
     {
         pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
         if (pid_ == 0) {
@@ -49,8 +78,11 @@ public:
             // The first GL draw leaves two blocks in the driver that no suppression can
             // name (no frames but the sanitizer's own), so a whole run has no leak check.
             setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-            if (chdir(folder.Path().c_str()) == 0)
-                execl(GAME_PROGRAM, GAME_PROGRAM, static_cast<char*>(nullptr));
+            if (change)
+                change();
+            const int errors = open(folder.ErrorFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (errors >= 0 && dup2(errors, STDERR_FILENO) >= 0 && chdir(workingDirectory.c_str()) == 0)
+                execl(folder.Program().c_str(), "orvendel", static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -120,41 +152,83 @@ private:
     }
 };
 
-TEST(GameProgram, StartsWithTheIntroAndSavesWhenClosed)
+TEST(GameProgram, StartsFromAnyWorkingDirectoryWithTheIntroAndSavesWhenClosed)
 {
     ProgramFolder folder;
-    folder.Write("media/resources.xml", "<Resources><Startup>"
-                                        "<Resource type=\"raw\" name=\"startup_index\" path=\"resources.xml\"/>"
-                                        "</Startup></Resources>");
-    // The archive sits in the media folder; a zero-byte file would not open.
-    std::filesystem::create_directories(folder / "empty");
-    ASSERT_EQ(BuildPack(folder / "empty", folder / "media/media.pack", 9), "");
+    folder.WriteStartMedia();
+    // Elsewhere, the media and settings of the folder are not at hand.
+    std::filesystem::create_directories(folder / "elsewhere");
 
-    GameRun game(folder);
+    GameRun game(folder, folder / "elsewhere");
     ASSERT_TRUE(game.Started());
-    ASSERT_TRUE(game.WaitForOutput("SceneIntro::SceneEnter")) << game.Output();
+    ASSERT_TRUE(game.WaitForOutput("SceneIntro::SceneEnter")) << game.Output() << ProgramFolder::Read(folder.ErrorFile());
     game.RequestClose();
     EXPECT_EQ(game.WaitForExit(), 0) << game.Output();
     for (const char* file : {"system.sav", "game.sav", "highscores.sav"})
         EXPECT_TRUE(std::filesystem::exists(folder.DataFolder() / file)) << file;
 }
 
-TEST(RunGame, AnErrorThatEndsTheRunIsShownAndTheRunStillEndsWithZero)
+TEST(GameProgram, AMissingArchiveEndsTheRunWithAStatusAndTheErrorOnStderr)
+{
+    ProgramFolder folder;
+    folder.WriteStartMedia();
+    std::filesystem::remove(folder / "media/media.pack");
+
+    GameRun game(folder, "/");
+    ASSERT_TRUE(game.Started());
+    EXPECT_EQ(game.WaitForExit(), 1) << game.Output();
+    EXPECT_NE(ProgramFolder::Read(folder.ErrorFile())
+                  .find("orvendel: There appears to be a problem with your installation."),
+              std::string::npos)
+        << ProgramFolder::Read(folder.ErrorFile());
+}
+
+TEST(GameProgram, WithoutAVideoDeviceItSaysSoAndEndsWithOne)
+{
+    struct Case {
+        const char* name;
+        EnvironmentChange change;
+        const char* message;
+    };
+    const Case cases[] = {
+        // SDL would fall back to its offscreen driver and the game would run unseen.
+        {"no display", [] { unsetenv("SDL_VIDEODRIVER"); unsetenv("DISPLAY"); unsetenv("WAYLAND_DISPLAY"); },
+         "orvendel: no display: neither DISPLAY nor WAYLAND_DISPLAY is set (to run without a window, set "
+         "SDL_VIDEODRIVER=offscreen)\n"},
+        {"a driver that cannot start", [] { setenv("SDL_VIDEODRIVER", "x11", 1); unsetenv("DISPLAY"); },
+         "orvendel: no video device: "},
+    };
+    for (const Case& c : cases) {
+        ProgramFolder folder;
+        folder.WriteStartMedia();
+        GameRun game(folder, folder.Path(), c.change);
+        ASSERT_TRUE(game.Started());
+        EXPECT_EQ(game.WaitForExit(), 1) << c.name << game.Output();
+        EXPECT_TRUE(ProgramFolder::Read(folder.ErrorFile()).starts_with(c.message))
+            << c.name << ": " << ProgramFolder::Read(folder.ErrorFile());
+    }
+}
+
+TEST(RunGame, AnErrorThatEndsTheRunIsShownOnStderrAndEndsWithOne)
 {
     // In a copy of this program of its own: the run changes process-wide state.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            ProgramFolder folder; // no media at all
-            folder.SetEnvironment();
+            TempFolder folder; // no media at all
+            std::filesystem::create_directories(folder / "run");
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
             std::filesystem::current_path(folder.Path());
             const int result = RunGame(0, nullptr);
             const bool filterRemoved = SetUnhandledExceptionFilter(nullptr) == nullptr;
             std::filesystem::current_path("/");
             std::filesystem::remove_all(folder.Path());
-            std::exit(result == 0 && filterRemoved ? 0 : 1);
+            std::exit(filterRemoved ? result : 99);
         },
-        testing::ExitedWithCode(0), "There appears to be a problem with your installation");
+        testing::ExitedWithCode(1), "There appears to be a problem with your installation");
 }
 
 } // namespace

@@ -30,7 +30,7 @@ protected:
     }
 };
 
-TEST_F(ErrorWindows, HeadlessErrorWindowFallsBackToTheMessageBox)
+TEST_F(ErrorWindows, TheErrorTextGoesToStderr)
 {
     testing::internal::CaptureStderr();
     WindowError window(nullptr);
@@ -42,6 +42,18 @@ TEST_F(ErrorWindows, HeadlessErrorWindowFallsBackToTheMessageBox)
     testing::internal::CaptureStderr();
     WindowError shown("There appears to be a problem with your installation.");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "orvendel: There appears to be a problem with your installation.\n");
+}
+
+TEST_F(ErrorWindows, WithoutASupportAddressTheMessagesLeaveOutTheEmailSentence)
+{
+    SetSupportEmail("");
+    WindowException crash;
+    EXPECT_TRUE(std::string(crash.Message()).ends_with("treated as confidential and anonymous.")) << crash.Message();
+    testing::internal::CaptureStderr();
+    WindowError window("There appears to be a problem with your installation.");
+    testing::internal::GetCapturedStderr();
+    EXPECT_STREQ(window.Message(), "This program has encountered an error and needs to close.  We are sorry for the "
+                                   "inconvenience.");
 }
 
 TEST_F(ErrorWindows, LongTextsFitTheirBuffers)
