@@ -136,8 +136,8 @@ public:
     void SetupThreadAffinity();
 
     // The back buffer, or the area {x, y, width, height} of it, as a BMP file. Nothing
-    // without the Direct3D canvas and its device.
-    static void SaveScreenshot(const char* path, const Rect* area);
+    // without the Direct3D canvas and its device. True when the file was written.
+    static bool SaveScreenshot(const char* path, const Rect* area);
 
     // The pieces of a frame that need nothing but their arguments.
 

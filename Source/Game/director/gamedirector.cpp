@@ -5,6 +5,7 @@
 #include "Engine/Input/mousedevice.h"
 #include "Engine/Win32/gameprocess.h"
 #include "Engine/Win32/timescale.h"
+#include "Engine/gamesave.h"
 #include "Game/core/ambientsound.h"
 #include "Game/core/framerate.h"
 #include "Game/core/inputblock.h"
@@ -14,6 +15,7 @@
 #include "Game/director/editormode.h"
 #include "Game/effects/actionhl.h"
 #include "Game/gameui/menusystem.h"
+#include "Port/w32/file.h"
 #include "Port/w32/lasterror.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/stringconversion.h"
@@ -22,8 +24,6 @@
 #include "Strevan/Resources/resourceloader.h"
 #include "Strevan/Win32/clock.h"
 #include "Strevan/Win32/fmodsound.h"
-
-#include <cstdio>
 
 std::int32_t screenshotCounter = 0;
 
@@ -74,6 +74,24 @@ void ShowEditorBox(TextBox8& box, const char16_t* text)
 void ScreenshotName(std::int32_t number, NarrowString& name)
 {
     name.Format(screenshotFormat, number);
+}
+
+// The name in the data folder, where screenshots go when the program's folder cannot
+// take them (an installed game's folder may be read-only).
+void InDataFolder(const NarrowString& name, NarrowString& path)
+{
+    path.Format("%s%s", GameSave::Instance()->folder.data, name.data);
+}
+
+// True when a screenshot of the number exists in the working directory or the data folder.
+bool ScreenshotTaken(std::int32_t number)
+{
+    NarrowString name;
+    NarrowString inDataFolder;
+    ScreenshotName(number, name);
+    InDataFolder(name, inDataFolder);
+    return GetFileAttributesA(name.data) != INVALID_FILE_ATTRIBUTES ||
+           GetFileAttributesA(inDataFolder.data) != INVALID_FILE_ATTRIBUTES;
 }
 
 } // namespace
@@ -130,15 +148,8 @@ void GameDirector::SceneEnter()
     loadState = loadIdle;
     percentLoaded = 0;
 
-    NarrowString name;
-    for (;;) {
-        ScreenshotName(screenshotCounter, name);
-        std::FILE* existing = std::fopen(name.data, "rb");
-        if (!existing)
-            break;
-        std::fclose(existing);
+    while (ScreenshotTaken(screenshotCounter))
         ++screenshotCounter;
-    }
 
     SetUpEditorBox(editorTitle, editorTitleFlags, GameProcess::GetScreenWidth(), editorTitleHeight);
     editorTitle.SetVisible(false);
@@ -314,7 +325,11 @@ void GameDirector::SaveScreenshot()
 {
     NarrowString name;
     ScreenshotName(screenshotCounter, name);
-    GameProcess::SaveScreenshot(name.data, nullptr);
+    if (!GameProcess::SaveScreenshot(name.data, nullptr)) {
+        NarrowString inDataFolder;
+        InDataFolder(name, inDataFolder);
+        GameProcess::SaveScreenshot(inDataFolder.data, nullptr);
+    }
     ++screenshotCounter;
 }
 

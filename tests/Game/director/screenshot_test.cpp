@@ -1,5 +1,6 @@
 #include "Engine/Input/keyboarddevice.h"
 #include "Engine/Input/mousedevice.h"
+#include "Engine/gamesave.h"
 #include "Game/director/gamedirector.h"
 #include "support/canvas/canvasfixture.h"
 #include "support/screensizes.h"
@@ -53,3 +54,28 @@ TEST_F(DirectorScreenshotTest, F11WritesTheFirstNumberNotTaken)
     EXPECT_EQ(TempFolder::Read(folder / "ScreenShot002.bmp").substr(0, 2), "BM");
     EXPECT_FALSE(std::filesystem::exists(folder / "ScreenShot003.bmp"));
 }
+
+TEST_F(DirectorScreenshotTest, WhereTheWorkingDirectoryTakesNoFileTheDataFolderGetsIt)
+{
+    TempFolder data;
+    data.Write("ScreenShot000.bmp", "old");
+    NarrowString& dataFolder = GameSave::Instance()->folder;
+    const NarrowString previousDataFolder(dataFolder);
+    dataFolder.Format("%s/", data.Path().c_str());
+    // A working directory that is gone takes no file, whoever runs the test.
+    std::filesystem::create_directory(folder / "gone");
+    std::filesystem::current_path(folder / "gone");
+    std::filesystem::remove(folder / "gone");
+    screenshotCounter = 0;
+    {
+        GameDirector director;
+        director.SceneEnter();
+        EXPECT_EQ(screenshotCounter, 1); // the data folder's pictures count too
+        keyboard.PressKey(GameDirector::screenshotKey);
+        director.HandleInput();
+    }
+    dataFolder.Assign(previousDataFolder.data);
+    EXPECT_EQ(TempFolder::Read(data / "ScreenShot000.bmp"), "old");
+    EXPECT_EQ(TempFolder::Read(data / "ScreenShot001.bmp").substr(0, 2), "BM");
+}
+
