@@ -19,6 +19,19 @@ TEST_F(Window, CreationHandsTheParameterToWmNcCreate)
     EXPECT_EQ(GetWindowLongPtrA(window, GWL_STYLE), LONG_PTR(decorated));
 }
 
+TEST_F(Window, OnlyASizingFrameLetsTheUserResize)
+{
+    const auto resizable = [](HWND w) { return (SDL_GetWindowFlags(w->sdlWindow) & SDL_WINDOW_RESIZABLE) != 0; };
+    MakeWindow(decorated, false);
+    EXPECT_TRUE(resizable(window));
+    for (const DWORD style : {DWORD{WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU}, DWORD{WS_POPUP}}) {
+        HWND fixed = CreateWindowExA(0, className, "fixed", style, 0, 0, 100, 100, nullptr, nullptr, nullptr, this);
+        ASSERT_NE(fixed, nullptr);
+        EXPECT_FALSE(resizable(fixed)) << std::hex << style;
+        DestroyWindow(fixed);
+    }
+}
+
 TEST_F(Window, RefusedCreationLeavesNoWindow)
 {
     MakeWindow(decorated, false);
