@@ -13,7 +13,7 @@ namespace {
 // What a documented raise throws back to WithDocumentedRaises.
 struct DocumentedRaise {};
 
-thread_local std::initializer_list<std::string_view> documentedRaises;
+thread_local std::vector<std::string_view> documentedRaises;
 
 void EndDocumentedRaise(const EXCEPTION_RECORD& record)
 {
@@ -50,7 +50,7 @@ void WithDocumentedRaises(std::initializer_list<std::string_view> documented, co
     } catch (const DocumentedRaise&) {
     }
     port::SetRaiseHook(nullptr);
-    documentedRaises = {};
+    documentedRaises.clear();
 }
 
 void Require(bool holds, const char* what)

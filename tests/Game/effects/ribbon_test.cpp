@@ -37,7 +37,7 @@ protected:
 
 TEST_F(RibbonTest, TooSmallAGridStaysEmptyAndEndVerticesThrows)
 {
-    for (const auto [rows, columns] : {std::pair{1, 5}, std::pair{5, 1}, std::pair{0, 0}}) {
+    for (const auto& [rows, columns] : {std::pair{1, 5}, std::pair{5, 1}, std::pair{0, 0}}) {
         ribbon.BeginVertices(rows, columns);
         EXPECT_EQ(ribbon.rows, 0);
         EXPECT_EQ(ribbon.columns, 0);
