@@ -19,6 +19,7 @@
 #include "pngwriter.h"
 
 #include "ratioreporter.h"
+#include "screencanvas.h"
 
 #include <SDL2/SDL.h>
 #include <zlib.h>
@@ -206,23 +207,7 @@ public:
 
     SceneMedia()
     {
-        port::d3d8::AdapterDescription adapter = port::d3d8::DefaultAdapterDescription();
-        adapter.desktop.Width = screenWidth;
-        adapter.desktop.Height = screenHeight;
-        adapter.modes.push_back(adapter.desktop);
-        port::d3d8::SetAdapterDescription(adapter);
-        canvas.Init(nullptr);
-        record.sdlWindow = SDL_CreateWindow("scene media", 0, 0, screenWidth, screenHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        settings.width = screenWidth;
-        settings.height = screenHeight;
-        settings.vertexProcessing = DisplaySettings::hardwareVertexProcessing;
-        canvas.InitPresentParams(&record);
-        if (!record.sdlWindow || !canvas.ChooseDisplayMode(settings)) {
-            std::fprintf(stderr, "no display: %s\n", SDL_GetError());
-            std::exit(1);
-        }
-        canvas.SetPresentParams(settings);
-        canvas.CreateDevice(&record, &settings);
+        OpenScreenCanvas(canvas, record, settings, "scene media", screenWidth, screenHeight);
 
         char pattern[] = "/tmp/orvendel_scenesXXXXXX";
         folder_ = mkdtemp(pattern);

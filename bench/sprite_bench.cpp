@@ -18,6 +18,7 @@
 #include "glquads.h"
 #include "pixelsums.h"
 #include "ratioreporter.h"
+#include "screencanvas.h"
 
 #include <SDL2/SDL.h>
 
@@ -67,25 +68,7 @@ struct Engine {
 
     Engine()
     {
-        // A desktop as large as the screen, so the canvas keeps the full width.
-        port::d3d8::AdapterDescription adapter = port::d3d8::DefaultAdapterDescription();
-        adapter.desktop.Width = screenWidth;
-        adapter.desktop.Height = screenHeight;
-        adapter.modes.push_back(adapter.desktop);
-        port::d3d8::SetAdapterDescription(adapter);
-        canvas.Init(nullptr);
-        record.sdlWindow = SDL_CreateWindow("sprite bench", 0, 0, screenWidth, screenHeight,
-                                            SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        settings.width = screenWidth;
-        settings.height = screenHeight;
-        settings.vertexProcessing = DisplaySettings::hardwareVertexProcessing;
-        canvas.InitPresentParams(&record);
-        if (!record.sdlWindow || !canvas.ChooseDisplayMode(settings)) {
-            std::fprintf(stderr, "no display: %s\n", SDL_GetError());
-            std::exit(1);
-        }
-        canvas.SetPresentParams(settings);
-        canvas.CreateDevice(&record, &settings);
+        OpenScreenCanvas(canvas, record, settings, "sprite bench", screenWidth, screenHeight);
         context = SDL_GL_GetCurrentContext();
         shaders = std::make_unique<ShaderManagerDX>();
         shaders->SetDevice(canvas.GetDevice());

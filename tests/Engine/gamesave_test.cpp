@@ -130,14 +130,7 @@ protected:
         return store.SaveProfileBuffer(name, bytes.data(), static_cast<std::int32_t>(bytes.size()));
     }
 
-    std::vector<std::string> FileNames() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> FileNames() const { return folder.FileNames(); }
 };
 
 TEST_F(GameSaveTest, FileNamesAreLowerCasedSystemRenamedAndCut)

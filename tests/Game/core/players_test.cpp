@@ -125,14 +125,7 @@ public:
         std::filesystem::create_directories(folder.Path());
     }
 
-    std::vector<std::string> FileNames() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> FileNames() const { return folder.FileNames(); }
 
     Players& Start(bool fullScreen = false, bool wideScreen = false)
     {
