@@ -9,26 +9,6 @@
 #include "Strevan/Resources/archivekey.h"
 #include "Strevan/Resources/resourceloader.h"
 
-#include <openssl/sha.h>
-
-#include <fstream>
-#include <iterator>
-#include <string>
-
-namespace {
-
-// The build digest as DigestFile makes it, the SHA-1 of the program's bytes, through
-// OpenSSL: the game's own SHA-1 takes seconds over a sanitized debug program, and the
-// checker runs several times a scenario.
-void DigestProgram(const char* path, SaveDigest digest)
-{
-    std::ifstream file(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    SHA1(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
-}
-
-} // namespace
-
 void OpenSaveStore(TmrProcess& process, const char* gameProgram)
 {
     VendorInfo vendor;
@@ -46,7 +26,7 @@ void OpenSaveStore(TmrProcess& process, const char* gameProgram)
     loader.SetPathPrefix(vendor.locale.data);
 
     SaveDigest buildDigest;
-    DigestProgram(gameProgram, buildDigest);
+    DigestFile(gameProgram, buildDigest);
     SaveDigest vendorDigest;
     DigestVendorKey(loader, vendor.keyFile, vendorDigest);
     NarrowString dataFolder;
