@@ -116,6 +116,13 @@ void ParseStringTable(const WideString& text)
     }
 }
 
+void DefineGlobalVariables()
+{
+    if (const XmlNode* globals = GetSettingsXml().FindPath(u"Settings/GlobalVars"))
+        for (std::int32_t i = 0; i < globals->GetChildCount(); ++i)
+            DefineStringVar(globals->GetChild(i)->GetName(), globals->GetChild(i)->GetText());
+}
+
 void LoadStartupConfiguration()
 {
     ResourceLoader* loader = ResourceLoader::Instance();
@@ -130,9 +137,7 @@ void LoadStartupConfiguration()
         SettingsDocument().SetBasePath(u"");
     }
 
-    if (const XmlNode* globals = GetSettingsXml().FindPath(u"Settings/GlobalVars"))
-        for (std::int32_t i = 0; i < globals->GetChildCount(); ++i)
-            DefineStringVar(globals->GetChild(i)->GetName(), globals->GetChild(i)->GetText());
+    DefineGlobalVariables();
 
     WideString characterMap;
     for (char16_t unit = u'!'; unit <= u'~'; ++unit)

@@ -11,6 +11,9 @@ XmlDocument& GetResourceIndex();
 // Loads the "Resources/LoadXML" group afresh, then reads the settings, the global
 // variables, the character map and the string table from it.
 void LoadStartupConfiguration();
+// Every child of the settings' Settings/GlobalVars becomes a string variable of its
+// name and text.
+void DefineGlobalVariables();
 // The settings document, with paths looked up from its root.
 XmlDocument& GetSettingsXml();
 // Reads the bytes of a raw resource into the document; nothing for null.

@@ -43,8 +43,8 @@ TEST_F(ZoomBorderTest, EdgesFrameTheWindowAndTheCloseButtonSitsOnTheBottomEdge)
     const float x = 500, y = 200, w = 300, h = 250;
     border.Setup(FRect{x, y, w, h});
     EXPECT_EQ(border.state, ZoomBorder::closed);
-    EXPECT_EQ(border.closeButton.offsetX, (w - 256) / 2 + x);
-    EXPECT_EQ(border.closeButton.offsetY, y + h - 61);
+    EXPECT_EQ(border.closeButton.GetOffsetX(), (w - 256) / 2 + x);
+    EXPECT_EQ(border.closeButton.GetOffsetY(), y + h - 61);
     border.alpha = 0.5f;
     border.Update(0.1f);
     EXPECT_FLOAT_EQ(border.backdrop.GetAlpha(0), 0.5f * ZoomBorder::backdropAlpha);
