@@ -1,12 +1,13 @@
 #pragma once
 // What actions need around them in a test: the shader manager their sprites draw
-// through, the resource loader with masks made from alpha grids, the mouse and
+// through, a canvas on which the pointer maps one to one, the resource loader with masks made from alpha grids, the mouse and
 // keyboard, string variables and a game definition loaded into the active game state.
 #include "Engine/Input/keyboarddevice.h"
 #include "Engine/Input/mousedevice.h"
 #include "Game/core/definitionfixture.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/players.h"
+#include "support/displaycanvas.h"
 #include "support/maskfixture.h"
 #include "support/recordingshadermanager.h"
 #include "support/screensizes.h"
@@ -19,6 +20,7 @@
 class ActionFixture : public testing::Test {
 protected:
     RecordingShaderManager shader;
+    DisplayCanvas canvas;
     DefinitionHost host;
     MouseDevice mouse;
     KeyboardDevice keyboard;
@@ -27,6 +29,7 @@ protected:
     ActionFixture()
     {
         ScreenSizes::SetScreen(1280, 768);
+        SetFrameTransforms(shader);
         GetCurrentProfile()->SetMode(0);
         DefineStringVar(u"String_DefaultReject1", u"Not there.");
         DefineStringVar(u"String_DefaultReject2", u"That does not fit.");

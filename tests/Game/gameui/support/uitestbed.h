@@ -22,27 +22,14 @@
 #include "Strevan/Common/memorystream.h"
 #include "Strevan/Common/stringvar.h"
 #include "Strevan/Common/xmldocument.h"
-#include "Strevan/Graphics/displaysettings.h"
 #include "Strevan/Graphics/fontfixture.h"
-#include "support/fakecanvas.h"
+#include "support/displaycanvas.h"
 #include "support/tempfolder.h"
 
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
-
-// A canvas whose display shows the virtual screen whole.
-class DisplayCanvas : public FakeCanvas {
-public:
-    DisplaySettings settings;
-    DisplayCanvas()
-    {
-        settings.width = 1280;
-        settings.height = 768;
-    }
-    const DisplaySettings* GetCurrentSettings() const override { return &settings; }
-};
 
 // One widget as its owner drives it: the input step, the layout with the frame time,
 // and the layer drawn.
@@ -85,9 +72,7 @@ protected:
 
     UITestBed()
     {
-        const ScreenTransforms screen = GameProcess::MakeScreenTransforms(1280, 768, 768, 1280, 768);
-        shader.SetTransform(0, screen.view, false);
-        shader.SetTransform(1, screen.projection, false);
+        SetFrameTransforms(shader);
         std::string data = dataFolder.Path().string() + "/";
         std::replace(data.begin(), data.end(), '/', '\\');
         const std::uint8_t digest[GameSave::digestSize] = {};
