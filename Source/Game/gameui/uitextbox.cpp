@@ -44,7 +44,6 @@ void UITextBox::SetFont(Font* font, float letterSpacing, float lineSpacing)
         box->SetFilter(filterKeep, filter.GetExpanded());
         box->SetColors(selectionColour, textColour);
         box->SetAlpha(alpha);
-        box->SetEditing(editable);
     }
     box->SetLetterSpacing(letterSpacing);
     box->SetLineSpacing(lineSpacing);
@@ -214,8 +213,11 @@ bool UITextBox::HandleCharacter()
         const bool typed = PassesFilter(inserted[0]);
         if (HasSelection(edit))
             edit.DeleteSelection();
+        const std::int32_t before = edit.GetText().count;
         edit.InsertText(inserted);
-        edit.SetCaret(edit.GetCaret() + 1);
+        // A character the filter removed leaves the caret where it was.
+        if (edit.GetText().count > before)
+            edit.SetCaret(edit.GetCaret() + 1);
         edit.ClearSelection();
         return typed;
     }

@@ -144,7 +144,11 @@ TEST_F(UITextBoxTest, TheFilterRefusesCharactersSilently)
 {
     entry.SetFilter(true, StringVar(u"abc", false));
     Show(u"");
-    RunRows({{Typing(u'a'), u"a", 1, 1, 1}, {Typing(u'd'), u"a", 1, 1, 0}, {Typing(u'c'), u"ac", 2, 2, 1}});
+    RunRows({{Typing(u'a'), u"a", 1, 1, 1},
+             {Typing(u'd'), u"a", 1, 1, 0},
+             {Typing(u'c'), u"ac", 2, 2, 1},
+             {Tap(VK_LEFT), u"ac", 1, 1, 0},
+             {Typing(u'd'), u"ac", 1, 1, 0}}); // the caret stays before the 'c'
 
     entry.SetFilter(false, StringVar(u"xyz", false));
     Show(u"");
