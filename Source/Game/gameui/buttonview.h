@@ -20,12 +20,12 @@ class MouseDevice;
 
 // One state frame of a button: its image and its text.
 struct ButtonViewElement {
-    Sprite sprite;            // drawn only when it has an image
-    TextBox8 text;            // drawn only for the current state
+    Sprite sprite;                // drawn only when it has an image
+    TextBox8 text;                // drawn only for the current state
     std::int32_t textOffsetX = 0; // the text's layout rectangle, from the hit rectangle
     std::int32_t textOffsetY = 0;
-    Vector2 spriteOffset;     // from the button offset
-    float alphaFactor;        // of the button alpha, for the text
+    Vector2 spriteOffset;         // from the button offset
+    float alphaFactor;            // of the button alpha, for the text
 
     explicit ButtonViewElement(float factor);
     bool HasImage() const { return sprite.image.texture != nullptr; }
