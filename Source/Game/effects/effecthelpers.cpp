@@ -14,6 +14,15 @@ void SetWholeImage(Sprite& sprite, ITexture* texture)
     sprite.SetFrame(0);
 }
 
+void SetGridImage(Sprite& sprite, ITexture* texture, std::int32_t cellWidth, std::int32_t cellHeight,
+                  std::int32_t frames, std::int32_t columns, std::int32_t rows)
+{
+    ImageInfo cells;
+    cells.Set(texture, 0, 0, cellWidth, cellHeight, frames, columns, rows);
+    sprite.SetImageInfo(&cells);
+    sprite.SetFrame(0);
+}
+
 Vector3 Normalized(const Vector3& v)
 {
     const float length = Length(v);

@@ -1,0 +1,215 @@
+#include "Game/ambient/snowcaveentrance.h"
+#include "Game/ambient/snowcoldpass.h"
+#include "Game/ambient/snowtitle.h"
+#include "Game/ambient/snowweststreet.h"
+
+#include "Game/effects/support/effectdriver.h"
+#include "Game/effects/support/effectfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class SnowEffectTest : public EffectFixture {
+protected:
+    Snow_ColdPass snow;
+    EffectDriver driver{shader};
+
+    SnowEffectTest() { AddGrid("snowflakes", 256, 256); }
+
+    // A flake alive for a while, at that point of the camera's space.
+    SnowFlake& PlaceInView(std::int32_t i, const Vector3& inCamera)
+    {
+        SnowFlake& flake = snow.flakes[i];
+        flake = SnowFlake{};
+        flake.position = inCamera;
+        snow.camera.view.TransformPoint(flake.position);
+        flake.alive = true;
+        flake.age = 1;
+        flake.life = 10;
+        flake.size = 5;
+        flake.alpha = 1;
+        return flake;
+    }
+
+    void BuildInstances()
+    {
+        driver.Write([this] { snow.BuildInstances(); });
+    }
+
+    std::int32_t AliveCount() const
+    {
+        std::int32_t alive = 0;
+        for (std::int32_t i = 0; i < snow.flakes.count; ++i)
+            alive += snow.flakes[i].alive ? 1 : 0;
+        return alive;
+    }
+
+    // An emitter that owes nothing more by itself.
+    SnowEmitter& QuietEmitter()
+    {
+        SnowEmitter& emitter = snow.emitters[0];
+        emitter.minRate = emitter.maxRate = 0;
+        emitter.accumulator = 0;
+        return emitter;
+    }
+};
+
+TEST_F(SnowEffectTest, EveryPlaceIsInFullSwingInItsFirstFrame)
+{
+    Snow_Title title;
+    Snow_Title extras;
+    Snow_WestStreet westStreet;
+    Snow_CaveEntrance caveEntrance;
+    struct Case {
+        const char* place;
+        SnowEffect* effect;
+        std::function<void()> setup;
+    };
+    const Case cases[] = {
+        {"title", &title, [&] { title.Setup(0); }},
+        {"extras", &extras, [&] { extras.Setup(1); }},
+        {"west street", &westStreet, [&] { westStreet.Setup(); }},
+        {"cold pass", &snow, [&] { snow.Setup(); }},
+        {"cave entrance", &caveEntrance, [&] { caveEntrance.Setup(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        EXPECT_FALSE(c.effect->IsActive());
+        c.setup();
+        EXPECT_EQ(c.effect->state, 0);
+        EXPECT_EQ(c.effect->flakes.count, 3000);
+        driver.Frame({c.effect}, {}, 0.01f);
+        EXPECT_EQ(c.effect->state, 1);
+        // 121 pre-warm steps of 1/15 s, then the frame's own.
+        EXPECT_NEAR(c.effect->emitters[0].clock, 121.0f / 15 + 0.01f, 0.005f);
+        EXPECT_GT(c.effect->drawnCount, 100);
+        EXPECT_EQ(static_cast<std::int32_t>(driver.draws.size()), c.effect->drawnCount);
+    }
+}
+
+TEST_F(SnowEffectTest, FlakesStepInFixedStepsAndCarryTheRest)
+{
+    snow.Setup();
+    QuietEmitter();
+    SnowFlake& flake = PlaceInView(0, {0, 0, 5000});
+    flake.drift = {0, 1000, 0};
+    const float height = flake.position.y;
+    snow.physicsTime = 0;
+    snow.StepEmitters(0.0125f);
+    EXPECT_FLOAT_EQ(flake.age, 1.0125f);
+    EXPECT_GT(flake.position.y, height);
+    snow.StepEmitters(0.01f);
+    EXPECT_FLOAT_EQ(flake.age, 1.0125f) << "no step yet";
+    EXPECT_FLOAT_EQ(snow.physicsTime, 0.01f);
+    snow.StepEmitters(0.01f);
+    EXPECT_FLOAT_EQ(flake.age, 1.025f);
+    EXPECT_NEAR(snow.physicsTime, 0.0075f, 1e-6f);
+}
+
+TEST_F(SnowEffectTest, AnEmitterSpawnsWhatItOwesSpreadOverTheFrame)
+{
+    snow.Setup();
+    SnowEmitter& emitter = QuietEmitter();
+    emitter.accumulator = 2.7f;
+    snow.StepEmitters(0.008f);
+    EXPECT_EQ(AliveCount(), 2);
+    EXPECT_FLOAT_EQ(snow.flakes[0].age, 0);
+    EXPECT_FLOAT_EQ(snow.flakes[1].age, -0.004f);
+    EXPECT_NEAR(emitter.accumulator, 0.7f, 1e-5f);
+    for (std::int32_t i = 0; i < 2; ++i) {
+        const SnowFlake& flake = snow.flakes[i];
+        EXPECT_GE(flake.position.x, emitter.origin.x);
+        EXPECT_LE(flake.position.x, emitter.origin.x + emitter.size.x);
+        EXPECT_GE(flake.position.y, emitter.origin.y);
+        EXPECT_LE(flake.position.y, emitter.origin.y + emitter.size.y);
+        EXPECT_LT(flake.cell, 5);
+        EXPECT_FLOAT_EQ(flake.life, 10);
+    }
+}
+
+TEST_F(SnowEffectTest, LowDetailStopsSpawningAbove200AliveUntilTheyDie)
+{
+    snow.Setup();
+    SnowEmitter& emitter = QuietEmitter();
+    for (std::int32_t i = 0; i < 201; ++i)
+        PlaceInView(i, {0, 0, 5000});
+    SetLowDetail(true);
+    snow.SpawnFromEmitter(emitter, 0);
+    EXPECT_EQ(AliveCount(), 201);
+    snow.flakes[7].alive = false;
+    snow.SpawnFromEmitter(emitter, 0);
+    EXPECT_EQ(AliveCount(), 201);
+    EXPECT_TRUE(snow.flakes[7].alive) << "the first dead record is reused";
+    SetLowDetail(false);
+    snow.SpawnFromEmitter(emitter, 0);
+    EXPECT_EQ(AliveCount(), 202);
+}
+
+TEST_F(SnowEffectTest, AFlakeBelowTheViewDiesOthersOutsideLiveOnUnseen)
+{
+    snow.Setup();
+    struct Case {
+        const char* where;
+        Vector3 inCamera;
+        bool drawn;
+        bool alive;
+    };
+    const Case cases[] = {
+        {"in view", {0, 0, 5000}, true, true},
+        {"below", {0, 8000, 5000}, false, false},
+        {"left", {-20000, 0, 5000}, false, true},
+        {"right", {20000, 0, 5000}, false, true},
+        {"above", {0, -8000, 5000}, false, true},
+        {"behind the camera", {0, 8000, -5000}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        SnowFlake& flake = PlaceInView(0, c.inCamera);
+        snow.drawnCount = 0;
+        BuildInstances();
+        EXPECT_EQ(snow.drawnCount, c.drawn ? 1 : 0);
+        EXPECT_EQ(flake.alive, c.alive);
+    }
+}
+
+TEST_F(SnowEffectTest, FarFlakesKeepAVisibleSizeAndNearOnesFade)
+{
+    snow.Setup();
+    PlaceInView(0, {0, 0, 640 * 200});
+    BuildInstances();
+    EXPECT_FLOAT_EQ(snow.flakeSprite.scaleX, 0.04f * 200) << "never below 0.04 of a cell";
+    const float farAlpha = snow.flakeSprite.GetAlpha(0);
+    EXPECT_GT(farAlpha, 0.3f);
+
+    PlaceInView(0, {0, 0, 64});
+    snow.drawnCount = 0;
+    BuildInstances();
+    EXPECT_FLOAT_EQ(snow.flakeSprite.scaleX, 5);
+    EXPECT_LT(snow.flakeSprite.GetAlpha(0), 0.4f * farAlpha) << "nearer than half the focal length";
+}
+
+TEST_F(SnowEffectTest, AFlakeWaitingForItsBirthIsNotDrawn)
+{
+    snow.Setup();
+    PlaceInView(0, {0, 0, 5000}).age = -0.001f;
+    BuildInstances();
+    EXPECT_EQ(snow.drawnCount, 0);
+}
+
+TEST_F(SnowEffectTest, StopThenUpdateAndRenderDrawNothing)
+{
+    snow.Setup();
+    driver.Frame({&snow});
+    ASSERT_FALSE(driver.draws.empty());
+    snow.Stop();
+    EXPECT_FALSE(snow.IsActive());
+    driver.Frame({&snow});
+    EXPECT_TRUE(driver.draws.empty());
+    snow.Setup();
+    EXPECT_EQ(AliveCount(), 0) << "a new set-up starts from a dead pool";
+}
+
+} // namespace
