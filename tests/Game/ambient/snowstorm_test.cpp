@@ -1,0 +1,103 @@
+#include "Game/ambient/snowstorm.h"
+
+#include "Game/effects/support/effectdriver.h"
+#include "Game/effects/support/effectfixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SnowStormTest : public EffectFixture {
+protected:
+    SnowStorm storm;
+    EffectDriver driver{shader};
+
+    SnowStormTest() { AddGrid("snow", 32, 32); }
+};
+
+TEST_F(SnowStormTest, ThePathChoosesThePatternAndSetupPrewarms)
+{
+    struct Case {
+        const char16_t* path;
+        std::int32_t mode;
+        float rate;
+    };
+    const Case cases[] = {
+        {u"game/nav/cave", 1, 4},     {u"Game/Nav/Cave", 1, 4},       {u"game/nav/cliff", 2, 15},
+        {u"game/nav/coldpass", 0, 8}, {u"game/nav/caveentrance", 0, 8}, {u"", 0, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::string(c.path, c.path + std::char_traits<char16_t>::length(c.path)));
+        storm.Setup(c.path);
+        EXPECT_TRUE(storm.IsActive());
+        EXPECT_EQ(storm.mode, c.mode);
+        EXPECT_FLOAT_EQ(storm.rate, c.rate);
+        ASSERT_FALSE(storm.flakes.IsEmpty());
+        bool lived = false; // the pre-warm runs until a flake has lived its life
+        for (std::int32_t i = storm.flakes.head; i != -1; i = storm.flakes.node(i).next)
+            lived = lived || storm.flakes[i].age >= storm.flakes[i].life;
+        EXPECT_TRUE(lived);
+        driver.Frame({&storm});
+        EXPECT_GT(storm.drawnCount, 5);
+        EXPECT_EQ(static_cast<std::int32_t>(driver.draws.size()), storm.drawnCount);
+    }
+}
+
+TEST_F(SnowStormTest, AFlakeNotYetBornIsNeitherMovedNorDrawn)
+{
+    storm.Setup(u"game/nav/coldpass");
+    storm.flakes.Clear();
+    storm.rate = 0;
+    storm.SpawnFlake();
+    StormFlake& flake = storm.flakes[storm.flakes.head];
+    flake.age = -0.5f;
+    flake.life = 10;
+    const Vector3 start = flake.position;
+    driver.Frame({&storm}, {}, 0.1f);
+    EXPECT_FLOAT_EQ(flake.age, -0.4f);
+    EXPECT_EQ(flake.position.x, start.x);
+    EXPECT_EQ(flake.position.z, start.z);
+    EXPECT_EQ(storm.drawnCount, 0);
+    EXPECT_TRUE(driver.draws.empty());
+
+    driver.Frame({&storm}, {}, 0.5f);
+    EXPECT_EQ(storm.drawnCount, 1);
+    EXPECT_NE(flake.position.z, start.z);
+    EXPECT_FLOAT_EQ(storm.flakeSprite.rotationX, flake.tilt);
+}
+
+TEST_F(SnowStormTest, FlakesEndWithTheirLifeAndStopEmptiesTheStorm)
+{
+    storm.Setup(u"game/nav/cave");
+    storm.rate = 0;
+    const std::int32_t before = storm.flakes.Count();
+    driver.Frame({&storm}, {}, 0.5f);
+    EXPECT_LT(storm.flakes.Count(), before) << "the oldest reached their life";
+    storm.Stop();
+    EXPECT_FALSE(storm.IsActive());
+    EXPECT_TRUE(storm.flakes.IsEmpty());
+    driver.Frame({&storm});
+    EXPECT_TRUE(driver.draws.empty());
+}
+
+TEST_F(SnowStormTest, AGivenCameraMovesWhatIsDrawn)
+{
+    storm.Setup(u"game/nav/cliff");
+    storm.flakes.Clear();
+    storm.rate = 0;
+    storm.SpawnFlake();
+    StormFlake& flake = storm.flakes[storm.flakes.head];
+    flake.age = 0;
+    flake.swayAmplitude = 0;
+    flake.velocity = {};
+    flake.position = {10, 20, 3000};
+    Camera camera;
+    camera.Reset(1280, 768, 500);
+    camera.view.m41 = 100;
+    storm.SetTransform(camera);
+    driver.Frame({&storm}, {}, 0.1f);
+    EXPECT_FLOAT_EQ(storm.flakeSprite.x, -90);
+    EXPECT_FLOAT_EQ(storm.camera.focalLength, 500);
+}
+
+} // namespace
