@@ -1,13 +1,11 @@
 #include "Game/ambient/stormclouds.h"
 
-#include "Engine/Win32/gameprocess.h"
-#include "Game/core/screenmapping.h"
 #include "Game/core/soundeffects.h"
+#include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Graphics/color.h"
-#include "Strevan/Graphics/shadermanager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -342,18 +340,8 @@ void StormClouds::Render()
 {
     if (!IsActive())
         return;
-    ShaderManager* shader = ShaderManager::Instance();
-    // Transposing the camera's turn, as the storm has always drawn it.
-    Matrix4 view = camera.view;
-    view.InvertRigid();
-    view.m41 += static_cast<float>(GameProcess::GetScreenWidth()) / 2;
-    view.m42 += static_cast<float>(GameProcess::GetScreenHeight()) / 2;
-    shader->SetTransform(0, view, true);
-    Matrix4 projection;
-    SetScreenProjection(camera.focalLength, 100, 300000, projection);
-    shader->SetTransform(1, projection, false);
+    BeginCameraView(camera, 300000);
     layers.Sort(true);
     layers.Render();
-    shader->RestoreTransform(1);
-    shader->RestoreTransform(0);
+    EndCameraView();
 }
