@@ -287,9 +287,6 @@ void FairyDust::Render()
     if (!IsActive())
         return;
     BeginCameraView(camera, 100000);
-    for (std::int32_t i = 0; i < drawnCount; ++i) {
-        moteSprite.SelectInstance(i);
-        moteSprite.Render();
-    }
+    RenderInstances(moteSprite, drawnCount);
     EndCameraView();
 }

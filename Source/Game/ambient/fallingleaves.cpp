@@ -223,9 +223,6 @@ void FallingLeaves::Render()
     if (!IsActive())
         return;
     BeginCameraView(camera, 100000);
-    for (std::int32_t i = 0; i < drawnCount; ++i) {
-        leafSprite.SelectInstance(i);
-        leafSprite.Render();
-    }
+    RenderInstances(leafSprite, drawnCount);
     EndCameraView();
 }

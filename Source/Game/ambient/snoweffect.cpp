@@ -240,9 +240,6 @@ void SnowEffect::RenderFlakes()
     Matrix4 projection;
     SetScreenProjection(camera.focalLength, 100, 300000, projection);
     shader->SetTransform(1, projection, false);
-    for (std::int32_t i = 0; i < drawnCount; ++i) {
-        flakeSprite.SelectInstance(i);
-        flakeSprite.Render();
-    }
+    RenderInstances(flakeSprite, drawnCount);
     shader->RestoreTransform(1);
 }

@@ -23,6 +23,14 @@ void SetGridImage(Sprite& sprite, ITexture* texture, std::int32_t cellWidth, std
     sprite.SetFrame(0);
 }
 
+void RenderInstances(Sprite& sprite, std::int32_t count)
+{
+    for (std::int32_t i = 0; i < count; ++i) {
+        sprite.SelectInstance(i);
+        sprite.Render();
+    }
+}
+
 Vector3 Normalized(const Vector3& v)
 {
     const float length = Length(v);

@@ -21,6 +21,8 @@ void SetWholeImage(Sprite& sprite, ITexture* texture);
 // columns x rows; frame 0 selected.
 void SetGridImage(Sprite& sprite, ITexture* texture, std::int32_t cellWidth, std::int32_t cellHeight,
                   std::int32_t frames, std::int32_t columns, std::int32_t rows);
+// Instances 0 to count - 1 of the sprite, in order.
+void RenderInstances(Sprite& sprite, std::int32_t count);
 
 // v of length 1; a zero vector stays zero.
 Vector3 Normalized(const Vector3& v);

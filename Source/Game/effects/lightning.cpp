@@ -268,10 +268,7 @@ void Lightning::Render()
         return;
     for (std::int32_t i = 0; i < bolts.count; ++i) {
         Bolt& bolt = bolts[i];
-        for (std::int32_t g = 0; g < bolt.glows; ++g) {
-            bolt.glow.SelectInstance(g);
-            bolt.glow.Render();
-        }
+        RenderInstances(bolt.glow, bolt.glows);
         bolt.strip.Render();
     }
 }

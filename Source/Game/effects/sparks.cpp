@@ -32,14 +32,6 @@ void PlaceInstance(Sprite& sprite, std::int32_t instance, const Vector3& positio
     sprite.Commit();
 }
 
-void RenderInstances(Sprite& sprite, std::int32_t count)
-{
-    for (std::int32_t i = 0; i < count; ++i) {
-        sprite.SelectInstance(i);
-        sprite.Render();
-    }
-}
-
 bool IsFree(const SparksItem& spark) { return spark.life <= spark.age; }
 
 bool IsFlying(const SparksItem& spark) { return spark.age >= 0 && spark.age < spark.life; }
