@@ -1,0 +1,83 @@
+#include "Game/ambient/bats.h"
+#include "Game/ambient/chimneybats.h"
+
+#include "Game/effects/support/effectdriver.h"
+#include "Game/effects/support/effectfixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BatsTest : public EffectFixture {
+protected:
+    Bats bats;
+    EffectDriver driver{shader};
+    Camera camera;
+    const Vector3 p0{-2000, 0, 3000}, p1{-500, -300, 4000}, p2{500, -300, 5000}, p3{2000, 0, 6000};
+
+    BatsTest()
+    {
+        AddGrid("bats", 384, 384);
+        camera.Reset(1280, 768, 640);
+    }
+};
+
+TEST_F(BatsTest, EachBatFadesInAndTheFlightEndsWithTheLastOne)
+{
+    bats.Setup(camera, p0, p1, p2, p3, 1, 0, 0.1f);
+    EXPECT_EQ(bats.path.points.count, 121);
+    driver.Frame({&bats}, {}, 0.05f);
+    driver.Frame({&bats}, {}, 0.05f);
+    EXPECT_TRUE(driver.draws.empty()) << "still waiting";
+    driver.Frame({&bats}, {}, 0.05f);
+    EXPECT_NEAR(bats.batSprite.GetAlpha(0), 1.0f / 3, 1e-4f);
+    bats.alpha = 0.75f;
+    for (std::int32_t i = 0; i < 3; ++i)
+        driver.Frame({&bats}, {}, 0.05f);
+    EXPECT_FLOAT_EQ(bats.batSprite.GetAlpha(0), 0.75f);
+    EXPECT_EQ(driver.draws.size(), 1u);
+
+    bats.Setup(camera, p0, p1, p2, p3, 6, 3, 0);
+    const float lastStart = -bats.bats[0].progress;
+    for (std::int32_t i = 1; i < 6; ++i)
+        EXPECT_LT(-bats.bats[i].progress, lastStart) << "the first bat waits longest";
+    float flown = 0;
+    while (bats.IsActive() && flown < 10) {
+        driver.Frame({&bats}, {}, 0.01f);
+        flown += 0.01f;
+    }
+    EXPECT_NEAR(flown, lastStart + Bats::flightSeconds, 0.02f);
+    EXPECT_EQ(bats.bats.count, 0);
+}
+
+TEST_F(BatsTest, AChimneyClickWorksOnceAndOnlyAfterItsGuardTime)
+{
+    ChimneyBats chimney;
+    FRect opening;
+    opening.Set(550, 448, 60, 105);
+    chimney.SetSource(opening, 0xFF424242, 0xFF000000);
+    chimney.SetPath(camera, p0, p1, p2, p3, 3, 0.5f, 0);
+    EXPECT_TRUE(chimney.IsActive());
+    for (std::int32_t i = 0; i < 79; ++i)
+        driver.Frame({&chimney}, {}, 0.1f);
+    EXPECT_GT(chimney.emitter.GetParticleCount(), 0) << "puffing since 5 s";
+    chimney.Start();
+    EXPECT_EQ(chimney.state, 0) << "within 8 s";
+    driver.Frame({&chimney}, {}, 0.15f);
+    chimney.SetDepth(20);
+    chimney.Start();
+    EXPECT_EQ(chimney.state, 1);
+    EXPECT_FLOAT_EQ(chimney.GetDepth(), 120);
+    driver.Frame({&chimney}, {}, 0.1f);
+    driver.Frame({&chimney}, {}, 0.15f);
+    EXPECT_EQ(chimney.state, 2);
+    chimney.Start();
+    EXPECT_EQ(chimney.state, 2) << "a second click does nothing";
+    EXPECT_FLOAT_EQ(chimney.GetDepth(), 120);
+    for (std::int32_t i = 0; i < 30; ++i)
+        driver.Frame({&chimney}, {}, 0.1f);
+    EXPECT_FALSE(chimney.bats.IsActive()) << "flown";
+    EXPECT_TRUE(chimney.IsActive());
+}
+
+} // namespace

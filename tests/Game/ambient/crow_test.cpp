@@ -1,0 +1,100 @@
+#include "Game/ambient/crow.h"
+
+#include "Game/effects/support/effectdriver.h"
+#include "Game/effects/support/effectfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+class CrowTest : public EffectFixture {
+protected:
+    Crow crow;
+    EffectDriver driver{shader};
+
+    CrowTest()
+    {
+        AddGrid("nav.crow_anim", 256, 384);
+        LoadDefinition("<Field type=\"nav\" path=\"Game/Nav/Field\">"
+                       "<interaction name=\"Scare\" type=\"click\"><award event=\"CrowsRemoved\"/></interaction>"
+                       "</Field>");
+    }
+
+    void RemoveCrows() { state.SetEvent(WideString(u"CrowsRemoved"), true); }
+};
+
+TEST_F(CrowTest, OnceTheCrowsAreRemovedOneFadesAndNoneComesBack)
+{
+    crow.Setup(300, 200, 1);
+    ASSERT_TRUE(crow.IsActive());
+    driver.Frame({&crow});
+    EXPECT_EQ(driver.draws.size(), 2u) << "reflection and body";
+    EXPECT_FLOAT_EQ(crow.reflection.GetAlpha(0), 0.3f);
+    RemoveCrows();
+    const float alphas[] = {0.75f, 0.5f, 0.25f, 0, 0};
+    for (float alpha : alphas) {
+        driver.Frame({&crow}, {}, 0.05f);
+        EXPECT_NEAR(crow.body.GetAlpha(0), alpha, 1e-5f);
+    }
+    EXPECT_TRUE(crow.IsActive()) << "stays, invisible";
+    EXPECT_TRUE(driver.draws.empty());
+
+    crow.Setup(300, 200, 1);
+    EXPECT_FALSE(crow.IsActive());
+    driver.Frame({&crow});
+    EXPECT_TRUE(driver.draws.empty());
+}
+
+TEST_F(CrowTest, ItBlinksForAFewFramesAndRestsOneToFourSeconds)
+{
+    crow.Setup(300, 200, 0);
+    crow.nextHop = 1000;
+    std::vector<std::pair<std::int32_t, std::int32_t>> runs; // frame, length
+    std::int32_t frame = crow.body.frame;
+    std::int32_t length = 0;
+    for (std::int32_t i = 0; i < 3000; ++i) {
+        driver.Frame({&crow}, {}, 0.01f);
+        if (crow.body.frame == frame) {
+            ++length;
+            continue;
+        }
+        runs.emplace_back(frame, length);
+        frame = crow.body.frame;
+        length = 1;
+    }
+    ASSERT_GT(runs.size(), 6u);
+    for (std::size_t i = 1; i < runs.size(); ++i) {
+        if (runs[i].first == 1) {
+            EXPECT_GE(runs[i].second, 15);
+            EXPECT_LE(runs[i].second, 16);
+        } else {
+            EXPECT_GE(runs[i].second, 100);
+            EXPECT_LE(runs[i].second, 401);
+        }
+    }
+}
+
+TEST_F(CrowTest, AHopAlwaysHeadsBackTowardsThePerch)
+{
+    for (float from : {10.0f, -10.0f, 0.0f}) {
+        SCOPED_TRACE(from);
+        crow.Setup(300, 200, 0);
+        crow.hopOffset.x = from;
+        crow.nextHop = 0.001f;
+        driver.Frame({&crow}, {}, 0.01f);
+        EXPECT_EQ(crow.state, 1) << "crouching first";
+        for (std::int32_t i = 0; i < 60 && crow.state != 0; ++i)
+            driver.Frame({&crow}, {}, 0.01f);
+        EXPECT_EQ(crow.state, 0);
+        const float moved = crow.hopOffset.x - from;
+        EXPECT_NEAR(std::fabs(moved), crow.hopDistance, 1e-3f);
+        EXPECT_EQ(moved < 0, from > 0);
+        EXPECT_NEAR(crow.hopOffset.y, 0, 1e-3f) << "lands at the perch's height";
+        EXPECT_GE(crow.nextHop, 3);
+    }
+}
+
+} // namespace
