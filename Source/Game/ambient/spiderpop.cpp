@@ -1,0 +1,138 @@
+#include "Game/ambient/spiderpop.h"
+
+#include "Game/core/soundeffects.h"
+#include "Game/effects/effecthelpers.h"
+#include "Strevan/Common/mathutil.h"
+#include "Strevan/Resources/imageinfo.h"
+
+namespace {
+
+constexpr std::int32_t alphaBlend = 3;
+constexpr std::int32_t tintedBlend = 6;
+constexpr const char* popSound = "sfx.spiderlingpop";
+
+// Born in a square of side 2g around the point, up to 20 deep.
+void PlaceAround(ParticleShader0& shader, const Vector3& p, float g)
+{
+    shader.SetCenter(p.x - g, p.y - g, p.z);
+    shader.SetRectangle(2 * g, 2 * g, true);
+    const Vector2 depth{0, 20};
+    shader.SetDepthRange(&depth);
+}
+
+void SetCells(ParticleShader0& shader, const char* name, std::int32_t cell, std::int32_t frames,
+              std::int32_t columns, std::int32_t rows)
+{
+    ImageInfo image;
+    image.Set(FindTexture(name), 0, 0, cell, cell, frames, columns, rows);
+    shader.SetImageInfo(&image);
+}
+
+} // namespace
+
+void SpiderPop::Stop()
+{
+    state = -1;
+    timer = 0;
+}
+
+void SpiderPop::Start(const Vector3& position, float scale, bool showBits, float delay)
+{
+    Stop();
+    const Vector3 direction{1, 0, 0};
+    const Vector3 axis{0, 0, -1};
+    sparks.Start(&position, &direction, &axis, 6.2831855f, 0.15707964f);
+    sparks.SetAlpha(1);
+    sparks.SetScale(scale);
+    const Vector3 gravity{0, 400, 0};
+    sparks.SetGravity(&gravity);
+
+    const float g = 70 * scale;
+    SetCells(clouds, "clouds", 256, 6, 4, 2);
+    clouds.SetBlend(0, tintedBlend);
+    clouds.SetPivot(0.5f, 0.5f);
+    PlaceAround(clouds, position, g);
+    clouds.SetLife(1.4f, 2.6f);
+    clouds.SetStartRotation(0, 0, 0, 0, 0, twoPi);
+    clouds.SetRotationSpeed(0, 0, 0, 0, -0.31415927f, 0.31415927f);
+    clouds.SetColors(0xFF869695, 0xFF343839);
+    clouds.SetSize(scale, scale);
+    clouds.ClearCurves();
+    clouds.AddAlphaKey(0, 0.1f);
+    clouds.AddAlphaKey(0.1f, 0.5f);
+    clouds.AddAlphaKey(0.5f, 0.5f);
+    clouds.AddAlphaKey(1, 0);
+    clouds.AddSizeKey(0, 0);
+    clouds.AddSizeKey(0.01f, 0.3f);
+    clouds.AddSizeKey(1, 0.6f);
+
+    SetCells(bits, "spiderling_bits", 64, 12, 4, 3);
+    bits.SetBlend(0, alphaBlend);
+    bits.SetPivot(0.5f, 0.5f);
+    PlaceAround(bits, position, g);
+    bits.SetLife(1.6f, 2.4f);
+    bits.SetStartRotation(0, 0, 0, 0, 0, twoPi);
+    bits.SetRotationSpeed(0, 0, 0, 0, -1.2566371f, 1.2566371f);
+    bits.SetPhase(0, 1);
+    bits.SetDirectionFromPoint(position.x, position.y, position.z - 10, true);
+    bits.SetSpeed(50, 500);
+    bits.SetAcceleration(0, 0, 300, 1200);
+    bits.SetSize(0.8f * scale, 1.1f * scale);
+    bits.ClearCurves();
+    if (showBits) {
+        bits.AddAlphaKey(0, 0.5f);
+        bits.AddAlphaKey(0.02f, 1);
+        bits.AddAlphaKey(0.7f, 1);
+        bits.AddAlphaKey(1, 0);
+    } else {
+        bits.AddAlphaKey(0, 0);
+        bits.AddAlphaKey(1, 0);
+    }
+
+    emitter.Reset();
+    emitter.SetDepthSort(true);
+    emitter.SetShader(0, &clouds);
+    emitter.SetShader(1, &bits);
+    timer = -delay;
+    state = 0;
+}
+
+void SpiderPop::Burst()
+{
+    const float count[2] = {10, 16};
+    const float spacing[2] = {0.03f, 0.09f};
+    const float life[2] = {1.6f, 2.2f};
+    const float speed[2] = {180, 800};
+    sparks.Emit(count, spacing, life, speed);
+    for (std::int32_t i = 0; i < cloudCount; ++i)
+        emitter.AddParticle(0, static_cast<float>(i) * 0.07f / cloudCount);
+    for (std::int32_t j = 0; j < bitCount; ++j)
+        emitter.AddParticle(1, static_cast<float>(j) * 0.12f / bitCount);
+    timer = 0;
+    state = 1;
+    if (CountPlayingSample(popSound, soundGuard) == 0)
+        PlaySfx(popSound, 0);
+}
+
+void SpiderPop::Update(float seconds)
+{
+    if (!IsActive())
+        return;
+    timer += seconds;
+    if (state == 0 && timer > 0) {
+        Burst();
+    } else if (state == 1 && timer > 0 && emitter.GetParticleCount() == 0) {
+        Stop();
+        return;
+    }
+    emitter.Update(seconds);
+    sparks.Update(seconds);
+}
+
+void SpiderPop::Render()
+{
+    if (!IsActive())
+        return;
+    sparks.Render();
+    emitter.Render();
+}
