@@ -1,14 +1,24 @@
 #pragma once
 // Opens the game's canvas on a hidden window of the given size, with a desktop just as large,
 // so the canvas keeps the full width; ends the program when there is no display.
+#include "Engine/Win32/gameprocess.h"
+#include "Engine/spritevertex.h"
 #include "Port/d3d8/d3d8hooks.h"
 #include "Port/w32/windowrecord.h"
 #include "Strevan/Graphics/DirectX/CanvasDX.h"
+#include "Strevan/Graphics/DirectX/ShaderManagerDX.h"
+#include "Strevan/Graphics/DirectX/TextureGridDX.h"
+#include "Strevan/Resources/resourceloader.h"
+#include "Strevan/Resources/surface.h"
+
+#include "pixelsums.h"
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 inline void OpenScreenCanvas(CanvasDX& canvas, WindowRecord& record, DisplaySettings& settings,
                              const char* title, int width, int height)
@@ -30,4 +40,65 @@ inline void OpenScreenCanvas(CanvasDX& canvas, WindowRecord& record, DisplaySett
     }
     canvas.SetPresentParams(settings);
     canvas.CreateDevice(&record, &settings);
+}
+
+// The canvas with the shader manager as start-up makes them: render-state presets, the
+// shared vertex buffers and index buffer, and transforms that map screen pixels.
+struct EngineScreen {
+    WindowRecord record;
+    DisplaySettings settings;
+    CanvasDX canvas;
+    std::unique_ptr<ShaderManagerDX> shaders;
+    SDL_GLContext context = nullptr;
+
+    EngineScreen(const char* title, int width, int height)
+    {
+        OpenScreenCanvas(canvas, record, settings, title, width, height);
+        context = SDL_GL_GetCurrentContext();
+        shaders = std::make_unique<ShaderManagerDX>();
+        shaders->SetDevice(canvas.GetDevice());
+        GameProcess::CreateRenderStates();
+        shaders->CreateVertexBuffers(sharedVertexKey, D3DLOCK_DISCARD, spriteVertexFormat, 16384, 4);
+        shaders->CreateIndexBuffer(131072);
+
+        Matrix4 view;
+        view.m41 = -width / 2.0f;
+        view.m42 = -height / 2.0f;
+        shaders->SetTransform(0, view, false);
+        Matrix4 projection;
+        projection.SetOrtho(-width / 2.0f, width / 2.0f, height / 2.0f, -height / 2.0f, -50000, 50000);
+        shaders->SetTransform(1, projection, false);
+        shaders->SetScreenTransform(0, 0, 1, 1);
+    }
+
+    // Whatever was made on it must be gone first.
+    ~EngineScreen()
+    {
+        // The shared buffers go before the device they were made on.
+        ResourceLoader::Instance()->UnloadAll();
+        shaders.reset();
+    }
+
+    void MakeCurrent() { SDL_GL_MakeCurrent(record.sdlWindow, context); }
+
+    std::uint64_t PictureSum()
+    {
+        MakeCurrent();
+        return RenderTargetSum(canvas.GetDevice());
+    }
+};
+
+// A managed grid of the picture texelOf(x, y) gives (ARGB).
+template <class TexelOf>
+std::unique_ptr<TextureGridDX> MakeGrid(const char* name, int width, int height, TexelOf texelOf)
+{
+    Surface surface(width, height, PixelFormat::A8R8G8B8(), name);
+    auto* pixels = reinterpret_cast<std::uint32_t*>(surface.Lock());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[y * surface.pitch / 4 + x] = texelOf(x, y);
+    surface.Unlock();
+    auto grid = std::make_unique<TextureGridDX>(name);
+    grid->CreateFromSurface(&surface, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+    return grid;
 }

@@ -5,18 +5,9 @@
 // engine does not expect), into a framebuffer of the same size: one buffer upload and
 // one ranged draw per run of a texture. After the timing both must have drawn the same
 // picture.
-#include "Engine/Win32/gameprocess.h"
 #include "Engine/sprite.h"
-#include "Port/d3d8/d3d8hooks.h"
-#include "Port/w32/windowrecord.h"
-#include "Strevan/Graphics/DirectX/CanvasDX.h"
-#include "Strevan/Graphics/DirectX/ShaderManagerDX.h"
-#include "Strevan/Graphics/DirectX/TextureGridDX.h"
-#include "Strevan/Resources/resourceloader.h"
-#include "Strevan/Resources/surface.h"
 
-#include "glquads.h"
-#include "pixelsums.h"
+#include "plainscreen.h"
 #include "ratioreporter.h"
 #include "screencanvas.h"
 
@@ -55,72 +46,29 @@ std::uint32_t Texel(int texture, int x, int y)
     return static_cast<std::uint32_t>(alpha) << 24 | static_cast<std::uint32_t>(texture * 30) << 16 | 0xC040;
 }
 
-// The canvas, its device and the shader manager as start-up makes them, with one grid
-// per texture.
+// The engine's screen with one grid per texture.
 struct Engine {
-    WindowRecord record;
-    DisplaySettings settings;
-    CanvasDX canvas;
-    std::unique_ptr<ShaderManagerDX> shaders;
+    EngineScreen screen{"sprite bench", screenWidth, screenHeight};
     std::vector<std::unique_ptr<TextureGridDX>> grids;
     std::unique_ptr<Sprite> sprite;
-    SDL_GLContext context = nullptr;
 
     Engine()
     {
-        OpenScreenCanvas(canvas, record, settings, "sprite bench", screenWidth, screenHeight);
-        context = SDL_GL_GetCurrentContext();
-        shaders = std::make_unique<ShaderManagerDX>();
-        shaders->SetDevice(canvas.GetDevice());
-        GameProcess::CreateRenderStates();
-        shaders->CreateVertexBuffers(sharedVertexKey, D3DLOCK_DISCARD, spriteVertexFormat, 16384, 4);
-        shaders->CreateIndexBuffer(131072);
-
-        Matrix4 view;
-        view.m41 = -screenWidth / 2.0f;
-        view.m42 = -screenHeight / 2.0f;
-        shaders->SetTransform(0, view, false);
-        Matrix4 projection;
-        projection.SetOrtho(-screenWidth / 2.0f, screenWidth / 2.0f, screenHeight / 2.0f, -screenHeight / 2.0f,
-                            -50000, 50000);
-        shaders->SetTransform(1, projection, false);
-        shaders->SetScreenTransform(0, 0, 1, 1);
-
-        for (int t = 0; t < textureCount; ++t) {
-            Surface surface(side, side, PixelFormat::A8R8G8B8(), "disc");
-            auto* pixels = reinterpret_cast<std::uint32_t*>(surface.Lock());
-            for (int y = 0; y < side; ++y)
-                for (int x = 0; x < side; ++x)
-                    pixels[y * surface.pitch / 4 + x] = Texel(t, x, y);
-            surface.Unlock();
-            grids.push_back(std::make_unique<TextureGridDX>("disc"));
-            grids.back()->CreateFromSurface(&surface, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
-        }
+        for (int t = 0; t < textureCount; ++t)
+            grids.push_back(MakeGrid("disc", side, side, [t](int x, int y) { return Texel(t, x, y); }));
         sprite = std::make_unique<Sprite>();
         sprite->SetAnchor(0.5f, 0.5f);
         sprite->SetRotation(turn);
     }
 
-    ~Engine()
-    {
-        sprite.reset();
-        grids.clear();
-        // The shared buffers go before the device they were made on.
-        ResourceLoader::Instance()->UnloadAll();
-        shaders.reset();
-    }
-
-    std::uint64_t PictureSum()
-    {
-        SDL_GL_MakeCurrent(record.sdlWindow, context);
-        return RenderTargetSum(canvas.GetDevice());
-    }
+    std::uint64_t PictureSum() { return screen.PictureSum(); }
 
     void Frame(int textures)
     {
-        SDL_GL_MakeCurrent(record.sdlWindow, context);
-        canvas.BeginScene();
-        canvas.Clear(0, 0, 0);
+        screen.MakeCurrent();
+        screen.canvas.BeginScene();
+        screen.canvas.Clear(0, 0, 0);
+        ShaderManagerDX* shaders = screen.shaders.get();
         shaders->LockVertexBuffers();
         for (int i = 0; i < copyCount; ++i) {
             float x, y;
@@ -133,26 +81,20 @@ struct Engine {
         }
         shaders->UnlockVertexBuffers();
         shaders->Flush();
-        canvas.EndScene();
+        screen.canvas.EndScene();
         glFinish();
     }
 };
 
-// The same quads in plain OpenGL 3.3 on a hidden window and context of its own, into a
-// framebuffer of the screen's size.
+// The same quads in plain OpenGL 3.3 on a screen of its own.
 struct PlainGL {
-    SDL_Window* window = SDL_CreateWindow("plain", 0, 0, screenWidth, screenHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = SDL_GL_CreateContext(window);
-    GLuint program = 0, vertexArray = 0, vertexBuffer = 0, indexBuffer = 0, framebuffer = 0, target = 0;
+    PlainScreen screen{screenWidth, screenHeight};
+    GLuint program = 0, vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
     GLuint textures[textureCount] = {};
     std::vector<SpriteVertex> quads;
 
     PlainGL()
     {
-        if (!context) {
-            std::fprintf(stderr, "no second context: %s\n", SDL_GetError());
-            std::exit(1);
-        }
         program = LinkQuadProgram(0);
         std::vector<GLushort> indices;
         for (int q = 0; q < copyCount; ++q)
@@ -161,30 +103,13 @@ struct PlainGL {
         MakeQuadVertexArray(indices, sizeof(SpriteVertex), vertexArray, vertexBuffer, indexBuffer);
         glBindVertexArray(0);
 
-        glGenTextures(textureCount, textures);
         std::vector<std::uint32_t> texels(side * side);
         for (int t = 0; t < textureCount; ++t) {
             for (int y = 0; y < side; ++y)
                 for (int x = 0; x < side; ++x)
                     texels[static_cast<std::size_t>(y * side + x)] = Texel(t, x, y);
-            glBindTexture(GL_TEXTURE_2D, textures[t]);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                         texels.data());
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            textures[t] = MakePlainTexture(side, side, texels.data(), side, GL_REPEAT);
         }
-
-        glGenTextures(1, &target);
-        glBindTexture(GL_TEXTURE_2D, target);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, screenWidth, screenHeight, 0, GL_BGRA,
-                     GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target, 0);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
         // The rotated quad about its centre, at every copy's place.
         const float c = std::cos(-turn), s = std::sin(-turn);
@@ -202,34 +127,13 @@ struct PlainGL {
                      GL_STREAM_DRAW);
     }
 
-    ~PlainGL()
-    {
-        SDL_GL_DeleteContext(context);
-        SDL_DestroyWindow(window);
-    }
-
-    std::uint64_t PictureSum()
-    {
-        SDL_GL_MakeCurrent(window, context);
-        return FramebufferSum(framebuffer, screenWidth, screenHeight);
-    }
+    std::uint64_t PictureSum() { return screen.PictureSum(); }
 
     void Frame(int textureRuns)
     {
-        SDL_GL_MakeCurrent(window, context);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glViewport(0, 0, screenWidth, screenHeight);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendEquation(GL_FUNC_ADD);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        screen.BeginFrame();
         glUseProgram(program);
         glBindVertexArray(vertexArray);
-        glActiveTexture(GL_TEXTURE0);
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quads.size() * sizeof(SpriteVertex)),
                         quads.data());
@@ -241,9 +145,7 @@ struct PlainGL {
                                 static_cast<GLuint>(4 * (first + perRun) - 1), 6 * perRun, GL_UNSIGNED_SHORT,
                                 reinterpret_cast<void*>(static_cast<std::uintptr_t>(first) * 6 * sizeof(GLushort)));
         }
-        glBindVertexArray(0);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glFinish();
+        screen.EndFrame();
     }
 };
 
