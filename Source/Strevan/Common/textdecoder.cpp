@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 static_assert(std::endian::native == std::endian::little, "units are written as they lie in memory");
 
 namespace {
@@ -97,6 +101,20 @@ std::int32_t DecodeUtf8(const std::uint8_t* bytes, std::int32_t n, bool last, ch
     std::int32_t written = 0;
     std::int32_t i = 0;
     while (i < n) {
+#if defined(__SSE2__)
+        // Plain ASCII, sixteen bytes at a time.
+        if (n - i >= 16) {
+            const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            if (_mm_movemask_epi8(sixteen) == 0) {
+                const __m128i zero = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(units + written), _mm_unpacklo_epi8(sixteen, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(units + written + 8), _mm_unpackhi_epi8(sixteen, zero));
+                written += 16;
+                i += 16;
+                continue;
+            }
+        }
+#endif
         // Plain ASCII, eight bytes at a time.
         std::uint64_t eight = 0;
         if (n - i >= 8 && (std::memcpy(&eight, bytes + i, 8), (eight & 0x8080808080808080u) == 0)) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -58,7 +59,52 @@ private:
     char16_t lastQuote_ = u'"';
 };
 
+// The element's path is the text: matched from the text's end, name by name.
+bool PathIs(const XmlNode* node, std::u16string_view text)
+{
+    for (; node; node = node->parent) {
+        const std::u16string_view name = node->name.View();
+        if (text.size() <= name.size() || !text.ends_with(name) || text[text.size() - name.size() - 1] != u'/')
+            return false;
+        text.remove_suffix(name.size() + 1);
+    }
+    return text.empty();
+}
+
+std::u16string PathText(const XmlNode* node)
+{
+    std::u16string text;
+    for (; node; node = node->parent)
+        text.insert(0, u"/" + std::u16string(node->name.View()));
+    return text;
+}
+
+bool SamePath(const XmlNode* a, const XmlNode* b)
+{
+    // Mostly the same names up to a shared ancestor; a name holding a slash can still
+    // give the same text along other names.
+    const XmlNode* x = a;
+    const XmlNode* y = b;
+    for (; x != y; x = x->parent, y = y->parent)
+        if (!x || !y || !x->name.Equals(y->name.View()))
+            return PathIs(a, PathText(b));
+    return true;
+}
+
 } // namespace
+
+bool XmlPathKey::operator==(const XmlPathKey& other) const
+{
+    if (hash != other.hash)
+        return false;
+    if (node && other.node)
+        return SamePath(node, other.node);
+    if (node)
+        return PathIs(node, other.text);
+    if (other.node)
+        return PathIs(other.node, text);
+    return text == other.text;
+}
 
 bool XmlDocument::Tokens::Next()
 {
@@ -132,20 +178,47 @@ void XmlDocument::ParseText(char16_t* text, std::int32_t count)
         return;
     depth_ = 0;
     tooDeep_ = false;
-    path_.SetLength(0);
+    pathHashes_.count = 0;
     openChildren_.count = 0;
     openAttributes_.count = 0;
     openText_.SetLength(0);
+    root = ParseElement(nullptr, tokens, fnvOffsetBasis);
+    if (tooDeep_)
+        Clear();
+    else
+        IndexPaths(count);
+}
+
+void XmlDocument::IndexPaths(std::int32_t textUnits)
+{
     // An element takes at least four units of text: at least one bit per element, and
     // small enough to stay in the cache.
-    const std::uint32_t bits = std::bit_ceil(static_cast<std::uint32_t>(std::max(count / 4, 64)));
+    const std::uint32_t bits = std::bit_ceil(static_cast<std::uint32_t>(std::max(textUnits / 4, 64)));
     const auto words = static_cast<std::int32_t>(bits / 64);
     seenPaths_.Reserve(words);
     std::fill_n(seenPaths_.data, words, 0);
     seenMask_ = static_cast<std::uint32_t>(words * 64 - 1);
-    root = ParseElement(nullptr, tokens, fnvOffsetBasis);
-    if (tooDeep_)
-        Clear();
+
+    // A counting sort of the elements by bucket, stable.
+    const std::int32_t bucketCount = pathIndex.buckets.count;
+    bucketStarts_.Reserve(bucketCount + 1);
+    bucketStarts_.count = bucketCount + 1;
+    std::fill_n(bucketStarts_.data, bucketCount + 1, 0);
+    const auto bucketOf = [this](std::int32_t i) {
+        return static_cast<std::int32_t>(pathIndex.BucketOf({nodes[i], {}, pathHashes_[i]}));
+    };
+    for (std::int32_t i = 0; i < nodes.count; ++i)
+        ++bucketStarts_[bucketOf(i) + 1];
+    for (std::int32_t b = 0; b < bucketCount; ++b)
+        bucketStarts_[b + 1] += bucketStarts_[b];
+    indexOrder_.Reserve(nodes.count);
+    indexOrder_.count = nodes.count;
+    for (std::int32_t i = 0; i < nodes.count; ++i)
+        indexOrder_[bucketStarts_[bucketOf(i)]++] = i;
+    for (std::int32_t k = 0; k < indexOrder_.count; ++k) {
+        const std::int32_t i = indexOrder_[k];
+        IndexPath({nodes[i], {}, pathHashes_[i]}, nodes[i]);
+    }
 }
 
 XmlNode* XmlDocument::ParseElement(XmlNode* parent, Tokens& tokens, std::uint32_t pathHash)
@@ -164,14 +237,11 @@ XmlNode* XmlDocument::ParseElement(XmlNode* parent, Tokens& tokens, std::uint32_
     if (word.end[-1] == u'/')
         --nameLength;
     auto* node = new (storage_.Allocate<XmlNode>(1)) XmlNode(storage_.CopyText(word.begin, nameLength), parent);
-    const std::int32_t parentPathLength = path_.count;
-    path_.PushBack(u'/');
-    path_.AppendRange(word.begin, nameLength);
     pathHash = HashWideUnit(pathHash, u'/');
     for (std::int32_t k = 0; k < nameLength; ++k)
         pathHash = HashWideUnit(pathHash, word.begin[k]);
-    IndexPath({storage_.CopyText(path_.data, path_.count), pathHash}, node);
     nodes.PushBack(node);
+    pathHashes_.PushBack(pathHash);
 
     const std::int32_t attributesBase = openAttributes_.count;
     while (words.Next(word))
@@ -180,7 +250,6 @@ XmlNode* XmlDocument::ParseElement(XmlNode* parent, Tokens& tokens, std::uint32_
     openAttributes_.count = attributesBase;
     if (tagEnd[-1] != u'/')
         ParseContent(*node, tokens, pathHash);
-    path_.SetLength(parentPathLength);
     return node;
 }
 
@@ -212,11 +281,12 @@ void XmlDocument::AddAttribute(const char16_t* begin, const char16_t* end, char1
     if (open == end)
         return;
     const char16_t* close = std::find(open + 1, end, quote);
-    XmlAttribute attribute;
+    // Built in its place in the list: a copy of a fresh local waits on its stores.
+    openAttributes_.PushBack({});
+    XmlAttribute& attribute = openAttributes_[openAttributes_.count - 1];
     attribute.name = storage_.CopyText(nameBegin, static_cast<std::int32_t>(nameEnd - nameBegin));
     if (close != end)
         attribute.value = DecodedText(open + 1, static_cast<std::int32_t>(close - open - 1));
-    openAttributes_.PushBack(attribute);
 }
 
 XmlText XmlDocument::DecodedText(const char16_t* text, std::int32_t count)
@@ -285,6 +355,6 @@ XmlNode* XmlDocument::FindPath(const char16_t* query) const
     }
     if (key.count == 0)
         return nullptr;
-    const std::int32_t handle = pathIndex.Find({{key.data, key.count}, hash});
+    const std::int32_t handle = pathIndex.Find({nullptr, {key.data, static_cast<std::size_t>(key.count)}, hash});
     return handle == -1 ? nullptr : pathIndex.Entry(handle).value;
 }

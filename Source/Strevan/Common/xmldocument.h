@@ -11,15 +11,18 @@
 #include "Strevan/Common/xmlnode.h"
 
 #include <cstdint>
+#include <string_view>
 
-// A key of the path index: the path text lies in the document's storage, with its
-// FNV-1a 32 worked out as the path was built.
+// A key of the path index: an element, whose path is a slash in front of each name from
+// the root down to it, or (to look one up) a path text; with the path's FNV-1a 32,
+// worked out as the path was read. Keys are equal when their paths are.
 struct XmlPathKey {
-    XmlText path;
+    const XmlNode* node = nullptr; // null: the path is text
+    std::u16string_view text;
     std::uint32_t hash = fnvOffsetBasis;
 
     std::uint32_t Hash() const { return hash; }
-    bool operator==(const XmlPathKey& other) const { return hash == other.hash && path.View() == other.path.View(); }
+    bool operator==(const XmlPathKey& other) const;
 };
 
 using XmlPathIndex = HashMap<XmlPathKey, XmlNode*>;
@@ -75,7 +78,11 @@ private:
     MemPodPool<XmlNode*> openChildren_;
     MemPodPool<XmlAttribute> openAttributes_;
     WideString openText_;
-    WideString path_; // of the element being read
+    // The path hash of every element of nodes, and the elements' numbers in the order
+    // they enter the index: bucket by bucket, in document order within a bucket.
+    MemPodPool<std::uint32_t> pathHashes_;
+    MemPodPool<std::int32_t> indexOrder_;
+    MemPodPool<std::int32_t> bucketStarts_;
     // One bit per path hash seen in this parse (folded to the table's size): a path
     // whose bit is clear is new to the index and needs no search there.
     MemPodPool<std::uint64_t> seenPaths_;
@@ -88,10 +95,13 @@ private:
     void ParseText(char16_t* text, std::int32_t count);
     // Reads the element whose start tag is the current token, with its children up to
     // its closing tag, and returns it; null for a tag without words (nothing consumed)
-    // or one nested too deep. pathHash is the hash of path_, the parent's path.
+    // or one nested too deep. pathHash is the hash of the parent's path.
     XmlNode* ParseElement(XmlNode* parent, Tokens& tokens, std::uint32_t pathHash);
     // Text runs and children up to the closing tag; the text is trimmed at the end.
     void ParseContent(XmlNode& node, Tokens& tokens, std::uint32_t pathHash);
+    // Enters every element into the path index as if one by one in document order, but
+    // a bucket at a time, so that each bucket's list is written while it is in the cache.
+    void IndexPaths(std::int32_t textUnits);
     void IndexPath(const XmlPathKey& key, XmlNode* node);
     void AddAttribute(const char16_t* begin, const char16_t* end, char16_t quote);
     // text[0, count) with its references replaced, in storage_.

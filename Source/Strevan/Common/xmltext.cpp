@@ -11,28 +11,35 @@ namespace {
 constexpr std::u16string_view commentOpen = u"<!--";
 constexpr std::u16string_view commentClose = u"-->";
 
-// The first occurrence of what at or behind from, or npos: the rare first unit is
-// sought eight units at a time.
-std::size_t Find(std::u16string_view text, std::u16string_view what, std::size_t from)
+// The first occurrence of what at or behind from, or npos. Its unit at rare (one that is
+// rare in XML text) is sought eight units at a time.
+std::size_t Find(std::u16string_view text, std::u16string_view what, std::size_t from, std::size_t rare)
 {
+    const char16_t* begin = text.data() + std::min(from, text.size());
     const char16_t* end = text.data() + text.size();
-    for (const char16_t* at = text.data() + std::min(from, text.size());; ++at) {
-        at = FindUnit(at, end, what[0]);
-        if (static_cast<std::size_t>(end - at) < what.size())
+    if (static_cast<std::size_t>(end - begin) < what.size())
+        return std::u16string_view::npos;
+    for (const char16_t* at = begin + rare;; ++at) {
+        at = FindUnit(at, end, what[rare]);
+        if (static_cast<std::size_t>(end - at) < what.size() - rare)
             return std::u16string_view::npos;
-        if (std::u16string_view(at, what.size()) == what)
-            return static_cast<std::size_t>(at - text.data());
+        if (std::u16string_view(at - rare, what.size()) == what)
+            return static_cast<std::size_t>(at - rare - text.data());
     }
 }
+
+// "<!--" by its '!', "-->" by its '-'.
+std::size_t FindOpen(std::u16string_view text, std::size_t from) { return Find(text, commentOpen, from, 1); }
+std::size_t FindClose(std::u16string_view text, std::size_t from) { return Find(text, commentClose, from, 0); }
 
 // Where the comment opened at start ends (behind its "-->"), or the text's end.
 std::size_t CommentEnd(std::u16string_view text, std::size_t start)
 {
-    std::size_t open = Find(text, commentOpen, start + commentOpen.size());
-    std::size_t close = Find(text, commentClose, start + commentOpen.size());
+    std::size_t open = FindOpen(text, start + commentOpen.size());
+    std::size_t close = FindClose(text, start + commentOpen.size());
     while (open != std::u16string_view::npos && close != std::u16string_view::npos && open < close) {
-        open = Find(text, commentOpen, open + commentOpen.size());
-        close = Find(text, commentClose, close + commentClose.size());
+        open = FindOpen(text, open + commentOpen.size());
+        close = FindClose(text, close + commentClose.size());
     }
     return close == std::u16string_view::npos ? text.size() : close + commentClose.size();
 }
@@ -110,14 +117,14 @@ bool IsPathSeparator(char16_t unit) { return unit == u'/' || unit == u'\\'; }
 std::int32_t StripXmlComments(char16_t* text, std::int32_t count)
 {
     const std::u16string_view view(text, static_cast<std::size_t>(count));
-    std::size_t start = Find(view, commentOpen, 0);
+    std::size_t start = FindOpen(view, 0);
     if (start == std::u16string_view::npos)
         return count;
     // Kept text moves down to `kept`; every search reads at or behind `read`, which the
     // moves never reach.
     std::size_t kept = start;
     std::size_t read = CommentEnd(view, start);
-    for (start = Find(view, commentOpen, read); start != std::u16string_view::npos; start = Find(view, commentOpen, read)) {
+    for (start = FindOpen(view, read); start != std::u16string_view::npos; start = FindOpen(view, read)) {
         std::memmove(text + kept, text + read, (start - read) * sizeof(char16_t));
         kept += start - read;
         read = CommentEnd(view, start);

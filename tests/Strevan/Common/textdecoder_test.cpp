@@ -117,4 +117,15 @@ TEST(DecodeTextStream, UnitsSplitAcrossChunksArriveWhole)
         }
 }
 
+TEST(DecodeTextStream, Utf8SequencesAnywhereInPlainRunsDecode)
+{
+    // Plain text is taken many bytes at a time: a sequence at every offset of a run.
+    const Bytes mark = {0xEF, 0xBB, 0xBF};
+    for (std::size_t offset = 0; offset <= 40; ++offset) {
+        std::string text = std::string(offset, 'a') + "\xE2\x82\xAC" + std::string(40 - offset, 'b');
+        std::u16string units = std::u16string(offset, u'a') + u"\u20AC" + std::u16string(40 - offset, u'b');
+        EXPECT_EQ(Decode(Concat(mark, text)), units) << "offset " << offset;
+    }
+}
+
 } // namespace

@@ -187,6 +187,19 @@ TEST(XmlDocument, IndexesTheLaterOfTwoEqualPaths)
     EXPECT_EQ(document.FindPath(u"Root/empty"), list[1]);
 }
 
+TEST(XmlDocument, NamesHoldingSlashesMeetTheSamePathsAsNestedNames)
+{
+    // r/a/b is one path whichever names make it: the later element replaces the earlier.
+    XmlDocument document(u"<r><a/b n='named'></a/b><a><b n='nested'/></a><a/b n='again'></a/b></r>");
+    EXPECT_EQ(Text(document.FindPath(u"r/a/b")->GetAttribute(u"n")), u"again");
+    EXPECT_EQ(document.pathIndex.entryCount, 3);
+    document.Parse(u"<r><a><b n='nested'/></a><a/b n='named'></a/b><a/bc n='longer'></a/bc></r>");
+    EXPECT_EQ(Text(document.FindPath(u"r/a/b")->GetAttribute(u"n")), u"named");
+    EXPECT_EQ(Text(document.FindPath(u"r/a/bc")->GetAttribute(u"n")), u"longer");
+    EXPECT_EQ(document.FindPath(u"a/b"), nullptr);
+    EXPECT_EQ(document.pathIndex.entryCount, 4);
+}
+
 TEST(XmlDocument, FindsPathsWhateverTheSeparators)
 {
     const XmlDocument& document = Fixture();

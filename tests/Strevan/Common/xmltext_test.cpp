@@ -39,6 +39,12 @@ TEST(StripXmlComments, RemovesEachCommentWithItsNestedOnes)
         {u"a-->b", u"a-->b"},
         // Removal may join text into a new opening; the search goes on behind it.
         {u"<<!--x-->!--y-->", u"<!--y-->"},
+        // Openings and closings cut by the ends of the text.
+        {u"<!-", u"<!-"},
+        {u"!--a-->", u"!--a-->"},
+        {u"a<!--", u"a"},
+        {u"<!--a--", u""},
+        {u"<!--a-->", u""},
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(Strip(c.text), c.result) << testing::PrintToString(c.text);
