@@ -22,13 +22,14 @@ void WriteUnits(IIOStream& destination, const char16_t* units, std::int32_t n)
     destination.Write(units, n * static_cast<std::int32_t>(sizeof(char16_t)));
 }
 
-// Calls convert(bytes, n, last) for each chunk; the first short read is the last chunk.
-template <class Convert>
-void ForEachChunk(IIOStream& source, std::uint8_t* chunk, Convert convert)
+// Reads each chunk to where(), then calls convert(n, last); the first short read is the
+// last chunk.
+template <class Where, class Convert>
+void ForEachChunk(IIOStream& source, Where where, Convert convert)
 {
     std::int32_t n = 0;
     do {
-        n = source.Read(chunk, chunkSize);
+        n = source.Read(where(), chunkSize);
         if (n < 0)
             n = 0;
         convert(n, n < chunkSize);
@@ -38,7 +39,7 @@ void ForEachChunk(IIOStream& source, std::uint8_t* chunk, Convert convert)
 void CopyLittleEndian(IIOStream& source, IIOStream& destination)
 {
     char16_t chunk[chunkSize / 2];
-    ForEachChunk(source, reinterpret_cast<std::uint8_t*>(chunk), [&](std::int32_t n, bool) {
+    ForEachChunk(source, [&] { return chunk; }, [&](std::int32_t n, bool) {
         WriteUnits(destination, chunk, n / 2);
     });
 }
@@ -47,7 +48,7 @@ void SwapBigEndian(IIOStream& source, IIOStream& destination)
 {
     std::uint8_t chunk[chunkSize];
     char16_t units[chunkSize / 2];
-    ForEachChunk(source, chunk, [&](std::int32_t n, bool) {
+    ForEachChunk(source, [&] { return chunk; }, [&](std::int32_t n, bool) {
         for (std::int32_t i = 0; i < n / 2; ++i)
             units[i] = static_cast<char16_t>(chunk[2 * i] << 8 | chunk[2 * i + 1]);
         WriteUnits(destination, units, n / 2);
@@ -66,7 +67,7 @@ void WidenEachByte(IIOStream& source, IIOStream& destination, const std::uint8_t
     WidenBytes(head, 2, units);
     WriteUnits(destination, units, 2);
     std::uint8_t chunk[chunkSize];
-    ForEachChunk(source, chunk, [&](std::int32_t n, bool) {
+    ForEachChunk(source, [&] { return chunk; }, [&](std::int32_t n, bool) {
         WidenBytes(chunk, n, units);
         WriteUnits(destination, units, n);
     });
@@ -163,9 +164,8 @@ void DecodeUtf8Stream(IIOStream& source, IIOStream& destination)
     std::uint8_t bytes[maxCarry + chunkSize];
     char16_t units[maxCarry + chunkSize];
     std::int32_t carried = 0;
-    std::uint8_t chunk[chunkSize];
-    ForEachChunk(source, chunk, [&](std::int32_t n, bool last) {
-        std::memcpy(bytes + carried, chunk, static_cast<std::size_t>(n));
+    // Each chunk is read right behind the bytes carried over from the last.
+    ForEachChunk(source, [&] { return bytes + carried; }, [&](std::int32_t n, bool last) {
         const std::int32_t available = carried + n;
         std::int32_t consumed = 0;
         WriteUnits(destination, units, DecodeUtf8(bytes, available, last, units, &consumed));

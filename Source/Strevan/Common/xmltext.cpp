@@ -32,8 +32,9 @@ std::size_t Find(std::u16string_view text, std::u16string_view what, std::size_t
 std::size_t FindOpen(std::u16string_view text, std::size_t from) { return Find(text, commentOpen, from, 1); }
 std::size_t FindClose(std::u16string_view text, std::size_t from) { return Find(text, commentClose, from, 0); }
 
-// Where the comment opened at start ends (behind its "-->"), or the text's end.
-std::size_t CommentEnd(std::u16string_view text, std::size_t start)
+// Where the comment opened at start ends (behind its "-->"), or the text's end; *next
+// is the first opening behind that end, or npos.
+std::size_t CommentEnd(std::u16string_view text, std::size_t start, std::size_t* next)
 {
     std::size_t open = FindOpen(text, start + commentOpen.size());
     std::size_t close = FindClose(text, start + commentOpen.size());
@@ -41,6 +42,8 @@ std::size_t CommentEnd(std::u16string_view text, std::size_t start)
         open = FindOpen(text, open + commentOpen.size());
         close = FindClose(text, close + commentClose.size());
     }
+    // An opening behind the closing cannot overlap its "-->": it starts behind it.
+    *next = close == std::u16string_view::npos ? std::u16string_view::npos : open;
     return close == std::u16string_view::npos ? text.size() : close + commentClose.size();
 }
 
@@ -123,11 +126,11 @@ std::int32_t StripXmlComments(char16_t* text, std::int32_t count)
     // Kept text moves down to `kept`; every search reads at or behind `read`, which the
     // moves never reach.
     std::size_t kept = start;
-    std::size_t read = CommentEnd(view, start);
-    for (start = FindOpen(view, read); start != std::u16string_view::npos; start = FindOpen(view, read)) {
+    std::size_t read = CommentEnd(view, start, &start);
+    while (start != std::u16string_view::npos) {
         std::memmove(text + kept, text + read, (start - read) * sizeof(char16_t));
         kept += start - read;
-        read = CommentEnd(view, start);
+        read = CommentEnd(view, start, &start);
     }
     std::memmove(text + kept, text + read, (view.size() - read) * sizeof(char16_t));
     return static_cast<std::int32_t>(kept + view.size() - read);
