@@ -5,8 +5,9 @@
 // entries, comparing them and writing both scripts (target under 50 ms). And the two
 // kinds of scene change through the real texture maker on an offscreen device: a
 // group of 300 pictures from media.pack, 10 of them full-screen (target under 0.6 s),
-// and one with 2 full-screen pictures and 298 small ones (under 0.35 s); after the
-// timing every picture must have been made at its size.
+// and one with 2 full-screen pictures and 298 small ones (under 0.35 s), each against
+// its floor: zlib and stb inflating and decoding the same pictures on one thread. After
+// the timing every picture must have been made at its size.
 #include "Port/d3d8/d3d8hooks.h"
 #include "Port/w32/windowrecord.h"
 #include "Strevan/Common/xmldocument.h"
@@ -22,6 +23,7 @@
 #include "screencanvas.h"
 
 #include <SDL2/SDL.h>
+#include <stb_image.h>
 #include <zlib.h>
 
 #include <bit>
@@ -29,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -59,16 +62,34 @@ std::string EntryBytes(std::size_t size, int kind, std::mt19937& random)
 
 std::u16string Widen(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
+// An archive entry's bytes deflated as the pack tool does, with their size.
+struct PackedStream {
+    std::vector<std::uint8_t> packed;
+    std::size_t unpackedSize;
+};
+
+PackedStream Deflate(const void* bytes, std::size_t size, int packLevel)
+{
+    uLongf packedSize = compressBound(size);
+    std::vector<std::uint8_t> packed(packedSize);
+    compress2(packed.data(), &packedSize, static_cast<const Bytef*>(bytes), size, packLevel);
+    packed.resize(packedSize);
+    return {std::move(packed), size};
+}
+
+// The stream inflated into target.
+void Inflate(const PackedStream& stream, std::vector<std::uint8_t>& target)
+{
+    target.resize(stream.unpackedSize);
+    uLongf produced = stream.unpackedSize;
+    uncompress(target.data(), &produced, stream.packed.data(), stream.packed.size());
+}
+
 // The media archive in a temporary folder, the loader set up to read it, and a resource
 // index with the archive's group and two overlapping scene groups.
 class BenchMedia {
 public:
-    struct Stream {
-        std::vector<std::uint8_t> packed;
-        std::size_t unpackedSize;
-    };
-
-    std::vector<Stream> streams;
+    std::vector<PackedStream> streams;
     CanvasDX canvas; // jobs tell it when they begin and end; no device is needed
     ResourceLoader loader;
     NullMaker maker;
@@ -88,11 +109,7 @@ public:
             const std::string bytes = EntryBytes(size, n % 3, random);
             const std::string name = "entry" + std::to_string(n) + ".bin";
             std::ofstream(folder_ / "tree" / name, std::ios::binary) << bytes;
-            uLongf packedSize = compressBound(bytes.size());
-            std::vector<std::uint8_t> packed(packedSize);
-            compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size(), level);
-            packed.resize(packedSize);
-            streams.push_back({std::move(packed), bytes.size()});
+            streams.push_back(Deflate(bytes.data(), bytes.size(), level));
             text += u"<Resource type=\"null\" name=\"" + Widen(name) + u"\" path=\"" + Widen(name) + u"\"/>\n";
         }
         text += u"</Archive>\n";
@@ -146,10 +163,8 @@ void UncompressEntries(benchmark::State& state)
     const BenchMedia& media = Media();
     std::vector<std::uint8_t> target;
     for (auto _ : state)
-        for (const BenchMedia::Stream& stream : media.streams) {
-            target.resize(stream.unpackedSize);
-            uLongf produced = stream.unpackedSize;
-            uncompress(target.data(), &produced, stream.packed.data(), stream.packed.size());
+        for (const PackedStream& stream : media.streams) {
+            Inflate(stream, target);
             benchmark::DoNotOptimize(target.data());
         }
 }
@@ -176,6 +191,7 @@ void SwapGroupScripts(benchmark::State& state)
 
 constexpr int screenWidth = 1280, screenHeight = 768;
 constexpr int pictureCount = 300;
+constexpr int scenePackLevel = 6;
 
 // A picture that does not pack to nothing: a gradient with some noise.
 std::vector<std::uint8_t> Picture(int width, int height, std::mt19937& random)
@@ -204,6 +220,7 @@ public:
     TextureMakerDX maker;
     XmlDocument index;
     std::vector<std::pair<std::string, std::pair<int, int>>> sizes; // name, width and height
+    std::map<std::string, std::vector<PackedStream>> pictures;       // each group's, deflated as in the pack
 
     SceneMedia()
     {
@@ -227,12 +244,13 @@ public:
                     .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
                 text += u"<Resource type=\"texture\" name=\"" + Widen(name) + u"\" path=\"" + Widen(name) + u".png\"/>\n";
                 sizes.push_back({name, {width, height}});
+                pictures[group].push_back(Deflate(png.data(), png.size(), scenePackLevel));
             }
             text += u"</" + Widen(group) + u">\n";
         }
         text += u"</Resources>\n";
         index.Parse(text.c_str());
-        const std::string error = BuildPack(folder_ / "tree", folder_ / "media" / "media.pack", 6);
+        const std::string error = BuildPack(folder_ / "tree", folder_ / "media" / "media.pack", scenePackLevel);
         if (!error.empty()) {
             std::fprintf(stderr, "%s\n", error.c_str());
             std::exit(1);
@@ -291,8 +309,30 @@ void SceneChangeTenFullScreen(benchmark::State& state) { SceneChange(state, u"Re
 
 void SceneChangeTwoFullScreen(benchmark::State& state) { SceneChange(state, u"Resources/narrow", "target: under 0.35 s"); }
 
+// The floor under a scene change: zlib inflating the group's pictures and stb decoding
+// them, on one thread as the loader does, without the archive, its cipher, the copies
+// into slices or the device.
+void InflateAndDecode(benchmark::State& state, const char* group)
+{
+    std::vector<std::uint8_t> png;
+    for (auto _ : state)
+        for (const PackedStream& stream : sceneMedia->pictures.at(group)) {
+            Inflate(stream, png);
+            int width = 0, height = 0, channels = 0;
+            stbi_uc* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &channels, 4);
+            benchmark::DoNotOptimize(pixels);
+            stbi_image_free(pixels);
+        }
+}
+
+void DecodeTenFullScreen(benchmark::State& state) { InflateAndDecode(state, "wide"); }
+
+void DecodeTwoFullScreen(benchmark::State& state) { InflateAndDecode(state, "narrow"); }
+
 BENCHMARK(SceneChangeTenFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SceneChangeTwoFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DecodeTenFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DecodeTwoFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LoadGroup)->Unit(benchmark::kMillisecond);
 BENCHMARK(UncompressEntries)->Unit(benchmark::kMillisecond);
 BENCHMARK(SwapGroupScripts)->Unit(benchmark::kMillisecond);
@@ -307,7 +347,11 @@ int main(int argc, char** argv)
         return 1;
     }
     sceneMedia = new SceneMedia;
-    const int result = RunBenchmarksWithRatios(argc, argv, {{"LoadGroup", "UncompressEntries"}}, [] {
+    const std::vector<BenchmarkPair> pairs = {
+        {"LoadGroup", "UncompressEntries"},
+        {"SceneChangeTenFullScreen/real_time", "DecodeTenFullScreen/real_time", "the floor: inflate and PNG decoding"},
+        {"SceneChangeTwoFullScreen/real_time", "DecodeTwoFullScreen/real_time", "the floor: inflate and PNG decoding"}};
+    const int result = RunBenchmarksWithRatios(argc, argv, pairs, [] {
         const bool made = sceneMedia->MadeGroup("wide") && sceneMedia->MadeGroup("narrow");
         std::printf("scene groups: %s\n", made ? "every picture made at its size" : "a picture was NOT made");
         return made;
