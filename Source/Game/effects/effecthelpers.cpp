@@ -1,5 +1,6 @@
 #include "Game/effects/effecthelpers.h"
 
+#include "Engine/particleemitter.h"
 #include "Engine/sprite.h"
 #include "Strevan/Resources/imageinfo.h"
 #include "Strevan/Resources/resourceloader.h"
@@ -29,6 +30,32 @@ void RenderInstances(Sprite& sprite, std::int32_t count)
         sprite.SelectInstance(i);
         sprite.Render();
     }
+}
+
+void SetWholeImage(ParticleShader0& shader, ITexture* texture)
+{
+    ImageInfo whole;
+    whole.SetWholeTexture(texture);
+    shader.SetImageInfo(&whole);
+}
+
+void SetEmissionBox(ParticleShader0& shader, float x, float y, float w, float h, bool filled)
+{
+    shader.SetRectangle(w, h, filled);
+    shader.SetCenter(x, y, 0);
+}
+
+void AddKeys(ParticleShader0& shader, KeyCurve& curve, std::initializer_list<CurveKey> keys)
+{
+    for (const CurveKey& key : keys)
+        shader.AddKey(key.t, key.value, &curve);
+}
+
+void AdvanceInSteps(ParticleEmitter& emitter, float seconds, float step)
+{
+    const auto steps = static_cast<std::int32_t>(seconds / step + 0.5f);
+    for (std::int32_t i = 0; i < steps; ++i)
+        emitter.Advance(step);
 }
 
 Vector3 Normalized(const Vector3& v)

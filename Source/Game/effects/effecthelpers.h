@@ -1,11 +1,15 @@
 #pragma once
 // Small helpers that every effect shares: images looked up by name, a whole picture as a
-// sprite's one frame, and directions that stay zero for a zero vector.
+// sprite's or a particle shader's one frame, emission boxes, key curves, pre-runs of an
+// emitter, and directions that stay zero for a zero vector.
+#include "Engine/particleshader.h"
 #include "Strevan/Common/vector.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 class ITexture;
+class ParticleEmitter;
 class Sprite;
 
 inline constexpr const char* effectsSource = "Source/Game/effects";
@@ -23,6 +27,19 @@ void SetGridImage(Sprite& sprite, ITexture* texture, std::int32_t cellWidth, std
                   std::int32_t frames, std::int32_t columns, std::int32_t rows);
 // Instances 0 to count - 1 of the sprite, in order.
 void RenderInstances(Sprite& sprite, std::int32_t count);
+
+// The whole texture as the shader's one frame; without one, an untextured 32 x 32 frame.
+void SetWholeImage(ParticleShader0& shader, ITexture* texture);
+
+// Particles are born in the w x h box whose top-left corner is (x, y), inside it or on
+// its edge.
+void SetEmissionBox(ParticleShader0& shader, float x, float y, float w, float h, bool filled);
+
+// Appends the keys to one of the shader's curves, in order.
+void AddKeys(ParticleShader0& shader, KeyCurve& curve, std::initializer_list<CurveKey> keys);
+
+// Runs the emitter ahead by the seconds in steps of the given length.
+void AdvanceInSteps(ParticleEmitter& emitter, float seconds, float step);
 
 // v of length 1; a zero vector stays zero.
 Vector3 Normalized(const Vector3& v);
