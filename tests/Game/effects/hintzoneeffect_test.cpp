@@ -181,10 +181,17 @@ TEST_F(HintZoneEffectTest, TargetsNotDeeperThanTheSourceFinishAtOnce)
     }
 }
 
-TEST_F(HintZoneEffectTest, TwoHintsWithinHalfASecondPlayTheSoundOnce)
-{
+class HintZoneSoundTest : public HintZoneEffectTest {
+protected:
     SoundLog sounds;
-    sounds.AddSound(Loader(), "sfx.hintused", 2);
+
+    HintZoneSoundTest() { sounds.AddSound(Loader(), "sfx.hintused", 2); }
+    // The sounds go while their sound system is still there.
+    ~HintZoneSoundTest() override { Loader().UnloadAll(); }
+};
+
+TEST_F(HintZoneSoundTest, TwoHintsWithinHalfASecondPlayTheSoundOnce)
+{
     StartAt(640, 384);
     sounds.Step(0.3f);
     StartAt(640, 384);
