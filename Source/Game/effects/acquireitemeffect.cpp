@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr std::int32_t alphaBlend = 3;
-constexpr std::int32_t tintedBlend = 6;
-constexpr std::int32_t additiveTinted = 7;
 constexpr std::int32_t slashGroup = 0;
 constexpr std::int32_t starGroup = 1;
 constexpr float outlineRadius = 1.6f;

@@ -14,6 +14,12 @@ class Sprite;
 
 inline constexpr const char* effectsSource = "Source/Game/effects";
 
+// The render-state presets the effects draw with.
+inline constexpr std::int32_t alphaBlend = 3;
+inline constexpr std::int32_t tintedBlend = 6;       // alpha blending tinted by the vertex colour
+inline constexpr std::int32_t additiveTinted = 7;    // the additive form of 6
+inline constexpr std::int32_t vertexColourBlend = 8; // untextured quads
+
 // The loaded texture of that name; null when nothing of that name is loaded or it is
 // not a picture.
 ITexture* FindTexture(const char* name);

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr std::int32_t additiveTinted = 7;
 constexpr float carrierLife = 100000;
 constexpr float slashAngle = 0.020944f; // 1.2 degrees
 constexpr float runAheadSeconds = 2;

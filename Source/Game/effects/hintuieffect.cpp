@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr std::int32_t additiveTinted = 7;
 constexpr float fadeInSeconds = 0.3f;
 constexpr float turnRate = 0.15f * pi; // radians per second
 

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr std::int32_t additiveTinted = 7;
 constexpr float projectionDivisor = 100;
 constexpr float maxTwist = 0.5654867f;
 constexpr float pullStrength = 1400;

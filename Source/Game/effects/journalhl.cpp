@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr std::int32_t additiveTinted = 7;
 constexpr float carrierLife = 100000;
 constexpr float flareHeight = 24; // on the screen, in pixels
 constexpr float flameRunAheadSeconds = 2;

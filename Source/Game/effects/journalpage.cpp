@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::int32_t alphaBlend = 3;
 constexpr float nibX = 232; // in the quill's picture
 constexpr float nibY = 16;
 constexpr float quillScale = 0.35f;

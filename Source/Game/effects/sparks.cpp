@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr std::int32_t additiveTinted = 7;
 constexpr float fadeSeconds = 0.2f; // at the end of a spark's life
 constexpr float drag = 0.5f;        // of the velocity, per second
 

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr std::int32_t tintedBlend = 6;
-constexpr std::int32_t vertexColourBlend = 8;
 constexpr std::uint32_t black = 0xFF000000;
 
 } // namespace
