@@ -1,8 +1,10 @@
 #pragma once
 // A registered shader manager without a device that keeps what drawing code hands it:
 // reservations, the vertices as written (no pixel offset taken off) and every queued
-// draw with the state, texture and buffer selected for it. Flush releases the
-// reservations, forgets the draws and raises the batch generation, as the real one does.
+// draw with the state, texture, buffer, view and projection selected for it. Flush
+// releases the reservations, forgets the draws and raises the batch generation, as the
+// real one does.
+#include "Strevan/Common/matrix4.h"
 #include "Strevan/Graphics/shadermanager.h"
 
 #include <cstdint>
@@ -19,6 +21,8 @@ public:
         std::int32_t primitiveType;
         std::int32_t firstVertex;
         std::int32_t primitiveCount;
+        Matrix4 view;       // transform 0
+        Matrix4 projection; // transform 1
     };
     struct Request {
         std::int32_t key, count, group, result;
@@ -76,7 +80,7 @@ public:
     void SelectVertexBuffer(std::int32_t key, std::int32_t) override { selectedKey = key; }
     void DrawPrimitive(std::int32_t type, std::int32_t firstVertex, std::int32_t count) override
     {
-        draws.push_back({state, texture, selectedKey, type, firstVertex, count});
+        draws.push_back({state, texture, selectedKey, type, firstVertex, count, GetTransform(0), GetTransform(1)});
     }
     void Restore() override {}
     void Flush() override

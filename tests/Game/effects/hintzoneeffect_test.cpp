@@ -203,16 +203,42 @@ TEST_F(HintZoneSoundTest, TwoHintsWithinHalfASecondPlayTheSoundOnce)
     EXPECT_EQ(plays[1].name, "sfx.hintused");
 }
 
-TEST_F(HintZoneEffectTest, RendersThroughItsOwnProjectionAndRestoresTheTransforms)
+// Where a vertex lands on the 1280 x 768 screen through the draw's view and projection.
+Vector2 OnScreen(const RecordingShaderManager::Draw& draw, const Vector3& vertex)
 {
+    Vector3 p = vertex;
+    draw.view.TransformPoint(p);
+    const Matrix4& m = draw.projection;
+    const float w = p.x * m.m14 + p.y * m.m24 + p.z * m.m34 + m.m44;
+    draw.projection.TransformPoint(p);
+    return {(p.x / w + 1) / 2 * 1280, (1 - p.y / w) / 2 * 768};
+}
+
+TEST_F(HintZoneEffectTest, DrawsWhereItsCameraProjectsInTheScenesViewAndRestoresTheTransforms)
+{
+    // The scene's view puts the screen's centre at the origin, as the frame loop does.
     Matrix4 scene;
     scene.m41 = -640;
     scene.m42 = -384;
     shader.SetTransform(0, scene, false);
-    StartAt(640, 384);
+    StartAt(900, 300);
     // The driver fails the test when a frame's Render leaves a transform changed.
-    driver.Run(effect, 30);
-    EXPECT_FALSE(driver.draws.empty());
+    driver.Run(effect, 90);
+    std::size_t checked = 0;
+    for (const auto& draw : driver.draws) {
+        if (draw.texture != ribbonTexture->slices[0].texture)
+            continue;
+        for (std::int32_t i = 0; i < 4; ++i) {
+            const auto vertex = shader.VertexAt<RibbonVertex>(sharedVertexKey, draw.firstVertex + i);
+            Vector3 expected{vertex.x, vertex.y, vertex.z};
+            effect.camera.ProjectToScreen(expected);
+            const Vector2 drawn = OnScreen(draw, {vertex.x, vertex.y, vertex.z});
+            EXPECT_NEAR(drawn.x, expected.x, 0.05f);
+            EXPECT_NEAR(drawn.y, expected.y, 0.05f);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 40u);
 }
 
 } // namespace
