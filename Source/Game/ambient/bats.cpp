@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::int32_t alphaBlend = 3;
 constexpr float fadeInSeconds = 0.15f;
 
 float Uniform(float a, float b) { return globalRng.RandomFloat(a, b); }

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr std::int32_t tintedBlend = 6;
 
 } // namespace
 

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::int32_t tintedBlend = 6;
 constexpr float anchorX = 0.5234375f;
 
 bool CrowsRemoved()

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr std::int32_t additiveTinted = 7;
 constexpr float prerunStep = 0.1f;
 constexpr std::int32_t prerunSteps = 40;
 constexpr float smallestAlpha = 1.2e-7f;

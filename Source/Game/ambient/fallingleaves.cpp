@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::int32_t alphaBlend = 3;
 constexpr float prerunStep = 0.1f;
 constexpr float smallestAlpha = 1.2e-7f;
 constexpr float smallestScale = 0.06f;

@@ -12,8 +12,6 @@
 namespace {
 
 constexpr std::int32_t additive = 4;
-constexpr std::int32_t tintedBlend = 6;
-constexpr std::int32_t additiveTinted = 7;
 
 float Uniform(float a, float b) { return globalRng.RandomFloat(a, b); }
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr std::int32_t tintedBlend = 6;
 constexpr float cellPixels = 64;
 constexpr float smallestScale = 0.04f; // of a cell on the screen
 constexpr float tumbleAngle = 0.31415927f;

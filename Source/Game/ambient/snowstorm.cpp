@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr std::int32_t tintedBlend = 6;
 constexpr float slowestSway = 0.31415927f;
 constexpr float swayRange = 0.9424778f;
 

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr std::int32_t tintedBlend = 6;
 constexpr std::uint32_t black = 0xFF000000;
 
 // The thread's pass-1 corners: black, at the anchor and at the spiderling.

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr std::int32_t alphaBlend = 3;
-constexpr std::int32_t tintedBlend = 6;
 constexpr const char* popSound = "sfx.spiderlingpop";
 
 // Born in a square of side 2g around the point, up to 20 deep.

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr std::int32_t tintedBlend = 6;
-constexpr std::int32_t additiveTinted = 7;
 constexpr std::uint32_t litTop = 0xFF96DBFF;
 constexpr std::uint32_t litBottom = 0xFF5AB5D0;
 constexpr std::int32_t thunderCount = 4;

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr std::int32_t additiveTinted = 7;
 constexpr std::int32_t maxPoints = 65; // of a shape of 3 generations
 
 using PointList = std::array<Vector3, maxPoints>;
