@@ -5,7 +5,10 @@
 #include "Engine/Win32/timescale.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/hobsearch.h"
+#include "Game/core/soundeffects.h"
 #include "Strevan/Win32/clock.h"
+
+#include <cmath>
 
 SceneHob::SceneHob()
     : PlaceholderScene("SceneHob"),
@@ -16,6 +19,12 @@ SceneHob::SceneHob()
 void SceneHob::SceneEnter()
 {
     PlaceholderScene::SceneEnter();
+    effects.Clear();
+    pops.Create(popCount, popDepth);
+    missMarks.Create(missMarkCount, missMarkDepth);
+    penalty.Stop();
+    penalty.SetDepth(penaltyDepth);
+    missCount = 0;
     scene = EnterCurrentScene();
     search = scene ? GetGameState()->FindHobSearch(scene->name) : nullptr;
     builder.Load(search ? scene : nullptr);
@@ -29,27 +38,74 @@ void SceneHob::SceneEnter()
     view.SetScene(&builder);
 }
 
+void SceneHob::SceneExit()
+{
+    effects.Clear();
+    penalty.Stop();
+    PlaceholderScene::SceneExit();
+}
+
 void SceneHob::HandleInput()
 {
     if (!search || GetGameState()->GetPendingLocation().count > 0 || !mouse->WasPressed(MouseDevice::buttonLeft))
         return;
-    view.Pick(static_cast<float>(mouse->GetAxis(MouseDevice::axisX)),
-              static_cast<float>(mouse->GetAxis(MouseDevice::axisY)), hits);
+    const auto x = static_cast<float>(mouse->GetAxis(MouseDevice::axisX));
+    const auto y = static_cast<float>(mouse->GetAxis(MouseDevice::axisY));
+    view.Pick(x, y, hits);
     for (std::int32_t i = 0; i < hits.count; ++i) {
         SceneObject& object = *hits[i];
         if ((object.flags & sceneObjectSearchable) && search->Contains(object) && !search->IsFound(object)) {
             object.flags |= sceneViewHidden;
             search->Found(object, false);
+            Pop(object);
             return;
         }
     }
+    Miss(x, y);
+}
+
+void SceneHob::Pop(SceneObject& object)
+{
+    ObjectPop* pop = pops.Acquire();
+    if (!pop)
+        return;
+    PlaySfx("sfx.hob_pickup", 0);
+    pop->Start(&builder, &object, 0);
+    pop->SetDepth(popDepth);
+    effects.Add(pop);
+}
+
+void SceneHob::Miss(float x, float y)
+{
+    if (MissClickSpot* mark = missMarks.Acquire()) {
+        mark->Start(x, y, 0);
+        effects.Add(mark);
+    }
+    PlaySfx("sfx.missclick", 0);
+    const bool counts = missCount <= 0 || std::fabs(x - lastMissX) > missSpacing
+        || std::fabs(y - lastMissY) > missSpacing;
+    if (!counts)
+        return;
+    lastMissX = x;
+    lastMissY = y;
+    if (++missCount < missesToPenalty)
+        return;
+    missCount = 0;
+    if (penalty.IsActive())
+        return;
+    penalty.Start();
+    penalty.SetDepth(penaltyDepth);
+    effects.Add(&penalty);
+    PlaySfx("sfx.hob_penalty", 0);
 }
 
 void SceneHob::Update(const Timer& frame)
 {
     if (!search)
         return;
-    view.Update(frame.GetDeltaSeconds() * TimeScale);
+    const float seconds = frame.GetDeltaSeconds() * TimeScale;
+    view.Update(seconds);
+    effects.Update(seconds);
     if (!scene->complete && builder.objects.count >= minimumObjects
         && search->CountFoundEntries() == search->entries.count)
         GetGameState()->SceneComplete(scene->name);
