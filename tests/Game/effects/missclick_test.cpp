@@ -1,0 +1,102 @@
+#include "Game/effects/missclickeffect.h"
+#include "Game/effects/missclickspot.h"
+
+#include "Game/effects/support/effectdriver.h"
+#include "Game/effects/support/effectfixture.h"
+#include "Game/effects/support/particlelist.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MissClickTest : public EffectFixture {
+protected:
+    EffectDriver driver{shader};
+
+    // Frames until the effect ends; the seconds it ran.
+    float RunToEnd(IEffect& effect, float limit)
+    {
+        float seconds = 0;
+        while (effect.IsActive() && seconds < limit) {
+            driver.Frame({&effect});
+            seconds += EffectDriver::frameSeconds;
+        }
+        return seconds;
+    }
+};
+
+TEST_F(MissClickTest, ASpotIsTwoStrokesOfFiveThatEndOnTheirOwn)
+{
+    AddGrid("hint_slash", 64, 16);
+    MissClickSpot first, second;
+    first.Start(300, 200, 0);
+    ASSERT_EQ(first.emitter.GetGroupParticleCount(0), 5);
+    ASSERT_EQ(first.emitter.GetGroupParticleCount(1), 5);
+    EXPECT_FLOAT_EQ(first.slashes[0].startRotation[2].min, 0.959931f);
+    EXPECT_FLOAT_EQ(first.slashes[1].startRotation[2].min, 2.18166f);
+    for (const Particle* p : ParticlesOf(first.emitter, 1)) {
+        EXPECT_NEAR(p->position.x, 300, 1.5f);
+        EXPECT_NEAR(p->position.y, 200, 1.5f);
+    }
+
+    // A second cross on the first ends on its own time.
+    for (int frame = 0; frame < 18; ++frame)
+        driver.Frame({&first, &second});
+    second.Start(300, 200, 0);
+    float seconds = 0;
+    while (first.IsActive()) {
+        driver.Frame({&first, &second});
+        seconds += EffectDriver::frameSeconds;
+        ASSERT_LT(seconds, 1);
+    }
+    EXPECT_TRUE(second.IsActive());
+    EXPECT_LT(RunToEnd(second, 2), 0.6f);
+    EXPECT_EQ(second.emitter.GetParticleCount(), 0);
+}
+
+TEST_F(MissClickTest, StopKillsTheSpotsParticles)
+{
+    MissClickSpot spot;
+    spot.Start(10, 10, 0.5f);
+    spot.Stop();
+    EXPECT_FALSE(spot.IsActive());
+    EXPECT_EQ(spot.emitter.GetParticleCount(), 0);
+}
+
+TEST_F(MissClickTest, ThePenaltyCoversTheScreenAtOnceAndEndsWithinFourSeconds)
+{
+    AddGrid("splatter", 1024, 512);
+    MissClickEffect penalty;
+    penalty.Start();
+    ASSERT_EQ(penalty.emitter.GetParticleCount(), MissClickEffect::splashCount);
+    EXPECT_EQ(penalty.splash.image.frameWidth, 256);
+    EXPECT_EQ(penalty.splash.image.frameCount, 8);
+
+    driver.Run(penalty, 6); // 0.1 s
+    for (const Particle* p : ParticlesOf(penalty.emitter, 0)) {
+        EXPECT_GT(p->age, 0);
+        // On the ring about the screen's centre, drifting up a little.
+        const float x = (p->DrawnPosition().x - 640) / (0.35f * 1280);
+        const float y = (p->DrawnPosition().y - 384) / (0.35f * 768);
+        EXPECT_NEAR(x * x + y * y, 1, 0.05f);
+    }
+    EXPECT_EQ(driver.draws.size(), static_cast<std::size_t>(MissClickEffect::splashCount));
+
+    const float seconds = RunToEnd(penalty, 5);
+    EXPECT_GT(seconds, 3.3f);
+    EXPECT_LE(seconds, 4.0f);
+}
+
+TEST_F(MissClickTest, StartingThePenaltyAgainBeginsAFreshSet)
+{
+    MissClickEffect penalty;
+    penalty.Start();
+    driver.Run(penalty, 120);
+    penalty.Start();
+    EXPECT_EQ(penalty.emitter.GetParticleCount(), MissClickEffect::splashCount);
+    for (const Particle* p : ParticlesOf(penalty.emitter, 0))
+        EXPECT_LE(p->age, 0);
+    EXPECT_GT(RunToEnd(penalty, 5), 3.3f);
+}
+
+} // namespace
