@@ -41,13 +41,18 @@ protected:
     {
         LoadDefinition("<find15_hansel type=\"hob\" path=\"Game/Hob/Hansel\"/>"
                        "<nowhere type=\"hob\" path=\"Game/Hob/Nowhere\"/>");
-        sounds.AddSound(Loader(), "music.story", 30);
+        sounds.AddSound(Loader(), "music.story", 12);
         music = PlaySoundOnGroup("music.story", soundGroupMusic, 1, centrePan, 0);
         ASSERT_GE(music, 0);
         currentMusicChannel = music;
         PostSceneRequest(SceneRef());
     }
-    void TearDown() override { PostSceneRequest(SceneRef()); }
+    // The music goes while its sound system is still there.
+    void TearDown() override
+    {
+        PostSceneRequest(SceneRef());
+        Loader().Release(Loader().Find("music.story"));
+    }
 
     void Open(const char16_t* name)
     {
