@@ -57,6 +57,30 @@ protected:
     SceneObject& Object(int i) { return hob.builder.objects[i + 1]; }
 
     bool Complete() { return state.FindScene(WideString(u"Search"))->complete; }
+
+    // A click at the point, then a frame.
+    void ClickAt(int x, int y)
+    {
+        Point(x, y, true);
+        hob.HandleInput();
+        hob.Update(frame);
+    }
+
+    bool Listed(IEffect* effect)
+    {
+        for (std::int32_t i = 0; i < hob.effects.effects.count; ++i)
+            if (hob.effects.effects[i] == effect)
+                return true;
+        return false;
+    }
+
+    std::int32_t RunningMarks()
+    {
+        std::int32_t running = 0;
+        for (std::int32_t i = 0; i < hob.missMarks.elements.count; ++i)
+            running += hob.missMarks.elements[i]->IsActive() ? 1 : 0;
+        return running;
+    }
 };
 
 TEST_F(SceneHobTest, ClicksFindTheObjectsAndTheTwelfthCompletesTheScene)
@@ -82,6 +106,44 @@ TEST_F(SceneHobTest, ClickBesideTheObjectsFindsNothing)
     hob.HandleInput();
     hob.Update(frame);
     EXPECT_EQ(hob.search->CountFoundEntries(), 0);
+}
+
+TEST_F(SceneHobTest, AFindPopsTheObjectInFrontOfThePicture)
+{
+    ClickObject(2);
+    ObjectPop* pop = hob.pops.elements[0];
+    ASSERT_TRUE(pop->IsActive());
+    EXPECT_TRUE(Listed(pop));
+    EXPECT_EQ(pop->GetDepth(), SceneHob::popDepth);
+    EXPECT_EQ(pop->objectPosition.x, 100);
+    EXPECT_EQ(RunningMarks(), 0);
+}
+
+TEST_F(SceneHobTest, TheFifthMissAwayFromTheLastBringsThePenalty)
+{
+    const struct {
+        int x, y;
+        bool counts;
+    } clicks[] = {{25, 300, true}, {28, 304, false}, {60, 300, true}, {60, 290, true}, {400, 600, true},
+                  {406, 606, false}};
+    for (const auto& click : clicks)
+        ClickAt(click.x, click.y);
+    EXPECT_EQ(hob.missCount, 4);
+    EXPECT_EQ(RunningMarks(), 6);
+    EXPECT_FALSE(hob.penalty.IsActive());
+
+    ClickAt(700, 600);
+    ASSERT_TRUE(hob.penalty.IsActive());
+    EXPECT_TRUE(Listed(&hob.penalty));
+    EXPECT_EQ(hob.penalty.GetDepth(), SceneHob::penaltyDepth);
+    EXPECT_EQ(hob.missCount, 0);
+    EXPECT_EQ(RunningMarks(), 7);
+
+    // Entering again stops the penalty and empties the picture's effects.
+    Enter(hob, u"Search");
+    EXPECT_FALSE(hob.penalty.IsActive());
+    EXPECT_EQ(hob.effects.effects.count, 0);
+    EXPECT_EQ(RunningMarks(), 0);
 }
 
 TEST_F(SceneHobTest, SearchEnteredAgainKeepsItsFoundObjectsOutOfThePicture)
