@@ -93,7 +93,6 @@ void ShardBook::Open(const WideString* name)
     clock = totalClock = 0;
     zoomX = zoomY = 1;
     turn = progress = 0;
-    camera = Matrix4{};
     focal = focalLength;
     viewportWidth = screenWidth;
     viewportHeight = screenHeight;

@@ -40,7 +40,6 @@ public:
     Sprite curtain;  // black, full screen, drawn last
     WideString sceneName; // where the book travels to
     Vector3 centre;
-    Matrix4 camera;
     float focal = focalLength;
     float viewportWidth = 0;
     float viewportHeight = 0;

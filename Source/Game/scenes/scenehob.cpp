@@ -23,7 +23,6 @@ void SceneHob::SceneEnter()
     pops.Create(popCount, popDepth);
     missMarks.Create(missMarkCount, missMarkDepth);
     penalty.Stop();
-    penalty.SetDepth(penaltyDepth);
     missCount = 0;
     scene = EnterCurrentScene();
     search = scene ? GetGameState()->FindHobSearch(scene->name) : nullptr;
