@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::int32_t dodge = 4;
 constexpr std::int32_t tinted = 6;
-constexpr std::int32_t additiveTinted = 7;
 constexpr std::int32_t vertexColour = 8;
 constexpr float musicFadeSeconds = 2;
 constexpr float pageWidth = 358;

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr std::int32_t additiveTinted = 7;
 constexpr float fadeSeconds = 0.1f;
 constexpr float cutSeconds = 0.8f; // the cut fades after the first tenth
 constexpr float depthSpread = 40;
