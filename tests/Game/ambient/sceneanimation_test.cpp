@@ -1,0 +1,93 @@
+// Scene animations: step mode cross-fades frame by frame, sweep mode runs through all.
+#include "Game/ambient/sceneanimation.h"
+#include "Game/effects/support/effectdriver.h"
+#include "Game/effects/support/effectfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class SceneAnimationTest : public EffectFixture {
+protected:
+    static constexpr float step = 0.02f;
+    EffectDriver driver{shader};
+    SceneAnimation animation;
+    ImageInfo frames;
+
+    void MakeFrames(std::int32_t count)
+    {
+        frames.Set(AddGrid("nav.treeanim", 256, 64), 0, 0, 64, 64, count, count, 1);
+    }
+};
+
+TEST_F(SceneAnimationTest, StepModeAlternatesTwoFramesEachMoveTakingTheMoveDuration)
+{
+    MakeFrames(2);
+    const Vector2 pause{1, 2};
+    animation.Setup(&frames, 100, 50, &pause, 0.5f);
+    EXPECT_EQ(animation.currentFrame, 0);
+    std::vector<std::int32_t> shown{0};
+    float elapsed = 0, moveStarted = -1, frameChanged = 0;
+    bool moving = false;
+    while (shown.size() < 6) {
+        driver.Frame({&animation}, {}, step);
+        elapsed += step;
+        if (!moving && animation.pauseTimer <= 0) {
+            moving = true;
+            moveStarted = elapsed;
+            const float held = moveStarted - frameChanged;
+            EXPECT_GE(held, 1 - 1.5f * step);
+            EXPECT_LE(held, 2 + 1.5f * step);
+        }
+        if (animation.currentFrame != shown.back()) {
+            ASSERT_TRUE(moving);
+            EXPECT_NEAR(elapsed - moveStarted, 0.5f, 1.5f * step);
+            shown.push_back(animation.currentFrame);
+            frameChanged = elapsed;
+            moving = false;
+        }
+        ASSERT_LT(elapsed, 30);
+    }
+    EXPECT_EQ(shown, (std::vector<std::int32_t>{0, 1, 0, 1, 0, 1}));
+    EXPECT_EQ(animation.sprite.image.frameCount, 2);
+}
+
+TEST_F(SceneAnimationTest, SweepShowsEveryFrameInOrderAndRestsOnTheFirst)
+{
+    MakeFrames(4);
+    const Vector2 pause{0.5f, 1};
+    const Vector2 sweep{1, 1};
+    animation.SetupSweep(&frames, 0, 0, &pause, &sweep);
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::int32_t> sweepFrames;
+        while (animation.state != SceneAnimation::sweeping)
+            driver.Frame({&animation}, {}, step);
+        while (animation.state == SceneAnimation::sweeping) {
+            if (sweepFrames.empty() || sweepFrames.back() != animation.currentFrame)
+                sweepFrames.push_back(animation.currentFrame);
+            driver.Frame({&animation}, {}, step);
+        }
+        EXPECT_EQ(sweepFrames, (std::vector<std::int32_t>{0, 1, 2, 3})) << "round " << round;
+        EXPECT_EQ(animation.currentFrame, 0);
+        EXPECT_EQ(animation.state, SceneAnimation::holding);
+        EXPECT_GE(animation.pauseTimer, 0.5f - step);
+    }
+}
+
+TEST_F(SceneAnimationTest, IdleUntilSetUpAndAfterStop)
+{
+    MakeFrames(2);
+    driver.Frame({&animation});
+    EXPECT_TRUE(driver.draws.empty());
+    const Vector2 pause{1, 1};
+    animation.Setup(&frames, 0, 0, &pause, 0.1f);
+    driver.Frame({&animation});
+    EXPECT_FALSE(driver.draws.empty());
+    animation.Stop();
+    driver.Frame({&animation});
+    EXPECT_TRUE(driver.draws.empty());
+}
+
+} // namespace
