@@ -93,6 +93,29 @@ void PositionGenerator::SetDepthRange(const Vector2* range)
     zMax = range->y;
 }
 
+void PositionGenerator::CopyFrom(const PositionGenerator& other)
+{
+    if (&other == this)
+        return;
+    rng.CopyFrom(other.rng);
+    path.CopyFrom(other.path);
+    pixels = other.pixels;
+    rowWidth = other.rowWidth;
+    indexOffset = other.indexOffset;
+    shape = other.shape;
+    zMin = other.zMin;
+    zMax = other.zMax;
+    centre = other.centre;
+    width = other.width;
+    height = other.height;
+    depth = other.depth;
+    rotation = other.rotation;
+    scale = other.scale;
+    filled = other.filled;
+    level = other.level;
+    DropPixelCache();
+}
+
 void PositionGenerator::Generate(float& x, float& y, float& z)
 {
     x = y = z = 0;

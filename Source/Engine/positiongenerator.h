@@ -57,6 +57,9 @@ public:
     void SetScale(float f) { scale = f; }
 
     void Generate(float& x, float& y, float& z);
+    // Takes the other's whole setting (shape, sizes, pixels, path, scale, rotation,
+    // centre, depth range) and its generator's state: both then draw the same points.
+    void CopyFrom(const PositionGenerator& other);
 
     // The next SetSurfacePixels collects the pixels again.
     void DropPixelCache() { cachedRegion.surface = nullptr; }

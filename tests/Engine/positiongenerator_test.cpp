@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -247,6 +248,41 @@ TEST_F(PositionGeneratorTest, PixelCacheReadsAgainOnlyAfterAChange)
 
     cached.DropPixelCache();
     EXPECT_TRUE(readsPixels(cached, *surface, 0, 200)) << "a dropped cache reads again";
+}
+
+TEST_F(PositionGeneratorTest, CopyGeneratesTheOriginalsNextPoints)
+{
+    Path path;
+    path.AddPoint2(0, 0);
+    path.AddPoint2(50, 80);
+    const std::int32_t pixels[] = {3, 9, 14, 40};
+    const Vector2 depth{-2, 3};
+    const std::function<void(PositionGenerator&)> shapes[] = {
+        [](PositionGenerator& g) { g.SetEllipse(30, 60, true); },
+        [](PositionGenerator& g) { g.SetRectangle(20, 10, false); },
+        [&](PositionGenerator& g) { g.SetPixelList(pixels, 4, 7); },
+        [&](PositionGenerator& g) { g.SetPath(&path, 4, 2); },
+    };
+    for (const auto& shape : shapes) {
+        PositionGenerator original;
+        shape(original);
+        original.SetScale(1.5f);
+        original.rotation = 0.4f;
+        original.SetCenter(100, 200, 5);
+        original.SetDepthRange(&depth);
+        float x, y, z;
+        for (int i = 0; i < 10; ++i)
+            original.Generate(x, y, z);
+        PositionGenerator copy;
+        copy.CopyFrom(original);
+        for (int i = 0; i < 1000; ++i) {
+            float cx, cy, cz;
+            original.Generate(x, y, z);
+            copy.Generate(cx, cy, cz);
+            ASSERT_EQ(std::make_tuple(cx, cy, cz), std::make_tuple(x, y, z)) << "shape " << original.shape
+                                                                           << ", point " << i;
+        }
+    }
 }
 
 TEST_F(PositionGeneratorTest, FixedSeedRepeatsTheDraws)

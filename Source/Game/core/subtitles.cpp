@@ -26,3 +26,5 @@ void ShowSubtitle(const char16_t* text, float delay)
 }
 
 const char16_t* GetShownSubtitle() { return ShownText().data; }
+
+bool IsMenuActive() { return installedDisplay && installedDisplay->IsDialogActive(); }

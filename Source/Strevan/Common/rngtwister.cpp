@@ -2,6 +2,9 @@
 
 #include "Strevan/Common/exception.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr const char* rngTwisterSource = "Source/Strevan/Common/rngtwister";
@@ -113,6 +116,12 @@ std::uint32_t RNGTwister::NextUInt32()
     if (index >= stateSize)
         Regenerate();
     return Temper(state[index++]);
+}
+
+void RNGTwister::CopyFrom(const RNGTwister& other)
+{
+    std::copy(std::begin(other.state), std::end(other.state), std::begin(state));
+    index = other.index;
 }
 
 void RNGTwister::Discard(std::uint32_t n)

@@ -43,6 +43,8 @@ public:
     double RandomDouble(double a, double b) override;
     double NextDouble() override { return DrawToDouble(NextUInt32()); }
     void Reseed() override;
+    // Takes the other generator's state words and position, so both draw alike from here.
+    void CopyFrom(const RNGTwister& other);
 
 private:
     void InitFromSeed(std::uint32_t value);

@@ -10,7 +10,9 @@ namespace {
 class RecordingDisplay : public ISubtitleDisplay {
 public:
     std::vector<std::u16string> shown;
+    bool dialogActive = false;
     void ShowSubtitle(const char16_t* text, float) override { shown.emplace_back(text); }
+    bool IsDialogActive() const override { return dialogActive; }
 };
 
 TEST(ShowSubtitle, KeptUntilADisplayIsInstalled)
@@ -27,6 +29,18 @@ TEST(ShowSubtitle, KeptUntilADisplayIsInstalled)
 
     ShowSubtitle(u"Third line", 0);
     EXPECT_EQ(std::u16string(GetShownSubtitle()), u"Third line");
+}
+
+TEST(IsMenuActive, AnswersFromTheInstalledDisplay)
+{
+    EXPECT_FALSE(IsMenuActive()) << "nothing installed";
+    RecordingDisplay display;
+    SetSubtitleDisplay(&display);
+    EXPECT_FALSE(IsMenuActive());
+    display.dialogActive = true;
+    EXPECT_TRUE(IsMenuActive());
+    SetSubtitleDisplay(nullptr);
+    EXPECT_FALSE(IsMenuActive());
 }
 
 } // namespace

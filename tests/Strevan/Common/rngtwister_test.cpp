@@ -116,6 +116,18 @@ TEST(RNGTwister, UnseededDrawsZeros)
     EXPECT_EQ(rng.GetKeyLength(), 0u);
 }
 
+TEST(RNGTwister, CopyDrawsWhatTheOriginalDrawsNext)
+{
+    RNGTwister original;
+    original.Seed(99);
+    original.Discard(700); // past one regeneration, mid-way through the state words
+    RNGTwister copy;
+    copy.Seed(5);
+    copy.CopyFrom(original);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(copy.NextUInt32(), original.NextUInt32()) << "draw " << i;
+}
+
 TEST(DrawToFloat, RoundsTheFractionToSinglePrecision)
 {
     EXPECT_EQ(DrawToFloat(0), 0.0f);
