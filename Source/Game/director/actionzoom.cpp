@@ -221,11 +221,11 @@ void Action_Zoom::UpdateTriggerHighlight(bool playable, bool zoomImagesSettled)
     }
     if (triggerHighlight.IsActive())
         return;
+    const FRect zone = trigger.GetRect();
     if (trigger.mask)
-        triggerHighlight.SetImage(trigger.mask, trigger.originX + trigger.MaskCentreX(),
-                                  trigger.originY + trigger.MaskCentreY(), 1.0f, 0);
+        triggerHighlight.SetImage(trigger.mask, zone.x, zone.y, 1.0f, 0);
     else
-        triggerHighlight.SetRect(trigger.GetRect(), 0);
+        triggerHighlight.SetRect(zone, 0);
     if (scene->glintLevel == 1)
         triggerHighlight.StartIdleSparkle(AnyActObjectiveSet());
 }

@@ -140,10 +140,10 @@ void IAction::HandleHover()
             state->SetEvent(info.focusEvent, true);
         const WideString* text = act->PickHelpText();
         if (text && text->count > 0 && !(helpText.IsActive() && helpText.GetText().Equals(*text))) {
-            helpText.Show(act->GetRect(), text->data, 0);
+            const FRect zone = act->GetRect();
+            helpText.Show(zone, text->data, 0);
             if (act->mask)
-                helpText.SetAnchorImage(act->mask, act->originX + act->MaskCentreX(),
-                                        act->originY + act->MaskCentreY());
+                helpText.SetAnchorImage(act->mask, zone.x, zone.y);
         }
     }
     helpText.UpdateHover(x, y);

@@ -123,7 +123,7 @@ void InteractionHelper::Update(float seconds)
         highlight.Stop();
     } else if (!highlight.IsActive()) {
         if (mask)
-            highlight.SetImage(mask, MaskCentreX(), MaskCentreY(), 1.0f, highlightFade);
+            highlight.SetImage(mask, static_cast<float>(rect->x), static_cast<float>(rect->y), 1.0f, highlightFade);
         else
             highlight.SetRect(GetBox(), highlightFade);
         if (interaction->glintLevel == 1)

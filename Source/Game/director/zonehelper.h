@@ -28,11 +28,11 @@ public:
     // The box of the zone relative to the origin: the rectangle, or the mask's opaque
     // pixels laid at the rectangle.
     FRect GetBox() const;
+
+private:
     // Where the mask's centre lies when its top-left corner sits at the rectangle.
     float MaskCentreX() const;
     float MaskCentreY() const;
-
-private:
     // A point relative to the origin.
     bool HitsLocal(float x, float y) const;
 };

@@ -1,9 +1,19 @@
 #include "Game/effects/actionhl.h"
 
+#include "Game/core/inputblock.h"
+#include "Game/core/players.h"
+#include "Game/core/scenebuilder.h"
+#include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Resources/maskresource.h"
 
-#include <algorithm>
+namespace {
+
+constexpr std::int32_t imagePixelThreshold = 200;
+constexpr std::int32_t shapePixelThreshold = 5;
+constexpr std::int32_t hardestDifficulty = 2; // draws no sparkles
+
+} // namespace
 
 void ActionHL::EndFrame()
 {
@@ -11,27 +21,72 @@ void ActionHL::EndFrame()
     updatedThisFrame = 0;
 }
 
-void ActionHL::Begin(const FRect& rect, float fadeSeconds)
+void ActionHL::ResetFrameCounts() { updatedThisFrame = updatedLastFrame = 0; }
+
+void ActionHL::Begin(float delay)
 {
-    zone = rect;
-    fadeTime = fadeSeconds;
-    clock = 0;
+    Stop();
+    rate = 3;
+    mode = modeZone;
+    clock = -delay;
+    stepTime = 0;
+    cycleTimer = 1;
+    waitMin = 2.5f;
+    waitMax = 3.5f;
+    offsetX = offsetY = 0;
+    sparkleSize = 0.5f;
+    sparkleLife = 1.7f;
+}
+
+void ActionHL::Arm(float x, float y)
+{
+    baseX = x;
+    baseY = y;
+    sparkleManager.ClearAll();
+    sparkles.Create(poolSize, 0);
     state = 0;
 }
 
-void ActionHL::SetRect(const FRect& rect, float fadeSeconds)
+void ActionHL::SetRect(const FRect& rect, float delay)
 {
-    Begin(rect, fadeSeconds);
+    Begin(delay);
+    zone.SetCenter(0, 0, 0);
+    zone.SetRectangle(rect.width, rect.height, true);
+    Arm(rect.x, rect.y);
 }
 
-void ActionHL::SetImage(MaskResource* mask, float x, float y, float scale, float fadeSeconds)
+void ActionHL::SetImage(MaskResource* mask, float x, float y, float scale, float delay)
 {
-    FRect rect{x, y, 0, 0};
-    if (mask)
-        rect.Set(x + (static_cast<float>(mask->left) - mask->halfWidth) * scale,
-                 y + (static_cast<float>(mask->top) - mask->halfHeight) * scale,
-                 static_cast<float>(mask->width) * scale, static_cast<float>(mask->height) * scale);
-    Begin(rect, fadeSeconds);
+    Begin(delay);
+    if (!mask || !SetZonePixels(zone, *mask, imagePixelThreshold))
+        return;
+    zone.SetCenter(0, 0, 0);
+    zone.SetScale(scale);
+    Arm(x, y);
+}
+
+void ActionHL::SetShape(SceneBuilder* builder, const SceneObject* object, float delay)
+{
+    Begin(delay);
+    SceneImage* image = FindShapeImage(*builder, *object);
+    if (!image || !SetZonePixels(zone, *image->backgroundMask, shapePixelThreshold))
+        return;
+    zone.SetCenter(0, 0, 0);
+    zone.SetScale(object->scaleW);
+    Arm(object->x, object->y);
+}
+
+void ActionHL::StartIdleSparkle(bool quick)
+{
+    rate = 1;
+    mode = modeIdleSparkle;
+    cycleTimer = 1;
+    stepTime = 0;
+    sparkleSize = 0.72f;
+    sparkleLife = 2.2f;
+    waitMin = quick ? 3.0f : 5.0f;
+    waitMax = quick ? 5.0f : 9.0f;
+    clock = quick ? -globalRng.RandomFloat(2, 4) : -globalRng.RandomFloat(5, 9);
 }
 
 void ActionHL::SetOffset(const float origin[2])
@@ -40,54 +95,53 @@ void ActionHL::SetOffset(const float origin[2])
     offsetY = origin[1];
 }
 
-float ActionHL::DrawWait() const
-{
-    return quickSparkle ? globalRng.RandomFloat(quickWaitMin, quickWaitMax)
-                        : globalRng.RandomFloat(slowWaitMin, slowWaitMax);
-}
-
-void ActionHL::StartIdleSparkle(bool quick)
-{
-    quickSparkle = quick;
-    sparkleArmed = true;
-    sparkleClock = -DrawWait();
-}
-
-float ActionHL::GetFade() const
-{
-    return fadeTime > 0 ? std::min(clock / fadeTime, 1.0f) : 1.0f;
-}
-
 void ActionHL::Update(float seconds)
 {
-    ++updatedThisFrame;
     if (state < 0)
         return;
-    clock += seconds;
-    if (sparkleArmed) {
-        sparkleClock += seconds;
-        if (sparkleClock >= 0) {
-            ++sparkleCount;
-            sparkleClock = -DrawWait();
-        }
+    ++updatedThisFrame;
+    const float h = FixedStepLength(seconds);
+    stepTime += seconds;
+    while (stepTime >= h) {
+        stepTime -= h;
+        Step(h);
     }
-    // The box's quad is written here, while the frame's vertex buffers are open.
-    box.SetImageRect(nullptr, 0, 0, zone.width, zone.height);
-    box.SetPosition(zone.x + offsetX, zone.y + offsetY, 0);
-    box.SetAlpha(0, boxAlpha * GetFade());
-    box.Commit();
+    sparkleManager.Update(seconds);
 }
 
-void ActionHL::Stop()
+void ActionHL::Step(float h)
 {
-    state = -1;
-    clock = 0;
-    sparkleArmed = false;
-    sparkleClock = 0;
+    clock += h;
+    if (clock < 0)
+        return;
+    const auto n = static_cast<std::int32_t>(clock * rate);
+    if (n > 0)
+        clock -= static_cast<float>(n) / rate;
+    cycleTimer -= h;
+    if (cycleTimer <= 0) {
+        cycleTimer = 1.01f + 0.09f * globalRng.NextFloat();
+        const float wait = globalRng.RandomFloat(waitMin, waitMax);
+        clock = -(mode == modeIdleSparkle ? wait * static_cast<float>(updatedLastFrame) : wait);
+    }
+    for (std::int32_t i = 0; i < n; ++i)
+        FireSparkle(i, n, h);
+}
+
+void ActionHL::FireSparkle(std::int32_t i, std::int32_t n, float h)
+{
+    ActionSparkle* sparkle = sparkles.Acquire();
+    if (!sparkle)
+        return;
+    float x, y, z;
+    zone.Generate(x, y, z);
+    const float size = sparkleSize * (0.9f + 0.2f * globalRng.NextFloat());
+    sparkle->Start(x + baseX + offsetX, y + baseY + offsetY, size, sparkleLife,
+                   static_cast<float>(i) * h / static_cast<float>(n));
+    sparkleManager.Add(sparkle);
 }
 
 void ActionHL::Render()
 {
-    if (state >= 0)
-        box.Render();
+    if (state >= 0 && !IsInputBlocked() && GetCurrentProfile()->GetDifficulty() < hardestDifficulty)
+        sparkleManager.Render();
 }

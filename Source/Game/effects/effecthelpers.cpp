@@ -1,11 +1,16 @@
 #include "Game/effects/effecthelpers.h"
 
 #include "Engine/particleemitter.h"
+#include "Engine/particleshader.h"
 #include "Engine/sprite.h"
+#include "Strevan/Common/mathutil.h"
+#include "Strevan/Graphics/font.h"
 #include "Strevan/Resources/imageinfo.h"
 #include "Strevan/Resources/resourceloader.h"
 
 ITexture* FindTexture(const char* name) { return dynamic_cast<ITexture*>(ResourceLoader::Instance()->Find(name)); }
+
+Font* FindFont(const char* name) { return dynamic_cast<Font*>(ResourceLoader::Instance()->Find(name)); }
 
 void SetWholeImage(Sprite& sprite, ITexture* texture)
 {
@@ -58,8 +63,31 @@ void AdvanceInSteps(ParticleEmitter& emitter, float seconds, float step)
         emitter.Advance(step);
 }
 
+void SetShaderImage(ParticleShader0& shader, const char* name)
+{
+    SetWholeImage(shader, FindTexture(name));
+}
+
+void SetScreenSpin(ParticleShader0& shader, float startMin, float startMax, float spinMin, float spinMax)
+{
+    shader.SetStartRotation(0, 0, 0, 0, startMin, startMax);
+    shader.SetRotationSpeed(0, 0, 0, 0, spinMin, spinMax);
+}
+
+void AddKeys(ParticleShader0& shader, void (ParticleShader0::*add)(float, float), std::initializer_list<CurveKey> keys)
+{
+    for (const CurveKey& key : keys)
+        (shader.*add)(key.t, key.value);
+}
+
 Vector3 Normalized(const Vector3& v)
 {
     const float length = Length(v);
     return length > 0 ? v * (1 / length) : v;
+}
+
+float FixedStepLength(float seconds)
+{
+    constexpr float longest = 0.01f;
+    return seconds > nearZero && seconds <= longest ? seconds : longest;
 }

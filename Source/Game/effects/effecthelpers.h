@@ -1,16 +1,19 @@
 #pragma once
-// Small helpers that every effect shares: images looked up by name, a whole picture as a
-// sprite's or a particle shader's one frame, emission boxes, key curves, pre-runs of an
-// emitter, and directions that stay zero for a zero vector.
+// Small helpers that every effect shares: images and fonts looked up by name, a whole
+// picture as a sprite's or a particle shader's one frame, emission boxes, key lists for
+// shader curves, pre-runs of an emitter, directions that stay zero for a zero vector, and
+// the length of the fixed steps that frame-rate independent motion takes.
 #include "Engine/particleshader.h"
 #include "Strevan/Common/vector.h"
 
 #include <cstdint>
 #include <initializer_list>
 
+class Font;
 class ITexture;
 class ParticleEmitter;
 class Sprite;
+struct CurveKey;
 
 inline constexpr const char* effectsSource = "Source/Game/effects";
 
@@ -23,6 +26,8 @@ inline constexpr std::int32_t vertexColourBlend = 8; // untextured quads
 // The loaded texture of that name; null when nothing of that name is loaded or it is
 // not a picture.
 ITexture* FindTexture(const char* name);
+// The loaded font of that name; null when there is none.
+Font* FindFont(const char* name);
 
 // The whole texture becomes the sprite's one frame; without one, an untextured 32 x 32
 // frame.
@@ -47,5 +52,16 @@ void AddKeys(ParticleShader0& shader, KeyCurve& curve, std::initializer_list<Cur
 // Runs the emitter ahead by the seconds in steps of the given length.
 void AdvanceInSteps(ParticleEmitter& emitter, float seconds, float step);
 
+// The named picture, whole, as the shader's one frame.
+void SetShaderImage(ParticleShader0& shader, const char* name);
+// Particles start turned in the screen plane by an angle in the first range and spin by
+// one in the second (radians per second).
+void SetScreenSpin(ParticleShader0& shader, float startMin, float startMax, float spinMin, float spinMax);
+// Adds the keys through one of the shader's key adders (AddAlphaKey, AddSizeKey, ...).
+void AddKeys(ParticleShader0& shader, void (ParticleShader0::*add)(float, float), std::initializer_list<CurveKey> keys);
+
 // v of length 1; a zero vector stays zero.
 Vector3 Normalized(const Vector3& v);
+
+// The frame time when it lies between 2^-23 and 0.01 s, otherwise 0.01 s.
+float FixedStepLength(float seconds);

@@ -300,11 +300,11 @@ TEST_F(IActionTest, HighlightsPlayableActsWithTheQuickSparkleOnceTheObjectiveIsS
         action.Update(0.01f);
         ActionHL& rope = action.acts[0].highlight;
         EXPECT_TRUE(rope.IsActive());
-        EXPECT_TRUE(rope.sparkleArmed);
-        EXPECT_EQ(rope.quickSparkle, seen);
+        EXPECT_EQ(rope.mode, ActionHL::modeIdleSparkle);
+        EXPECT_EQ(rope.waitMin, seen ? 3 : 5) << "the quick wait once the objective is seen";
         EXPECT_FALSE(action.acts[1].highlight.IsActive()) << "glint level 0";
         EXPECT_TRUE(action.acts[2].highlight.IsActive());
-        EXPECT_FALSE(action.acts[2].highlight.sparkleArmed) << "the idle sparkle is for glint level 1";
+        EXPECT_EQ(action.acts[2].highlight.mode, ActionHL::modeZone) << "the idle sparkle is for glint level 1";
 
         state.InteractionComplete(WideString(u"Yard"), WideString(u"Rope"));
         action.Update(0.01f);
