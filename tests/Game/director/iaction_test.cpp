@@ -314,3 +314,56 @@ TEST_F(IActionTest, HighlightsPlayableActsWithTheQuickSparkleOnceTheObjectiveIsS
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(IActionTest, AMaskedActsSparklesHelpBoxAndHitTestShareItsPixels)
+{
+    // Two opaque pixels of a 4 x 4 mask laid at the zone's corner, seen through an origin.
+    host.loader.AddResource(MakeMask("spot", 4, 4, OpaqueAt(4, 4, {{1, 2}, {3, 0}})));
+    DefineStringVar(u"Help_Spot", u"A spot.");
+    LoadScenes("<Spot type=\"action\"><interaction name=\"Mark\" type=\"drop\" item=\"key\">"
+               "<zone x=\"200\" y=\"100\" width=\"4\" height=\"4\" mask=\"spot\"/><string help=\"Help_Spot\"/>"
+               "</interaction></Spot>");
+    action.Load(WideString(u"Spot"), nullptr);
+    ASSERT_EQ(action.acts.count, 1);
+    Interaction(u"Spot", u"Mark").origin[0] = 30;
+    Interaction(u"Spot", u"Mark").origin[1] = 40;
+    InteractionHelper& act = action.acts[0];
+    const float opaque[2][2] = {{231, 142}, {233, 140}};
+    const auto isOpaquePixel = [&](float x, float y) {
+        for (const auto& pixel : opaque)
+            if (x == pixel[0] && y == pixel[1])
+                return true;
+        return false;
+    };
+
+    ActionHL::ResetFrameCounts();
+    std::int32_t sparkles = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        shader.LockVertexBuffers();
+        action.Update(0.05f);
+        shader.UnlockVertexBuffers();
+        const EffectManager& running = act.highlight.sparkleManager;
+        for (std::int32_t i = 0; i < running.effects.count; ++i) {
+            const Vector3& at = static_cast<ActionSparkle*>(running.effects[i])->starShader.centre;
+            EXPECT_TRUE(isOpaquePixel(at.x, at.y)) << at.x << ", " << at.y;
+            EXPECT_TRUE(act.HitTest(at.x + 0.5f, at.y + 0.5f));
+            ++sparkles;
+        }
+    }
+    EXPECT_GT(sparkles, 0);
+
+    Point(231, 142, true);
+    action.HandleInput();
+    ASSERT_TRUE(action.helpText.IsActive());
+    Point(233, 140);
+    action.HandleInput();
+    EXPECT_TRUE(action.helpText.IsActive()) << "the other opaque pixel";
+    Point(232, 142);
+    EXPECT_FALSE(act.HitTest(232, 142));
+    action.HandleInput();
+    EXPECT_FALSE(action.helpText.IsActive()) << "a clear pixel between them";
+}
+
+} // namespace
