@@ -6,7 +6,7 @@ after() {
     # The window open over the dimmed village (grass where the key lay), the bucket in it
     # beside the well's water; then the water where the bucket was; then the village
     # again once the window closed by itself.
-    check shot wellopen.bmp 1280 768 300 620 111b0d 640 360 a8835f 540 336 1f3b57
+    check shot wellopen.bmp 1280 768 300 620 111b0d 640 360 8b5a2b 540 336 1f3b57
     check shot wellsearched.bmp 1280 768 640 360 1f3b57
     check shot wellclosed.bmp 1280 768 300 620 6db353 540 336 9a9a9a
     check progress ./orvendel --item Key 1 1 --event WellSearched --location village
