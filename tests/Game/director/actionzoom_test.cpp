@@ -9,7 +9,7 @@ namespace {
 
 // A zoom spot at (100, 100, 50, 50) of a navigation scene; its window holds a drop
 // zone for the gem at (10, 10) and a click zone at (100, 100), both 40 x 40, and an
-// image tied to the drop.
+// image tied to the drop. A second spot, "Well", is the mask "spot" laid at (300, 200).
 class ActionZoomTest : public ActionFixture {
 protected:
     UIPanel panel;
@@ -23,6 +23,9 @@ protected:
                    "<interaction name=\"Latch\" type=\"click\"><zone x=\"100\" y=\"100\" width=\"40\" height=\"40\"/></interaction>"
                    "<data><image name=\"pic\" act=\"Sill\"/><zoom name=\"pic\" act=\"Sill\" x=\"5\" y=\"6\"/></data>"
                    "</Window>"
+                   "<Well type=\"zoom\" x=\"300\" y=\"200\" width=\"4\" height=\"4\" mask=\"spot\">"
+                   "<interaction name=\"Rope\" type=\"click\"><zone x=\"0\" y=\"0\" width=\"10\" height=\"10\"/></interaction>"
+                   "</Well>"
                    "</Yard>");
         action.Load(WideString(u"Window"), &panel);
     }
@@ -150,6 +153,31 @@ TEST_F(ActionZoomTest, OpenZoomIsForgottenWhenStoppedOrDestroyed)
         ASSERT_EQ(Action_Zoom::GetOpenZoom(), &other);
     }
     EXPECT_EQ(Action_Zoom::GetOpenZoom(), nullptr);
+}
+
+TEST_F(ActionZoomTest, AMaskedTriggersSparklesLieOnThePixelsItIsHitOn)
+{
+    host.loader.AddResource(MakeMask("spot", 4, 4, OpaqueAt(4, 4, {{1, 2}})));
+    Action_Zoom well;
+    well.Load(WideString(u"Well"), &panel);
+    ASSERT_NE(well.trigger.mask, nullptr);
+    ActionHL::ResetFrameCounts();
+    std::int32_t sparkles = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        shader.LockVertexBuffers();
+        well.Update(0.05f);
+        shader.UnlockVertexBuffers();
+        const EffectManager& running = well.triggerHighlight.sparkleManager;
+        for (std::int32_t i = 0; i < running.effects.count; ++i) {
+            const Vector3& at = static_cast<ActionSparkle*>(running.effects[i])->starShader.centre;
+            EXPECT_EQ(at.x, 301);
+            EXPECT_EQ(at.y, 202);
+            ++sparkles;
+        }
+    }
+    EXPECT_GT(sparkles, 0);
+    EXPECT_TRUE(well.trigger.HitTest(301.5f, 202.5f));
+    EXPECT_FALSE(well.trigger.HitTest(300.5f, 202.5f));
 }
 
 } // namespace
