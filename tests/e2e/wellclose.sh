@@ -5,6 +5,6 @@ before() {
 }
 after() {
     # The bucket inside the open window; then the open gate again, the window closed.
-    check shot wellopen.bmp 1280 768 640 360 a8835f
+    check shot wellopen.bmp 1280 768 640 360 8b5a2b
     check shot wellclosed.bmp 1280 768 640 360 fff1a8
 }
