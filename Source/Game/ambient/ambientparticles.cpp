@@ -12,10 +12,3 @@ void SetUpCarrier(ParticleShader0& carrier, float left, float top)
     carrier.SetCenter(left, top, 0);
     carrier.AddAlphaKey(0, 0); // it carries, it is never seen
 }
-
-void SetShaderImage(ParticleShader0& shader, const char* name)
-{
-    ImageInfo image;
-    image.SetWholeTexture(FindTexture(name));
-    shader.SetImageInfo(&image);
-}

@@ -1,7 +1,6 @@
 #pragma once
-// Set-up steps that the particle-built ambient effects share: the carrier whose one
-// long-lived particle only feeds child emitters, and a named picture as a shader's one
-// frame.
+// The carrier whose one long-lived particle only feeds the child emitters of the
+// particle-built ambient effects.
 class ParticleShader0;
 
 inline constexpr float carrierLife = 100000;
@@ -10,5 +9,3 @@ inline constexpr float carrierLife = 100000;
 // top-left is (left, top), drawing nothing itself. The child emitters come after.
 void SetUpCarrier(ParticleShader0& carrier, float left, float top);
 
-// The loaded picture of that name as one frame; a 32 x 32 empty frame without it.
-void SetShaderImage(ParticleShader0& shader, const char* name);

@@ -1,6 +1,7 @@
 #include "Game/ambient/brazierflame.h"
 
 #include "Game/ambient/ambientparticles.h"
+#include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr std::int32_t additiveTinted = 7;
 constexpr std::uint32_t flameColour = 0xFF002D54;
 constexpr std::uint32_t tipColour = 0xFF007AA1;
 

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::int32_t additiveTinted = 7;
 constexpr std::uint32_t defaultEdge = 0xFFFF7B10;
 constexpr std::uint32_t defaultMiddle = 0xFFFFB142;
 constexpr float flickerTurn = 3 * pi;

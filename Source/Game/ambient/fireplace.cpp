@@ -1,6 +1,7 @@
 #include "Game/ambient/fireplace.h"
 
 #include "Game/ambient/ambientparticles.h"
+#include "Game/effects/effecthelpers.h"
 #include "Game/core/players.h"
 #include "Strevan/Common/mathutil.h"
 

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr std::int32_t blendTinted = 6;
-constexpr std::int32_t additiveTinted = 7;
 constexpr float eyeCell = 32;
 constexpr float slantOpen = 0.61086524f;   // 35 degrees
 constexpr float slantTravel = 0.87266463f; // to -15 degrees

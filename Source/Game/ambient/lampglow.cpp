@@ -1,6 +1,7 @@
 #include "Game/ambient/lampglow.h"
 
 #include "Game/ambient/ambientparticles.h"
+#include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr std::int32_t additiveTinted = 7;
 
 } // namespace
 

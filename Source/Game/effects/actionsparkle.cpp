@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr std::int32_t additiveTinted = 7;
 
 } // namespace
 

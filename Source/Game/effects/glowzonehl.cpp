@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::int32_t additiveTinted = 7;
 constexpr std::int32_t imagePixelThreshold = 5;
 constexpr float smallestArea = 48 * 48;
 constexpr float areaRange = 240 * 240 - smallestArea;

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr std::int32_t tintedBlend = 6;
 constexpr std::int32_t layoutWidth = 1024;
 constexpr float layoutHeight = 64;
 constexpr float bandWidthUnit = 512; // the band's scale is the screen width over this
