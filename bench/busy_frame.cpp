@@ -16,6 +16,7 @@
 #include "Strevan/Graphics/DirectX/IndexBufferDX.h"
 #include "Strevan/Graphics/DirectX/TextureSliceDX.h"
 
+#include "offscreenvideo.h"
 #include "plainscreen.h"
 #include "ratioreporter.h"
 #include "screencanvas.h"
@@ -296,11 +297,8 @@ bool SamePictures()
 
 int main(int argc, char** argv)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+    if (!StartOffscreenVideo())
         return 1;
-    }
     engine = new Engine;
     plain = new PlainGL;
     if (!SamePictures()) // textures sent, shaders compiled, a frame to replay

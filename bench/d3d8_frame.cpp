@@ -6,6 +6,7 @@
 #include "Port/d3d8/d3d8.h"
 
 #include "glquads.h"
+#include "offscreenvideo.h"
 #include "pixelsums.h"
 #include "ratioreporter.h"
 
@@ -280,11 +281,8 @@ BENCHMARK(HandWrittenFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+    if (!StartOffscreenVideo())
         return 1;
-    }
     standIn = new StandIn;
     handWritten = new HandWritten;
     standIn->Frame(); // warm up: shaders compiled, textures sent

@@ -16,6 +16,7 @@
 #include "Strevan/Makers/TextureMakerDX.h"
 #include "Strevan/Resources/archivekey.h"
 #include "Strevan/Resources/resourceloader.h"
+#include "offscreenvideo.h"
 #include "packtool.h"
 #include "pngwriter.h"
 
@@ -341,11 +342,8 @@ BENCHMARK(SwapGroupScripts)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+    if (!StartOffscreenVideo())
         return 1;
-    }
     sceneMedia = new SceneMedia;
     const std::vector<BenchmarkPair> pairs = {
         {"LoadGroup", "UncompressEntries"},

@@ -7,6 +7,7 @@
 // picture.
 #include "Engine/sprite.h"
 
+#include "offscreenvideo.h"
 #include "plainscreen.h"
 #include "ratioreporter.h"
 #include "screencanvas.h"
@@ -186,11 +187,8 @@ BENCHMARK(PlainGLEightTextures)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+    if (!StartOffscreenVideo())
         return 1;
-    }
     engine = new Engine;
     engine->Frame(textureCount); // shaders compiled, textures sent
     plain = new PlainGL;

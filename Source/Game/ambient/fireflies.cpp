@@ -21,6 +21,24 @@ float Clamped(float v, float lo, float hi)
     return v;
 }
 
+// Ages every fly by dt: a fly not yet born is skipped, one past its life is removed,
+// the rest are visited in birth order.
+template <typename Flies, typename Visit>
+void AgeFlies(Flies& flies, float dt, Visit visit)
+{
+    for (std::int32_t i = flies.head; i != -1;) {
+        auto& fly = flies[i];
+        fly.age += dt;
+        if (fly.age >= fly.life) {
+            i = flies.Remove(i);
+            continue;
+        }
+        if (fly.age >= 0)
+            visit(fly);
+        i = flies.node(i).next;
+    }
+}
+
 } // namespace
 
 void Fireflies::Stop()
@@ -91,25 +109,14 @@ void Fireflies::Step(float dt)
     accumulator -= static_cast<float>(owed);
     for (std::int32_t i = 0; i < owed; ++i)
         SpawnFly();
-    for (std::int32_t i = flies.head; i != -1;) {
-        Firefly& fly = flies[i];
-        fly.age += dt;
-        if (fly.age < 0) {
-            i = flies.node(i).next;
-            continue;
-        }
-        if (fly.age >= fly.life) {
-            i = flies.Remove(i);
-            continue;
-        }
+    AgeFlies(flies, dt, [this, dt](Firefly& fly) {
         const float k = fly.age / fly.life;
         const float glowing = 0.5f - 0.5f * std::cos(twoPi * k);
         fly.brightness = glowing * glowing;
         const float turn = clock * fly.orbitRate + fly.orbitPhase;
         fly.orbit = {std::cos(turn) * fly.orbitRadius, 0, std::sin(turn) * fly.orbitRadius};
         fly.position += fly.velocity * dt;
-        i = flies.node(i).next;
-    }
+    });
 }
 
 void Fireflies::Update(float seconds)
@@ -121,20 +128,7 @@ void Fireflies::Update(float seconds)
     // The drawing pass ages the flies a second time, so their lives run at twice the
     // frame time; the swarm has always lived so.
     std::int32_t drawn = 0;
-    for (std::int32_t i = flies.head; i != -1;) {
-        Firefly& fly = flies[i];
-        fly.age += seconds;
-        if (fly.age < 0) {
-            i = flies.node(i).next;
-            continue;
-        }
-        if (fly.age >= fly.life) {
-            i = flies.Remove(i);
-            continue;
-        }
-        DrawFly(fly, drawn++);
-        i = flies.node(i).next;
-    }
+    AgeFlies(flies, seconds, [&](Firefly& fly) { DrawFly(fly, drawn++); });
     drawnCount = drawn;
 }
 
