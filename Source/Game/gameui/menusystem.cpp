@@ -1,6 +1,7 @@
 #include "Game/gameui/menusystem.h"
 
 #include "Engine/Win32/gameprocess.h"
+#include "Game/core/players.h"
 #include "Game/core/soundeffects.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/dialogimage.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 float subtitleAnchor = MenuSystem::startAnchor;
@@ -36,6 +38,12 @@ struct CornerShift {
     float dx, u;
 };
 constexpr CornerShift cornerShifts[4] = {{3, -256, 0.09375f}, {0, 256, 0.375f}, {0, 352, 0.6875f}, {3, -352, 0.34375f}};
+
+constexpr float cloudRate = 16;
+constexpr float cloudDirectionSpread = 0.1745f;
+constexpr float cloudSpin = 0.3142f;
+constexpr float prefillStep = 0.05f;
+constexpr std::int32_t prefillSteps = 80;
 
 float ScreenWidth() { return static_cast<float>(GameProcess::GetScreenWidth()); }
 float ScreenHeight() { return static_cast<float>(GameProcess::GetScreenHeight()); }
@@ -71,11 +79,79 @@ void MenuSystem::ResetFramePieces()
     }
 }
 
+void MenuSystem::ResetClouds()
+{
+    clouds.Reset();
+    clouds.SetDepthSort(true);
+    cloudCarrier.SetLife(100000, 100000);
+    SetEmissionBox(cloudCarrier, 0, 0, 1, 1, true);
+    cloudCarrier.ClearChildEmitters();
+    for (std::int32_t group = 1; group <= 2; ++group)
+        cloudCarrier.AddChildEmitter(group, cloudRate, cloudRate, 0, 0, false);
+    clouds.SetShader(0, &cloudCarrier);
+    for (std::int32_t i = 0; i < 2; ++i) {
+        ParticleShader0& shader = cloudShaders[i];
+        const float sign = i == 0 ? 1.0f : -1.0f;
+        SetShaderImage(shader, "cloud6");
+        shader.SetBlend(0, tintedBlend);
+        shader.SetLife(4, 5);
+        const Vector2 depthRange{0, 20};
+        shader.SetDepthRange(&depthRange);
+        SetScreenSpin(shader, 0, twoPi, -cloudSpin, cloudSpin);
+        shader.SetDirectionAngle(sign * pi / 2 - cloudDirectionSpread, sign * pi / 2 + cloudDirectionSpread);
+        shader.SetSpeed(0, 20);
+        shader.SetAcceleration(0, 0, i == 0 ? -36 : 24, i == 0 ? -24 : 36);
+        shader.SetDrag(0, 0);
+        shader.SetSize(1, 1.2f);
+        shader.ClearCurves();
+        AddKeys(shader, shader.alphaCurve, {{0, 0}, {0.2f, 0.33f}, {0.7f, 0.33f}, {1, 0}});
+        for (const auto& [t, colour] : {std::pair{0.0f, 0xFF8D7C5Eu}, std::pair{0.2f, 0xFF8D7C5Eu},
+                                        std::pair{0.6f, 0xFF160202u}, std::pair{1.0f, 0xFF160202u}})
+            shader.AddColorKey(t, colour);
+        clouds.SetShader(i + 1, &shader);
+    }
+}
+
+void MenuSystem::PlaceClouds(float y)
+{
+    const float bandHeight = ScreenHeight() - 2 * y;
+    SetEmissionBox(cloudShaders[0], 0, y, ScreenWidth(), 2 * bandHeight / 3, true);
+    SetEmissionBox(cloudShaders[1], 0, y + bandHeight / 3, ScreenWidth(), 2 * bandHeight / 3, true);
+}
+
+void MenuSystem::PrefillClouds()
+{
+    for (std::int32_t i = 0; i < prefillSteps; ++i) {
+        clouds.AddParticle(1, 0);
+        clouds.AddParticle(2, 0);
+        clouds.Update(prefillStep);
+    }
+}
+
+void MenuSystem::EmitClouds(float seconds, float y)
+{
+    const float bandHeight = ScreenHeight() - 2 * y;
+    const float rate = (bandHeight - 220) * 14 / 250 + 18;
+    emissionCarry += seconds * rate;
+    const auto count = static_cast<std::int32_t>(emissionCarry);
+    emissionCarry -= static_cast<float>(count);
+    for (std::int32_t k = 0; k < count; ++k) {
+        const float age = seconds * static_cast<float>(k) / static_cast<float>(count);
+        clouds.AddParticle(1, -age);
+        clouds.AddParticle(2, -age);
+    }
+    PlaceClouds(y);
+    clouds.SetGroupAlpha(1, cloudAlpha);
+    clouds.SetGroupAlpha(2, cloudAlpha);
+    clouds.Update(seconds);
+}
+
 void MenuSystem::ResetDialog()
 {
     top = BasicMenu::defaultTop;
     ResetFramePieces();
     gears.Stop();
+    ResetClouds();
     emissionCarry = 0;
     cloudAlpha = 0;
     newSubtitleSlot = -1;
@@ -118,8 +194,11 @@ void MenuSystem::OpenDialog(const char16_t* name)
         exitScene = SceneRefNone;
         PlaySfx("sfx.dialogopen", 0);
         gears.Setup();
+        PlaceClouds(top);
         emissionCarry = 0;
         cloudAlpha = 0;
+        if (!IsLowDetail())
+            PrefillClouds();
         return;
     }
     if (currentMenu)
@@ -300,6 +379,8 @@ void MenuSystem::Update(float seconds)
     gears.Update(seconds);
     PlaceFrame(y);
     cloudAlpha = state == stateFrameClosing ? q : std::clamp(cloudAlpha + seconds, 0.0f, 1.0f);
+    if (!IsLowDetail())
+        EmitClouds(seconds, y);
     if (currentMenu && state != stateFrameMoving && state != stateMenuOpeningAfterMove)
         currentMenu->Update(seconds);
 }
@@ -310,6 +391,7 @@ void MenuSystem::RenderDialog()
     framePieces[leftTopCorner].Render();
     framePieces[rightTopCorner].Render();
     gears.Render();
+    clouds.Render();
     framePieces[leftBand].Render();
     framePieces[rightBand].Render();
     RenderInstances(framePieces[borderTile], borderTiles);

@@ -4,6 +4,7 @@
 // which may hand over to another menu while the frame glides to its height), and the
 // voice-over subtitle lines. It is the game core's subtitle display while it exists.
 #include "Engine/particleemitter.h"
+#include "Engine/particleshader.h"
 #include "Engine/sprite.h"
 #include "Game/core/sceneref.h"
 #include "Game/core/subtitles.h"
@@ -43,7 +44,9 @@ public:
     Sprite dim;
     Sprite framePieces[framePieceCount];
     std::int32_t borderTiles = 0; // instances of the border tile drawn
-    ParticleEmitter clouds; // not yet fed
+    ParticleEmitter clouds;          // group 0 a placeholder, 1 rising and 2 sinking clouds
+    ParticleShader0 cloudCarrier;    // group 0's
+    ParticleShader0 cloudShaders[2]; // groups 1 and 2
     MenuGears gears;
     OptionsMenu optionsMenu{u"Options"};
     ConfirmTitleMenu confirmTitleMenu{u"ConfirmMainMenu"};
@@ -102,6 +105,11 @@ private:
     IMenu* FindMenu(const char16_t* name) const;
     bool IsStacked(const IMenu* menu) const;
     void ResetFramePieces();
+    void ResetClouds();
+    // The cloud groups' emission boxes follow the frame's top.
+    void PlaceClouds(float y);
+    void PrefillClouds();
+    void EmitClouds(float seconds, float y);
     void UpdateSubtitles(float seconds);
     // The dialog's states; y is the frame's top for this frame.
     void StepDialog(float& y);

@@ -1,0 +1,201 @@
+#include "Game/gameui/menusystem.h"
+
+#include "Game/core/sceneref.h"
+#include "Game/core/subtitles.h"
+
+#include "support/uitestbed.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* menuSettings = R"(<Settings><Menus>
+  <Options height="440"><Title>Options</Title><Text></Text>
+    <Buttons><B id="1">Cancel</B><B id="2">Accept</B></Buttons></Options>
+  <ConfirmMainMenu height="240"><Title>Paused</Title><Text>Leave?</Text>
+    <Buttons><B id="1">Continue</B><B id="3">Options</B><B id="2">Main Menu</B></Buttons></ConfirmMainMenu>
+  <ConfirmExit height="240"><Title>Quit</Title><Text>Sure?</Text>
+    <Buttons><B id="1">No</B><B id="2">Yes</B></Buttons></ConfirmExit>
+</Menus></Settings>)";
+
+struct SystemLayer : RenderLayer {
+    MenuSystem& menus;
+    explicit SystemLayer(MenuSystem& menus) : menus(menus) {}
+    void Render() override { menus.Render(); }
+};
+
+// The menu system as the director drives it: input while a dialog is active, then the
+// update and the drawing.
+class MenuSystemTest : public UITestBed {
+protected:
+    MenuSystem menus; // the instance while it lives
+    SystemLayer layer{menus};
+
+    MenuSystemTest()
+    {
+        AddSounds({"sfx.dialogopen", "sfx.dialogclose", "sfx.buttonover", "sfx.buttonclick"});
+        AddTexture("ui_dialog", 1024, 1024);
+        LoadSettings(menuSettings);
+        GetCurrentSceneRef() = SceneRef(sceneNavigation, u"Resources/Village");
+        GetRequestedSceneRef() = SceneRef();
+    }
+
+    UIWidget SystemWidget()
+    {
+        return {[this] {
+                    if (menus.IsActive())
+                        menus.HandleInput();
+                },
+                [this](float seconds) { menus.Update(seconds); }, &layer};
+    }
+    void Run(float seconds)
+    {
+        for (float t = 0; t < seconds - 1e-4f; t += frameSeconds)
+            Frame({SystemWidget()});
+    }
+    // Enter on the focused button, once the shown menu takes input.
+    void ChooseFocused()
+    {
+        TapKey(VK_RETURN);
+        Run(frameSeconds);
+    }
+    void Focus(int index)
+    {
+        auto& menu = static_cast<BasicMenu&>(*menus.currentMenu);
+        for (int i = 0; i < menu.buttons.count; ++i)
+            menu.buttons[i].focused = i == index;
+    }
+};
+
+TEST_F(MenuSystemTest, TheFrameThenTheMenuOpenAndOnlyTheShownMenuTakesInput)
+{
+    menus.OpenDialog(u"ConfirmExit");
+    EXPECT_EQ(menus.state, MenuSystem::stateFrameOpening);
+    EXPECT_TRUE(IsMenuActive());
+    EXPECT_EQ(menus.top, 264);
+    TapKey(VK_RETURN);
+    Run(0.2f);
+    EXPECT_EQ(menus.state, MenuSystem::stateMenuOpening);
+    EXPECT_EQ(menus.currentMenu, &menus.confirmExitMenu);
+    Run(0.15f);
+    EXPECT_EQ(menus.state, MenuSystem::stateMenuShown);
+    EXPECT_TRUE(menus.confirmExitMenu.IsOpen()) << "Enter before the menu was shown chose nothing";
+}
+
+TEST_F(MenuSystemTest, OptionsFromTheConfirmationMovesTheFrameAndAcceptClosesTheWholeDialog)
+{
+    menus.OpenDialog(u"ConfirmMainMenu");
+    Run(0.4f);
+    ASSERT_EQ(menus.state, MenuSystem::stateMenuShown);
+    Focus(1);
+    ChooseFocused();
+    ASSERT_EQ(menus.stack.size(), 2u);
+    EXPECT_EQ(menus.stack[0], &menus.optionsMenu);
+    while (menus.state == MenuSystem::stateMenuShown)
+        Run(frameSeconds);
+    ASSERT_EQ(menus.state, MenuSystem::stateFrameMoving);
+    const float distance = menus.optionsMenu.GetTop() - 264;
+    EXPECT_NEAR(menus.moveDuration, std::sqrt(2 * std::fabs(distance) / 2000), 1e-5f);
+    while (menus.state == MenuSystem::stateFrameMoving)
+        Run(frameSeconds);
+    EXPECT_EQ(menus.top, menus.optionsMenu.GetTop()) << "ends exactly on the new top";
+    Run(0.2f);
+    ASSERT_EQ(menus.state, MenuSystem::stateMenuShown);
+    Run(0.15f); // the menu's own opening runs only once it is shown
+    ASSERT_EQ(menus.state, MenuSystem::stateMenuShown);
+    ASSERT_EQ(menus.currentMenu, &menus.optionsMenu);
+    EXPECT_EQ(menus.optionsMenu.state, BasicMenu::stateOpen);
+    Focus(1); // Accept
+    ChooseFocused();
+    EXPECT_FALSE(menus.optionsMenu.state == BasicMenu::stateOpen);
+    Run(1);
+    EXPECT_EQ(menus.state, MenuSystem::stateNone) << "no return to the confirmation";
+    EXPECT_EQ(GetRequestedSceneRef().scene, sceneNone);
+}
+
+TEST_F(MenuSystemTest, MainMenuRequestsTheTitleOnlyOnceMenuAndFrameHaveClosed)
+{
+    menus.OpenDialog(u"ConfirmMainMenu");
+    Run(0.4f);
+    Focus(2);
+    ChooseFocused();
+    Run(0.25f);
+    EXPECT_EQ(GetRequestedSceneRef().scene, sceneNone) << "the menu still closes";
+    Run(0.3f);
+    EXPECT_EQ(GetRequestedSceneRef().scene, sceneTitle);
+    EXPECT_TRUE(GetRequestedSceneRef().path.Equals(u"Resources/Title"));
+    EXPECT_FALSE(menus.IsActive());
+}
+
+TEST_F(MenuSystemTest, CloseAllEndsAtOnceAndUnknownOrShownMenusOpenNothing)
+{
+    menus.OpenDialog(u"NoSuchMenu");
+    EXPECT_FALSE(IsMenuActive());
+    menus.OpenDialog(u"ConfirmExit");
+    Run(0.4f);
+    menus.OpenDialog(u"ConfirmExit");
+    EXPECT_EQ(menus.stack.size(), 1u);
+    menus.CloseAll();
+    EXPECT_FALSE(IsMenuActive());
+    Run(0.5f);
+    EXPECT_EQ(GetRequestedSceneRef().scene, sceneNone);
+}
+
+TEST_F(MenuSystemTest, VoiceLinesReachTheInstalledSystemOneNewLinePerFrame)
+{
+    Run(frameSeconds); // the scene's first update
+    ShowSubtitle(u"First line", 0);
+    ShowSubtitle(u"Second line", 0); // same frame: dropped
+    int active = 0;
+    for (int i = 0; i < menus.subtitles.count; ++i)
+        active += menus.subtitles[i].IsActive() ? 1 : 0;
+    EXPECT_EQ(active, 1);
+    EXPECT_EQ(menus.subtitles[menus.newSubtitleSlot].GetTargetY(), 78);
+    Run(frameSeconds);
+    ShowSubtitle(u"First line", 0); // shown already: ignored
+    EXPECT_EQ(menus.newSubtitleSlot, -1);
+    ShowSubtitle(u"Third line", 0);
+    const Subtitle& third = menus.subtitles[menus.newSubtitleSlot];
+    EXPECT_EQ(third.GetStyle(), 1) << "consecutive lines alternate";
+}
+
+TEST_F(MenuSystemTest, ASceneChangeResetsTheAnchorAndStopsTheLines)
+{
+    Run(frameSeconds);
+    SetSubtitleAnchor(300);
+    menus.ShowSubtitle(u"Line", 0);
+    EXPECT_EQ(menus.subtitles[menus.newSubtitleSlot].GetTargetY(), 300);
+    GetCurrentSceneRef() = SceneRef(sceneNavigation, u"Resources/Forest");
+    Run(frameSeconds);
+    EXPECT_EQ(GetSubtitleAnchor(), 78);
+    for (int i = 0; i < menus.subtitles.count; ++i)
+        EXPECT_FALSE(menus.subtitles[i].IsActive());
+}
+
+TEST_F(MenuSystemTest, ALowerLineAboveTheBottomBandIsDismissedAtTheNextUpdate)
+{
+    Run(frameSeconds);
+    menus.ShowSubtitle(u"Middle", 500, 0);
+    Subtitle& middle = menus.subtitles[menus.newSubtitleSlot];
+    Run(frameSeconds);
+    menus.ShowSubtitle(u"Low", 650, 0); // dismisses the other line of its half
+    Subtitle& low = menus.subtitles[menus.newSubtitleSlot];
+    Run(1);
+    EXPECT_TRUE(low.IsActive());
+    EXPECT_EQ(low.state, 0) << "held";
+    EXPECT_NE(middle.state, 0);
+}
+
+TEST(MenuSystem, AfterItsDestructionTheCoreOnlyKeepsTheLine)
+{
+    {
+        MenuSystem menus;
+        EXPECT_FALSE(IsMenuActive());
+    }
+    ShowSubtitle(u"Kept", 0);
+    EXPECT_EQ(std::u16string(GetShownSubtitle()), u"Kept");
+}
+
+} // namespace
