@@ -188,7 +188,9 @@ TEST_F(MenuSystemTest, ALowerLineAboveTheBottomBandIsDismissedAtTheNextUpdate)
     EXPECT_NE(middle.state, 0);
 }
 
-TEST(MenuSystem, AfterItsDestructionTheCoreOnlyKeepsTheLine)
+using MenuSystemDisplayTest = UITestBed;
+
+TEST_F(MenuSystemDisplayTest, AfterItsDestructionTheCoreOnlyKeepsTheLine)
 {
     {
         MenuSystem menus;
