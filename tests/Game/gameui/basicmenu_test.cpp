@@ -118,4 +118,30 @@ TEST_F(BasicMenuTest, TheFirstButtonHasTheFocusAndEnterChoosesItOnceOpen)
     EXPECT_EQ(Playing("sfx.dialogclose"), 1);
 }
 
+constexpr const char* threeButtons = R"(<Settings><Menus><Test height="400"><Title>T</Title>
+  <Buttons><B id="1">One</B><B id="2">Two</B><B id="3">Three</B></Buttons></Test></Menus></Settings>)";
+
+TEST_F(BasicMenuTest, ArrowsSkipDisabledButtonsAndARestingMouseKeepsTheirFocus)
+{
+    LoadSettings(threeButtons);
+    menu.Load();
+    menu.Open();
+    Frames(20);
+    menu.buttons[1].enabled = false;
+    TapKey(VK_RIGHT);
+    Frame();
+    EXPECT_TRUE(menu.buttons[2].focused) << "the disabled middle button is skipped";
+
+    const Rect first = menu.buttons[0].rect;
+    MoveTo(first.x + 20, first.y + 20);
+    Frame();
+    EXPECT_TRUE(menu.buttons[0].focused) << "a moving mouse takes the focus";
+    TapKey(VK_RIGHT);
+    Frame();
+    EXPECT_TRUE(menu.buttons[2].focused);
+    Frames(3);
+    EXPECT_TRUE(menu.buttons[2].focused) << "the resting mouse does not take it back";
+    EXPECT_EQ(menu.ornament.GetAlpha(0), 0) << "no ornament for three buttons";
+}
+
 } // namespace
