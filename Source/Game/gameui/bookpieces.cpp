@@ -49,6 +49,13 @@ void SetExpandedText(TextBox8& box, const char16_t* variable)
     box.SetText(text.data);
 }
 
+void SetExpandedText(ButtonView& button, const char16_t* variable)
+{
+    WideString text;
+    ExpandStringVar(variable, text);
+    button.SetText(text.data);
+}
+
 Vector2 PointerOnCanvas(MouseDevice& mouse)
 {
     float point[2] = {static_cast<float>(mouse.GetAxis(MouseDevice::axisX)),

@@ -24,6 +24,7 @@ void SetupPiece(Sprite& piece, ITexture* sheet, std::int32_t x, std::int32_t y, 
 void SetupCloseButton(ButtonView& button, float x, float y);
 // The expansion of the string variable as the text.
 void SetExpandedText(TextBox8& box, const char16_t* variable);
+void SetExpandedText(ButtonView& button, const char16_t* variable);
 // The pointer in canvas pixels.
 Vector2 PointerOnCanvas(MouseDevice& mouse);
 // The screen's size in virtual pixels.

@@ -11,7 +11,6 @@
 #include "Game/gameui/menusystem.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/mathutil.h"
-#include "Strevan/Common/stringvar.h"
 #include "Strevan/Common/xmldocument.h"
 
 #include <algorithm>
@@ -66,9 +65,7 @@ void SetupTab(ButtonView& tab, ITexture* sheet, const char16_t* caption, float x
         tab.SetElementFont(element, FindFont(element == 0 ? "font_panelui" : "font_paneluiover"), tabFlags);
         tab.SetElementAlphaFactor(element, 1);
     }
-    WideString text;
-    ExpandStringVar(caption, text);
-    tab.SetText(text.data);
+    SetExpandedText(tab, caption);
     tab.SetOffset(x, y);
     tab.SetRect(0, 0, 210, 64);
     tab.SetAlpha(1);
@@ -114,12 +111,6 @@ void GlideText(TextBox8& text, float targetX, float targetY, float seconds)
 GameGuide::GameGuide()
     : mouse(InputDevicePool::Instance()->GetMouse()), keyboard(InputDevicePool::Instance()->GetKeyboard())
 {
-}
-
-GameGuide::~GameGuide()
-{
-    pages.Clear();
-    tabs.Clear();
 }
 
 void GameGuide::Open()

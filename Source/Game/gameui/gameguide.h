@@ -83,7 +83,6 @@ public:
     std::int32_t expandedRow = -1;
 
     GameGuide();
-    ~GameGuide() override;
     GameGuide(const GameGuide&) = delete;
     GameGuide& operator=(const GameGuide&) = delete;
 

@@ -68,9 +68,7 @@ void SetupTab(ButtonView& tab, ITexture* sheet, const char16_t* caption, float x
     for (std::int32_t element = ButtonView::stateOver; element < ButtonView::elementCount; ++element)
         tab.SetElementFont(element, FindFont("font_paneluiover"), tabFlags);
     tab.SetRect(0, 0, 264, 50);
-    WideString text;
-    ExpandStringVar(caption, text);
-    tab.SetText(text.data);
+    SetExpandedText(tab, caption);
     tab.SetOffset(x, y);
 }
 
@@ -273,8 +271,9 @@ void Journal::HandleInput()
         return;
 
     const Vector2 pointer = PointerOnCanvas(*mouse);
-    const bool onBook = mask && mask->HitTestEx(pointer.x, pointer.y, origin.x + 480, origin.y + 352, 1, 1, 0,
-                                                false, maskThreshold);
+    // Without its mask the book takes every click: only its buttons and Escape close it.
+    const bool onBook = !mask || mask->HitTestEx(pointer.x, pointer.y, origin.x + 480, origin.y + 352, 1, 1, 0,
+                                                 false, maskThreshold);
     if (!onBook) {
         if (mouse->WasPressed(MouseDevice::buttonLeft))
             outsideClick = 0;

@@ -56,8 +56,6 @@ Map::Map()
 {
 }
 
-Map::~Map() { items.Clear(); }
-
 Vector2 Map::Origin() const
 {
     return Vector2{ScreenWidthF() / 2 + 12 - pictureWidth / 2, 52};

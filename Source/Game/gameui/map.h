@@ -62,7 +62,6 @@ public:
     std::int32_t hoverIndex = -1;
 
     Map();
-    ~Map() override;
     Map(const Map&) = delete;
     Map& operator=(const Map&) = delete;
 
