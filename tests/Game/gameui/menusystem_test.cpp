@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -141,6 +144,32 @@ TEST_F(MenuSystemTest, CloseAllEndsAtOnceAndUnknownOrShownMenusOpenNothing)
     EXPECT_FALSE(IsMenuActive());
     Run(0.5f);
     EXPECT_EQ(GetRequestedSceneRef().scene, sceneNone);
+}
+
+// Scenes open dialogs from their input step, where the window's messages arrive: the
+// vertex buffers are not open then, so opening (clouds included) writes no vertex.
+TEST_F(MenuSystemTest, ADialogOpenedFromTheInputWritesVerticesOnlyInTheFrame)
+{
+    AddTexture("cloud6", 64, 64);
+    bool open = true;
+    std::vector<bool> active;
+    const UIWidget scene{[&] {
+                             if (std::exchange(open, false))
+                                 menus.OpenDialog(u"ConfirmExit");
+                         },
+                         [&](float) { active.push_back(IsMenuActive()); }, &layer};
+    Frame({scene, SystemWidget()});
+    Run(0.4f);
+    ASSERT_EQ(menus.state, MenuSystem::stateMenuShown);
+    EXPECT_GT(menus.clouds.GetGroupParticleCount(1), 0) << "pre-filled";
+    ChooseFocused(); // "No"
+    for (int i = 0; i < 60; ++i)
+        Frame({scene, SystemWidget()});
+    EXPECT_EQ(shader.unlockedWrites, 0);
+    EXPECT_FALSE(IsMenuActive());
+    EXPECT_TRUE(active.front());
+    EXPECT_FALSE(active.back());
+    EXPECT_TRUE(std::is_sorted(active.rbegin(), active.rend())) << "active until the frame has closed, then no more";
 }
 
 TEST_F(MenuSystemTest, VoiceLinesReachTheInstalledSystemOneNewLinePerFrame)
