@@ -6,5 +6,6 @@ before() {
 after() {
     # The line centred at (640, 78) over the sky.
     check differs subtitle.bmp 1280 768 440 60 400 30 9fd3f5
-    check progress ./orvendel --event GateOpen --location village
+    check progress ./orvendel --event GateOpen --location village --music-volume 0.4
+    refute progress ./orvendel --music-volume 1
 }

@@ -18,9 +18,7 @@ void ChimneyBats::Stop()
 void ChimneyBats::SetSource(const FRect& chimney, std::uint32_t colourA, std::uint32_t colourB)
 {
     Stop();
-    ImageInfo whole;
-    whole.SetWholeTexture(FindTexture("soot"));
-    soot.SetImageInfo(&whole);
+    SetShaderImage(soot, "soot");
     soot.SetBlend(0, tintedBlend);
     soot.SetColors(colourA, colourB);
     soot.SetLife(2, 3.5f);

@@ -15,12 +15,6 @@ constexpr std::int32_t additive = 4;
 
 float Uniform(float a, float b) { return globalRng.RandomFloat(a, b); }
 
-float Clamped(float v, float lo, float hi)
-{
-    ClampFloat(v, lo, hi);
-    return v;
-}
-
 // Ages every fly by dt: a fly not yet born is skipped, one past its life is removed,
 // the rest are visited in birth order.
 template <typename Flies, typename Visit>

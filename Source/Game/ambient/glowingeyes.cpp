@@ -1,7 +1,7 @@
 #include "Game/ambient/glowingeyes.h"
 
 #include "Engine/Win32/gameprocess.h"
-#include "Game/ambient/perspectiveview.h"
+#include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
@@ -166,13 +166,14 @@ void GlowingEyes::Render()
 {
     if (state < 0)
         return;
-    PerspectiveView view(camera, farDepth);
+    BeginCameraView(camera, farDepth);
     leftEye.Render();
     rightEye.Render();
     for (std::int32_t i = 0; i < 2; ++i) {
         glow.SelectInstance(i);
         glow.Render();
     }
+    EndCameraView();
 }
 
 void GlowingEyes::Stop()

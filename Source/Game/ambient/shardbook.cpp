@@ -27,18 +27,10 @@ constexpr Vector2 shardOutline[ShardBook::outlinePoints] = {{598, 288}, {752, 14
                                                             {797, 187}, {643, 333}, {612, 324}};
 constexpr const char16_t* storyPages[] = {u"find15_alice", u"find15_tmr", u"find15_gepetto", u"find15_hansel"};
 
-float Clamped(float value, float low, float high)
-{
-    ClampFloat(value, low, high);
-    return value;
-}
-
 void SetUpShader(ParticleShader0& shader, const char* imageName, std::int32_t preset, float life,
                  std::uint32_t colourA, std::uint32_t colourB)
 {
-    ImageInfo image;
-    image.SetWholeTexture(FindTexture(imageName));
-    shader.SetImageInfo(&image);
+    SetShaderImage(shader, imageName);
     shader.SetBlend(0, preset);
     shader.SetPivot(0.5f, 0.5f);
     shader.SetLife(life, life);

@@ -27,12 +27,6 @@ constexpr std::uint32_t streakColours[2][2] = {{0xFFFF1C57, 0xFFAC60E7}, {0xFF5D
 
 float Cubed(float x) { return x * x * x; }
 
-float Clamped(float v, float lo, float hi)
-{
-    ClampFloat(v, lo, hi);
-    return v;
-}
-
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
 
 // 0 at both ends of 0..1, 1 in the middle.

@@ -20,7 +20,7 @@ void MissClickEffect::Start()
     sheet.Set(FindTexture("splatter"), 0, 0, frameSize, frameSize, frameColumns * frameRows, frameColumns,
               frameRows);
     splash.SetImageInfo(&sheet);
-    splash.SetBlend(0, 6);
+    splash.SetBlend(0, tintedBlend);
     splash.SetPivot(0.5f, 0.5f);
     splash.SetEllipse(ringFraction * width, ringFraction * height, false);
     splash.SetCenter((1 - ringFraction) * width / 2, (1 - ringFraction) * height / 2, 0);

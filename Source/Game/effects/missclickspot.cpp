@@ -9,11 +9,9 @@ constexpr float strokeSpeed = 12.8571f;
 
 void SetUpSlash(ParticleShader0& slash, float angle, float x, float y)
 {
-    ImageInfo image;
-    image.SetWholeTexture(FindTexture("hint_slash"));
-    slash.SetImageInfo(&image);
+    SetShaderImage(slash, "hint_slash");
     slash.SetPivot(0.5f, 0.5f);
-    slash.SetBlend(0, 6);
+    slash.SetBlend(0, tintedBlend);
     slash.SetBlend(1, 7);
     slash.SetLife(0.6f, 0.8f);
     slash.SetRectangle(markSize, markSize, true);

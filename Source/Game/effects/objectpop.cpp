@@ -20,21 +20,8 @@ constexpr float depthSpread = 40;
 constexpr std::uint32_t moteOrange = 0xFFFF8F45;
 constexpr std::uint32_t motePurple = 0xFFAB40FE;
 
-float Clamped(float value, float low, float high)
-{
-    ClampFloat(value, low, high);
-    return value;
-}
-
 // Half a cosine wave over each 3 units, as a fraction.
 float Ripple(float coordinate) { return 0.5f - 0.5f * std::cos(twoPi * std::fmod(coordinate, 3.0f)); }
-
-void SetWholeImageOrFrame(ParticleShader0& shader, const char* name)
-{
-    ImageInfo image;
-    image.SetWholeTexture(FindTexture(name));
-    shader.SetImageInfo(&image);
-}
 
 } // namespace
 
@@ -154,7 +141,7 @@ void ObjectPop::SetShape(ParticleShader0& shader, float depthFactor, std::int32_
 
 void ObjectPop::SetUpGlow(const Vector3& origin, const Vector3& centre, float depthFactor, std::int32_t rowWidth)
 {
-    SetWholeImageOrFrame(glow, "glow");
+    SetShaderImage(glow, "glow");
     glow.SetBlend(0, additiveTinted);
     glow.SetBlend(1, additiveTinted);
     glow.SetLife(3, 5);
@@ -180,7 +167,7 @@ void ObjectPop::SetUpGlow(const Vector3& origin, const Vector3& centre, float de
 void ObjectPop::SetUpSpark(const Vector3& origin, const Vector3& centre, const Vector3& attractor, float depthFactor,
                            std::int32_t rowWidth)
 {
-    SetWholeImageOrFrame(spark, "spark");
+    SetShaderImage(spark, "spark");
     spark.SetBlend(0, additiveTinted);
     spark.SetLife(2, 2.5f);
     spark.SetCenter(origin.x, origin.y, origin.z);

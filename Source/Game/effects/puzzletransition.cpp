@@ -16,9 +16,7 @@ void PuzzleTransition::Start(float delay)
 {
     clock = -delay;
     state = 0;
-    ImageInfo image;
-    image.SetWholeTexture(FindTexture("cloud7"));
-    cloud.SetImageInfo(&image);
+    SetShaderImage(cloud, "cloud7");
     cloud.SetBlend(0, subtractive);
     cloud.SetStartRotation(0, 0, 0, 0, 0, twoPi);
     cloud.SetRotationSpeed(0, 0, 0, 0, -0.3f * pi, 0.3f * pi);

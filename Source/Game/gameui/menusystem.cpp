@@ -119,12 +119,14 @@ void MenuSystem::PlaceClouds(float y)
     SetEmissionBox(cloudShaders[1], 0, y + bandHeight / 3, ScreenWidth(), 2 * bandHeight / 3, true);
 }
 
+// Pre-runs the emitter without drawing: dialogs open from the window's input, outside
+// the frame's open vertex buffers, and one frame could not hold 80 steps' vertices.
 void MenuSystem::PrefillClouds()
 {
     for (std::int32_t i = 0; i < prefillSteps; ++i) {
         clouds.AddParticle(1, 0);
         clouds.AddParticle(2, 0);
-        clouds.Update(prefillStep);
+        clouds.Advance(prefillStep);
     }
 }
 

@@ -21,6 +21,13 @@ inline void ClampFloat(float& v, float lo, float hi)
         v = hi;
 }
 
+// v held within [lo, hi], as a value.
+inline float Clamped(float v, float lo, float hi)
+{
+    ClampFloat(v, lo, hi);
+    return v;
+}
+
 // x truncated towards zero as a 32-bit int, held at the int's limits; NaN gives 0.
 // For lengths summed from file data, where a plain cast would be undefined.
 std::int32_t TruncateToInt32(float x);

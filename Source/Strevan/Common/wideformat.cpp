@@ -48,7 +48,7 @@ private:
     bool overflow_ = false;
 };
 
-struct Spec {
+struct Field {
     std::string flags;
     int width = -1;
     int precision = -1;
@@ -76,10 +76,10 @@ int ReadCount(const char16_t*& p, va_list& arguments)
 
 // Pads a run of units to the conversion's width, left or right.
 template <class PutRun>
-void Padded(WideSink& sink, const Spec& spec, int length, PutRun putRun)
+void Padded(WideSink& sink, const Field& field, int length, PutRun putRun)
 {
-    const int pad = spec.width > length ? spec.width - length : 0;
-    const bool left = spec.flags.find('-') != std::string::npos;
+    const int pad = field.width > length ? field.width - length : 0;
+    const bool left = field.flags.find('-') != std::string::npos;
     if (!left)
         sink.Repeat(u' ', pad);
     putRun();
@@ -87,44 +87,44 @@ void Padded(WideSink& sink, const Spec& spec, int length, PutRun putRun)
         sink.Repeat(u' ', pad);
 }
 
-void PutWideText(WideSink& sink, const Spec& spec, const char16_t* text)
+void PutWideText(WideSink& sink, const Field& field, const char16_t* text)
 {
     if (!text)
         text = u"(null)";
     int length = WideTextLength(text);
-    if (spec.precision >= 0 && spec.precision < length)
-        length = spec.precision;
-    Padded(sink, spec, length, [&] {
+    if (field.precision >= 0 && field.precision < length)
+        length = field.precision;
+    Padded(sink, field, length, [&] {
         for (int i = 0; i < length; ++i)
             sink.Put(text[i]);
     });
 }
 
-void PutNarrowText(WideSink& sink, const Spec& spec, const char* text)
+void PutNarrowText(WideSink& sink, const Field& field, const char* text)
 {
     if (!text)
         text = "(null)";
     int length = static_cast<int>(std::strlen(text));
-    if (spec.precision >= 0 && spec.precision < length)
-        length = spec.precision;
-    Padded(sink, spec, length, [&] { sink.PutBytes(text, length); });
+    if (field.precision >= 0 && field.precision < length)
+        length = field.precision;
+    Padded(sink, field, length, [&] { sink.PutBytes(text, length); });
 }
 
 // Numbers go through the C library's narrow printf in the "C" locale; the digits are
 // ASCII, so widening byte by byte is exact.
 template <class T>
-void PutNumber(WideSink& sink, const Spec& spec, const char* lengthModifier, T value)
+void PutNumber(WideSink& sink, const Field& field, const char* lengthModifier, T value)
 {
     std::string format = "%";
-    format += spec.flags;
-    if (spec.width >= 0)
-        format += std::to_string(spec.width);
-    if (spec.precision >= 0) {
+    format += field.flags;
+    if (field.width >= 0)
+        format += std::to_string(field.width);
+    if (field.precision >= 0) {
         format += '.';
-        format += std::to_string(spec.precision);
+        format += std::to_string(field.precision);
     }
     format += lengthModifier;
-    format += spec.conversion;
+    format += field.conversion;
     char small[128];
     const int n = std::snprintf(small, sizeof small, format.c_str(), value);
     if (n < 0)
@@ -138,61 +138,61 @@ void PutNumber(WideSink& sink, const Spec& spec, const char* lengthModifier, T v
     sink.PutBytes(large.data(), n);
 }
 
-void PutSigned(WideSink& sink, const Spec& spec, va_list& arguments)
+void PutSigned(WideSink& sink, const Field& field, va_list& arguments)
 {
-    switch (spec.length) {
-    case Spec::LongLong: PutNumber(sink, spec, "ll", va_arg(arguments, long long)); break;
-    case Spec::Long: PutNumber(sink, spec, "l", va_arg(arguments, long)); break;
-    case Spec::Size: PutNumber(sink, spec, "z", va_arg(arguments, std::size_t)); break;
-    case Spec::Short: PutNumber(sink, spec, "", static_cast<int>(static_cast<short>(va_arg(arguments, int)))); break;
-    case Spec::Char: PutNumber(sink, spec, "", static_cast<int>(static_cast<signed char>(va_arg(arguments, int)))); break;
-    default: PutNumber(sink, spec, "", va_arg(arguments, int)); break;
+    switch (field.length) {
+    case Field::LongLong: PutNumber(sink, field, "ll", va_arg(arguments, long long)); break;
+    case Field::Long: PutNumber(sink, field, "l", va_arg(arguments, long)); break;
+    case Field::Size: PutNumber(sink, field, "z", va_arg(arguments, std::size_t)); break;
+    case Field::Short: PutNumber(sink, field, "", static_cast<int>(static_cast<short>(va_arg(arguments, int)))); break;
+    case Field::Char: PutNumber(sink, field, "", static_cast<int>(static_cast<signed char>(va_arg(arguments, int)))); break;
+    default: PutNumber(sink, field, "", va_arg(arguments, int)); break;
     }
 }
 
-void PutUnsigned(WideSink& sink, const Spec& spec, va_list& arguments)
+void PutUnsigned(WideSink& sink, const Field& field, va_list& arguments)
 {
-    switch (spec.length) {
-    case Spec::LongLong: PutNumber(sink, spec, "ll", va_arg(arguments, unsigned long long)); break;
-    case Spec::Long: PutNumber(sink, spec, "l", va_arg(arguments, unsigned long)); break;
-    case Spec::Size: PutNumber(sink, spec, "z", va_arg(arguments, std::size_t)); break;
-    case Spec::Short: PutNumber(sink, spec, "", static_cast<unsigned>(static_cast<unsigned short>(va_arg(arguments, unsigned)))); break;
-    case Spec::Char: PutNumber(sink, spec, "", static_cast<unsigned>(static_cast<unsigned char>(va_arg(arguments, unsigned)))); break;
-    default: PutNumber(sink, spec, "", va_arg(arguments, unsigned)); break;
+    switch (field.length) {
+    case Field::LongLong: PutNumber(sink, field, "ll", va_arg(arguments, unsigned long long)); break;
+    case Field::Long: PutNumber(sink, field, "l", va_arg(arguments, unsigned long)); break;
+    case Field::Size: PutNumber(sink, field, "z", va_arg(arguments, std::size_t)); break;
+    case Field::Short: PutNumber(sink, field, "", static_cast<unsigned>(static_cast<unsigned short>(va_arg(arguments, unsigned)))); break;
+    case Field::Char: PutNumber(sink, field, "", static_cast<unsigned>(static_cast<unsigned char>(va_arg(arguments, unsigned)))); break;
+    default: PutNumber(sink, field, "", va_arg(arguments, unsigned)); break;
     }
 }
 
 // Reads one conversion after '%'; false for a malformed one.
-bool ParseSpec(const char16_t*& p, va_list& arguments, Spec& spec)
+bool ParseField(const char16_t*& p, va_list& arguments, Field& field)
 {
     while (IsFlag(*p))
-        spec.flags += static_cast<char>(*p++);
+        field.flags += static_cast<char>(*p++);
     if ((*p >= '0' && *p <= '9') || *p == '*') {
-        spec.width = ReadCount(p, arguments);
-        if (spec.width < 0) { // a negative '*' width means left-justified
-            spec.flags += '-';
-            spec.width = -spec.width;
+        field.width = ReadCount(p, arguments);
+        if (field.width < 0) { // a negative '*' width means left-justified
+            field.flags += '-';
+            field.width = -field.width;
         }
     }
     if (*p == '.') {
         ++p;
-        spec.precision = ReadCount(p, arguments);
+        field.precision = ReadCount(p, arguments);
     }
     if (*p == 'h') {
         ++p;
-        spec.length = Spec::Short;
-        if (*p == 'h') { ++p; spec.length = Spec::Char; }
+        field.length = Field::Short;
+        if (*p == 'h') { ++p; field.length = Field::Char; }
     } else if (*p == 'l') {
         ++p;
-        spec.length = Spec::Long;
-        if (*p == 'l') { ++p; spec.length = Spec::LongLong; }
+        field.length = Field::Long;
+        if (*p == 'l') { ++p; field.length = Field::LongLong; }
     } else if (*p == 'z' || *p == 'I') {
         ++p;
-        spec.length = Spec::Size;
+        field.length = Field::Size;
     }
     if (*p == 0 || *p > 0x7F)
         return false;
-    spec.conversion = static_cast<char>(*p++);
+    field.conversion = static_cast<char>(*p++);
     return true;
 }
 
@@ -210,31 +210,31 @@ int FormatWideV(char16_t* buffer, int capacity, const char16_t* format, va_list 
             continue;
         }
         ++p;
-        Spec spec;
-        if (!ParseSpec(p, args, spec)) {
+        Field field;
+        if (!ParseField(p, args, field)) {
             malformed = true;
             break;
         }
-        switch (spec.conversion) {
+        switch (field.conversion) {
         case '%': sink.Put(u'%'); break;
         case 's':
-            if (spec.length == Spec::Long)
-                PutWideText(sink, spec, va_arg(args, const char16_t*));
+            if (field.length == Field::Long)
+                PutWideText(sink, field, va_arg(args, const char16_t*));
             else
-                PutNarrowText(sink, spec, va_arg(args, const char*));
+                PutNarrowText(sink, field, va_arg(args, const char*));
             break;
-        case 'S': PutWideText(sink, spec, va_arg(args, const char16_t*)); break;
+        case 'S': PutWideText(sink, field, va_arg(args, const char16_t*)); break;
         case 'c': {
             const auto unit = static_cast<char16_t>(va_arg(args, int));
-            Padded(sink, spec, 1, [&] { sink.Put(unit); });
+            Padded(sink, field, 1, [&] { sink.Put(unit); });
             break;
         }
-        case 'd': case 'i': PutSigned(sink, spec, args); break;
-        case 'u': case 'x': case 'X': case 'o': PutUnsigned(sink, spec, args); break;
+        case 'd': case 'i': PutSigned(sink, field, args); break;
+        case 'u': case 'x': case 'X': case 'o': PutUnsigned(sink, field, args); break;
         case 'f': case 'F': case 'e': case 'E': case 'g': case 'G': case 'a': case 'A':
-            PutNumber(sink, spec, "", va_arg(args, double));
+            PutNumber(sink, field, "", va_arg(args, double));
             break;
-        case 'p': PutNumber(sink, spec, "", va_arg(args, void*)); break;
+        case 'p': PutNumber(sink, field, "", va_arg(args, void*)); break;
         default: malformed = true; break;
         }
     }

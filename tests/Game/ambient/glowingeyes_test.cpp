@@ -1,6 +1,6 @@
 // Glowing eyes: where they sit in their perspective view, how they open, blink and close.
 #include "Game/ambient/glowingeyes.h"
-#include "Game/ambient/perspectiveview.h"
+#include "Game/effects/cameraview.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
 
@@ -29,9 +29,10 @@ protected:
     // Where the world point lands on the 1280 x 768 screen in the eyes' view.
     Vector2 ToScreen(const Vector3& p)
     {
-        PerspectiveView view(eyes.camera, GlowingEyes::farDepth);
-        const Matrix4& m0 = shader.GetTransform(0);
-        const Matrix4& m1 = shader.GetTransform(1);
+        BeginCameraView(eyes.camera, GlowingEyes::farDepth);
+        const Matrix4 m0 = shader.GetTransform(0);
+        const Matrix4 m1 = shader.GetTransform(1);
+        EndCameraView();
         Vector3 inView = p;
         m0.TransformPoint(inView);
         const float x = inView.x * m1.m11 + inView.y * m1.m21 + inView.z * m1.m31 + m1.m41;

@@ -43,8 +43,9 @@ TEST_F(MenuGearsTest, SeededBurstsNeverRepeatAGearSoundBackToBack)
             continue;
         bursts += burstNow;
         // Only a frame with a single burst shows its sound; one with more hides the order.
-        if (burstNow == 1 && previous >= 0)
+        if (burstNow == 1 && previous >= 0) {
             EXPECT_NE(gears.lastSound, previous) << "burst " << bursts;
+        }
         previous = burstNow == 1 ? gears.lastSound : -1;
         EXPECT_GE(gears.lastSound, 0);
         EXPECT_LT(gears.lastSound, MenuGears::gearSoundCount);

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -143,6 +146,44 @@ TEST_F(MenuSystemTest, CloseAllEndsAtOnceAndUnknownOrShownMenusOpenNothing)
     EXPECT_EQ(GetRequestedSceneRef().scene, sceneNone);
 }
 
+// Scenes open dialogs from their input step, where the window's messages arrive: the
+// vertex buffers are not open then, so opening (clouds included) writes no vertex.
+TEST_F(MenuSystemTest, ADialogOpenedFromTheInputWritesVerticesOnlyInTheFrame)
+{
+    AddTexture("cloud6", 64, 64);
+    bool open = true;
+    std::vector<bool> active;
+    const UIWidget scene{[&] {
+                             if (std::exchange(open, false))
+                                 menus.OpenDialog(u"ConfirmExit");
+                         },
+                         [&](float) { active.push_back(IsMenuActive()); }, &layer};
+    Frame({scene, SystemWidget()});
+    Run(0.4f);
+    ASSERT_EQ(menus.state, MenuSystem::stateMenuShown);
+    EXPECT_GT(menus.clouds.GetGroupParticleCount(1), 0) << "pre-filled";
+    ChooseFocused(); // "No"
+    for (int i = 0; i < 60; ++i)
+        Frame({scene, SystemWidget()});
+    EXPECT_EQ(shader.unlockedWrites, 0);
+    EXPECT_FALSE(IsMenuActive());
+    EXPECT_TRUE(active.front());
+    EXPECT_FALSE(active.back());
+    EXPECT_TRUE(std::is_sorted(active.rbegin(), active.rend())) << "active until the frame has closed, then no more";
+}
+
+// The dialog is drawn once per update, and not before its first.
+TEST_F(MenuSystemTest, TheDialogDrawsOncePerUpdate)
+{
+    menus.OpenDialog(u"ConfirmExit");
+    menus.Render();
+    EXPECT_TRUE(shader.draws.empty()) << "no update since the opening";
+    Run(0.4f);
+    EXPECT_FALSE(draws.empty());
+    menus.Render();
+    EXPECT_TRUE(shader.draws.empty()) << "drawn already in this update";
+}
+
 TEST_F(MenuSystemTest, VoiceLinesReachTheInstalledSystemOneNewLinePerFrame)
 {
     Run(frameSeconds); // the scene's first update
@@ -186,6 +227,44 @@ TEST_F(MenuSystemTest, ALowerLineAboveTheBottomBandIsDismissedAtTheNextUpdate)
     EXPECT_TRUE(low.IsActive());
     EXPECT_EQ(low.state, 0) << "held";
     EXPECT_NE(middle.state, 0);
+}
+
+TEST_F(MenuSystemTest, EachHalfOfTheScreenDismissesOnlyItsOwnLines)
+{
+    Run(frameSeconds);
+    menus.ShowSubtitle(u"Upper", 78, 0);
+    Subtitle& upper = menus.subtitles[menus.newSubtitleSlot];
+    Run(frameSeconds);
+    menus.ShowSubtitle(u"Lower", 650, 0);
+    Subtitle& lower = menus.subtitles[menus.newSubtitleSlot];
+    EXPECT_EQ(lower.GetStyle(), 0) << "no line of its own half to alternate with";
+    Run(frameSeconds); // a dismissed line leaves in its next update
+    EXPECT_EQ(upper.state, 0) << "a lower line leaves the upper one";
+    menus.ShowSubtitle(u"Upper again", 100, 0);
+    Run(frameSeconds);
+    EXPECT_NE(upper.state, 0) << "dismissed";
+    EXPECT_EQ(lower.state, 0) << "an upper line leaves the lower one";
+}
+
+// Low detail leaves the clouds out; the frame and the menu keep their times.
+TEST_F(MenuSystemTest, LowDetailHasNoCloudsAndTheSameTimeline)
+{
+    AddTexture("cloud6", 64, 64);
+    std::vector<int> timelines[2];
+    int clouds[2] = {};
+    for (const bool low : {false, true}) {
+        SetLowDetail(low);
+        menus.OpenDialog(u"ConfirmExit");
+        for (int frame = 0; frame < 30; ++frame) {
+            Run(frameSeconds);
+            timelines[low].push_back(menus.state);
+        }
+        clouds[low] = menus.clouds.GetParticleCount();
+        menus.CloseAll();
+    }
+    EXPECT_GT(clouds[0], 0);
+    EXPECT_EQ(clouds[1], 0);
+    EXPECT_EQ(timelines[0], timelines[1]);
 }
 
 using MenuSystemDisplayTest = UITestBed;

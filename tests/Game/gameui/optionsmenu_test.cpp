@@ -108,6 +108,25 @@ TEST_F(OptionsMenuTest, DraggingSetsPlayerAndGroupVolumeEachFrameAndReleasePlays
     EXPECT_EQ(CountPlayingSample("thunder_near1", 5), 1) << "once within its 5 s";
 }
 
+// Two releases in quick succession: the effects sound plays each time, the ambient and
+// voice test sounds only while the first is not playing within its throttle.
+TEST_F(OptionsMenuTest, EachReleasePlaysItsRowsSoundWithinItsThrottle)
+{
+    const struct {
+        int row;
+        const char* sound;
+        int plays;
+    } rows[] = {{1, "sfx.invfound", 2}, {2, "thunder_near1", 1}, {3, "vorla.voicetest", 1}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.sound);
+        for (const int x : {600, 700}) {
+            Drag(r.row, 656, x);
+            Step(x, rowY + 40 * r.row, false);
+        }
+        EXPECT_EQ(CountPlayingSample(r.sound, 10), r.plays);
+    }
+}
+
 TEST_F(OptionsMenuTest, CancelRestoresEverythingAndChangesNoScreen)
 {
     Drag(0, 656, 552);
