@@ -500,7 +500,7 @@ void Journal::FadeCurl(Sprite& curl, ButtonView& button, float seconds, float a)
     const float step = seconds / openSeconds;
     const float ceiling = button.IsEnabled() ? a : a / 2;
     const float change = button.IsHover() || button.IsHeld() ? -step : step;
-    curl.SetAlpha(0, std::clamp(curl.GetAlpha(0) + change, 0.0f, ceiling));
+    curl.SetAlpha(0, Clamped(curl.GetAlpha(0) + change, 0.0f, ceiling));
     curl.Commit();
 }
 

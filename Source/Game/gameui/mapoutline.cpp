@@ -32,7 +32,7 @@ void Thin(std::vector<Vector3>& points, float threshold)
         const Vector3& current = points[i];
         const Vector3 d1 = points[i == 0 ? n - 1 : i - 1] - current;
         const Vector3 d2 = points[i + 1 == n ? 0 : i + 1] - current;
-        const float cosine = std::clamp(Dot(Normalized(d1), Normalized(d2)), -1.0f, 1.0f);
+        const float cosine = Clamped(Dot(Normalized(d1), Normalized(d2)), -1, 1);
         if (std::acos(cosine) < pi / 2 || Length(d1) + Length(d2) < threshold)
             points.erase(points.begin() + static_cast<std::ptrdiff_t>(i));
         else
