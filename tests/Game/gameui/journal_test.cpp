@@ -250,6 +250,22 @@ TEST_F(JournalTest, OnlyAPressAndReleaseOffTheBookClose)
     EXPECT_EQ(Playing("sfx.journalclose"), 1);
 }
 
+TEST_F(JournalTest, WithoutItsMaskTheBookTakesEveryClick)
+{
+    UseEntries(Entries(1), 1);
+    Loader().Release(Loader().Find("journal_mask"));
+    OpenFully();
+    MoveTo(offBookX, pageY);
+    Press();
+    Run(frameSeconds);
+    Release();
+    Run(frameSeconds);
+    EXPECT_EQ(journal.state, Journal::stateOpen);
+    TapKey(VK_ESCAPE);
+    Run(frameSeconds);
+    EXPECT_EQ(journal.state, Journal::stateClosing);
+}
+
 TEST_F(JournalTest, TheMapTabIsDeafWhileAPageTurns)
 {
     UseEntries(Entries(3), 3);
