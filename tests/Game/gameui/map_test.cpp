@@ -210,6 +210,31 @@ TEST_F(MapTest, EscapeCountsOnlyOnceTheFadeInIsDone)
     EXPECT_FALSE(map.IsActive());
 }
 
+TEST_F(MapTest, OutlinesFadeWithTheSquareOfTheMapsAlphaAndKeepTheirLastShape)
+{
+    OpenFully();
+    TapKey(VK_ESCAPE);
+    Run(frameSeconds * 6);
+    ASSERT_EQ(map.state, Map::stateClosing);
+    const Ribbon& here = map.items[1].ribbon;
+    const float a = map.mapImage.GetAlpha(0);
+    ASSERT_GT(a, 0.1f);
+    ASSERT_LT(a, 0.9f);
+    EXPECT_EQ(here.vertices[0].colour >> 24, static_cast<std::uint32_t>(a * a * 0.7f * 255));
+    // Run until a frame whose alpha byte is 0: that frame rebuilds nothing.
+    std::uint32_t last = 0;
+    float u = 0;
+    do {
+        last = here.vertices[0].colour;
+        u = here.vertices[0].u;
+        Run(frameSeconds);
+        ASSERT_TRUE(map.IsActive());
+    } while (static_cast<int>(map.mapImage.GetAlpha(0) * map.mapImage.GetAlpha(0) * 0.7f * 255) > 0);
+    EXPECT_GT(last >> 24, 0u);
+    EXPECT_EQ(here.vertices[0].colour, last);
+    EXPECT_EQ(here.vertices[0].u, u);
+}
+
 TEST_F(MapTest, OnlyAClickOffThePictureCloses)
 {
     OpenFully();
