@@ -1,18 +1,22 @@
 #include "Game/scenes/scenehob.h"
 
 #include "Engine/Input/inputdevicepool.h"
+#include "Engine/Input/keyboarddevice.h"
 #include "Engine/Input/mousedevice.h"
 #include "Engine/Win32/timescale.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/hobsearch.h"
 #include "Game/core/soundeffects.h"
+#include "Game/gameui/menusystem.h"
+#include "Port/w32/virtualkeys.h"
 #include "Strevan/Win32/clock.h"
 
 #include <cmath>
 
 SceneHob::SceneHob()
     : PlaceholderScene("SceneHob"),
-      mouse(InputDevicePool::Instance()->GetMouse())
+      mouse(InputDevicePool::Instance()->GetMouse()),
+      keyboard(InputDevicePool::Instance()->GetKeyboard())
 {
 }
 
@@ -46,6 +50,10 @@ void SceneHob::SceneExit()
 
 void SceneHob::HandleInput()
 {
+    if (keyboard->WasPressed(VK_ESCAPE) && GetGameState()->GetPendingLocation().count == 0) {
+        OpenDialog(u"ConfirmMainMenu");
+        return;
+    }
     if (!search || GetGameState()->GetPendingLocation().count > 0 || !mouse->WasPressed(MouseDevice::buttonLeft))
         return;
     const auto x = static_cast<float>(mouse->GetAxis(MouseDevice::axisX));

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class HobSearch;
+class KeyboardDevice;
 class MouseDevice;
 
 class SceneHob : public PlaceholderScene {
@@ -31,6 +32,7 @@ public:
     static constexpr float missSpacing = 6; // pixels a miss lies from the last one to count
 
     MouseDevice* mouse;
+    KeyboardDevice* keyboard;
     SceneInfo* scene = nullptr;   // null: nothing to search
     HobSearch* search = nullptr;  // the game state's, of this scene
     SceneBuilder builder;

@@ -8,6 +8,8 @@
 #include "Game/core/xmlattributes.h"
 #include "Game/director/actionregistry.h"
 #include "Game/director/zonehelper.h"
+#include "Game/gameui/menusystem.h"
+#include "Port/w32/virtualkeys.h"
 #include "Strevan/Resources/maskresource.h"
 #include "Strevan/Resources/resourceloader.h"
 #include "Strevan/Win32/clock.h"
@@ -82,6 +84,10 @@ void SceneNav::HandleInput()
     GameState& state = *GetGameState();
     if (!location || state.GetPendingLocation().count > 0)
         return;
+    if (keyboard->WasPressed(VK_ESCAPE)) {
+        OpenDialog(u"ConfirmMainMenu");
+        return;
+    }
     mouse->ClearUnsetCursor();
     const float x = static_cast<float>(mouse->GetAxis(MouseDevice::axisX));
     const float y = static_cast<float>(mouse->GetAxis(MouseDevice::axisY));

@@ -5,6 +5,8 @@
 #include "Engine/Input/mousedevice.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/players.h"
+#include "Game/gameui/menusystem.h"
+#include "Port/w32/virtualkeys.h"
 #include "Strevan/Resources/itexture.h"
 #include "Strevan/Resources/resourceloader.h"
 
@@ -49,6 +51,15 @@ void SceneTitle::HandleInput()
 {
     if (GetGameState()->GetPendingLocation().count > 0)
         return; // the game is starting
+    if (ProfileDamaged) {
+        ProfileDamaged = false;
+        OpenDialog(u"CorruptProfile");
+        return;
+    }
+    if (keyboard->WasPressed(VK_ESCAPE)) {
+        OpenDialog(u"ConfirmExit");
+        return;
+    }
     if (!mouse->WasPressed(MouseDevice::buttonLeft) && !keyboard->WasPressed(startKey))
         return;
     PlayerProfile& profile = *GetCurrentProfile();

@@ -61,7 +61,7 @@ TEST_F(DirectorTest, ChangeFollowsTheTimelineUpdateByUpdate)
     // Black: players saved, cursor cleared, old scene out, references shifted, request
     // cleared, menus closed, groups swapped.
     mouse.SetCursor(5, 50);
-    MenuSystem::Instance()->OpenTestDialog(0);
+    MenuSystem::Instance()->OpenDialog(u"CorruptProfile");
     std::filesystem::remove(folder / "game.sav"); // saved by the first start
     director->Update(FrameOf(0.5));
     EXPECT_EQ(TakeLog(), Lines({"intro exit"}));
@@ -145,7 +145,7 @@ TEST_F(DirectorLoadErrorTest, PathWithoutAGroup)
 TEST_F(DirectorTest, DialogTakesTheInputAndTheSceneGetsStillFrames)
 {
     StartAtIntro();
-    MenuSystem::Instance()->OpenTestDialog(0);
+    MenuSystem::Instance()->OpenDialog(u"CorruptProfile");
     Step(0.1);
     EXPECT_EQ(TakeLog(), Lines({"intro update 0"}));
     MenuSystem::Instance()->CloseAll();

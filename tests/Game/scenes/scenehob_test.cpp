@@ -1,6 +1,8 @@
 #include "Game/scenes/scenehob.h"
 
 #include "Game/core/hobsearch.h"
+#include "Game/gameui/menusystem.h"
+#include "Port/w32/virtualkeys.h"
 #include "Strevan/Resources/rawresource.h"
 #include "standinfixture.h"
 #include "support/faketexture.h"
@@ -155,6 +157,15 @@ TEST_F(SceneHobTest, SearchEnteredAgainKeepsItsFoundObjectsOutOfThePicture)
     for (int i = 0; i < objectCount; ++i)
         EXPECT_EQ((Object(i).flags & sceneViewHidden) != 0, i == 3 || i == 7) << i;
     EXPECT_EQ(state.FindScene(WideString(u"Search"))->visits, 2);
+}
+
+TEST_F(SceneHobTest, EscapeAsksBeforeReturningToTheTitle)
+{
+    MenuSystem menus;
+    Press(VK_ESCAPE);
+    hob.HandleInput();
+    ASSERT_EQ(menus.stack.size(), 1u);
+    EXPECT_EQ(menus.stack[0], &menus.confirmTitleMenu);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "Game/scenes/scenenav.h"
 
 #include "Game/director/iaction.h"
+#include "Game/gameui/menusystem.h"
+#include "Port/w32/virtualkeys.h"
 #include "standinfixture.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +157,14 @@ TEST_F(SceneNavTest, ItemNobodyTakesGoesBackAndTheClickDoesNotTravel)
     EXPECT_FALSE(nav.holding);
     EXPECT_EQ(state.GetItemCount(WideString(u"gem")), 1);
     EXPECT_EQ(state.GetPendingLocation().count, 0);
+}
+
+TEST_F(SceneNavTest, EscapeAsksBeforeReturningToTheTitle)
+{
+    MenuSystem menus;
+    PressKey(VK_ESCAPE);
+    ASSERT_EQ(menus.stack.size(), 1u);
+    EXPECT_EQ(menus.stack[0], &menus.confirmTitleMenu);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "Engine/spritevertex.h"
 #include "Game/core/players.h"
+#include "Game/gameui/menusystem.h"
+#include "Port/w32/virtualkeys.h"
 #include "standinfixture.h"
 #include "support/faketexture.h"
 
@@ -88,6 +90,30 @@ TEST_F(SceneTitleTest, ShowsItsPictureWhenTheTitleResourcesHaveOne)
     const auto far = shader.VertexAt<SpriteVertex>(sharedVertexKey, shader.draws[0].firstVertex + 3);
     EXPECT_FLOAT_EQ(far.x - corner.x, 1280) << "the whole screen";
     EXPECT_FLOAT_EQ(far.y - corner.y, 768);
+}
+
+TEST_F(SceneTitleTest, EscapeAsksBeforeExitAndADamagedProfileIsReportedOnce)
+{
+    MenuSystem menus;
+    SceneTitle title;
+    title.SceneEnter();
+    const struct {
+        const char* what;
+        bool damaged;
+        const IMenu* opened;
+    } cases[] = {{"damaged", true, &menus.corruptProfileMenu}, {"Escape", false, &menus.confirmExitMenu}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        menus.CloseAll();
+        ProfileDamaged = c.damaged;
+        Press(VK_ESCAPE);
+        Point(10, 10);
+        title.HandleInput();
+        ASSERT_EQ(menus.stack.size(), 1u);
+        EXPECT_EQ(menus.stack[0], c.opened);
+        EXPECT_FALSE(ProfileDamaged);
+        EXPECT_EQ(GetRequestedSceneRef().scene, sceneNone) << "no game started";
+    }
 }
 
 } // namespace

@@ -18,3 +18,10 @@ bool ReadNumber(std::string_view text, int smallest, int largest, int& value)
     const auto [stop, failure] = std::from_chars(text.data(), end, value);
     return !text.empty() && failure == std::errc{} && stop == end && value >= smallest && value <= largest;
 }
+
+bool ReadDecimal(std::string_view text, double smallest, double largest, double& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [stop, failure] = std::from_chars(text.data(), end, value);
+    return !text.empty() && failure == std::errc{} && stop == end && value >= smallest && value <= largest;
+}

@@ -9,3 +9,5 @@
 WideString Wide(std::string_view text);
 // A decimal number in smallest..largest, the whole argument.
 bool ReadNumber(std::string_view text, int smallest, int largest, int& value);
+// A decimal number in smallest..largest, the whole argument.
+bool ReadDecimal(std::string_view text, double smallest, double largest, double& value);

@@ -10,8 +10,12 @@
 #include "e2e/democheck/savestore.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <string>
+
+// A volume is saved as a float; the sliders set it from pixels.
+constexpr double volumeTolerance = 0.01;
 
 int CheckProgress(int count, char** args)
 {
@@ -42,6 +46,7 @@ int CheckProgress(int count, char** args)
             return at + offset < count ? args[at + offset] : nullptr;
         };
         int acquired = 0, held = 0;
+        double volume = 0;
         if (option == "--item" && value(3) && ReadNumber(value(2), 0, INT_MAX, acquired)
             && ReadNumber(value(3), 0, INT_MAX, held)) {
             const ItemInfo* item = state.FindItem(Wide(value(1)));
@@ -72,6 +77,11 @@ int CheckProgress(int count, char** args)
                 unlocked |= state.journal[i].Equals(Wide(value(1)));
             if (!unlocked)
                 Mismatch(std::string("journal entry not unlocked: ") + value(1));
+            ++at;
+        } else if (option == "--music-volume" && value(1) && ReadDecimal(value(1), 0, 1, volume)) {
+            const float saved = players.GetMusicVolume();
+            if (std::fabs(saved - volume) > volumeTolerance)
+                Mismatch("music volume is " + std::to_string(saved) + ", not " + value(1));
             ++at;
         } else {
             std::fprintf(stderr, "democheck: bad option %s\n", option.c_str());

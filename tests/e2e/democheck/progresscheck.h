@@ -1,6 +1,8 @@
 #pragma once
 // democheck progress <game program> [--item name acquired held] [--event name]
 //                    [--complete scene] [--location scene] [--journal entry]
-// The current player's saved progress, read through the game's own load, against the
-// expectations. 0 when all hold, 1 after a mismatch, 2 on bad arguments.
+//                    [--music-volume v]
+// The current player's saved progress and the players' options, read through the game's
+// own load, against the expectations (a volume within 0.01). 0 when all hold, 1 after a
+// mismatch, 2 on bad arguments.
 int CheckProgress(int count, char** args);
