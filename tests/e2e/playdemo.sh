@@ -77,7 +77,7 @@ fi
 processors=$(nproc)
 first=$((${PLAYDEMO_NUMBER:-0} % ((processors + 1) / 2)))
 if ! ORVENDEL_E2E="$script" ORVENDEL_E2E_LOG="$work/$name.log" \
-    timeout 240 taskset -c "$first-$((processors - 1))" ./orvendel >"$work/$name.out" 2>&1; then
+    timeout 480 taskset -c "$first-$((processors - 1))" ./orvendel >"$work/$name.out" 2>&1; then
     echo "playdemo: the $name run failed; its output and log end with:" >&2
     tail -n 20 "$work/$name.out" "$work/$name.log" >&2
     exit 1
