@@ -3,6 +3,8 @@
 #include "Game/core/gamestate.h"
 #include "Game/core/scenebuilder.h"
 #include "Game/core/startupconfig.h"
+#include "Game/gameui/mapoutline.h"
+#include "Engine/path.h"
 #include "Strevan/Common/filepath.h"
 #include "Strevan/Common/stringconversion.h"
 #include "Strevan/Common/stringvar.h"
@@ -13,6 +15,7 @@
 #include "Strevan/Resources/filepackstream.h"
 #include "Strevan/Resources/filestream.h"
 #include "Strevan/Resources/maskresource.h"
+#include "Strevan/Resources/rawresource.h"
 #include "Strevan/Resources/rawresourcemaker.h"
 #include "Strevan/Resources/resourceloader.h"
 #include "support/fakecanvas.h"
@@ -218,6 +221,95 @@ TEST_F(DemoContent, EveryHiddenObjectIsHitAtItsCentre)
         EXPECT_TRUE(mask.HitTest(centreX, centreY, centreX, centreY, 1, 0));
     }
     EXPECT_EQ(names.size(), 12u);
+}
+
+// The journal's entries and the guide's objectives name fonts of the resource index and
+// strings of the table; the journal's pictures are in the archive.
+TEST_F(DemoContent, JournalAndObjectivesNameWhatTheGameHas)
+{
+    GameState state;
+    ASSERT_NO_THROW(state.LoadDefinition("standard"));
+    XmlNode* entries = state.GetDefinition().FindPath(u"game/journal");
+    ASSERT_NE(entries, nullptr);
+    EXPECT_EQ(entries->GetChildCount(), 5);
+    state.Reset();
+    EXPECT_EQ(state.GetJournalEntryCount(), 3) << "three entries are open from the start";
+
+    std::set<std::string> indexed;
+    const XmlNode* index = GetResourceIndex().FindPath(u"Resources");
+    ASSERT_NE(index, nullptr);
+    for (std::int32_t i = 0; i < index->GetChildCount(); ++i)
+        if (const char16_t* name = index->GetChild(i)->GetAttribute(u"name"))
+            indexed.insert(Narrow(name));
+    FilePackStream pack;
+    ASSERT_TRUE(pack.OpenArchive(packPath.c_str(), key.data(), archiveKeyLength));
+    std::int32_t texts = 0;
+    std::int32_t pictures = 0;
+    for (std::int32_t i = 0; i < entries->GetChildCount(); ++i) {
+        const XmlNode& entry = *entries->GetChild(i);
+        SCOPED_TRACE(Narrow(entry.GetName()));
+        for (std::int32_t j = 0; j < entry.GetChildCount(); ++j) {
+            const XmlNode& element = *entry.GetChild(j);
+            if (element.name.Equals(u"text")) {
+                ++texts;
+                EXPECT_TRUE(indexed.contains(Narrow(element.GetAttribute(u"font"))));
+                EXPECT_FALSE(Expanded(element.GetAttribute(u"string")).empty());
+            } else if (element.name.Equals(u"image")) {
+                ++pictures;
+                const std::string path = Narrow(element.GetAttribute(u"texture"));
+                IIOStream* file = pack.Open(FilePath(path.c_str()), openForReading);
+                EXPECT_NE(file, nullptr) << path;
+                if (file)
+                    pack.Close(file);
+            }
+        }
+    }
+    pack.CloseArchive();
+    EXPECT_GE(texts, 5);
+    EXPECT_EQ(pictures, 2);
+
+    XmlNode* objectives = state.GetDefinition().FindPath(u"game/objectives");
+    ASSERT_NE(objectives, nullptr);
+    ASSERT_EQ(objectives->GetChildCount(), 2);
+    for (std::int32_t i = 0; i < objectives->GetChildCount(); ++i) {
+        const XmlNode& objective = *objectives->GetChild(i);
+        EXPECT_FALSE(Expanded(objective.GetAttribute(u"text")).empty()) << Narrow(objective.GetName());
+        for (std::int32_t j = 0; j < objective.GetChildCount(); ++j)
+            for (const char16_t* attribute : {u"title", u"text"})
+                EXPECT_FALSE(Expanded(objective.GetChild(j)->GetAttribute(attribute)).empty())
+                    << Narrow(objective.GetChild(j)->GetName());
+    }
+    for (const char16_t* name : {u"Panel_Guide", u"Panel_Map", u"TimeFormat1", u"TimeFormat2", u"GameGuide_Title_CE",
+                                 u"GameGuide_Header_CE", u"GameGuide_NoObjectives", u"Guide_Help", u"Guide_Strategy"})
+        EXPECT_FALSE(Expanded(name).empty()) << Narrow(name);
+}
+
+// Every location of the map is a scene of the definition with a name in the table and an
+// outline that makes a region round its own middle.
+TEST_F(DemoContent, MapLocationsHaveNamesAndRegions)
+{
+    GameState state;
+    ASSERT_NO_THROW(state.LoadDefinition("standard"));
+    ASSERT_NO_THROW(loader.LoadGroup(GetResourceIndex().FindPath(u"Resources"), false, nullptr));
+    const XmlNode* locations = GetSettingsXml().FindPath(u"Settings/Map");
+    ASSERT_NE(locations, nullptr);
+    ASSERT_EQ(locations->GetChildCount(), 2);
+    for (std::int32_t i = 0; i < locations->GetChildCount(); ++i) {
+        const char16_t* name = locations->GetChild(i)->GetName();
+        SCOPED_TRACE(Narrow(name));
+        EXPECT_NE(state.FindScene(WideString(name)), nullptr);
+        WideString key;
+        key.Format(u"Loc_%ls", name);
+        EXPECT_FALSE(Expanded(key.data).empty());
+        key.Format(u"hl_%ls", name);
+        auto* outline = dynamic_cast<RawResource*>(loader.FindByWideName(key.data));
+        ASSERT_NE(outline, nullptr);
+        Path region;
+        Vector3 centre;
+        ASSERT_TRUE(BuildMapOutline(outline->Data(), outline->size, region, centre));
+        EXPECT_TRUE(OutlineContains(region, centre.x, centre.y));
+        EXPECT_FALSE(OutlineContains(region, centre.x + 300, centre.y));
+    }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "Strevan/Resources/surface.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -31,7 +33,40 @@ struct Art {
     std::map<std::string, Picture> pictures;
     std::vector<std::string> pictureOrder;
     std::vector<MaskOrder> masks;
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> outlines;
 };
+
+void AppendFloat(std::vector<std::uint8_t>& bytes, float value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<std::uint8_t>(bits >> shift));
+}
+
+// The points of the line as records of x, y and the running length.
+std::vector<std::uint8_t> OutlineRecords(const RecipeLine& line)
+{
+    const std::size_t fields = line.FieldCount();
+    if (fields < 8 || fields % 2 != 0)
+        line.Fail("expected \"outline <path.raw> <x> <y> <x> <y> <x> <y> ...\" (three points or more)");
+    std::vector<std::uint8_t> bytes;
+    double length = 0;
+    double previousX = 0;
+    double previousY = 0;
+    for (std::size_t field = 2; field < fields; field += 2) {
+        const double x = line.Number(field, -farthest, farthest);
+        const double y = line.Number(field + 1, -farthest, farthest);
+        if (field > 2)
+            length += std::hypot(x - previousX, y - previousY);
+        AppendFloat(bytes, static_cast<float>(x));
+        AppendFloat(bytes, static_cast<float>(y));
+        AppendFloat(bytes, static_cast<float>(length));
+        previousX = x;
+        previousY = y;
+    }
+    return bytes;
+}
 
 void TakeOutput(const RecipeLine& line, std::vector<std::string>& outputs, const std::string& path)
 {
@@ -77,8 +112,13 @@ Art Paint(const std::vector<RecipeLine>& lines)
                 line.Fail("no picture \"" + picture + "\" above in this recipe");
             TakeOutput(line, outputs, path);
             art.masks.push_back({path, picture});
+        } else if (keyword == "outline") {
+            std::vector<std::uint8_t> records = OutlineRecords(line);
+            const std::string path = line.Path(1, {".raw"});
+            TakeOutput(line, outputs, path);
+            art.outlines.emplace_back(path, std::move(records));
         } else {
-            line.Fail("unknown statement \"" + keyword + "\" (picture, rect, ellipse or mask)");
+            line.Fail("unknown statement \"" + keyword + "\" (picture, rect, ellipse, mask or outline)");
         }
     }
     for (auto& [path, picture] : art.pictures)
@@ -131,4 +171,6 @@ void PaintArt(const std::filesystem::path& recipe, const std::filesystem::path& 
         WriteMediaFile(mediaFolder / path, Encode(path, art.pictures.at(path)));
     for (const MaskOrder& mask : art.masks)
         WriteMediaFile(mediaFolder / mask.path, MaskOf(art.pictures.at(mask.picture)));
+    for (const auto& [path, records] : art.outlines)
+        WriteMediaFile(mediaFolder / path, records);
 }

@@ -4,8 +4,11 @@
 //   rect <x> <y> <w> <h> <RRGGBBAA>
 //   ellipse <cx> <cy> <rx> <ry> <RRGGBBAA>
 //   mask <path.mask> <path of a picture of this recipe>
+//   outline <path.raw> <x> <y> <x> <y> <x> <y> ...
 // Shapes paint the last picture in order, blended over it; a JPEG keeps no alpha. A mask
-// is made from its picture as finally painted and written.
+// is made from its picture as finally painted and written. An outline is a region's
+// border for the map: three or more points, written as records of three little-endian
+// floats (x, y, length of the border from the first point).
 #include <filesystem>
 
 // Paints every picture and mask of the recipe into the media folder. A bad statement

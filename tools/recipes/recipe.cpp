@@ -45,7 +45,8 @@ std::string RecipeLine::Path(std::size_t field, std::initializer_list<const char
 {
     const std::string& path = fields_.at(field);
     const bool plain = std::all_of(path.begin(), path.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == '/';
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == '&' ||
+               c == '/';
     });
     if (!plain || path.front() == '/' || path.find("..") != std::string::npos || path.find("//") != std::string::npos)
         Fail("\"" + path + "\" is not a lower-case path inside the media tree");

@@ -25,11 +25,12 @@ public:
 
     int Number() const { return number_; }
     const std::string& Keyword() const { return fields_.front(); }
+    std::size_t FieldCount() const { return fields_.size(); }
 
     // Refuses a line with another count of fields; form shows the statement's fields.
     void ExpectFields(std::size_t count, const char* form) const;
 
-    // A path inside the media tree: lower-case letters, digits, '_', '-', '.' and '/',
+    // A path inside the media tree: lower-case letters, digits, '_', '-', '.', '&' and '/',
     // relative, no "..", ending in one of the extensions (".png" and the like).
     std::string Path(std::size_t field, std::initializer_list<const char*> extensions) const;
     int Integer(std::size_t field, int lowest, int highest) const;

@@ -170,3 +170,17 @@ bool NextPathComponent(const char16_t*& cursor, std::u16string_view& component)
     component = std::u16string_view(start, static_cast<std::size_t>(cursor - start));
     return cursor != start;
 }
+
+void AppendXmlEscaped(const char16_t* text, WideString& out)
+{
+    for (const char16_t* unit = text; unit && *unit; ++unit) {
+        switch (*unit) {
+        case u'&': out.Append(u"&amp;"); break;
+        case u'<': out.Append(u"&lt;"); break;
+        case u'>': out.Append(u"&gt;"); break;
+        case u'"': out.Append(u"&quot;"); break;
+        case u'\'': out.Append(u"&apos;"); break;
+        default: out.AppendRange(unit, 1); break;
+        }
+    }
+}

@@ -20,3 +20,7 @@ void DecodeXmlEntities(const char16_t* text, std::int32_t count, WideString& out
 // The next component of a path of element names separated by '/' or '\'; empty
 // components vanish. Advances cursor behind it; false when none is left.
 bool NextPathComponent(const char16_t*& cursor, std::u16string_view& component);
+
+// Appends the text to out with &, <, >, " and ' written as references, so that it can
+// stand inside an attribute value or element text.
+void AppendXmlEscaped(const char16_t* text, WideString& out);

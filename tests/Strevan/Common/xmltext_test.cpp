@@ -89,4 +89,16 @@ TEST(DecodeXmlEntities, ScansLongRunsOfBrokenReferencesInLinearTime)
     EXPECT_EQ(Decode(text), u"=" + text);
 }
 
+TEST(AppendXmlEscaped, WritesTheFiveMarkupCharactersAsReferencesThatDecodeBack)
+{
+    const char16_t* text = u"a&b<c>d\"e'f \u00e9";
+    WideString out(u"=");
+    AppendXmlEscaped(text, out);
+    EXPECT_EQ(std::u16string(out.data), u"=a&amp;b&lt;c&gt;d&quot;e&apos;f \u00e9");
+    EXPECT_EQ(Decode(std::u16string(out.data + 1)), u"=a&b<c>d\"e'f \u00e9");
+    const std::int32_t count = out.count;
+    AppendXmlEscaped(nullptr, out);
+    EXPECT_EQ(out.count, count);
+}
+
 } // namespace

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,23 @@ TEST(PaintArt, MaskHitsWhereItsPictureIsOpaque)
             << c.x << "," << c.y;
 }
 
+TEST(PaintArt, OutlineWritesPointsWithTheirRunningLength)
+{
+    TempFolder media;
+    PaintArt(sampleRecipe, media.Path());
+    const std::string bytes = TempFolder::Read(media / "art/salt&ink.raw");
+    const float expected[] = {0, 0, 0, 3, 0, 3, 3, 4, 7};
+    ASSERT_EQ(bytes.size(), sizeof expected);
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        std::uint32_t bits = 0;
+        for (int b = 3; b >= 0; --b) // little-endian
+            bits = bits << 8 | static_cast<std::uint8_t>(bytes[i * 4 + static_cast<std::size_t>(b)]);
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        EXPECT_EQ(value, expected[i]) << i;
+    }
+}
+
 TEST(PaintArt, BadStatementNamesFileAndLineAndWritesNothing)
 {
     const std::vector<BadRecipe> cases = {
@@ -99,6 +118,10 @@ TEST(PaintArt, BadStatementNamesFileAndLineAndWritesNothing)
         {"picture a.png 4 4 00000000\nellipse 1 1 0 1 FFFFFFFF\n", 2, "\"0\" is not a number from 0.5"},
         {"picture a.png 4 4 00000000\nmask a.mask b.png\n", 2, "no picture \"b.png\" above"},
         {"picture a.png 4 4 00000000\n\n\ncircle 1 2 3\n", 4, "unknown statement \"circle\""},
+        {"outline a.raw 0 0 1 1\n", 1, "(three points or more)"},
+        {"outline a.raw 0 0 1 1 2 2 3\n", 1, "(three points or more)"},
+        {"outline a.raw 0 0 1 1 2 x\n", 1, "\"x\" is not a number"},
+        {"outline a.png 0 0 1 1 2 2\n", 1, "does not end in .raw"},
         {"picture a.png 4 4 00000000\r\npicture a.png 4 4 00000000\r\n", 2, "\"a.png\" is made twice"},
         {"picture a.png 4 4 00000000 \xC3\xA9\n", 1, "not printable ASCII"},
     };
