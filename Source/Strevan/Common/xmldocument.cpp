@@ -128,13 +128,6 @@ void XmlDocument::Tokens::TerminateTexts()
     textEnds.count = 0;
 }
 
-XmlText XmlDocument::Tokens::InPlace(char16_t* begin, std::int32_t count)
-{
-    if (count == 0)
-        return {};
-    textEnds.PushBack(begin + count);
-    return {begin, count};
-}
 
 XmlDocument::XmlDocument(IIOStream* stream) : pathIndex(pathIndexBuckets)
 {

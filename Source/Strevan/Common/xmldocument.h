@@ -71,7 +71,13 @@ private:
 
         bool Next();
         // text[0, count) as a text of the document (none when count is 0).
-        XmlText InPlace(char16_t* text, std::int32_t count);
+        XmlText InPlace(char16_t* begin, std::int32_t count)
+        {
+            if (count == 0)
+                return {};
+            textEnds.PushBack(begin + count);
+            return {begin, count};
+        }
         void TerminateTexts();
     };
 
