@@ -73,11 +73,10 @@ struct PackedStream {
 
 PackedStream Deflate(const void* bytes, std::size_t size, int packLevel)
 {
-    uLongf packedSize = compressBound(size);
-    std::vector<std::uint8_t> packed(packedSize);
-    compress2(packed.data(), &packedSize, static_cast<const Bytef*>(bytes), size, packLevel);
-    packed.resize(packedSize);
-    return {std::move(packed), size};
+    const auto* begin = static_cast<const std::uint8_t*>(bytes);
+    PackedStream stream{{}, size};
+    DeflateEntry(std::vector<std::uint8_t>(begin, begin + size), packLevel, stream.packed);
+    return stream;
 }
 
 // The stream inflated into target.
