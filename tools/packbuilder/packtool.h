@@ -14,7 +14,7 @@ struct PackSource {
 };
 
 // One entry's zlib stream at this level; stored (level 0) instead when deflating would
-// not save at least one byte in 32.
+// not save at least one byte in eight.
 std::string DeflateEntry(const std::vector<std::uint8_t>& plain, int level, std::vector<std::uint8_t>& packed);
 
 // Writes an archive of these entries, in this order, with the names as given. The file

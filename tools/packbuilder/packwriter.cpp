@@ -58,9 +58,9 @@ std::string DeflateEntry(const std::vector<std::uint8_t>& plain, int level, std:
     };
     if (!deflateAt(level))
         return "zlib failed";
-    // Pictures and sounds arrive compressed already: deflating them again gains next to
-    // nothing and costs a full inflate at every load.
-    if (level > 0 && packed.size() > plain.size() - plain.size() / 32 && !deflateAt(0))
+    // Pictures and sounds arrive compressed already: deflating them again gains a few
+    // per cent and costs a full inflate at every load.
+    if (level > 0 && packed.size() > plain.size() - plain.size() / 8 && !deflateAt(0))
         return "zlib failed";
     return {};
 }
