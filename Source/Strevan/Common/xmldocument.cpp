@@ -128,7 +128,6 @@ void XmlDocument::Tokens::TerminateTexts()
     textEnds.count = 0;
 }
 
-
 XmlDocument::XmlDocument(IIOStream* stream) : pathIndex(pathIndexBuckets)
 {
     if (stream)

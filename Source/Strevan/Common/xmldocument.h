@@ -78,6 +78,7 @@ private:
             textEnds.PushBack(begin + count);
             return {begin, count};
         }
+        // Zeroes the unit behind each text handed out since the last call.
         void TerminateTexts();
     };
 
