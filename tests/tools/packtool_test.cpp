@@ -4,6 +4,7 @@
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <sstream>
@@ -58,6 +59,53 @@ TEST(BuildPack, OneTreeAlwaysGivesTheSameBytes)
     EXPECT_EQ(bytes.substr(0, 12), std::string(packformat::magic, 12));
     EXPECT_EQ(packformat::ReadU32(reinterpret_cast<const std::uint8_t*>(bytes.data()) + packformat::versionOffset),
               packformat::version);
+}
+
+TEST(DeflateEntry, StoresWhatDeflatingWouldNotShrink)
+{
+    // What deflating shrinks by less than one byte in eight (a PNG, an Ogg file) is
+    // stored: its stream is the bytes in zlib's framing, which inflates as fast as a
+    // copy. Text is deflated at the level given.
+    std::vector<std::uint8_t> noise(200000);
+    std::uint32_t state = 37;
+    for (std::uint8_t& byte : noise)
+        byte = static_cast<std::uint8_t>((state = state * 1664525u + 1013904223u) >> 24);
+    // Bytes of 200 values: deflating saves about 4 %, as on a PNG that stb wrote.
+    std::vector<std::uint8_t> nearNoise(noise.size());
+    for (std::uint8_t& byte : nearNoise)
+        byte = static_cast<std::uint8_t>(((state = state * 1664525u + 1013904223u) >> 8) % 200);
+    std::vector<std::uint8_t> text;
+    for (int i = 0; text.size() < 200000; ++i)
+        for (char c : "<scene name=\"forest\" layer=\"" + std::to_string(i % 7) + "\"/>\n")
+            text.push_back(static_cast<std::uint8_t>(c));
+    const std::size_t storedFraming = 2 + 4 + 5 * (noise.size() / 65535 + 1); // header, check, block heads
+    const struct {
+        const char* name;
+        const std::vector<std::uint8_t>& plain;
+        int level;
+        bool stored;
+    } cases[] = {
+        {"noise at level 9", noise, 9, true},
+        {"noise at level 0", noise, 0, true},
+        {"noise of 200 values at level 9", nearNoise, 9, true},
+        {"text at level 9", text, 9, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> packed;
+        ASSERT_EQ(DeflateEntry(c.plain, c.level, packed), "");
+        if (c.stored) {
+            EXPECT_GT(packed.size(), c.plain.size());
+            EXPECT_LE(packed.size(), c.plain.size() + storedFraming);
+        } else {
+            EXPECT_LT(packed.size(), c.plain.size() / 20);
+        }
+        std::vector<std::uint8_t> inflated(c.plain.size() + 1);
+        uLongf inflatedSize = inflated.size();
+        ASSERT_EQ(uncompress(inflated.data(), &inflatedSize, packed.data(), packed.size()), Z_OK);
+        inflated.resize(inflatedSize);
+        EXPECT_TRUE(inflated == c.plain);
+    }
 }
 
 TEST(BuildPack, AnArchiveInsideItsTreeLeavesItselfOut)

@@ -1,6 +1,7 @@
 #pragma once
 // Builds, lists and extracts the media archive. Errors come back as messages; an empty
 // message means success.
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -11,6 +12,10 @@ struct PackSource {
     std::string name;           // as stored: folders separated by '\'
     std::filesystem::path file; // where its bytes are
 };
+
+// One entry's zlib stream at this level; stored (level 0) instead when deflating would
+// not save at least one byte in eight.
+std::string DeflateEntry(const std::vector<std::uint8_t>& plain, int level, std::vector<std::uint8_t>& packed);
 
 // Writes an archive of these entries, in this order, with the names as given. The file
 // appears only when it is complete.

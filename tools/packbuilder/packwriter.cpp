@@ -45,14 +45,34 @@ std::string ReadWhole(const std::filesystem::path& file, std::vector<std::uint8_
     return {};
 }
 
+} // namespace
+
+std::string DeflateEntry(const std::vector<std::uint8_t>& plain, int level, std::vector<std::uint8_t>& packed)
+{
+    const auto deflateAt = [&](int withLevel) {
+        uLongf packedSize = compressBound(plain.size());
+        packed.resize(packedSize);
+        const bool done = compress2(packed.data(), &packedSize, plain.data(), plain.size(), withLevel) == Z_OK;
+        packed.resize(packedSize);
+        return done;
+    };
+    if (!deflateAt(level))
+        return "zlib failed";
+    // Pictures and sounds arrive compressed already: deflating them again gains a few
+    // per cent and costs a full inflate at every load.
+    if (level > 0 && packed.size() > plain.size() - plain.size() / 8 && !deflateAt(0))
+        return "zlib failed";
+    return {};
+}
+
+namespace {
+
 // Compresses and enciphers one entry.
 std::string Pack(const std::vector<std::uint8_t>& plain, int level, const ArchiveKey& key, std::vector<std::uint8_t>& packed)
 {
-    uLongf packedSize = compressBound(plain.size());
-    packed.resize(packedSize);
-    if (compress2(packed.data(), &packedSize, plain.data(), plain.size(), level) != Z_OK)
-        return "zlib failed";
-    packed.resize(packedSize);
+    if (std::string error = DeflateEntry(plain, level, packed); !error.empty())
+        return error;
+    const auto packedSize = packed.size();
     Rc4Cipher cipher;
     cipher.SetKey(key.data(), archiveKeyLength, packformat::EntryDrop(static_cast<std::uint32_t>(packedSize)));
     cipher.Crypt(packed.data(), static_cast<std::uint32_t>(packedSize));

@@ -112,8 +112,7 @@ public:
     // Frees owned keys and values but keeps all storage for refilling.
     void Clear()
     {
-        for (std::int32_t i = 0; i < buckets.count; ++i)
-            buckets[i].Clear();
+        Bucket::ClearEach(buckets);
         entryCount = 0;
     }
 

@@ -2,6 +2,7 @@
 // Doubly linked list whose nodes live in a MemObjPoolFixed and are linked by index.
 // Removed nodes go to a free list and are reused last-in first-out.
 #include "Strevan/Common/memobjpoolfixed.h"
+#include "Strevan/Common/sidebyside.h"
 
 #include <cstdint>
 
@@ -128,12 +129,30 @@ public:
     // Frees every node in list order (the former tail is reused first); keeps storage.
     void Clear()
     {
-        for (std::int32_t i = head; i != -1;) {
-            const std::int32_t next = node(i).next;
-            Release(i);
-            i = next;
-        }
+        for (std::int32_t i = head; i != -1;)
+            i = ReleaseAndFollow(i);
         head = tail = -1;
+    }
+
+    // Clear of every list of the pool, several lists side by side.
+    static void ClearEach(MemObjPoolFixed<MemObjList>& lists)
+    {
+        struct Cursor {
+            MemObjList* list;
+            std::int32_t node;
+        };
+        WalkSideBySide<8, Cursor>(
+            lists.count,
+            [&lists](std::int32_t i, Cursor& cursor) {
+                MemObjList& list = lists[i];
+                cursor = {&list, list.head};
+                list.head = list.tail = -1;
+                return cursor.node != -1;
+            },
+            [](Cursor& cursor) {
+                cursor.node = cursor.list->ReleaseAndFollow(cursor.node);
+                return cursor.node != -1;
+            });
     }
 
 private:
@@ -154,6 +173,14 @@ private:
         n.prev = -1;
         n.next = -1;
         return i;
+    }
+
+    // Releases node i and returns the node that followed it.
+    std::int32_t ReleaseAndFollow(std::int32_t i)
+    {
+        const std::int32_t next = node(i).next;
+        Release(i);
+        return next;
     }
 
     void Release(std::int32_t i)

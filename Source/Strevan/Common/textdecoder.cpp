@@ -2,6 +2,7 @@
 
 #include "Strevan/Common/memorystream.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -17,10 +18,51 @@ namespace {
 constexpr std::int32_t chunkSize = 4096;
 constexpr char16_t replacementUnit = 0xFFFD;
 
-void WriteUnits(IIOStream& destination, const char16_t* units, std::int32_t n)
-{
-    destination.Write(units, n * static_cast<std::int32_t>(sizeof(char16_t)));
-}
+// Where the decoded units go: a buffer written to the destination, or, for a memory
+// stream that has room behind its position, straight into its bytes.
+class UnitSink {
+public:
+    explicit UnitSink(IIOStream& destination, MemoryStream* memory = nullptr) : destination_(destination), memory_(memory) {}
+
+    // Room for n units, to be followed by Commit.
+    char16_t* Room(std::int32_t n)
+    {
+        direct_ = memory_ && HasRoom(2 * n);
+        return direct_ ? reinterpret_cast<char16_t*>(memory_->Bytes() + memory_->position) : buffer_;
+    }
+
+    void Commit(std::int32_t n)
+    {
+        const std::int32_t bytes = 2 * n;
+        if (!direct_) {
+            destination_.Write(buffer_, bytes);
+            return;
+        }
+        memory_->position += bytes;
+        memory_->size = std::max(memory_->size, memory_->position);
+    }
+
+    static constexpr std::int32_t capacity = chunkSize + 3;
+
+private:
+    IIOStream& destination_;
+    MemoryStream* memory_;
+    bool direct_ = false;
+    char16_t buffer_[capacity];
+
+    // Bytes written there would land where Write puts them: a caller's buffer only up
+    // to its length, a growing one only from within its size.
+    bool HasRoom(std::int32_t bytes)
+    {
+        const std::int64_t end = std::int64_t{memory_->position} + bytes;
+        if (memory_->external)
+            return end <= memory_->size;
+        if (memory_->position > memory_->size || end > INT32_MAX || (memory_->maxSize > 0 && end > memory_->maxSize))
+            return false;
+        memory_->buffer.Reserve(static_cast<std::int32_t>(end));
+        return true;
+    }
+};
 
 // Reads each chunk to where(), then calls convert(n, last); the first short read is the
 // last chunk.
@@ -36,22 +78,21 @@ void ForEachChunk(IIOStream& source, Where where, Convert convert)
     } while (n == chunkSize);
 }
 
-void CopyLittleEndian(IIOStream& source, IIOStream& destination)
+void CopyLittleEndian(IIOStream& source, UnitSink& sink)
 {
-    char16_t chunk[chunkSize / 2];
-    ForEachChunk(source, [&] { return chunk; }, [&](std::int32_t n, bool) {
-        WriteUnits(destination, chunk, n / 2);
+    ForEachChunk(source, [&] { return sink.Room(chunkSize / 2); }, [&](std::int32_t n, bool) {
+        sink.Commit(n / 2);
     });
 }
 
-void SwapBigEndian(IIOStream& source, IIOStream& destination)
+void SwapBigEndian(IIOStream& source, UnitSink& sink)
 {
     std::uint8_t chunk[chunkSize];
-    char16_t units[chunkSize / 2];
     ForEachChunk(source, [&] { return chunk; }, [&](std::int32_t n, bool) {
+        char16_t* units = sink.Room(n / 2);
         for (std::int32_t i = 0; i < n / 2; ++i)
             units[i] = static_cast<char16_t>(chunk[2 * i] << 8 | chunk[2 * i + 1]);
-        WriteUnits(destination, units, n / 2);
+        sink.Commit(n / 2);
     });
 }
 
@@ -61,15 +102,14 @@ void WidenBytes(const std::uint8_t* bytes, std::int32_t n, char16_t* units)
         units[i] = bytes[i];
 }
 
-void WidenEachByte(IIOStream& source, IIOStream& destination, const std::uint8_t (&head)[2])
+void WidenEachByte(IIOStream& source, UnitSink& sink, const std::uint8_t (&head)[2])
 {
-    char16_t units[chunkSize];
-    WidenBytes(head, 2, units);
-    WriteUnits(destination, units, 2);
+    WidenBytes(head, 2, sink.Room(2));
+    sink.Commit(2);
     std::uint8_t chunk[chunkSize];
     ForEachChunk(source, [&] { return chunk; }, [&](std::int32_t n, bool) {
-        WidenBytes(chunk, n, units);
-        WriteUnits(destination, units, n);
+        WidenBytes(chunk, n, sink.Room(n));
+        sink.Commit(n);
     });
 }
 
@@ -158,40 +198,50 @@ std::int32_t DecodeUtf8(const std::uint8_t* bytes, std::int32_t n, bool last, ch
     return written;
 }
 
-void DecodeUtf8Stream(IIOStream& source, IIOStream& destination)
+void DecodeUtf8Stream(IIOStream& source, UnitSink& sink)
 {
     constexpr std::int32_t maxCarry = 3; // a cut sequence is at most a lead byte and two followers
+    static_assert(UnitSink::capacity >= maxCarry + chunkSize, "a byte gives at most one unit");
     std::uint8_t bytes[maxCarry + chunkSize];
-    char16_t units[maxCarry + chunkSize];
     std::int32_t carried = 0;
     // Each chunk is read right behind the bytes carried over from the last.
     ForEachChunk(source, [&] { return bytes + carried; }, [&](std::int32_t n, bool last) {
         const std::int32_t available = carried + n;
         std::int32_t consumed = 0;
-        WriteUnits(destination, units, DecodeUtf8(bytes, available, last, units, &consumed));
+        sink.Commit(DecodeUtf8(bytes, available, last, sink.Room(available), &consumed));
         carried = available - consumed;
         std::memmove(bytes, bytes + consumed, static_cast<std::size_t>(carried));
     });
+}
+
+void DecodeText(IIOStream& source, UnitSink& sink)
+{
+    std::uint8_t head[2] = {0, 0};
+    source.Read(head, 2);
+    if (head[0] == 0xFF && head[1] == 0xFE) {
+        CopyLittleEndian(source, sink);
+    } else if (head[0] == 0xFE && head[1] == 0xFF) {
+        SwapBigEndian(source, sink);
+    } else if (head[0] == 0xEF && head[1] == 0xBB) {
+        std::uint8_t third = 0;
+        source.Read(&third, 1);
+        if (third == 0xBF)
+            DecodeUtf8Stream(source, sink);
+    } else {
+        WidenEachByte(source, sink, head);
+    }
 }
 
 } // namespace
 
 void DecodeTextStream(IIOStream& source, IIOStream& destination)
 {
-    std::uint8_t head[2] = {0, 0};
-    source.Read(head, 2);
-    if (head[0] == 0xFF && head[1] == 0xFE) {
-        CopyLittleEndian(source, destination);
-    } else if (head[0] == 0xFE && head[1] == 0xFF) {
-        SwapBigEndian(source, destination);
-    } else if (head[0] == 0xEF && head[1] == 0xBB) {
-        std::uint8_t third = 0;
-        source.Read(&third, 1);
-        if (third == 0xBF)
-            DecodeUtf8Stream(source, destination);
-    } else {
-        WidenEachByte(source, destination, head);
-    }
+    UnitSink sink(destination);
+    DecodeText(source, sink);
 }
 
-void DecodeTextToMemory(IIOStream& source, MemoryStream& destination) { DecodeTextStream(source, destination); }
+void DecodeTextToMemory(IIOStream& source, MemoryStream& destination)
+{
+    UnitSink sink(destination, &destination);
+    DecodeText(source, sink);
+}

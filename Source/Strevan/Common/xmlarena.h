@@ -1,7 +1,8 @@
 #pragma once
-// Storage of one XML document: its elements, their attribute and child lists and their
-// texts are handed out in order from large blocks and given back all at once, so a
-// document costs a few allocations instead of several per element.
+// Storage of one XML document: its elements, their attribute and child lists and the
+// texts that cannot point into the document's text are handed out in order from large
+// blocks and given back all at once, so a document costs a few allocations instead of
+// several per element.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

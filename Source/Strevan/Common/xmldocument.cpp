@@ -1,6 +1,7 @@
 #include "Strevan/Common/xmldocument.h"
 
 #include "Strevan/Common/memorystream.h"
+#include "Strevan/Common/sidebyside.h"
 #include "Strevan/Common/textdecoder.h"
 #include "Strevan/Common/unitscan.h"
 #include "Strevan/Common/widetext.h"
@@ -18,8 +19,8 @@ bool IsQuote(char16_t unit) { return unit == u'"' || unit == u'\''; }
 // A word of a start tag, with the quote character that opened the tag's most recent
 // quoted run up to the word's end.
 struct TagWord {
-    const char16_t* begin;
-    const char16_t* end;
+    char16_t* begin;
+    char16_t* end;
     char16_t quote;
 };
 
@@ -27,7 +28,7 @@ struct TagWord {
 // only by the same character) white space belongs to the word. Quotes stay in the word.
 class TagWords {
 public:
-    TagWords(const char16_t* begin, const char16_t* end) : cursor_(begin), end_(end) {}
+    TagWords(char16_t* begin, char16_t* end) : cursor_(begin), end_(end) {}
 
     bool Next(TagWord& word)
     {
@@ -54,8 +55,8 @@ public:
     }
 
 private:
-    const char16_t* cursor_;
-    const char16_t* end_;
+    char16_t* cursor_;
+    char16_t* end_;
     char16_t lastQuote_ = u'"';
 };
 
@@ -110,11 +111,21 @@ bool XmlDocument::Tokens::Next()
 {
     while (cursor < end && (*cursor == u'<' || *cursor == u'>'))
         ++cursor;
+    tokenStart = cursor;
+    isTag = tokenStart > text && tokenStart[-1] == u'<';
+    // Everything in front of the token has been read: its texts may be ended now.
+    TerminateTexts();
     if (cursor == end)
         return false;
-    tokenStart = cursor;
-    cursor = FindEitherUnit(cursor, end, u'<', u'>');
+    cursor += FindEitherUnit(cursor, end, u'<', u'>') - cursor;
     return true;
+}
+
+void XmlDocument::Tokens::TerminateTexts()
+{
+    for (std::int32_t i = 0; i < textEnds.count; ++i)
+        *textEnds[i] = 0;
+    textEnds.count = 0;
 }
 
 XmlDocument::XmlDocument(IIOStream* stream) : pathIndex(pathIndexBuckets)
@@ -138,24 +149,24 @@ void XmlDocument::Load(IIOStream& stream)
 {
     Clear();
     // Decoding gives at most two bytes per source byte, and at least the two units of
-    // the first two bytes; the terminator follows.
+    // the first two bytes; the terminator follows. Decoded straight into the text.
     const std::int64_t remaining = std::max(std::int64_t{stream.GetSize()} - stream.GetPosition(), std::int64_t{0});
-    const std::int64_t capacity = std::min<std::int64_t>(2 * remaining + 6, INT32_MAX);
-    MemoryStream decoded(FilePath(""), static_cast<std::int32_t>(capacity), 0, streamReadable | streamWritable);
+    const auto capacity = static_cast<std::int32_t>(std::min<std::int64_t>(remaining + 3, INT32_MAX / 2 - 1));
+    text_.Reserve(capacity + 1);
+    MemoryStream decoded(text_.data, 2 * capacity, streamReadable | streamWritable);
     DecodeTextToMemory(stream, decoded);
-    const std::int32_t units = decoded.GetSize() / 2;
-    const char16_t terminator = 0;
-    decoded.Write(&terminator, sizeof terminator);
-    auto* text = reinterpret_cast<char16_t*>(decoded.Bytes());
+    const std::int32_t units = decoded.GetPosition() / 2;
+    text_.SetLength(units);
     // The text ends at its first zero unit.
-    ParseText(text, static_cast<std::int32_t>(FindUnit(text, text + units, 0) - text));
+    ParseText(text_.data, static_cast<std::int32_t>(FindUnit(text_.data, text_.data + units, 0) - text_.data));
 }
 
 void XmlDocument::Parse(const char16_t* text)
 {
+    // Copied before the tree goes: the text may be one of its own.
+    text_.Assign(text);
     Clear();
-    WideString copy(text);
-    ParseText(copy.data, copy.count);
+    ParseText(text_.data, text_.count);
 }
 
 void XmlDocument::ParseText(char16_t* text, std::int32_t count)
@@ -169,11 +180,12 @@ void XmlDocument::ParseText(char16_t* text, std::int32_t count)
         --end;
     *end = 0;
 
-    Tokens tokens{begin, end, begin, begin};
+    textEnds_.count = 0;
+    Tokens tokens{begin, end, begin, begin, false, textEnds_};
     if (!tokens.Next())
         return;
     // The declaration goes, and the text that separates it from the root.
-    const bool atRoot = tokens.tokenStart[0] != u'?' || (tokens.Next() && (tokens.IsTag() || tokens.Next()));
+    const bool atRoot = tokens.tokenStart[0] != u'?' || (tokens.Next() && (tokens.isTag || tokens.Next()));
     if (!atRoot)
         return;
     depth_ = 0;
@@ -183,6 +195,7 @@ void XmlDocument::ParseText(char16_t* text, std::int32_t count)
     openAttributes_.count = 0;
     openText_.SetLength(0);
     root = ParseElement(nullptr, tokens, fnvOffsetBasis);
+    tokens.TerminateTexts();
     if (tooDeep_)
         Clear();
     else
@@ -215,15 +228,36 @@ void XmlDocument::IndexPaths(std::int32_t textUnits)
     indexOrder_.count = nodes.count;
     for (std::int32_t i = 0; i < nodes.count; ++i)
         indexOrder_[bucketStarts_[bucketOf(i)]++] = i;
-    for (std::int32_t k = 0; k < indexOrder_.count; ++k) {
-        const std::int32_t i = indexOrder_[k];
-        IndexPath({nodes[i], {}, pathHashes_[i]}, nodes[i]);
-    }
+    // Now bucket b's elements lie in indexOrder_[bucketStarts_[b - 1], bucketStarts_[b]).
+    // A bucket refilled after Clear takes its nodes from its free list, one read of a
+    // node behind the other: the node its next entry takes is asked for ahead.
+    struct Cursor {
+        std::int32_t at;
+        std::int32_t end;
+        const XmlPathIndex::Bucket* bucket;
+    };
+    const auto fetchNextFree = [](const XmlPathIndex::Bucket& bucket) {
+        if (bucket.freeHead != -1)
+            __builtin_prefetch(&bucket.node(bucket.freeHead));
+    };
+    WalkSideBySide<8, Cursor>(
+        bucketCount,
+        [&](std::int32_t b, Cursor& cursor) {
+            cursor = {b == 0 ? 0 : bucketStarts_[b - 1], bucketStarts_[b], &pathIndex.buckets[b]};
+            fetchNextFree(*cursor.bucket);
+            return cursor.at < cursor.end;
+        },
+        [&](Cursor& cursor) {
+            const std::int32_t i = indexOrder_[cursor.at];
+            IndexPath({nodes[i], {}, pathHashes_[i]}, nodes[i]);
+            fetchNextFree(*cursor.bucket);
+            return ++cursor.at < cursor.end;
+        });
 }
 
 XmlNode* XmlDocument::ParseElement(XmlNode* parent, Tokens& tokens, std::uint32_t pathHash)
 {
-    const char16_t* tagEnd = tokens.cursor;
+    char16_t* tagEnd = tokens.cursor;
     TagWords words(tokens.tokenStart, tagEnd);
     TagWord word;
     if (!words.Next(word))
@@ -236,7 +270,7 @@ XmlNode* XmlDocument::ParseElement(XmlNode* parent, Tokens& tokens, std::uint32_
     std::int32_t nameLength = static_cast<std::int32_t>(word.end - word.begin);
     if (word.end[-1] == u'/')
         --nameLength;
-    auto* node = new (storage_.Allocate<XmlNode>(1)) XmlNode(storage_.CopyText(word.begin, nameLength), parent);
+    auto* node = new (storage_.Allocate<XmlNode>(1)) XmlNode(tokens.InPlace(word.begin, nameLength), parent);
     pathHash = HashWideUnit(pathHash, u'/');
     for (std::int32_t k = 0; k < nameLength; ++k)
         pathHash = HashWideUnit(pathHash, word.begin[k]);
@@ -245,7 +279,7 @@ XmlNode* XmlDocument::ParseElement(XmlNode* parent, Tokens& tokens, std::uint32_
 
     const std::int32_t attributesBase = openAttributes_.count;
     while (words.Next(word))
-        AddAttribute(word.begin, word.end, word.quote);
+        AddAttribute(tokens, word.begin, word.end, word.quote);
     node->attributes = storage_.CopyList(openAttributes_.data + attributesBase, openAttributes_.count - attributesBase);
     openAttributes_.count = attributesBase;
     if (tagEnd[-1] != u'/')
@@ -269,51 +303,57 @@ void XmlDocument::IndexPath(const XmlPathKey& key, XmlNode* node)
 // An attribute from a word such as name="value": the name is the first run between '='
 // signs, the value lies between the first two of the word's quote characters behind
 // the first '='. Words without that quote give none.
-void XmlDocument::AddAttribute(const char16_t* begin, const char16_t* end, char16_t quote)
+void XmlDocument::AddAttribute(Tokens& tokens, char16_t* begin, char16_t* end, char16_t quote)
 {
-    const char16_t* nameBegin = std::find_if(begin, end, [](char16_t unit) { return unit != u'='; });
+    char16_t* nameBegin = std::find_if(begin, end, [](char16_t unit) { return unit != u'='; });
     if (nameBegin == end)
         return;
-    const char16_t* nameEnd = std::find(nameBegin, end, u'=');
-    const char16_t* equals = std::find(begin, end, u'=');
-    const char16_t* valuePart = equals == end ? begin : equals + 1;
-    const char16_t* open = std::find(valuePart, end, quote);
+    char16_t* nameEnd = std::find(nameBegin, end, u'=');
+    char16_t* equals = std::find(begin, end, u'=');
+    char16_t* valuePart = equals == end ? begin : equals + 1;
+    char16_t* open = std::find(valuePart, end, quote);
     if (open == end)
         return;
-    const char16_t* close = std::find(open + 1, end, quote);
+    char16_t* close = std::find(open + 1, end, quote);
     // Built in its place in the list: a copy of a fresh local waits on its stores.
     openAttributes_.PushBack({});
     XmlAttribute& attribute = openAttributes_[openAttributes_.count - 1];
-    attribute.name = storage_.CopyText(nameBegin, static_cast<std::int32_t>(nameEnd - nameBegin));
+    const auto nameLength = static_cast<std::int32_t>(nameEnd - nameBegin);
+    // A word opening with '=' can hold its value inside its name ("=\"a=b\""): such a
+    // name is copied, or its end would cut the value.
+    attribute.name = nameEnd <= open ? tokens.InPlace(nameBegin, nameLength) : storage_.CopyText(nameBegin, nameLength);
     if (close != end)
-        attribute.value = DecodedText(open + 1, static_cast<std::int32_t>(close - open - 1));
-}
-
-XmlText XmlDocument::DecodedText(const char16_t* text, std::int32_t count)
-{
-    if (count == 0)
-        return {};
-    if (FindUnit(text, text + count, u'&') == text + count)
-        return storage_.CopyText(text, count);
-    const std::int32_t base = openText_.count;
-    DecodeXmlEntities(text, count, openText_);
-    const XmlText decoded = storage_.CopyText(openText_.data + base, openText_.count - base);
-    openText_.SetLength(base);
-    return decoded;
+        attribute.value = tokens.InPlace(open + 1, DecodeXmlEntitiesInPlace(open + 1, static_cast<std::int32_t>(close - open - 1)));
 }
 
 void XmlDocument::ParseContent(XmlNode& node, Tokens& tokens, std::uint32_t pathHash)
 {
     ++depth_;
     const std::int32_t childrenBase = openChildren_.count;
+    // Runs are decoded in place. The first that is not white space alone is the text,
+    // unless a later run holds more than white space: then every run from the first on
+    // is joined behind textBase.
     const std::int32_t textBase = openText_.count;
+    char16_t* first = nullptr;
+    std::int32_t firstCount = 0;
+    bool joined = false;
     while (!tooDeep_ && tokens.Next()) {
-        const char16_t* token = tokens.tokenStart;
-        const char16_t* tokenEnd = tokens.cursor;
-        if (!tokens.IsTag()) {
-            // White space before the first other text would be trimmed anyway.
-            if (openText_.count > textBase || !std::all_of(token, tokenEnd, IsWideWhiteSpace))
-                DecodeXmlEntities(token, static_cast<std::int32_t>(tokenEnd - token), openText_);
+        char16_t* token = tokens.tokenStart;
+        if (!tokens.isTag) {
+            const auto length = static_cast<std::int32_t>(tokens.cursor - token);
+            if (!first) {
+                // White space before the first other text would be trimmed anyway.
+                if (std::all_of(token, tokens.cursor, IsWideWhiteSpace))
+                    continue;
+                first = token;
+                firstCount = DecodeXmlEntitiesInPlace(token, length);
+                continue;
+            }
+            if (openText_.count == textBase)
+                openText_.AppendRange(first, firstCount);
+            const std::int32_t count = DecodeXmlEntitiesInPlace(token, length);
+            openText_.AppendRange(token, count);
+            joined = joined || !std::all_of(token, token + count, IsWideWhiteSpace);
         } else if (*token == u'/') {
             break;
         } else if (XmlNode* child = ParseElement(&node, tokens, pathHash)) {
@@ -324,14 +364,15 @@ void XmlDocument::ParseContent(XmlNode& node, Tokens& tokens, std::uint32_t path
     node.children = storage_.CopyList(openChildren_.data + childrenBase, openChildren_.count - childrenBase);
     openChildren_.count = childrenBase;
 
-    const char16_t* text = openText_.data + textBase;
-    const char16_t* textEnd = openText_.data + openText_.count;
+    char16_t* text = joined ? openText_.data + textBase : first;
+    char16_t* textEnd = joined ? openText_.data + openText_.count : first + firstCount;
     while (text < textEnd && IsWideWhiteSpace(*text))
         ++text;
     while (textEnd > text && IsWideWhiteSpace(textEnd[-1]))
         --textEnd;
-    if (text < textEnd)
-        node.text = storage_.CopyText(text, static_cast<std::int32_t>(textEnd - text));
+    const auto count = static_cast<std::int32_t>(textEnd - text);
+    if (count > 0)
+        node.text = joined ? storage_.CopyText(text, count) : tokens.InPlace(text, count);
     openText_.SetLength(textBase);
 }
 

@@ -59,19 +59,35 @@ public:
     XmlNode* FindPath(const char16_t* query) const;
 
 private:
-    // The text split at '<' and '>': runs of them give no empty tokens.
+    // The text split at '<' and '>': runs of them give no empty tokens. Names and texts
+    // are read in place; the unit behind each is zeroed once the tokens have moved past.
     struct Tokens {
-        const char16_t* text;
-        const char16_t* end;
-        const char16_t* cursor;
-        const char16_t* tokenStart;
+        char16_t* text;
+        char16_t* end;
+        char16_t* cursor;
+        char16_t* tokenStart;
+        bool isTag; // the current token stands right behind a '<'
+        MemPodPool<char16_t*>& textEnds;
 
         bool Next();
-        // The current token stands right behind a '<'.
-        bool IsTag() const { return tokenStart > text && tokenStart[-1] == u'<'; }
+        // text[0, count) as a text of the document (none when count is 0).
+        XmlText InPlace(char16_t* begin, std::int32_t count)
+        {
+            if (count == 0)
+                return {};
+            textEnds.PushBack(begin + count);
+            return {begin, count};
+        }
+        // Zeroes the unit behind each text handed out since the last call.
+        void TerminateTexts();
     };
 
-    // Elements, lists and texts of the tree; taken back whole when the tree goes.
+    // The decoded text, which most names and texts of the tree point into; kept, with
+    // its storage, until the document is read again.
+    WideString text_;
+    MemPodPool<char16_t*> textEnds_;
+    // Elements, lists and the texts that are not in text_; taken back whole when the
+    // tree goes.
     XmlArena storage_;
     // What the open elements have gathered so far: children, attributes and text runs,
     // each element's behind its parent's; moved into storage_ when the element ends.
@@ -100,10 +116,9 @@ private:
     // Text runs and children up to the closing tag; the text is trimmed at the end.
     void ParseContent(XmlNode& node, Tokens& tokens, std::uint32_t pathHash);
     // Enters every element into the path index as if one by one in document order, but
-    // a bucket at a time, so that each bucket's list is written while it is in the cache.
+    // bucket by bucket, several buckets side by side, so that each bucket's list is
+    // written while it is in the cache and the waits on the lists overlap.
     void IndexPaths(std::int32_t textUnits);
     void IndexPath(const XmlPathKey& key, XmlNode* node);
-    void AddAttribute(const char16_t* begin, const char16_t* end, char16_t quote);
-    // text[0, count) with its references replaced, in storage_.
-    XmlText DecodedText(const char16_t* text, std::int32_t count);
+    void AddAttribute(Tokens& tokens, char16_t* begin, char16_t* end, char16_t quote);
 };

@@ -136,11 +136,17 @@ std::int32_t StripXmlComments(char16_t* text, std::int32_t count)
     return static_cast<std::int32_t>(kept + view.size() - read);
 }
 
-void DecodeXmlEntities(const char16_t* text, std::int32_t count, WideString& out)
+std::int32_t DecodeXmlEntitiesInPlace(char16_t* text, std::int32_t count)
 {
+    // The decoded text never runs ahead of the units still to be read.
     const std::u16string_view view(text, static_cast<std::size_t>(count));
-    out.Reserve(out.count + count + 1); // decoding never lengthens the text
+    std::size_t written = 0;
     std::size_t copied = 0;
+    const auto keep = [&](std::size_t end) {
+        if (written != copied)
+            std::memmove(text + written, text + copied, (end - copied) * sizeof(char16_t));
+        written += end - copied;
+    };
     const auto nextAmpersand = [&](std::size_t from) {
         const std::size_t at = static_cast<std::size_t>(FindUnit(text + from, text + count, u'&') - text);
         return at == view.size() ? std::u16string_view::npos : at;
@@ -152,12 +158,20 @@ void DecodeXmlEntities(const char16_t* text, std::int32_t count, WideString& out
             at += view.substr(at).starts_with(u"&#") ? 2 : 1;
             continue;
         }
-        out.AppendRange(text + copied, static_cast<std::int32_t>(at - copied));
-        out.PushBack(unit);
+        keep(at);
+        text[written++] = unit;
         at += taken;
         copied = at;
     }
-    out.AppendRange(text + copied, static_cast<std::int32_t>(view.size() - copied));
+    keep(view.size());
+    return static_cast<std::int32_t>(written);
+}
+
+void DecodeXmlEntities(const char16_t* text, std::int32_t count, WideString& out)
+{
+    const std::int32_t base = out.count;
+    out.AppendRange(text, count);
+    out.SetLength(base + DecodeXmlEntitiesInPlace(out.data + base, count));
 }
 
 bool NextPathComponent(const char16_t*& cursor, std::u16string_view& component)

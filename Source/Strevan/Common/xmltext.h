@@ -16,6 +16,9 @@ std::int32_t StripXmlComments(char16_t* text, std::int32_t count);
 // bits), and "&#x" with one to four hex digits before ';'. Anything else stays as
 // written.
 void DecodeXmlEntities(const char16_t* text, std::int32_t count, WideString& out);
+// The same in place (decoding never lengthens a text); returns the decoded length. The
+// units behind it are left as they were.
+std::int32_t DecodeXmlEntitiesInPlace(char16_t* text, std::int32_t count);
 
 // The next component of a path of element names separated by '/' or '\'; empty
 // components vanish. Advances cursor behind it; false when none is left.

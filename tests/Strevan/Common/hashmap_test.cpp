@@ -90,6 +90,37 @@ TEST(HashMap, RemovedNodeIsReusedFirst)
     EXPECT_EQ(map.Entry(map.Find(WideString(u"b"))).value, 2);
 }
 
+TEST(HashMap, ClearReusesEachBucketsFormerTailFirst)
+{
+    // Buckets of many lengths, several empty, some with a removed node on their free
+    // list: after Clear each bucket hands out its nodes as its own list's Clear would.
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i)
+        names.push_back("key_" + std::to_string(i));
+    NarrowKeyMap map(37);
+    std::vector<std::vector<std::int32_t>> nodesByBucket(37);
+    for (const std::string& name : names)
+        map.Set(name.c_str(), nullptr);
+    map.Remove(map.Find(names[5].c_str()));
+    map.Remove(map.Find(names[77].c_str()));
+    for (std::int32_t b = 0; b < 37; ++b) {
+        const auto& bucket = map.buckets[b];
+        for (std::int32_t i = bucket.head; i != -1; i = bucket.node(i).next)
+            nodesByBucket[b].push_back(i);
+        if (bucket.freeHead != -1)
+            nodesByBucket[b].insert(nodesByBucket[b].begin(), bucket.freeHead); // reused last
+    }
+    map.Clear();
+    EXPECT_EQ(map.entryCount, 0);
+    for (const std::string& name : names) {
+        const std::uint32_t b = map.BucketOf(name.c_str());
+        ASSERT_FALSE(nodesByBucket[b].empty()) << name;
+        const std::int32_t expected = static_cast<std::int32_t>(b << 16) | nodesByBucket[b].back();
+        nodesByBucket[b].pop_back();
+        EXPECT_EQ(map.Set(name.c_str(), nullptr), expected) << name;
+    }
+}
+
 TEST(HashMap, WideStringValuesAreOwned)
 {
     HashMap<WideString, WideString> map(32);

@@ -129,3 +129,60 @@ TEST(DecodeTextStream, Utf8SequencesAnywhereInPlainRunsDecode)
 }
 
 } // namespace
+
+namespace {
+
+std::u16string Units(const MemoryStream& stream, std::int32_t from = 0)
+{
+    return {reinterpret_cast<const char16_t*>(stream.Bytes() + from), static_cast<std::size_t>((stream.GetSize() - from) / 2)};
+}
+
+TEST(DecodeTextToMemory, WritesWhereAWriteOfTheUnitsWould)
+{
+    // Units go straight into a memory stream's bytes: the result must be what writing
+    // them through the stream gives, whatever the stream's kind, room and position.
+    std::string utf8 = "\xEF\xBB\xBF";
+    while (utf8.size() < 9000)
+        utf8 += "plain \xC3\xA9 and \xF0\x9F\x98\x80 ";
+    Bytes littleEndian = {0xFF, 0xFE};
+    littleEndian.resize(5001, 0x42);
+    Bytes bigEndian = {0xFE, 0xFF};
+    bigEndian.resize(9000, 0x43);
+    Bytes latin1(7000, 0xE9);
+    for (Bytes bytes : {Bytes(utf8.begin(), utf8.end()), littleEndian, bigEndian, latin1}) {
+        SCOPED_TRACE(bytes.size());
+        MemoryStream source(bytes.data(), static_cast<std::int32_t>(bytes.size()), streamReadable);
+        MemoryStream written(FilePath(""), 0, 0, streamReadable | streamWritable);
+        DecodeTextStream(source, written);
+        const std::u16string expected = Units(written);
+        EXPECT_EQ(Decode(bytes), expected);
+
+        // A caller's buffer: filled up to its length (a unit cut in half too), the rest dropped.
+        for (const std::size_t length : {expected.size() * 2, expected.size(), std::size_t{7}}) {
+            std::vector<char> buffer(length);
+            MemoryStream bounded(buffer.data(), static_cast<std::int32_t>(length), streamReadable | streamWritable);
+            source.Seek(0, seekFromStart);
+            DecodeTextToMemory(source, bounded);
+            EXPECT_EQ(bounded.GetPosition(), static_cast<std::int32_t>(std::min(length, expected.size() * 2)));
+            EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(buffer.data()), bounded.GetPosition() / 2),
+                      expected.substr(0, bounded.GetPosition() / 2));
+        }
+
+        // A growing stream positioned past its end: the gap reads as zeros.
+        MemoryStream gapped(FilePath(""), 0, 0, streamReadable | streamWritable);
+        gapped.Write("ab", 2);
+        gapped.Seek(6, seekFromStart);
+        source.Seek(0, seekFromStart);
+        DecodeTextToMemory(source, gapped);
+        EXPECT_EQ(std::string(gapped.Bytes(), 6), std::string("ab\0\0\0\0", 6));
+        EXPECT_EQ(Units(gapped, 6), expected);
+
+        // A growing stream with a size limit stops at it.
+        MemoryStream limited(FilePath(""), 0, 1000, streamReadable | streamWritable);
+        source.Seek(0, seekFromStart);
+        DecodeTextToMemory(source, limited);
+        EXPECT_EQ(Units(limited), expected.substr(0, 500));
+    }
+}
+
+} // namespace

@@ -317,6 +317,54 @@ TEST(XmlDocument, ReadingAgainReplacesTheWholeTree)
     EXPECT_EQ(document.pathIndex.entryCount, 1);
 }
 
+TEST(XmlDocument, ParsesATextOfItsOwn)
+{
+    // Names, values and texts point into the document's text or storage, which the next
+    // parse replaces: a text of the document read again must still give its tree.
+    XmlDocument document(u"<r v=\"&lt;a n='1'&gt;&lt;b/&gt;&lt;/a&gt;\">"
+                         u"&lt;c&gt;x<i/>&lt;d/&gt;&lt;/c&gt;<t>&lt;e&gt;in place&lt;/e&gt;</t></r>");
+    const struct {
+        const char* name;
+        const char16_t* (*text)(const XmlDocument&);
+        std::u16string rootName;
+        std::vector<std::u16string> children;
+    } cases[] = {
+        {"an attribute value", [](const XmlDocument& d) { return d.GetRoot()->GetAttribute(u"v"); }, u"a", {u"b"}},
+        {"a text joined from two runs", [](const XmlDocument& d) { return d.GetRoot()->GetText(); }, u"c", {u"d"}},
+        {"a text in place", [](const XmlDocument& d) { return d.FindPath(u"r/t")->GetText(); }, u"e", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmlDocument copy(u"<r v=\"&lt;a n='1'&gt;&lt;b/&gt;&lt;/a&gt;\">"
+                         u"&lt;c&gt;x<i/>&lt;d/&gt;&lt;/c&gt;<t>&lt;e&gt;in place&lt;/e&gt;</t></r>");
+        copy.Parse(c.text(copy));
+        ASSERT_NE(copy.GetRoot(), nullptr);
+        EXPECT_EQ(Text(copy.GetRoot()->GetName()), c.rootName);
+        EXPECT_EQ(ChildNames(copy.GetRoot()), c.children);
+    }
+    document.Parse(document.GetRoot()->GetAttribute(u"v"));
+    EXPECT_EQ(Text(document.GetRoot()->GetAttribute(u"n")), u"1");
+    EXPECT_NE(document.FindPath(u"a/b"), nullptr);
+}
+
+TEST(XmlDocument, AttributeNamesAndValuesThatShareUnits)
+{
+    // A word opening with '=' takes its name from behind the '=' signs and its value
+    // from the first quote on: here the name "x runs into the value x=y.
+    const XmlDocument document(u"<a =\"x=y\"/>");
+    const XmlNode* root = document.GetRoot();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->GetAttributeCount(), 1);
+    EXPECT_EQ(Text(root->GetAttributeName(0)), u"\"x");
+    EXPECT_EQ(Text(root->GetAttributeValue(0)), u"x=y");
+    // Two attributes run together without a blank are one word: the value is the first
+    // quoted run behind the first '='.
+    const XmlDocument joined(u"<a b=\"&amp;\"c=\"2\"/>");
+    ASSERT_EQ(joined.GetRoot()->GetAttributeCount(), 1);
+    EXPECT_EQ(Text(joined.GetRoot()->GetAttributeName(0)), u"b");
+    EXPECT_EQ(Text(joined.GetRoot()->GetAttributeValue(0)), u"&");
+}
+
 XmlDocument* LoadBytes(const std::vector<unsigned char>& bytes)
 {
     std::vector<unsigned char> copy = bytes;
