@@ -22,7 +22,7 @@
 #include <cmath>
 
 namespace {
-constexpr const char* panelInventorySource = "Source/Game/gameui/panelinventory.cpp";
+constexpr const char* panelInventorySource = "Source/Game/gameui/panelinventory";
 constexpr const char* barArt = "ui_inventory";
 constexpr float barSpeed = 400;          // pixels per second from either end
 constexpr float barSound = 0.5f;         // volume of the up and down sounds

@@ -1,0 +1,253 @@
+#include "Game/gameui/panelinventory.h"
+
+#include "support/raisefilter.h"
+#include "support/uitestbed.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Draws the bar layer, then the held item and its tooltip, as the panel does.
+struct PanelLayers : RenderLayer {
+    PanelInventory& panel;
+    explicit PanelLayers(PanelInventory& owner) : panel(owner) {}
+    void Render() override
+    {
+        panel.RenderBar();
+        panel.Render();
+    }
+};
+
+class PanelInventoryTest : public UITestBed {
+protected:
+    PanelInventory panel;
+    PanelLayers layers{panel};
+    std::vector<int> publishedFrames; // frame numbers in which the scene saw a drop
+    bool returnOnDrop = true;
+    int frame = 0;
+
+    PanelInventoryTest()
+    {
+        PanelInventory::ResetPhysicsClock();
+        AddTexture("ui_inventory", 1024, 1024);
+        AddTexture("ui_crankanim", 256, 256);
+        for (const char* name : {"font_talking", "font_panelui", "font_paneluiover"})
+            AddFont(name);
+        AddSounds({"sfx.inventoryup", "sfx.inventorydown", "sfx.invpickup", "sfx.invreturn", "sfx.invfound",
+                   "sfx.invcycle"});
+    }
+
+    void AddFont(const char* name)
+    {
+        std::vector<GlyphFileRecord> glyphs;
+        for (char16_t code = u' '; code <= u'~'; ++code)
+            glyphs.push_back(GlyphRecord(code, characterWidth));
+        Loader().AddResource(LoadFont(FontContents(glyphs), name).release());
+    }
+
+    // Items Item0 .. Item<n-1> with the max count, each held once with a picture and a mask.
+    void Hold(int n, int maxCount = 1)
+    {
+        std::string items;
+        for (int i = 0; i < n; ++i)
+            items += "<Item" + std::to_string(i) + " maxCount=\"" + std::to_string(maxCount) + "\"/>";
+        LoadDefinition("<Yard type=\"nav\" path=\"Game/Nav/Yard\"/>", items);
+        for (int i = 0; i < n; ++i) {
+            const std::string name = "Item" + std::to_string(i);
+            if (!Loader().Find(name.c_str())) {
+                AddTexture(name.c_str(), 64, 64);
+                AddMask(("mask." + name).c_str(), 2, 2, {255, 255, 255, 255});
+            }
+            state.AddItems(*Item(i), 1);
+        }
+        panel.Setup();
+    }
+
+    ItemInfo* Item(int i)
+    {
+        const std::string name = "Item" + std::to_string(i);
+        return state.FindItem(WideString(std::u16string(name.begin(), name.end()).c_str()));
+    }
+
+    // The panel in its order, and a scene after it that tries a dropped item on nothing.
+    void Step(int count = 1)
+    {
+        UIWidget bar{[this] { panel.HandleInput(); }, [this](float seconds) { panel.Update(seconds); }, &layers};
+        UIWidget scene{[this] {
+                           if (!panel.GetHeldItem())
+                               return;
+                           publishedFrames.push_back(frame);
+                           if (returnOnDrop)
+                               panel.ReturnHeldItem(true);
+                       },
+                       [](float) {}, &layers};
+        for (int i = 0; i < count; ++i, ++frame)
+            Frame({bar, scene});
+    }
+
+    // The pointer rests over the lowered bar until it is up.
+    void Raise()
+    {
+        MoveTo(344, 750);
+        Step(60);
+    }
+};
+
+TEST_F(PanelInventoryTest, SetupShowsTheLastNineItems)
+{
+    struct Row {
+        int items, target;
+        bool left, right;
+        int firstShown;
+    };
+    for (const Row& row : {Row{12, -3, true, false, 3}, Row{9, 0, false, false, 0}}) {
+        SCOPED_TRACE(row.items);
+        Hold(row.items);
+        MoveTo(0, 0);
+        Step();
+        EXPECT_EQ(panel.scrollTarget, row.target);
+        EXPECT_EQ(panel.leftArrow.IsEnabled(), row.left);
+        EXPECT_EQ(panel.rightArrow.IsEnabled(), row.right);
+        EXPECT_FLOAT_EQ(panel.entries[row.firstShown].x, 344);
+        EXPECT_NEAR(panel.entries[row.firstShown].y, 810, 0.01f);
+        Raise();
+        EXPECT_NEAR(panel.entries[row.firstShown].y, 720, 0.5f);
+    }
+}
+
+TEST_F(PanelInventoryTest, CountLabels)
+{
+    struct Row {
+        int maxCount, count;
+        const char16_t* label; // null: none shows
+    };
+    for (const Row& row : {Row{3, 1, u"1/3"}, Row{1, 2, u"2"}, Row{1, 1, nullptr}}) {
+        SCOPED_TRACE(row.count);
+        Hold(1, row.maxCount);
+        state.AddItems(*Item(0), row.count - 1);
+        Step();
+        const TextBox8& box = panel.countBoxes[0];
+        if (row.label) {
+            EXPECT_TRUE(box.text.Equals(row.label));
+            EXPECT_GT(box.GetAlpha(), 0);
+        } else {
+            EXPECT_EQ(box.GetAlpha(), 0);
+        }
+    }
+}
+
+TEST_F(PanelInventoryTest, AQuickClickPicksUpAndASecondClickDrops)
+{
+    Hold(3);
+    Raise();
+    Press();
+    Step();
+    Release();
+    Step(5);
+    EXPECT_EQ(panel.heldEntry, 0);
+    EXPECT_TRUE(publishedFrames.empty());
+    EXPECT_NE(panel.GetHeldItemInfo(), nullptr);
+
+    Press();
+    Step();
+    const int drop = frame - 1;
+    EXPECT_EQ(panel.returningEntry, 0);
+    EXPECT_EQ(panel.heldEntry, -1);
+    Release();
+    Step(30);
+    EXPECT_EQ(publishedFrames, std::vector<int>{drop});
+}
+
+TEST_F(PanelInventoryTest, AReleaseAfterALongPressDropsOnce)
+{
+    Hold(3);
+    Raise();
+    Press();
+    Step(19);
+    EXPECT_TRUE(publishedFrames.empty());
+    Release();
+    Step();
+    EXPECT_EQ(publishedFrames, std::vector<int>{frame - 1});
+}
+
+TEST_F(PanelInventoryTest, ARightClickSendsTheItemHomeUnpublished)
+{
+    Hold(3);
+    Raise();
+    Press();
+    Step();
+    Release();
+    Step();
+    mouse.SetButton(MouseDevice::buttonRight, 1);
+    Step();
+    EXPECT_TRUE(publishedFrames.empty());
+    EXPECT_EQ(panel.heldEntry, -1);
+    EXPECT_EQ(panel.returningEntry, 0);
+    EXPECT_EQ(Playing("sfx.invreturn"), 1);
+}
+
+TEST_F(PanelInventoryTest, ReturnHeldItem)
+{
+    struct Row {
+        bool usedUp, fly;
+        int held, returning;
+    };
+    for (const Row& row : {Row{false, true, -1, 0}, Row{false, false, 0, -1}, Row{true, true, -1, -1}}) {
+        SCOPED_TRACE(testing::Message() << row.usedUp << row.fly);
+        Hold(3);
+        returnOnDrop = false;
+        Raise();
+        Press();
+        Step();
+        Release();
+        Step();
+        if (row.usedUp)
+            state.ItemUsed(Item(0)->name);
+        panel.ReturnHeldItem(row.fly);
+        EXPECT_EQ(panel.heldEntry, row.held);
+        EXPECT_EQ(panel.returningEntry, row.returning);
+    }
+}
+
+TEST_F(PanelInventoryTest, AnItemAcquiredOutsideTheWindowScrollsToIt)
+{
+    Hold(12);
+    Step();
+    PanelInventorySlot found;
+    found.name = Item(0)->name;
+    found.x = 0;
+    found.y = 300;
+    panel.OnItemAcquired(found);
+    EXPECT_EQ(panel.scrollTarget, 0);
+    EXPECT_EQ(Playing("sfx.invfound"), 1);
+}
+
+TEST_F(PanelInventoryTest, TheBarEndsAtTheSameHeightAtAnyFrameRate)
+{
+    Hold(3);
+    MoveTo(344, 750);
+    Frames({UIWidget{[this] { panel.HandleInput(); }, [this](float s) { panel.Update(s); }, &layers}}, 60);
+    const float at60 = panel.position.y;
+    Hold(3);
+    PanelInventory::ResetPhysicsClock();
+    for (int i = 0; i < 7; ++i)
+        Frame({UIWidget{[this] { panel.HandleInput(); }, [this](float s) { panel.Update(s); }, &layers}}, 1.0f / 7);
+    EXPECT_NEAR(panel.position.y, at60, 0.5f);
+}
+
+TEST_F(PanelInventoryTest, AnUnknownItemNameRaises)
+{
+    Hold(2);
+    EXPECT_EXIT(
+        {
+            SetUnhandledExceptionFilter(PrintRaisedRecordAndExit);
+            panel.index.Clear();
+            panel.Update(frameSeconds);
+        },
+        testing::ExitedWithCode(raisedExitCode), "PanelInventory > Invalid inventory item name.");
+}
+
+} // namespace
