@@ -44,6 +44,18 @@ float physicsClock = 0;
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float Cubed(float v) { return v * v * v; }
 
+// Pieces the bar shows: evidence and elements never show.
+std::int32_t ShownCount(const ItemInfo& item)
+{
+    return item.type == itemEvidence || item.type == itemElement ? 0 : item.held;
+}
+
+// The item's place in the game state's inventory, -1 while it is not there.
+std::int32_t InventorySlot(const ItemInfo& item)
+{
+    return item.type == itemInventory && item.held > 0 ? item.inventorySlot : -1;
+}
+
 template <class T>
 T* FindResource(const WideString& name)
 {
@@ -119,9 +131,9 @@ void PanelInventory::SetUpEntries()
         else if (entry.image)
             size = static_cast<float>(std::max(entry.image->GetWidth(), entry.image->GetHeight()));
         entry.scale = size > 0 ? slotSize / size : 1;
-        entry.count = item.type == itemEvidence || item.type == itemElement ? 0 : item.held;
+        entry.count = ShownCount(item);
         entry.maxCount = item.maxCount;
-        entry.slot = item.held > 0 ? item.inventorySlot : -1;
+        entry.slot = InventorySlot(item);
         entry.rotation = 0;
     }
 }
@@ -144,11 +156,11 @@ void PanelInventory::SynchroniseCounts()
         if (handle == -1)
             RaiseError(invalidItemMessage, panelInventorySource, __LINE__);
         PanelInventorySlot& entry = entries[index.Entry(handle).value];
-        const std::int32_t count = item.type == itemEvidence || item.type == itemElement ? 0 : item.held;
+        const std::int32_t count = ShownCount(item);
         if (entry.count > 0 && count < 1)
             StopFlights();
         entry.count = count;
-        entry.slot = item.held > 0 ? item.inventorySlot : -1;
+        entry.slot = InventorySlot(item);
     }
 }
 

@@ -49,12 +49,13 @@ protected:
     }
 
     // Items Item0 .. Item<n-1> with the max count, each held once with a picture and a mask.
-    void Hold(int n, int maxCount = 1)
+    // More item lists may follow in rest.
+    void Hold(int n, int maxCount = 1, const std::string& rest = "")
     {
         std::string items;
         for (int i = 0; i < n; ++i)
             items += "<Item" + std::to_string(i) + " maxCount=\"" + std::to_string(maxCount) + "\"/>";
-        LoadDefinition("<Yard type=\"nav\" path=\"Game/Nav/Yard\"/>", items);
+        LoadDefinition("<Yard type=\"nav\" path=\"Game/Nav/Yard\"/>", items, rest);
         for (int i = 0; i < n; ++i) {
             const std::string name = "Item" + std::to_string(i);
             if (!Loader().Find(name.c_str())) {
@@ -136,6 +137,21 @@ TEST_F(PanelInventoryTest, CountLabels)
         } else {
             EXPECT_EQ(box.GetAlpha(), 0);
         }
+    }
+}
+
+TEST_F(PanelInventoryTest, EvidenceAndElementsNeverShow)
+{
+    Hold(0, 1, "<items type=\"evidence\"><Letter maxCount=\"3\"/></items>"
+               "<items type=\"element\"><Fire maxCount=\"3\"/></items>");
+    for (const char16_t* name : {u"Letter", u"Fire"})
+        state.AddItems(*state.FindItem(WideString(name)), 2);
+    Step();
+    EXPECT_EQ(panel.entries[0].count, 0);
+    EXPECT_EQ(panel.entries[1].count, 0);
+    for (int i = 0; i < PanelInventory::drawnSlots; ++i) {
+        EXPECT_EQ(panel.itemSprites[i].GetAlpha(0), 0);
+        EXPECT_EQ(panel.countBoxes[i].GetAlpha(), 0);
     }
 }
 
@@ -223,6 +239,88 @@ TEST_F(PanelInventoryTest, AnItemAcquiredOutsideTheWindowScrollsToIt)
     panel.OnItemAcquired(found);
     EXPECT_EQ(panel.scrollTarget, 0);
     EXPECT_EQ(Playing("sfx.invfound"), 1);
+}
+
+TEST_F(PanelInventoryTest, AcquiringScrollsTheWindowToTheSlotAndStopsTheOtherFlights)
+{
+    Hold(12);
+    MoveTo(0, 0);
+    Step();
+    struct Row {
+        int item, target, flights;
+    };
+    // Item 5 lies in the window of the last nine, item 0 left of it, and item 11 right of
+    // the first nine; each move of the window stops the flight before, so one flies.
+    for (const Row& row : {Row{5, -3, 1}, Row{0, 0, 1}, Row{11, -3, 1}}) {
+        SCOPED_TRACE(row.item);
+        PanelInventorySlot found;
+        found.name = Item(row.item)->name;
+        found.x = 1280;
+        found.y = 300;
+        panel.OnItemAcquired(found);
+        EXPECT_EQ(panel.scrollTarget, row.target);
+        int active = 0;
+        for (int i = 0; i < PanelInventory::flightCount; ++i)
+            active += panel.flights[i].IsActive() ? 1 : 0;
+        EXPECT_EQ(active, row.flights);
+    }
+    const auto plays = sound.Playing();
+    ASSERT_FALSE(plays.empty());
+    EXPECT_EQ(plays.back().name, "sfx.invfound");
+    EXPECT_FLOAT_EQ(plays.back().volume, 0.7f);
+}
+
+TEST_F(PanelInventoryTest, ANewPieceStaysHiddenInItsSlotUntilItsFlightLands)
+{
+    Hold(3);
+    MoveTo(0, 0);
+    PanelInventorySlot found;
+    found.name = Item(2)->name;
+    found.x = 640;
+    found.y = 300;
+    panel.OnItemAcquired(found);
+    Step();
+    EXPECT_EQ(panel.itemSprites[2].GetAlpha(0), 0);
+    EXPECT_GT(panel.itemSprites[1].GetAlpha(0), 0);
+    Step(120);
+    EXPECT_GT(panel.itemSprites[2].GetAlpha(0), 0);
+}
+
+TEST_F(PanelInventoryTest, TheBarRisesWhileAskedAndFallsAfterwards)
+{
+    Hold(3);
+    MoveTo(0, 0);
+    for (int i = 0; i < 60; ++i) {
+        panel.KeepOpen();
+        Step();
+        if (i == 0) {
+            ASSERT_EQ(Playing("sfx.inventoryup"), 1);
+            EXPECT_FLOAT_EQ(sound.Playing().back().volume, 0.5f);
+        }
+    }
+    EXPECT_NEAR(panel.position.y, 638, 0.5f);
+    Step();
+    EXPECT_EQ(Playing("sfx.inventorydown"), 1);
+    Step(59);
+    EXPECT_NEAR(panel.position.y, 728, 0.5f);
+}
+
+TEST_F(PanelInventoryTest, TheArrowKeysScrollOnlyOverTheBar)
+{
+    Hold(12);
+    MoveTo(0, 0);
+    TapKey(VK_LEFT);
+    Step();
+    EXPECT_EQ(panel.scrollTarget, -3);
+    MoveTo(344, 750);
+    TapKey(VK_LEFT);
+    Step();
+    EXPECT_EQ(panel.scrollTarget, -2);
+    TapKey(VK_RIGHT);
+    Step();
+    TapKey(VK_RIGHT);
+    Step();
+    EXPECT_EQ(panel.scrollTarget, -3);
 }
 
 TEST_F(PanelInventoryTest, TheBarEndsAtTheSameHeightAtAnyFrameRate)
