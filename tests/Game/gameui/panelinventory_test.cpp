@@ -40,14 +40,6 @@ protected:
                    "sfx.invcycle"});
     }
 
-    void AddFont(const char* name)
-    {
-        std::vector<GlyphFileRecord> glyphs;
-        for (char16_t code = u' '; code <= u'~'; ++code)
-            glyphs.push_back(GlyphRecord(code, characterWidth));
-        Loader().AddResource(LoadFont(FontContents(glyphs), name).release());
-    }
-
     // Items Item0 .. Item<n-1> with the max count, each held once with a picture and a mask.
     // More item lists may follow in rest.
     void Hold(int n, int maxCount = 1, const std::string& rest = "")
