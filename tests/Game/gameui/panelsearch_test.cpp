@@ -159,8 +159,10 @@ TEST_F(PanelSearchTest, TheHoveredClueGivesItsFirstUnfoundObject)
         MoveTo(static_cast<int>(line.GetX()) + 5, static_cast<int>(line.GetY()) + 5);
         FRect source;
         EXPECT_EQ(panel.GetHoveredObject(source), row.picture);
-        if (row.picture)
+        if (row.picture) {
+            EXPECT_FLOAT_EQ(source.x, 10);
             EXPECT_FLOAT_EQ(source.width, 40);
+        }
     }
 }
 
