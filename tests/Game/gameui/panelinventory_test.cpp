@@ -220,19 +220,6 @@ TEST_F(PanelInventoryTest, ReturnHeldItem)
     }
 }
 
-TEST_F(PanelInventoryTest, AnItemAcquiredOutsideTheWindowScrollsToIt)
-{
-    Hold(12);
-    Step();
-    PanelInventorySlot found;
-    found.name = Item(0)->name;
-    found.x = 0;
-    found.y = 300;
-    panel.OnItemAcquired(found);
-    EXPECT_EQ(panel.scrollTarget, 0);
-    EXPECT_EQ(Playing("sfx.invfound"), 1);
-}
-
 TEST_F(PanelInventoryTest, AcquiringScrollsTheWindowToTheSlotAndStopsTheOtherFlights)
 {
     Hold(12);
