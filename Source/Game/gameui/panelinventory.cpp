@@ -110,6 +110,8 @@ void PanelInventory::Setup()
     scrollTarget = n <= visibleSlots ? 0 : visibleSlots - n;
     scrollPosition = static_cast<float>(scrollTarget);
     scrollVelocity = 0;
+    // A click before the first update must not find the arrows at the screen's corner.
+    PlaceArrows();
 }
 
 void PanelInventory::SetUpEntries()
@@ -574,6 +576,15 @@ void PanelInventory::PlaceTooltip(float mx, float my)
     tooltipBacking.Commit();
 }
 
+void PanelInventory::PlaceArrows()
+{
+    const std::int32_t n = CountShown();
+    leftArrow.SetEnabled(scrollTarget < 0 && n >= visibleSlots + 1);
+    rightArrow.SetEnabled(n >= visibleSlots + 1 && scrollTarget > visibleSlots - n);
+    rightArrow.SetOffset(position.x + static_cast<float>(barWidth) - 108, position.y + 58);
+    leftArrow.SetOffset(position.x + 44, position.y + 58);
+}
+
 void PanelInventory::PlaceLabelAndArrows(float seconds, std::int32_t drawn)
 {
     label.SetPosition(position.x + static_cast<float>(barWidth) / 2 - 80, position.y + 8);
@@ -588,13 +599,9 @@ void PanelInventory::PlaceLabelAndArrows(float seconds, std::int32_t drawn)
     labelGlow.Commit();
     bar.SetPosition(position.x, position.y, 0);
     bar.Commit();
-    const std::int32_t n = CountShown();
-    leftArrow.SetEnabled(scrollTarget < 0 && n >= visibleSlots + 1);
-    rightArrow.SetEnabled(n >= visibleSlots + 1 && scrollTarget > visibleSlots - n);
+    PlaceArrows();
     for (ButtonView* arrow : {&leftArrow, &rightArrow})
         arrow->SetAlpha(arrow->IsEnabled() || arrow->IsHover() ? 1.0f : 0.7f);
-    rightArrow.SetOffset(position.x + static_cast<float>(barWidth) - 108, position.y + 58);
-    leftArrow.SetOffset(position.x + 44, position.y + 58);
     leftArrow.Layout(seconds);
     rightArrow.Layout(seconds);
     const float rightBlink = std::max(0.0f, 0.4f - std::cos(pulseClock * pi) * 0.6f);

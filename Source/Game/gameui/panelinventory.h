@@ -137,6 +137,8 @@ private:
     void TurnCranks(float seconds);
     void PlaceHeldOutline(float seconds);
     void PlaceTooltip(float mx, float my);
+    // The arrows on the bar, enabled while there is somewhere to scroll.
+    void PlaceArrows();
     void PlaceLabelAndArrows(float seconds, std::int32_t drawn);
     void SetUpEntries();
     void SetUpCranks();

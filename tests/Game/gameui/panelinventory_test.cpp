@@ -111,6 +111,17 @@ TEST_F(PanelInventoryTest, SetupShowsTheLastNineItems)
     }
 }
 
+TEST_F(PanelInventoryTest, AClickBeforeTheFirstUpdateFindsNoArrowAtTheCorner)
+{
+    Hold(12);
+    MoveTo(20, 20); // where the arrows' art would lie before they are placed
+    Press();
+    Step();
+    EXPECT_FALSE(panel.IsBusy());
+    EXPECT_FLOAT_EQ(panel.leftArrow.GetOffsetX(), 252);
+    EXPECT_FLOAT_EQ(panel.leftArrow.GetOffsetY(), 786);
+}
+
 TEST_F(PanelInventoryTest, CountLabels)
 {
     struct Row {
