@@ -27,6 +27,7 @@ protected:
     PanelLayers layers{panel};
     std::vector<int> publishedFrames; // frame numbers in which the scene saw a drop
     bool returnOnDrop = true;
+    bool overTarget = false; // what the scene says of the zone under a held item
     int frame = 0;
 
     PanelInventoryTest()
@@ -70,6 +71,8 @@ protected:
     {
         UIWidget bar{[this] { panel.HandleInput(); }, [this](float seconds) { panel.Update(seconds); }, &layers};
         UIWidget scene{[this] {
+                           if (panel.GetHeldItemInfo())
+                               panel.SetHeldItemOverTarget(overTarget);
                            if (!panel.GetHeldItem())
                                return;
                            publishedFrames.push_back(frame);
@@ -208,6 +211,50 @@ TEST_F(PanelInventoryTest, ARightClickSendsTheItemHomeUnpublished)
     EXPECT_EQ(Playing("sfx.invreturn"), 1);
 }
 
+TEST_F(PanelInventoryTest, TheLastPieceInHandLeavesASilhouetteAndGlowsOverATarget)
+{
+    Hold(3);
+    Raise();
+    Press();
+    Step();
+    Release();
+    Step();
+    ASSERT_EQ(panel.heldEntry, 0);
+    const Sprite& slot = panel.itemSprites[0];
+    EXPECT_NEAR(slot.GetAlpha(0), 0.9f, 1e-4f);
+    EXPECT_FLOAT_EQ(slot.GetAlpha(1), 1);
+    EXPECT_EQ(panel.heldOutline.GetAlpha(), 0);
+
+    overTarget = true;
+    Step(30);
+    EXPECT_NEAR(panel.heldOutline.GetAlpha(), 0.85f, 1e-4f);
+    overTarget = false;
+    Step(6); // a tenth of a second fades it by half
+    EXPECT_NEAR(panel.heldOutline.GetAlpha(), 0.35f, 1e-3f);
+}
+
+TEST_F(PanelInventoryTest, TheTooltipNamesTheHoveredItemWhileNothingIsHeld)
+{
+    Hold(3);
+    Item(1)->singular.Assign(u"Bead");
+    Item(1)->plural.Assign(u"Beads");
+    Raise();
+    MoveTo(418, 720);
+    Step();
+    EXPECT_TRUE(panel.tooltip.text.Equals(u"Bead"));
+    EXPECT_EQ(panel.tooltip.GetAlpha(), 1);
+    state.AddItems(*Item(1), 1);
+    Step();
+    EXPECT_TRUE(panel.tooltip.text.Equals(u"Beads"));
+
+    Press();
+    Step();
+    Release();
+    Step();
+    ASSERT_EQ(panel.heldEntry, 1);
+    EXPECT_EQ(panel.tooltip.GetAlpha(), 0);
+}
+
 TEST_F(PanelInventoryTest, ReturnHeldItem)
 {
     struct Row {
@@ -238,14 +285,15 @@ TEST_F(PanelInventoryTest, AcquiringScrollsTheWindowToTheSlotAndStopsTheOtherFli
     Step();
     struct Row {
         int item, target, flights;
+        float x, pan; // where it was found, and the found sound's pan
     };
     // Item 5 lies in the window of the last nine, item 0 left of it, and item 11 right of
     // the first nine; each move of the window stops the flight before, so one flies.
-    for (const Row& row : {Row{5, -3, 1}, Row{0, 0, 1}, Row{11, -3, 1}}) {
+    for (const Row& row : {Row{5, -3, 1, 640, 0.5f}, Row{0, 0, 1, 0, 0.35f}, Row{11, -3, 1, 1280, 0.65f}}) {
         SCOPED_TRACE(row.item);
         PanelInventorySlot found;
         found.name = Item(row.item)->name;
-        found.x = 1280;
+        found.x = row.x;
         found.y = 300;
         panel.OnItemAcquired(found);
         EXPECT_EQ(panel.scrollTarget, row.target);
@@ -253,11 +301,12 @@ TEST_F(PanelInventoryTest, AcquiringScrollsTheWindowToTheSlotAndStopsTheOtherFli
         for (int i = 0; i < PanelInventory::flightCount; ++i)
             active += panel.flights[i].IsActive() ? 1 : 0;
         EXPECT_EQ(active, row.flights);
+        const auto plays = sound.Playing();
+        ASSERT_FALSE(plays.empty());
+        EXPECT_EQ(plays.back().name, "sfx.invfound");
+        EXPECT_FLOAT_EQ(plays.back().volume, 0.7f);
+        EXPECT_FLOAT_EQ(plays.back().pan, row.pan);
     }
-    const auto plays = sound.Playing();
-    ASSERT_FALSE(plays.empty());
-    EXPECT_EQ(plays.back().name, "sfx.invfound");
-    EXPECT_FLOAT_EQ(plays.back().volume, 0.7f);
 }
 
 TEST_F(PanelInventoryTest, ANewPieceStaysHiddenInItsSlotUntilItsFlightLands)

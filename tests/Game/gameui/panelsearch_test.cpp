@@ -140,6 +140,26 @@ TEST_F(PanelSearchTest, AHoveredOpenClueIsHighlightedAndSoundsOnce)
     EXPECT_EQ(panel.hoverLine, -1);
 }
 
+TEST_F(PanelSearchTest, APressedClueKeepsTheListBusyUntilTheButtonIsUp)
+{
+    Search(2);
+    panel.Initialize(&builder);
+    Step();
+    const TextBox8& line = panel.clueLines[0];
+    MoveTo(static_cast<int>(line.GetX()) + 5, static_cast<int>(line.GetY()) + 5);
+    Press();
+    panel.HandleInput();
+    EXPECT_TRUE(panel.IsBusy());
+    mouse.NextFrame();
+    MoveTo(10, 10); // held down off the list, it stays pressed
+    panel.HandleInput();
+    EXPECT_TRUE(panel.IsBusy());
+    mouse.NextFrame();
+    Release();
+    panel.HandleInput();
+    EXPECT_FALSE(panel.IsBusy());
+}
+
 TEST_F(PanelSearchTest, TheHoveredClueGivesItsFirstUnfoundObject)
 {
     HobSearch& search = Search(2);
