@@ -8,6 +8,7 @@
 #include "Game/core/hobsearch.h"
 #include "Game/core/soundeffects.h"
 #include "Game/gameui/menusystem.h"
+#include "Game/scenes/canvaspixels.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Win32/clock.h"
 
@@ -37,6 +38,7 @@ void SceneHob::SceneEnter()
         for (std::int32_t i = 0; i < builder.objects.count; ++i)
             if (search->IsFound(builder.objects[i]))
                 builder.objects[i].flags |= sceneViewHidden;
+        list.Initialize(&builder);
     }
     view.SetScene(&builder);
 }
@@ -45,6 +47,7 @@ void SceneHob::SceneExit()
 {
     effects.Clear();
     penalty.Stop();
+    list.Stop();
     PlaceholderScene::SceneExit();
 }
 
@@ -54,7 +57,11 @@ void SceneHob::HandleInput()
         OpenDialog(u"ConfirmMainMenu");
         return;
     }
-    if (!search || GetGameState()->GetPendingLocation().count > 0 || !mouse->WasPressed(MouseDevice::buttonLeft))
+    if (!search || GetGameState()->GetPendingLocation().count > 0)
+        return;
+    // A click on a line of the list is not one on the picture.
+    list.HandleInput();
+    if (!mouse->WasPressed(MouseDevice::buttonLeft) || list.IsBusy())
         return;
     const auto x = static_cast<float>(mouse->GetAxis(MouseDevice::axisX));
     const auto y = static_cast<float>(mouse->GetAxis(MouseDevice::axisY));
@@ -113,6 +120,7 @@ void SceneHob::Update(const Timer& frame)
     const float seconds = frame.GetDeltaSeconds() * TimeScale;
     view.Update(seconds);
     effects.Update(seconds);
+    list.Update(seconds);
     if (!scene->complete && builder.objects.count >= minimumObjects
         && search->CountFoundEntries() == search->entries.count)
         GetGameState()->SceneComplete(scene->name);
@@ -120,6 +128,10 @@ void SceneHob::Update(const Timer& frame)
 
 void SceneHob::Render()
 {
-    if (search)
-        view.Render();
+    if (!search)
+        return;
+    view.Render();
+    const CanvasPixels canvasPixels;
+    list.RenderBar();
+    list.Render();
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The hidden-object scene, for now a stand-in without the search panel and hints: it
-// shows the search picture, a click finds a listed object under the pointer and pops it,
-// a click on nothing leaves a mark, the fifth miss in a row brings the ink penalty, and
-// the scene completes once every entry is found.
+// The hidden-object scene, for now a stand-in without hints: it shows the search picture
+// and the list of what to find, a click finds a listed object under the pointer and pops
+// it, a click on nothing leaves a mark, the fifth miss in a row brings the ink penalty,
+// and the scene completes once every entry is found.
 #include "Engine/effectmanager.h"
 #include "Engine/sceneview.h"
 #include "Game/core/scenebuilder.h"
@@ -10,6 +10,7 @@
 #include "Game/effects/missclickeffect.h"
 #include "Game/effects/missclickspot.h"
 #include "Game/effects/objectpop.h"
+#include "Game/gameui/panelsearch.h"
 #include "Game/scenes/placeholderscene.h"
 
 #include <cstdint>
@@ -42,6 +43,7 @@ public:
     EffectList<ObjectPop> pops;
     EffectList<MissClickSpot> missMarks;
     MissClickEffect penalty;
+    PanelSearch list;
     std::int32_t missCount = 0;
     float lastMissX = 0;
     float lastMissY = 0;

@@ -9,9 +9,8 @@
 #include "Game/director/actionregistry.h"
 #include "Game/director/zonehelper.h"
 #include "Game/gameui/menusystem.h"
+#include "Game/scenes/canvaspixels.h"
 #include "Port/w32/virtualkeys.h"
-#include "Strevan/Resources/maskresource.h"
-#include "Strevan/Resources/resourceloader.h"
 #include "Strevan/Win32/clock.h"
 
 #include <algorithm>
@@ -21,6 +20,17 @@ namespace {
 bool IsTravelKind(std::int32_t kind)
 {
     return kind == sceneKindNavigation || kind == sceneKindHiddenObject || kind == sceneKindPuzzle;
+}
+
+// The bar's held item as the actions take it, at the pointer.
+HeldItem HeldFromBar(const PanelInventorySlot& slot, float x, float y)
+{
+    HeldItem item;
+    item.name.Assign(slot.name);
+    item.mask = slot.mask;
+    item.x = x;
+    item.y = y;
+    return item;
 }
 
 } // namespace
@@ -35,13 +45,14 @@ SceneNav::SceneNav()
 void SceneNav::SceneEnter()
 {
     PlaceholderScene::SceneEnter();
-    holding = false;
     location = EnterCurrentScene();
     builder.Load(location);
     view.SetScene(&builder);
     actions.clear();
     if (location)
         LoadActions();
+    panel.SetBusy(false);
+    panel.GetInventoryPanel()->Setup();
 }
 
 void SceneNav::LoadActions()
@@ -55,7 +66,7 @@ void SceneNav::LoadActions()
             ActionRegistry::Instance()->Make(WideString(AttributeText(child->element, u"class")));
         if (!action)
             continue;
-        action->Load(child->name, nullptr);
+        action->Load(child->name, &panel);
         action->SetDepth(AttributeFloat(child->element, u"depth", 0.0f));
         view.Add(action.get());
         actions.push_back(std::move(action));
@@ -92,20 +103,21 @@ void SceneNav::HandleInput()
     const float x = static_cast<float>(mouse->GetAxis(MouseDevice::axisX));
     const float y = static_cast<float>(mouse->GetAxis(MouseDevice::axisY));
 
-    if (holding && state.GetItemCount(held.name) == 0)
-        holding = false; // used up
-    for (std::int32_t key = firstItemKey; key <= lastItemKey; ++key)
-        if (keyboard->WasPressed(key))
-            HoldInventoryItem(key - firstItemKey);
-    held.x = x;
-    held.y = y;
-
-    const bool click = mouse->WasPressed(MouseDevice::buttonLeft);
-    if (holding) {
-        if (click)
-            OfferHeldItem();
-        return;
+    // The bar first: in the frame of a drop the item is tried on the actions and goes
+    // home unless one of them used it up or keeps it in the hand.
+    PanelInventory& bar = *panel.GetInventoryPanel();
+    bar.HandleInput();
+    if (const PanelInventorySlot* slot = bar.GetHeldItemInfo()) {
+        const HeldItem item = HeldFromBar(*slot, x, y);
+        if (bar.GetHeldItem()) {
+            bar.ReturnHeldItem(OfferHeldItem(item) != dropKeptInHand);
+            return;
+        }
+        bar.SetHeldItemOverTarget(IsOverTarget(item));
     }
+    // While the bar is in use or under the pointer, the actions and links take nothing.
+    panel.SetBusy(bar.IsBusy() || bar.IsOverBar());
+
     // A busy action (an open zoom) alone takes the input; so does one that turns busy.
     const std::vector<IAction*> ordered = OrderedActions();
     IAction* busy = BusyAction(ordered);
@@ -118,36 +130,32 @@ void SceneNav::HandleInput()
     for (IAction* action : ordered)
         if (busy && busy != action)
             action->StopHelpText();
-    if (click && !busy)
+    if (mouse->WasPressed(MouseDevice::buttonLeft) && !busy && !panel.IsBusy())
         FollowLinkAt(x, y);
 }
 
-void SceneNav::HoldInventoryItem(std::int32_t index)
+bool SceneNav::IsOverTarget(const HeldItem& item) const
 {
-    MemPodPool<ItemInfo*> inventory;
-    GetGameState()->GetInventory(inventory);
-    if (index >= inventory.count)
-        return;
-    const ItemInfo& item = *inventory[index];
-    held.name.Assign(item.name);
-    held.mask = dynamic_cast<MaskResource*>(ResourceLoader::Instance()->FindByWideName(item.maskName.data));
-    holding = true;
+    const std::vector<IAction*> ordered = OrderedActions();
+    if (IAction* busy = BusyAction(ordered))
+        return busy->CanUseItem(item);
+    return std::any_of(ordered.begin(), ordered.end(), [&](IAction* action) { return action->CanUseItem(item); });
 }
 
 // A busy action (an open zoom) alone is offered the item; otherwise each in turn until
 // one takes or refuses it.
-void SceneNav::OfferHeldItem()
+std::int32_t SceneNav::OfferHeldItem(const HeldItem& item)
 {
     std::vector<IAction*> ordered = OrderedActions();
     if (IAction* busy = BusyAction(ordered))
         ordered = {busy};
     std::int32_t result = dropNotTaken;
     for (IAction* action : ordered) {
-        result = action->UseItem(held);
+        result = action->UseItem(item);
         if (result > dropNotTaken)
             break;
     }
-    holding = result == dropKeptInHand;
+    return result;
 }
 
 // Among the links under the pointer, a hidden-object scene or puzzle still open wins
@@ -187,12 +195,24 @@ void SceneNav::Update(const Timer& frame)
     for (const std::unique_ptr<IAction>& action : actions)
         action->Update(seconds);
     view.Update(seconds);
+    panel.GetInventoryPanel()->Update(seconds);
+    TakePickups();
+}
 
+void SceneNav::TakePickups()
+{
     GameState& state = *GetGameState();
     MemObjPoolFixed<ItemPickup> pickups;
     state.CollectPendingPickups(state.GetCurrentScene(), pickups);
-    for (std::int32_t i = 0; i < pickups.count; ++i)
-        state.AcquireItem(pickups[i]);
+    for (std::int32_t i = 0; i < pickups.count; ++i) {
+        const ItemPickup& pickup = pickups[i];
+        state.AcquireItem(pickup);
+        PanelInventorySlot acquired;
+        acquired.name.Assign(pickup.item);
+        acquired.x = static_cast<float>(pickup.zone.x) + static_cast<float>(pickup.zone.width) / 2;
+        acquired.y = static_cast<float>(pickup.zone.y) + static_cast<float>(pickup.zone.height) / 2;
+        panel.GetInventoryPanel()->OnItemAcquired(acquired);
+    }
 }
 
 void SceneNav::Render()
@@ -206,4 +226,8 @@ void SceneNav::Render()
     for (const std::unique_ptr<IAction>& action : actions)
         if (action->IsActive())
             action->RenderOverlay();
+    const CanvasPixels canvasPixels;
+    PanelInventory& bar = *panel.GetInventoryPanel();
+    bar.RenderBar();
+    bar.Render();
 }

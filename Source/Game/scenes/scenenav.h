@@ -1,10 +1,11 @@
 #pragma once
 // The navigation scene, for now a stand-in: it shows the location's picture with its
-// in-scene and zoom actions, takes the items they award, travels through the open
-// links, and lets the digit keys take an inventory item in hand to drop on the actions.
+// in-scene and zoom actions, takes the items they award into the inventory bar, travels
+// through the open links, and tries an item dropped from the bar on the actions.
 #include "Engine/sceneview.h"
 #include "Game/core/scenebuilder.h"
 #include "Game/director/helditem.h"
+#include "Game/gameui/uipanel.h"
 #include "Game/scenes/placeholderscene.h"
 
 #include <cstdint>
@@ -17,18 +18,13 @@ class MouseDevice;
 
 class SceneNav : public PlaceholderScene {
 public:
-    // Digit keys 1 to 9 take the first to ninth inventory item in hand.
-    static constexpr std::int32_t firstItemKey = 0x31;
-    static constexpr std::int32_t lastItemKey = 0x39;
-
     MouseDevice* mouse;
     KeyboardDevice* keyboard;
     SceneInfo* location = nullptr; // null: nothing to show
     SceneBuilder builder;
     SceneView view;
+    UIPanel panel; // the actions' owner; holds the inventory bar
     std::vector<std::unique_ptr<IAction>> actions; // in the order of the location's links
-    HeldItem held;
-    bool holding = false;
 
     SceneNav();
 
@@ -44,7 +40,11 @@ private:
     std::vector<IAction*> OrderedActions() const;
     // The last of them that is busy; null for none.
     static IAction* BusyAction(const std::vector<IAction*>& ordered);
-    void HoldInventoryItem(std::int32_t index);
-    void OfferHeldItem();
+    // Whether an action that would take the item lies under it.
+    bool IsOverTarget(const HeldItem& item) const;
+    // Returns what became of the item.
+    std::int32_t OfferHeldItem(const HeldItem& item);
     void FollowLinkAt(float x, float y);
+    // Each item an action awarded goes into the game state and flies into the bar.
+    void TakePickups();
 };

@@ -281,6 +281,12 @@ float SoundSystem::GetChannelVolume(int channel) const
     return record != nullptr ? record->volume : 0;
 }
 
+float SoundSystem::GetChannelPan(int channel) const
+{
+    const Channel* record = ChannelAt(channel);
+    return record != nullptr ? record->pan : 0.5f;
+}
+
 int SoundSystem::FindChannel(const SoundSample* sample) const
 {
     const auto found =

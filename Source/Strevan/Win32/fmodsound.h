@@ -81,6 +81,7 @@ public:
     bool IsChannelPlaying(int channel) const;
     SoundSample* GetChannelSample(int channel) const;
     float GetChannelVolume(int channel) const;
+    float GetChannelPan(int channel) const;
     // The first channel holding the sample, playing or not; -1.
     int FindChannel(const SoundSample* sample) const;
 

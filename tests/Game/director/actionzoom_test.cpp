@@ -84,7 +84,7 @@ TEST_F(ActionZoomTest, DropOnTheClosedTriggerOpensTheWindowAndKeepsTheItem)
     EXPECT_EQ(action.zoomState, Action_Zoom::open);
     Frame(0.2f, 530, 230);
     EXPECT_EQ(action.windowAlpha, 1);
-    EXPECT_TRUE(panel.GetInventoryPanel()->IsKeptOpen());
+    EXPECT_TRUE(panel.GetInventoryPanel()->keepOpen);
     EXPECT_EQ(Action_Zoom::GetOpenZoom(), &action);
 
     EXPECT_TRUE(action.CanUseItem(Gem(530, 230)));

@@ -4,6 +4,7 @@
 #include "Game/gameui/menusystem.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Resources/rawresource.h"
+#include "Strevan/Graphics/fontfixture.h"
 #include "standinfixture.h"
 #include "support/faketexture.h"
 
@@ -11,6 +12,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -108,6 +110,22 @@ TEST_F(SceneHobTest, ClickBesideTheObjectsFindsNothing)
     hob.HandleInput();
     hob.Update(frame);
     EXPECT_EQ(hob.search->CountFoundEntries(), 0);
+}
+
+TEST_F(SceneHobTest, AClickOnTheListIsNoMiss)
+{
+    std::vector<GlyphFileRecord> glyphs;
+    for (char16_t code = u' '; code <= u'~'; ++code)
+        glyphs.push_back(GlyphRecord(code));
+    host.loader.AddResource(LoadFont(FontContents(glyphs), "font_clue").release());
+    Enter(hob, u"Search");
+    hob.Update(frame); // places the lines
+    const TextBox8& line = hob.list.clueLines[0];
+    Point(static_cast<int>(line.GetX()) + 5, static_cast<int>(line.GetY()) + 5, true);
+    hob.HandleInput();
+    EXPECT_TRUE(hob.list.IsBusy());
+    EXPECT_EQ(hob.missCount, 0);
+    EXPECT_EQ(RunningMarks(), 0);
 }
 
 TEST_F(SceneHobTest, AFindPopsTheObjectInFrontOfThePicture)

@@ -2,6 +2,7 @@
 
 #include "Game/director/iaction.h"
 #include "Game/gameui/menusystem.h"
+#include "Game/gameui/panelinventory.h"
 #include "Port/w32/virtualkeys.h"
 #include "standinfixture.h"
 
@@ -53,6 +54,24 @@ protected:
     {
         Press(key);
         Frame(0, 0);
+    }
+
+    PanelInventory& Bar() { return *nav.panel.GetInventoryPanel(); }
+
+    // The pointer rests on the lowered bar until it is up, then clicks the first slot.
+    void HoldFirstItem()
+    {
+        Timer tick;
+        tick.deltaTicks = static_cast<std::int64_t>(1.0 / 60 / tick.secondsPerTick);
+        for (int i = 0; i < 60; ++i) {
+            Point(344, 750);
+            nav.HandleInput();
+            nav.Update(tick);
+        }
+        ASSERT_FALSE(Bar().down);
+        Frame(344, 720, true);
+        Frame(344, 720);
+        ASSERT_GE(Bar().heldEntry, 0);
     }
 };
 
@@ -120,42 +139,47 @@ TEST_F(SceneNavTest, OpenZoomAloneTakesClicks)
     EXPECT_TRUE(nav.actions[1]->IsBusy());
 }
 
-TEST_F(SceneNavTest, DigitKeysHoldTheInventoryItemOfTheirNumber)
-{
-    Buy(u"Key");
-    Buy(u"Gem");
-    EXPECT_FALSE(nav.holding);
-    PressKey(0x32); // 2
-    ASSERT_TRUE(nav.holding);
-    EXPECT_EQ(Text(nav.held.name), u"gem");
-    PressKey(0x31); // 1
-    EXPECT_EQ(Text(nav.held.name), u"key");
-    PressKey(0x33); // no third item: the key stays in hand
-    EXPECT_TRUE(nav.holding);
-    EXPECT_EQ(Text(nav.held.name), u"key");
-}
-
-TEST_F(SceneNavTest, ItemKeptByAnActionStaysHeldUntilUsedUp)
+TEST_F(SceneNavTest, AnItemKeptByAnActionStaysHeldUntilUsedUp)
 {
     Buy(u"Gem");
-    PressKey(0x31);
+    HoldFirstItem();
     Frame(320, 320, true); // on the closed window's spot: it opens with the gem in hand
-    EXPECT_TRUE(nav.holding);
+    EXPECT_GE(Bar().heldEntry, 0);
     EXPECT_TRUE(nav.actions[1]->IsBusy());
     Frame(532, 228, true); // on the drop zone inside the window
     EXPECT_TRUE(state.FindInteraction(WideString(u"Window"), WideString(u"Sill"))->done);
     EXPECT_EQ(state.GetItemCount(WideString(u"gem")), 0);
-    Frame(532, 228);
-    EXPECT_FALSE(nav.holding);
+    EXPECT_EQ(Bar().heldEntry, -1);
+    EXPECT_EQ(Bar().returningEntry, -1);
 }
 
-TEST_F(SceneNavTest, ItemNobodyTakesGoesBackAndTheClickDoesNotTravel)
+TEST_F(SceneNavTest, AnItemNobodyTakesFliesHomeAndTheClickDoesNotTravel)
 {
     Buy(u"Gem");
-    PressKey(0x31);
+    HoldFirstItem();
     Frame(240, 140, true); // over the cellar
-    EXPECT_FALSE(nav.holding);
+    EXPECT_EQ(Bar().heldEntry, -1);
     EXPECT_EQ(state.GetItemCount(WideString(u"gem")), 1);
+    EXPECT_EQ(state.GetPendingLocation().count, 0);
+}
+
+TEST_F(SceneNavTest, TheHeldItemGlowsOnlyOverAZoneThatTakesIt)
+{
+    Buy(u"Gem");
+    HoldFirstItem();
+    Frame(320, 320); // the closed window opens for it
+    EXPECT_TRUE(Bar().overTarget);
+    Frame(600, 600);
+    EXPECT_FALSE(Bar().overTarget);
+}
+
+TEST_F(SceneNavTest, AClickOnTheBarIsNotOneOnTheScene)
+{
+    Buy(u"Gem");
+    HoldFirstItem(); // the press on the slot opens no link and no action below
+    Frame(344, 720);
+    EXPECT_TRUE(nav.panel.IsBusy());
+    EXPECT_FALSE(nav.actions[0]->IsBusy());
     EXPECT_EQ(state.GetPendingLocation().count, 0);
 }
 

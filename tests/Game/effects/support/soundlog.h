@@ -13,6 +13,7 @@ public:
     struct Play {
         std::string name;
         float volume;
+        float pan = 0.5f;
     };
 
     ScopedTestClock clock;
@@ -47,7 +48,8 @@ public:
         std::vector<Play> plays;
         for (int channel = 0; channel < sound.ChannelCount(); ++channel)
             if (sound.GetChannelGroup(channel) == soundGroupEffects && sound.IsChannelPlaying(channel))
-                plays.push_back({sound.GetChannelSample(channel)->GetName(), sound.GetChannelVolume(channel)});
+                plays.push_back({sound.GetChannelSample(channel)->GetName(), sound.GetChannelVolume(channel),
+                                 sound.GetChannelPan(channel)});
         return plays;
     }
 

@@ -77,15 +77,22 @@ protected:
         std::replace(data.begin(), data.end(), '/', '\\');
         const std::uint8_t digest[GameSave::digestSize] = {};
         store.Init(data.c_str(), 1, digest, digest);
-        std::vector<GlyphFileRecord> glyphs;
-        for (char16_t code = u' '; code <= u'~'; ++code)
-            glyphs.push_back(GlyphRecord(code, characterWidth));
-        font = LoadFont(FontContents(glyphs), fontName).release();
-        Loader().AddResource(font);
+        font = AddFont(fontName);
     }
 
     // The sounds go before the sound system does.
     ~UITestBed() override { Loader().UnloadAll(); }
+
+    // The monospace font under that name.
+    Font8* AddFont(const char* name)
+    {
+        std::vector<GlyphFileRecord> glyphs;
+        for (char16_t code = u' '; code <= u'~'; ++code)
+            glyphs.push_back(GlyphRecord(code, characterWidth));
+        Font8* added = LoadFont(FontContents(glyphs), name).release();
+        Loader().AddResource(added);
+        return added;
+    }
 
     // A short tone under each name.
     void AddSounds(std::initializer_list<const char*> names)
