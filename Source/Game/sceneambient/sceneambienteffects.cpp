@@ -66,11 +66,11 @@ void SceneAmbientEffects::Show(IEffect& effect, float depth, EffectManager& mana
 
 void SceneAmbientEffects::FlyBats(Bats& flight, const Vector3& start, const Vector3& end,
                                   const Vector3& startOffset, const Vector3& endOffset, std::int32_t count,
-                                  float spread, float delay)
+                                  float spread, float delay, float depth)
 {
     const BatFlight path = MakeBatFlight(start, end, startOffset, endOffset);
     flight.Setup(path.camera, path.points[0], path.points[1], path.points[2], path.points[3], count, spread, delay);
-    mainEffects.Add(&flight);
+    Show(flight, depth, mainEffects);
 }
 
 void SceneAmbientEffects::Setup(LayerManager* layers, const WideString& sceneName)
@@ -253,7 +253,8 @@ void SceneAmbientEffects::HandleInput()
         PushChandelier(x, y);
         if (IsAt(u"bonus/nav/guardian") && x >= 1035 && x < 1130 && y >= 255 && y < 385) {
             if (Bats* flight = bats.Acquire())
-                FlyBats(*flight, {1080, 315, 10000}, {300, 100, 640}, {-2000, -7000, 0}, {0, 0, 3000}, 20, 1, 0);
+                FlyBats(*flight, {1080, 315, 10000}, {300, 100, 640}, {-2000, -7000, 0}, {0, 0, 3000}, 20, 1, 0,
+                        flight->GetDepth());
         } else if (IsAt(u"game/nav/tavern") && x >= 485 && x < 667 && y >= 440 && y < 598) {
             chimneyBats.Start();
         }

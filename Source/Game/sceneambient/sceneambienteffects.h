@@ -168,9 +168,9 @@ public:
     bool IsAt(const char16_t* path) const { return locationPath.Equals(path); }
     // Gives the effect its depth and hands it to the manager.
     static void Show(IEffect& effect, float depth, EffectManager& manager);
-    // Sets the bats flying along a bat flight, through the main manager.
+    // Sets the bats flying along a bat flight, at that depth in the main manager.
     void FlyBats(Bats& flight, const Vector3& start, const Vector3& end, const Vector3& startOffset,
-                 const Vector3& endOffset, std::int32_t count, float spread, float delay);
+                 const Vector3& endOffset, std::int32_t count, float spread, float delay, float depth);
 
 private:
     void CreatePools();

@@ -3,6 +3,7 @@
 #include "Game/core/gamestate.h"
 #include "Game/core/soundeffects.h"
 #include "Game/effects/effecthelpers.h"
+#include "Game/sceneambient/placements.h"
 #include "Game/sceneambient/sceneambienteffects.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rect.h"
@@ -12,25 +13,14 @@
 
 namespace {
 
-bool IsSet(const char16_t* event) { return GetGameState()->IsEventSet(WideString(event)); }
+bool IsSet(const char16_t* event) { return EventSet(event); }
 
-struct BeamShape {
-    std::int32_t rays;
-    Vector3 sourceFrom;
-    Vector3 sourceTo;
-    Vector3 farFrom;
-    Vector3 farTo;
-    std::uint32_t colour;
-    float minIntensity;
-    float maxIntensity;
-    float depth;
+const BeamShape willowBeams[] = {
+    {24, 1, {150, -100, 0}, {690, -100, 0}, {180, 480, 0}, {980, 390, 0}, 0.2f, 0.8f, 0xFFC7BEFF},
+    {9, 1, {260, -40, 0}, {320, -40, 0}, {490, 740, 0}, {630, 730, 0}, 0.2f, 0.5f, 0xFF8A8EED},
+    {9, 1, {360, -100, 0}, {440, -100, 0}, {615, 460, 0}, {735, 400, 0}, 0.2f, 0.6f, 0xFF83A4DF},
 };
-
-constexpr BeamShape willowBeams[] = {
-    {24, {150, -100, 0}, {690, -100, 0}, {180, 480, 0}, {980, 390, 0}, 0xFFC7BEFF, 0.2f, 0.8f, 0},
-    {9, {260, -40, 0}, {320, -40, 0}, {490, 740, 0}, {630, 730, 0}, 0xFF8A8EED, 0.2f, 0.5f, 100},
-    {9, {360, -100, 0}, {440, -100, 0}, {615, 460, 0}, {735, 400, 0}, 0xFF83A4DF, 0.2f, 0.6f, 100},
-};
+constexpr float willowBeamDepths[] = {0, 100, 100};
 
 struct EyeBlink {
     float x;
@@ -93,13 +83,10 @@ void SceneAmbientEffects::WatchWillowBeams(float seconds)
     LightBeam& first = *lightBeams.elements[0];
     if (!first.IsActive() && vinesRemoved) {
         for (std::int32_t i = 0; i < beamCount; ++i) {
-            const BeamShape& shape = willowBeams[i];
             LightBeam& beam = *lightBeams.elements[i];
-            beam.Setup(shape.rays, 1, shape.sourceFrom, shape.sourceTo, shape.farFrom, shape.farTo);
-            beam.SetColour(shape.colour);
-            beam.SetIntensityRange(shape.minIntensity, shape.maxIntensity);
+            SetUpBeam(beam, willowBeams[i]);
             beam.SetAlpha(alpha);
-            Show(beam, shape.depth, mainEffects);
+            Show(beam, willowBeamDepths[i], mainEffects);
         }
     } else if (first.IsActive()) {
         const float grown = std::clamp(first.GetAlpha() + seconds / 3, 0.0f, 1.0f);
@@ -127,21 +114,11 @@ void SceneAmbientEffects::WatchAngelVines()
     Vines& angelVines = *vines.elements[0];
     if (angelVines.IsActive() || !IsSet(u"FountainAngelRestored") || IsSet(u"AngelVinesRemoved"))
         return;
-    const FRect area{210, 200, 100, 120};
-    const WideString removal(u"AngelVinesRemoved");
-    angelVines.Setup(&area, 1, 0.5f, &removal);
-    const struct {
-        Vector3 from;
-        Vector3 to;
-        float width;
-    } strands[] = {
-        {{246, 220, 0}, {208, 161, 0}, 10},
-        {{278, 228, 0}, {312, 208, 0}, 8},
-        {{248, 258, 0}, {190, 290, 0}, 10},
-        {{281, 257, 0}, {259, 204, 0}, 10},
-    };
-    for (const auto& strand : strands)
-        angelVines.AddVine(&strand.from, &strand.to, strand.width);
+    SetUpVines(angelVines, {210, 200, 100, 120}, 0.5f, WideString(u"AngelVinesRemoved"),
+               {{{246, 220, 0}, {208, 161, 0}, 10},
+                {{278, 228, 0}, {312, 208, 0}, 8},
+                {{248, 258, 0}, {190, 290, 0}, 10},
+                {{281, 257, 0}, {259, 204, 0}, 10}});
     Show(angelVines, 5.5f, mainEffects);
 }
 
@@ -218,7 +195,8 @@ void SceneAmbientEffects::WatchUndercroftBats()
 {
     if (!IsAt(u"game/nav/undercroft") || !pendingBats || !IsSet(u"KegSmash1"))
         return;
-    FlyBats(*pendingBats, {496, 360, 18000}, {900, 150, 640}, {-5000, 5000, 0}, {0, -2000, 5000}, 30, 1.5f, 0.2f);
+    FlyBats(*pendingBats, {496, 360, 18000}, {900, 150, 640}, {-5000, 5000, 0}, {0, -2000, 5000}, 30, 1.5f, 0.2f,
+            pendingBats->GetDepth());
     pendingBats->alpha = 0.75f;
     pendingBats = nullptr;
     PlaySfx("sfx.bats", 0.2f);
