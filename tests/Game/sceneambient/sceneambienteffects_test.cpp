@@ -1,7 +1,9 @@
 // The scene decorations manager: what its set-up places from a scene's layers element,
 // and the event triggers of the locations it watches.
 #include "Game/sceneambient/sceneambienteffects.h"
+#include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
+#include "Game/sceneambient/locationtable.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +37,30 @@ protected:
     // the tests set.
     void LoadScene(const std::string& path, const std::string& layers = "")
     {
+        std::string awards;
+        for (const char16_t* event : events) {
+            awards += "<award event=\"";
+            for (const char16_t* c = event; *c; ++c)
+                awards += static_cast<char>(*c);
+            awards += "\"/>";
+        }
         LoadDefinition("<Here type=\"nav\" path=\"" + path + "\">" + layers +
-                       "<interaction name=\"Lever\" type=\"click\">"
-                       "<award event=\"GateOpen\"/><award event=\"GateShut\"/>"
-                       "<award event=\"FoyerWebBlast\"/><award event=\"FoyerWebDestroyed\"/>"
-                       "<award event=\"CourtyardVarrokFreed\"/>"
-                       "</interaction></Here>");
+                       "<interaction name=\"Lever\" type=\"click\">" + awards + "</interaction></Here>");
+        state.currentScene = WideString(u"Here");
     }
+
+    void SetVisits(std::int32_t visits) { state.FindScene(WideString(u"Here"))->visits = visits; }
+    void SetAllEvents(bool value)
+    {
+        for (const char16_t* event : events)
+            state.SetEvent(WideString(event), value);
+    }
+
+    static constexpr const char16_t* events[] = {
+        u"GateOpen", u"GateShut", u"FoyerWebBlast", u"FoyerWebDestroyed", u"CourtyardVarrokFreed",
+        u"CellarPuzzleSolved", u"CellarBats", u"Round2", u"WillowVinesRemoved", u"BlacksmithPuzzleSolved",
+        u"FountainAngelRestored", u"AngelVinesRemoved", u"CaveVarrokFreed", u"DiningFireLit", u"KegSmash1",
+        u"ForestFogCleared", u"MysteryMeatDropped", u"KillSpiderlings", u"SpiderlingPuzzleSolved"};
 
     void SetUpHere() { ambient.Setup(&sceneLayers, WideString(u"Here")); }
 };
@@ -157,6 +176,102 @@ TEST_F(SceneAmbientEffectsTest, CourtyardMembraneFadesWithinAFifthOfASecond)
         }
     }
     EXPECT_EQ(frames, 4);
+}
+
+TEST_F(SceneAmbientEffectsTest, EveryLocationPlacesAndDrawsWithinItsPools)
+{
+    EffectDriver driver{shader};
+    for (const auto& table : {VillageForestMountainLocations(), CastleBonusHobLocations()}) {
+        for (const LocationEntry& entry : table) {
+            std::string path;
+            for (const char16_t* c = entry.path; *c; ++c)
+                path += static_cast<char>(*c);
+            for (const bool eventsSet : {false, true}) {
+                for (const std::int32_t visits : {1, 5}) {
+                    SCOPED_TRACE(path + (eventsSet ? " events set" : " events clear") + " visit " +
+                                 std::to_string(visits));
+                    LoadScene(path);
+                    SetAllEvents(eventsSet);
+                    SetVisits(visits);
+                    sceneLayers.Clear();
+                    SetUpHere();
+                    ASSERT_TRUE(ambient.IsActive());
+                    for (int frame = 0; frame < 3; ++frame)
+                        driver.Frame({&ambient}, {&sceneLayers});
+                }
+            }
+        }
+    }
+}
+
+TEST_F(SceneAmbientEffectsTest, CottageInteriorSpiderlingsFollowTheVisitRule)
+{
+    const struct {
+        std::int32_t visits;
+        bool round2;
+        std::int32_t hanging;
+        bool climbing;
+    } cases[] = {{1, false, 2, true}, {2, false, 0, false}, {4, false, 0, false},
+                 {5, false, 2, true}, {3, true, 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("visit " + std::to_string(c.visits) + (c.round2 ? " round 2" : ""));
+        LoadScene("Game/Nav/CottageInterior");
+        state.SetEvent(WideString(u"Round2"), c.round2);
+        SetVisits(c.visits);
+        sceneLayers.Clear();
+        SetUpHere();
+        std::int32_t hanging = 0;
+        for (std::int32_t i = 0; i < ambient.spiderlings.elements.count; ++i) {
+            Spiderling& spiderling = *ambient.spiderlings.elements[i];
+            if (!spiderling.IsActive())
+                continue;
+            ++hanging;
+            EXPECT_TRUE(Lists(ambient.mainEffects, &spiderling));
+            EXPECT_EQ(spiderling.GetDepth(), 20);
+            EXPECT_EQ(spiderling.nearAlpha, 0.9f);
+            EXPECT_EQ(spiderling.duration > 0, c.climbing);
+        }
+        EXPECT_EQ(hanging, c.hanging);
+    }
+}
+
+TEST_F(SceneAmbientEffectsTest, CellarBatsFlyOnceAfterThePuzzle)
+{
+    LoadScene("Game/Nav/CottageExterior");
+    state.SetEvent(WideString(u"CellarPuzzleSolved"), true);
+    SetUpHere();
+    Bats& flight = *ambient.bats.elements[0];
+    EXPECT_TRUE(state.IsEventSet(WideString(u"CellarBats")));
+    EXPECT_TRUE(flight.IsActive());
+    EXPECT_TRUE(Lists(ambient.mainEffects, &flight));
+    EXPECT_EQ(flight.GetDepth(), 50);
+    EXPECT_EQ(flight.alpha, 0.85f);
+
+    sceneLayers.Clear();
+    SetUpHere();
+    EXPECT_FALSE(ambient.bats.elements[0]->IsActive());
+}
+
+TEST_F(SceneAmbientEffectsTest, UndercroftHoldsItsBatsUntilTheKegIsSmashed)
+{
+    LoadScene("Game/Nav/Undercroft");
+    SetUpHere();
+    Bats* pending = ambient.pendingBats;
+    ASSERT_NE(pending, nullptr);
+    EXPECT_FALSE(Lists(ambient.mainEffects, pending));
+    ambient.Update(0.05f);
+    EXPECT_EQ(ambient.pendingBats, pending);
+
+    state.SetEvent(WideString(u"KegSmash1"), true);
+    ambient.Update(0.05f);
+    EXPECT_EQ(ambient.pendingBats, nullptr);
+    EXPECT_TRUE(pending->IsActive());
+    EXPECT_EQ(pending->alpha, 0.75f);
+    EXPECT_TRUE(Lists(ambient.mainEffects, pending));
+
+    sceneLayers.Clear();
+    SetUpHere();
+    EXPECT_EQ(ambient.pendingBats, nullptr) << "no bats once the keg is smashed";
 }
 
 } // namespace
