@@ -114,6 +114,12 @@ void PlaceDiningRoom(SceneAmbientEffects& s)
     PlaceFairyDust(s, 40, 0xFF2F2C3A, {{710, 128, 0.6f, 500, 0.7f, 0xFFFFCF9C}}, 200);
     PlaceBeam(s, {13, 2, {-150, 500, 0}, {-150, -100, 0}, {300, 768, 0}, {1030, 530, 0}, 0.1f, 0.4f, 0xFF549ECD}, 25,
               s.mainEffects);
+    // The only chandelier the player can push.
+    Chandelier& chandelier = *s.chandeliers.Acquire();
+    chandelier.Setup(FindTexture("nav.chandelier"), 128, 128, 644, -256, 384, 0.011f);
+    const FRect clickRect{530, 100, 230, 110};
+    chandelier.SetClickRect(&clickRect);
+    s.mainEffects.Add(&chandelier);
     s.paintingFire.Setup();
     SceneAmbientEffects::Show(s.paintingFire, 10, s.mainEffects);
     s.dinnerServed.Setup();
@@ -215,14 +221,20 @@ void PlaceTower(SceneAmbientEffects& s)
     PlaceBeam(s, {15, 2, {920, 70, 0}, {975, 90, 0}, {510, 500, 0}, {800, 745, 0}, 0.2f, 0.6f, 0xFF98C4FF}, 0,
               s.mainEffects);
     PlaceCandle(s, 427, 390, 1);
+    PlaceGlowingEyes(s, {334, 615, 11000}, 0xFFA3DB38, s.backgroundEffects)->maxOpenness = 0.75f;
+    for (const Vector3& eyes : {Vector3{368, 642, 17000}, Vector3{1176, 612, 10000}, Vector3{1113, 636, 14000}})
+        PlaceGlowingEyes(s, eyes, 0xFFAC2424, s.backgroundEffects);
     s.owlFlight.Setup();
     SceneAmbientEffects::Show(s.owlFlight, 10, s.mainEffects);
     if (VisitRuleHolds())
         HangSpiderling(s, {300, -32, 0}, 2, 0.2f, 15, 0.9f, 0.4f)->Start(282, 0, 5, 2);
 }
 
+// Clicking these eyes releases bats.
 void PlaceGuardian(SceneAmbientEffects& s)
 {
+    for (const Vector3& eyes : {Vector3{1079, 333, 13000}, Vector3{1072, 324, 15000}, Vector3{1089, 319, 18000}})
+        PlaceGlowingEyes(s, eyes, 0xFFFF3737, s.backgroundEffects);
     s.moonstoneExplode.Setup();
     SceneAmbientEffects::Show(s.moonstoneExplode, 3, s.mainEffects);
     s.deathOrb.Setup();

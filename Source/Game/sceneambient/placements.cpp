@@ -59,11 +59,13 @@ void PlaceLampGlow(SceneAmbientEffects& scene, float x, float y, float diameter,
     SceneAmbientEffects::Show(*glow, depth, manager);
 }
 
-void PlaceGlowingEyes(SceneAmbientEffects& scene, const Vector3& point, std::uint32_t colour, EffectManager& manager)
+GlowingEyes* PlaceGlowingEyes(SceneAmbientEffects& scene, const Vector3& point, std::uint32_t colour,
+                              EffectManager& manager)
 {
     GlowingEyes* eyes = scene.glowingEyes.Acquire();
     eyes->Setup(&point, colour);
     SceneAmbientEffects::Show(*eyes, 0, manager);
+    return eyes;
 }
 
 void PlaceSpider(SceneAmbientEffects& scene, const Vector2& point, const Vector3& normal, const Vector3& origin,

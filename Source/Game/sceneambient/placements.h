@@ -66,7 +66,8 @@ void SetUpVines(Vines& vines, const FRect& area, float fadeSeconds, const WideSt
 void PlaceFireflies(SceneAmbientEffects& scene, const FireflyArea& flies, float depth, EffectManager& manager);
 void PlaceLampGlow(SceneAmbientEffects& scene, float x, float y, float diameter, float alpha, float size,
                    std::int32_t count, std::uint32_t colour, float depth, EffectManager& manager);
-void PlaceGlowingEyes(SceneAmbientEffects& scene, const Vector3& point, std::uint32_t colour, EffectManager& manager);
+GlowingEyes* PlaceGlowingEyes(SceneAmbientEffects& scene, const Vector3& point, std::uint32_t colour,
+                              EffectManager& manager);
 void PlaceSpider(SceneAmbientEffects& scene, const Vector2& point, const Vector3& normal, const Vector3& origin,
                  float radius, float scale, float alpha, float depth);
 // Hangs a spiderling in the main manager, its shades near and far as given.
