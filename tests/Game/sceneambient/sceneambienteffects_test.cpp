@@ -1,12 +1,15 @@
 // The scene decorations manager: what its set-up places from a scene's layers element,
 // and the event triggers of the locations it watches.
 #include "Game/sceneambient/sceneambienteffects.h"
+#include "Engine/Input/mousedevice.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
 #include "Game/sceneambient/locationtable.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -22,6 +25,7 @@ bool Lists(const EffectManager& manager, const IEffect* effect)
 
 class SceneAmbientEffectsTest : public EffectFixture {
 protected:
+    MouseDevice mouse; // before the manager, which looks it up
     LayerManager sceneLayers;
     SceneAmbientEffects ambient;
 
@@ -63,6 +67,19 @@ protected:
         u"ForestFogCleared", u"MysteryMeatDropped", u"KillSpiderlings", u"SpiderlingPuzzleSolved"};
 
     void SetUpHere() { ambient.Setup(&sceneLayers, WideString(u"Here")); }
+
+    // A frame with the pointer at (x, y) and that button going down.
+    void Click(int x, int y, MouseDevice::Button button)
+    {
+        mouse.NextFrame();
+        mouse.axes[MouseDevice::axisX] = x;
+        mouse.axes[MouseDevice::axisY] = y;
+        mouse.previousButtons[button] = 0;
+        mouse.buttons[button] = 1;
+        ambient.HandleInput();
+        mouse.NextFrame();
+        mouse.buttons[button] = 0;
+    }
 };
 
 TEST_F(SceneAmbientEffectsTest, SetUpStaysIdleWithoutARecordOrPath)
@@ -176,6 +193,57 @@ TEST_F(SceneAmbientEffectsTest, CourtyardMembraneFadesWithinAFifthOfASecond)
         }
     }
     EXPECT_EQ(frames, 4);
+}
+
+TEST_F(SceneAmbientEffectsTest, ChandelierClicksPushOnceEveryFourSeconds)
+{
+    AddTexture("nav.chandelier", 256, 256);
+    LoadScene("Game/Nav/DiningRoom");
+    SetUpHere();
+    ambient.Update(0.1f);
+    Chandelier& chandelier = *ambient.chandeliers.elements[0];
+    ASSERT_TRUE(chandelier.IsActive());
+    const float before = chandelier.swingSpeed;
+    Click(600, 150, MouseDevice::buttonLeft);
+    const float pushed = chandelier.swingSpeed;
+    EXPECT_NEAR(std::abs(pushed) - std::abs(before), SceneAmbientEffects::chandelierPushSpeed, 1e-6f);
+    ambient.Update(1);
+    const float swinging = chandelier.swingSpeed;
+    Click(600, 150, MouseDevice::buttonLeft);
+    EXPECT_EQ(chandelier.swingSpeed, swinging) << "within 4 s of the push";
+    Click(100, 600, MouseDevice::buttonLeft);
+    EXPECT_EQ(chandelier.swingSpeed, swinging) << "outside its rectangle";
+}
+
+TEST_F(SceneAmbientEffectsTest, RightClickInTheCaveSetsTheExplosionUpAgain)
+{
+    LoadScene("Game/Nav/Cave");
+    SetUpHere();
+    ambient.Update(0.1f);
+    ASSERT_FALSE(Lists(ambient.mainEffects, &ambient.caveExplosion)) << "the idle stand-in is dropped";
+    Click(640, 384, MouseDevice::buttonLeft);
+    EXPECT_FALSE(Lists(ambient.mainEffects, &ambient.caveExplosion));
+    Click(640, 384, MouseDevice::buttonRight);
+    EXPECT_TRUE(Lists(ambient.mainEffects, &ambient.caveExplosion));
+    EXPECT_EQ(ambient.caveExplosion.GetDepth(), 51);
+}
+
+TEST_F(SceneAmbientEffectsTest, GuardianEyesReleaseBatsWhileOneIsFree)
+{
+    LoadScene("Bonus/Nav/Guardian");
+    SetUpHere();
+    const auto flying = [this] {
+        std::int32_t count = 0;
+        for (std::int32_t i = 0; i < ambient.bats.elements.count; ++i)
+            count += ambient.bats.elements[i]->IsActive() && Lists(ambient.mainEffects, ambient.bats.elements[i]);
+        return count;
+    };
+    Click(1130, 300, MouseDevice::buttonLeft);
+    EXPECT_EQ(flying(), 0) << "past the eyes' rectangle";
+    for (std::int32_t clicks = 1; clicks <= 5; ++clicks) {
+        Click(1080, 300, MouseDevice::buttonLeft);
+        EXPECT_EQ(flying(), std::min(clicks, 4));
+    }
 }
 
 TEST_F(SceneAmbientEffectsTest, EveryLocationPlacesAndDrawsWithinItsPools)
