@@ -33,6 +33,7 @@ protected:
     {
         AddTexture("lamp", 64, 64);
         AddGrid("water", 256, 256);
+        AddGrid("lightbeam", 64, 64);
         AddTexture("banner", 32, 32);
         AddGrid("nav.membrane2", 128, 256);
     }
@@ -193,6 +194,38 @@ TEST_F(SceneAmbientEffectsTest, CourtyardMembraneFadesWithinAFifthOfASecond)
         }
     }
     EXPECT_EQ(frames, 4);
+}
+
+TEST_F(SceneAmbientEffectsTest, WillowBeamsShowAtOnceOrFadeInWhenTheVinesGo)
+{
+    AddGrid("nav.vines2", 1024, 256);
+    LoadScene("Game/Nav/Willow");
+    state.SetEvent(WideString(u"WillowVinesRemoved"), true);
+    SetUpHere();
+    EXPECT_FALSE(ambient.distortions.elements[1]->IsActive());
+    ambient.Update(0.1f);
+    for (std::int32_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(ambient.lightBeams.elements[i]->IsActive()) << i;
+        EXPECT_EQ(ambient.lightBeams.elements[i]->GetAlpha(), 1) << i;
+    }
+
+    state.SetEvent(WideString(u"WillowVinesRemoved"), false);
+    sceneLayers.Clear();
+    SetUpHere();
+    ambient.Update(0.1f);
+    Distortion& vines = *ambient.distortions.elements[1];
+    ASSERT_TRUE(vines.IsActive());
+    EXPECT_FALSE(ambient.lightBeams.elements[0]->IsActive());
+    state.SetEvent(WideString(u"WillowVinesRemoved"), true);
+    ambient.Update(0.1f);
+    EXPECT_FALSE(vines.IsActive());
+    EXPECT_EQ(ambient.lightBeams.elements[2]->GetAlpha(), 0);
+    for (int frame = 0; frame < 15; ++frame)
+        ambient.Update(0.1f);
+    EXPECT_NEAR(ambient.lightBeams.elements[2]->GetAlpha(), 0.5f, 1e-5f);
+    for (int frame = 0; frame < 20; ++frame)
+        ambient.Update(0.1f);
+    EXPECT_EQ(ambient.lightBeams.elements[1]->GetAlpha(), 1);
 }
 
 TEST_F(SceneAmbientEffectsTest, ChandelierClicksPushOnceEveryFourSeconds)
