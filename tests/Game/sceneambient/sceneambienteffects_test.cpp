@@ -336,6 +336,58 @@ TEST_F(SceneAmbientEffectsTest, CottageInteriorSpiderlingsFollowTheVisitRule)
     }
 }
 
+TEST_F(SceneAmbientEffectsTest, CastleSpiderlingsFollowTheirRules)
+{
+    const auto spiderlingsAt = [this](const std::string& path, std::int32_t visits,
+                                      std::initializer_list<const char16_t*> set) {
+        LoadScene(path);
+        for (const char16_t* event : set)
+            state.SetEvent(WideString(event), true);
+        SetVisits(visits);
+        sceneLayers.Clear();
+        SetUpHere();
+        std::int32_t hanging = 0;
+        for (std::int32_t i = 0; i < ambient.spiderlings.elements.count; ++i)
+            hanging += ambient.spiderlings.elements[i]->IsActive();
+        return hanging;
+    };
+    EXPECT_EQ(spiderlingsAt("Game/Nav/Courtyard", 1, {}), 0);
+    EXPECT_EQ(spiderlingsAt("Game/Nav/Courtyard", 4, {}), 0);
+    EXPECT_EQ(spiderlingsAt("Game/Nav/Courtyard", 5, {}), 1);
+    EXPECT_EQ(spiderlingsAt("Game/Nav/Throne", 1, {}), 0);
+    EXPECT_EQ(spiderlingsAt("Game/Nav/Throne", 2, {u"KillSpiderlings"}), 3);
+    EXPECT_EQ(spiderlingsAt("Game/Nav/Throne", 1, {u"KillSpiderlings", u"SpiderlingPuzzleSolved"}), 0);
+}
+
+TEST_F(SceneAmbientEffectsTest, BothCanopiesShareOneEntry)
+{
+    LoadScene("Game/Nav/Canopy");
+    SetUpHere();
+    const std::int32_t mainCount = ambient.mainEffects.effects.count;
+    const std::int32_t backgroundCount = ambient.backgroundEffects.effects.count;
+    EXPECT_GT(mainCount + backgroundCount, 0);
+    LoadScene("Bonus/Nav/Canopy");
+    sceneLayers.Clear();
+    SetUpHere();
+    EXPECT_EQ(ambient.mainEffects.effects.count, mainCount);
+    EXPECT_EQ(ambient.backgroundEffects.effects.count, backgroundCount);
+}
+
+TEST_F(SceneAmbientEffectsTest, ForgeLightMapShowsThroughTheMainManager)
+{
+    AddTexture("nav.lightmap", 1280, 768);
+    LoadScene("Game/Nav/Forge");
+    SetUpHere();
+    SceneFlicker& lightMap = *ambient.flickers.elements[3];
+    ambient.Update(0.1f);
+    EXPECT_FALSE(lightMap.IsActive());
+    state.SetEvent(WideString(u"BlacksmithPuzzleSolved"), true);
+    ambient.Update(0.1f);
+    ambient.Update(0.1f);
+    EXPECT_TRUE(lightMap.IsActive());
+    EXPECT_TRUE(Lists(ambient.mainEffects, &lightMap));
+}
+
 TEST_F(SceneAmbientEffectsTest, CellarBatsFlyOnceAfterThePuzzle)
 {
     LoadScene("Game/Nav/CottageExterior");
