@@ -11,8 +11,8 @@ bool VisitRuleHolds()
     return scene && (scene->visits - 1) % 4 == 0;
 }
 
-void PlaceFairyDust(SceneAmbientEffects& scene, float rate, std::uint32_t colour, std::initializer_list<ScreenLight> lights,
-                    float depth)
+void PlaceFairyDust(SceneAmbientEffects& scene, float rate, std::uint32_t colour,
+                    std::initializer_list<ScreenLight> lights, float depth)
 {
     FairyDust* dust = scene.fairyDust.Acquire();
     dust->Setup(rate, colour);

@@ -57,8 +57,8 @@ struct LeafFall {
     float flutter;
 };
 
-void PlaceFairyDust(SceneAmbientEffects& scene, float rate, std::uint32_t colour, std::initializer_list<ScreenLight> lights,
-                    float depth);
+void PlaceFairyDust(SceneAmbientEffects& scene, float rate, std::uint32_t colour,
+                    std::initializer_list<ScreenLight> lights, float depth);
 void SetUpBeam(LightBeam& beam, const BeamShape& shape);
 void PlaceBeam(SceneAmbientEffects& scene, const BeamShape& shape, float depth, EffectManager& manager);
 void SetUpVines(Vines& vines, const FRect& area, float fadeSeconds, const WideString& removalEvent,
