@@ -4,13 +4,16 @@
 #include "Engine/Input/mousedevice.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
+#include "Game/effects/support/soundlog.h"
 #include "Game/sceneambient/locationtable.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -281,6 +284,15 @@ TEST_F(SceneAmbientEffectsTest, GuardianEyesReleaseBatsWhileOneIsFree)
 
 TEST_F(SceneAmbientEffectsTest, EveryLocationPlacesAndDrawsWithinItsPools)
 {
+    // Every picture the effects and the table name, so that each effect is armed and draws.
+    for (const char* name :
+         {"bats", "candleflame_normal", "clouds", "dust2", "eyes", "fire4", "fire7", "firefly", "fireflyglow",
+          "flare4", "flare5", "flare7", "leaves", "leaves2", "lightning3", "snow", "snowflakes",
+          "spiderling", "spiderling_thread", "splatter", "vine", "nav.chain1", "nav.chain2", "nav.chain3",
+          "nav.chain4", "nav.chain5", "nav.chain6", "nav.chandelier", "nav.crow_anim", "nav.eyeblink",
+          "nav.foliage1", "nav.foliage2", "nav.hay1", "nav.hay2", "nav.lantern1", "nav.lantern2", "nav.lightmap",
+          "nav.sign", "nav.tree1", "nav.tree2", "nav.tree_anim", "nav.vines2"})
+        AddGrid(name, 256, 256);
     EffectDriver driver{shader};
     for (const auto& table : {VillageForestMountainLocations(), CastleBonusHobLocations()}) {
         for (const LocationEntry& entry : table) {
@@ -425,6 +437,85 @@ TEST_F(SceneAmbientEffectsTest, UndercroftHoldsItsBatsUntilTheKegIsSmashed)
     sceneLayers.Clear();
     SetUpHere();
     EXPECT_EQ(ambient.pendingBats, nullptr) << "no bats once the keg is smashed";
+}
+
+// The town square's spiderling waits and the fox den's candles burn at sizes drawn anew
+// on every visit, within their ranges.
+TEST_F(SceneAmbientEffectsTest, DrawnValuesDifferFromVisitToVisit)
+{
+    const auto spiderlingDelay = [this] { return -ambient.spiderlings.elements[0]->timer; };
+    const auto candleScale = [this] { return ambient.candleFlames.elements[0]->scale; };
+    const struct {
+        const char* path;
+        std::function<float()> value;
+        float low, high;
+    } cases[] = {{"Game/Nav/TownSquare", spiderlingDelay, 0.5f, 2.5f}, {"Game/Hob/FoxDen", candleScale, 0.78f, 0.92f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        LoadScene(c.path);
+        std::vector<float> values;
+        for (const std::int32_t visits : {1, 5, 9}) {
+            SetVisits(visits);
+            sceneLayers.Clear();
+            SetUpHere();
+            values.push_back(c.value());
+            EXPECT_GE(values.back(), c.low);
+            EXPECT_LT(values.back(), c.high);
+        }
+        EXPECT_FALSE(values[0] == values[1] && values[1] == values[2]);
+    }
+}
+
+class SceneAmbientBatsSoundTest : public SceneAmbientEffectsTest {
+protected:
+    SoundLog sounds;
+
+    SceneAmbientBatsSoundTest() { sounds.AddSound(Loader(), "sfx.bats", 1); }
+    // The sounds go while their sound system is still there.
+    ~SceneAmbientBatsSoundTest() override { Loader().UnloadAll(); }
+
+    // The start delays still to run of the bats' sounds playing now.
+    std::vector<float> BatsSoundDelays() const
+    {
+        std::vector<float> delays;
+        for (int channel = 0; channel < sounds.sound.ChannelCount(); ++channel)
+            if (sounds.sound.IsChannelPlaying(channel) &&
+                std::string(sounds.sound.GetChannelSample(channel)->GetName()) == "sfx.bats")
+                delays.push_back(-sounds.sound.GetChannelTime(channel));
+        return delays;
+    }
+};
+
+// The cellar's bats fly at set-up, the undercroft's when the keg is smashed; each flight
+// is heard once, a fifth of a second after it starts.
+TEST_F(SceneAmbientBatsSoundTest, BatFlightsAreHeardAFifthOfASecondLate)
+{
+    const struct {
+        const char* path;
+        const char16_t* eventAtSetUp;
+        const char16_t* eventWhileThere;
+    } cases[] = {{"Game/Nav/CottageExterior", u"CellarPuzzleSolved", nullptr},
+                 {"Game/Nav/Undercroft", nullptr, u"KegSmash1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        LoadScene(c.path);
+        if (c.eventAtSetUp)
+            state.SetEvent(WideString(c.eventAtSetUp), true);
+        sceneLayers.Clear();
+        SetUpHere();
+        ambient.Update(0.05f);
+        EXPECT_EQ(BatsSoundDelays().size(), c.eventAtSetUp ? 1u : 0u);
+        if (c.eventWhileThere) {
+            state.SetEvent(WideString(c.eventWhileThere), true);
+            ambient.Update(0.05f);
+        }
+        const std::vector<float> delays = BatsSoundDelays();
+        ASSERT_EQ(delays.size(), 1u);
+        EXPECT_NEAR(delays[0], 0.2f, 1e-4f);
+        ambient.Update(0.05f);
+        EXPECT_EQ(BatsSoundDelays().size(), 1u) << "heard once";
+        sounds.sound.StopAll();
+    }
 }
 
 } // namespace
