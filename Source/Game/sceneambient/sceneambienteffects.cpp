@@ -7,6 +7,7 @@
 #include "Game/core/xmlattributes.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/sceneambient/locationtable.h"
+#include "Game/sceneambient/placements.h"
 #include "Strevan/Common/mempodpool.h"
 #include "Strevan/Common/narrowstring.h"
 #include "Strevan/Common/stringconversion.h"
@@ -186,14 +187,13 @@ void SceneAmbientEffects::LoadDistortions(const XmlNode* layers)
 
 void SceneAmbientEffects::LoadMasks(const XmlNode* layers)
 {
-    const GameState* game = GetGameState();
     MemPodPool<XmlNode*> elements;
     layers->FindChildren(u"MaskTexture", elements);
     for (std::int32_t i = 0; i < elements.count; ++i) {
         const XmlNode* element = elements[i];
-        if (HasAttribute(element, u"enable") && !game->IsEventSet(WideString(AttributeText(element, u"enable"))))
+        if (HasAttribute(element, u"enable") && !EventSet(AttributeText(element, u"enable")))
             continue;
-        if (HasAttribute(element, u"disable") && game->IsEventSet(WideString(AttributeText(element, u"disable"))))
+        if (HasAttribute(element, u"disable") && EventSet(AttributeText(element, u"disable")))
             continue;
         NarrowString name;
         WideToNarrow(WideString(AttributeText(element, u"texture")), name);

@@ -44,6 +44,7 @@
 #include "Game/setpieces/guardianforestpieces.h"
 #include "Game/setpieces/willowforgepieces.h"
 #include "Strevan/Common/camera.h"
+#include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/memobjpoolfixed.h"
 #include "Strevan/Common/vector.h"
 #include "Strevan/Common/widestring.h"
@@ -68,7 +69,7 @@ BatFlight MakeBatFlight(const Vector3& start, const Vector3& end, const Vector3&
 
 class SceneAmbientEffects : public IEffect {
 public:
-    static constexpr float chandelierPushSpeed = 3.14159265f / 60; // rad/s per click
+    static constexpr float chandelierPushSpeed = pi / 60; // rad/s per click
     static constexpr float chandelierCoolDownSeconds = 4;
 
     MouseDevice* mouse;

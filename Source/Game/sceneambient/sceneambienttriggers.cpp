@@ -13,8 +13,6 @@
 
 namespace {
 
-bool IsSet(const char16_t* event) { return EventSet(event); }
-
 const BeamShape willowBeams[] = {
     {24, 1, {150, -100, 0}, {690, -100, 0}, {180, 480, 0}, {980, 390, 0}, 0.2f, 0.8f, 0xFFC7BEFF},
     {9, 1, {260, -40, 0}, {320, -40, 0}, {490, 740, 0}, {630, 730, 0}, 0.2f, 0.5f, 0xFF8A8EED},
@@ -59,7 +57,7 @@ void SceneAmbientEffects::WatchCanopyEyes()
     if (!IsAt(u"game/nav/canopy"))
         return;
     GlowingEyes& eyes = *glowingEyes.elements[0];
-    const bool meatDropped = IsSet(u"MysteryMeatDropped");
+    const bool meatDropped = EventSet(u"MysteryMeatDropped");
     if (!eyes.IsActive() && !meatDropped) {
         const Vector3 point{607, 443, 8000};
         eyes.Setup(&point, 0xFFC90D0D);
@@ -73,7 +71,7 @@ void SceneAmbientEffects::WatchWillowBeams(float seconds)
 {
     if (!IsAt(u"game/nav/willow"))
         return;
-    const bool vinesRemoved = IsSet(u"WillowVinesRemoved");
+    const bool vinesRemoved = EventSet(u"WillowVinesRemoved");
     float alpha = 1;
     Distortion& willowVines = *distortions.elements[1];
     if (willowVines.IsActive() && vinesRemoved) {
@@ -101,7 +99,7 @@ void SceneAmbientEffects::WatchForgeLightMap()
     if (!IsAt(u"game/nav/forge"))
         return;
     SceneFlicker& lightMap = *flickers.elements[3];
-    if (!IsSet(u"BlacksmithPuzzleSolved") || lightMap.IsActive())
+    if (!EventSet(u"BlacksmithPuzzleSolved") || lightMap.IsActive())
         return;
     lightMap.Setup("nav.lightmap", 0, 0, 1280, 768, SceneFlicker::lamp);
     mainEffects.Add(&lightMap);
@@ -112,7 +110,7 @@ void SceneAmbientEffects::WatchAngelVines()
     if (!IsAt(u"game/nav/townsquare"))
         return;
     Vines& angelVines = *vines.elements[0];
-    if (angelVines.IsActive() || !IsSet(u"FountainAngelRestored") || IsSet(u"AngelVinesRemoved"))
+    if (angelVines.IsActive() || !EventSet(u"FountainAngelRestored") || EventSet(u"AngelVinesRemoved"))
         return;
     SetUpVines(angelVines, {210, 200, 100, 120}, 0.5f, WideString(u"AngelVinesRemoved"),
                {{{246, 220, 0}, {208, 161, 0}, 10},
@@ -126,7 +124,7 @@ void SceneAmbientEffects::WatchCaveEyeBlinks()
 {
     if (!IsAt(u"game/nav/cave"))
         return;
-    const bool freed = IsSet(u"CaveVarrokFreed");
+    const bool freed = EventSet(u"CaveVarrokFreed");
     const bool blinking = sceneAnimations.elements[0]->IsActive();
     if (freed && blinking) {
         for (std::int32_t i = 0; i < eyeBlinkCount; ++i)
@@ -150,7 +148,7 @@ void SceneAmbientEffects::WatchCaveEyeBlinks()
 
 void SceneAmbientEffects::WatchFoyerWebs()
 {
-    if (!IsAt(u"game/nav/foyer") || !IsSet(u"FoyerWebBlast") || IsSet(u"FoyerWebDestroyed"))
+    if (!IsAt(u"game/nav/foyer") || !EventSet(u"FoyerWebBlast") || EventSet(u"FoyerWebDestroyed"))
         return;
     GetGameState()->SetEvent(WideString(u"FoyerWebDestroyed"), true);
     const Vector3 point{640, 420, 0};
@@ -163,7 +161,7 @@ void SceneAmbientEffects::WatchDiningFire()
     if (!IsAt(u"game/nav/diningroom"))
         return;
     Fireplace& fire = *fireplaces.elements[0];
-    if (fire.IsActive() || !IsSet(u"DiningFireLit"))
+    if (fire.IsActive() || !EventSet(u"DiningFireLit"))
         return;
     fire.Setup(185, 505, 130, 10, 1.2f, 80);
     Show(fire, 4, mainEffects);
@@ -174,7 +172,7 @@ void SceneAmbientEffects::WatchCourtyardMembrane(float seconds)
     if (!IsAt(u"game/nav/courtyard"))
         return;
     Distortion& membrane = *distortions.elements[0];
-    const bool freed = IsSet(u"CourtyardVarrokFreed");
+    const bool freed = EventSet(u"CourtyardVarrokFreed");
     if (!membrane.IsActive() && !freed) {
         const FRect rect{0, 0, 128, 256};
         membrane.SetupAuto(FindTexture("nav.membrane2"), rect, 1);
@@ -193,7 +191,7 @@ void SceneAmbientEffects::WatchCourtyardMembrane(float seconds)
 
 void SceneAmbientEffects::WatchUndercroftBats()
 {
-    if (!IsAt(u"game/nav/undercroft") || !pendingBats || !IsSet(u"KegSmash1"))
+    if (!IsAt(u"game/nav/undercroft") || !pendingBats || !EventSet(u"KegSmash1"))
         return;
     FlyBats(*pendingBats, {496, 360, 18000}, {900, 150, 640}, {-5000, 5000, 0}, {0, -2000, 5000}, 30, 1.5f, 0.2f,
             pendingBats->GetDepth());
@@ -207,7 +205,7 @@ void SceneAmbientEffects::WatchForestTree()
     if (!IsAt(u"bonus/nav/forestentrance"))
         return;
     SceneAnimation& tree = *sceneAnimations.elements[0];
-    if (tree.IsActive() || !IsSet(u"ForestFogCleared"))
+    if (tree.IsActive() || !EventSet(u"ForestFogCleared"))
         return;
     ImageInfo image;
     image.Set(FindTexture("nav.tree_anim"), 0, 0, 256, 256, 2, 2, 1);
