@@ -235,7 +235,7 @@ TEST_F(DemoContent, JournalAndObjectivesNameWhatTheGameHas)
     ASSERT_NO_THROW(state.LoadDefinition("standard"));
     XmlNode* entries = state.GetDefinition().FindPath(u"game/journal");
     ASSERT_NE(entries, nullptr);
-    EXPECT_EQ(entries->GetChildCount(), 5);
+    EXPECT_EQ(entries->GetChildCount(), 6);
     state.Reset();
     EXPECT_EQ(state.GetJournalEntryCount(), 3) << "three entries are open from the start";
 
