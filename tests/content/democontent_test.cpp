@@ -154,11 +154,15 @@ TEST_F(DemoContent, GameDefinitionLoadsWithAGroupForEveryScene)
     std::set<std::string> linked;
     for (std::int32_t i = 0; i < village->links.count; ++i)
         linked.insert(Narrow(village->links[i].name.data));
-    EXPECT_EQ(linked, (std::set<std::string>{"village_yard", "well", "demo_hob", "throne"}));
+    EXPECT_EQ(linked, (std::set<std::string>{"village_yard", "well", "demo_hob", "throne", "canopy"}));
 
-    for (SceneInfo* scene : {village, throne, hob}) {
-        SCOPED_TRACE(Narrow(scene->name.data));
-        XmlNode* group = GroupOf(*scene);
+    // Every place entered by path, the chain beyond the village included.
+    for (std::int32_t i = 0; i < state.scenes.count; ++i) {
+        const SceneInfo& scene = state.scenes[i];
+        if (scene.path.count == 0)
+            continue;
+        SCOPED_TRACE(Narrow(scene.name.data));
+        XmlNode* group = GroupOf(scene);
         ASSERT_NE(group, nullptr);
         EXPECT_GT(group->GetChildCount(), 0);
     }
@@ -231,7 +235,7 @@ TEST_F(DemoContent, JournalAndObjectivesNameWhatTheGameHas)
     ASSERT_NO_THROW(state.LoadDefinition("standard"));
     XmlNode* entries = state.GetDefinition().FindPath(u"game/journal");
     ASSERT_NE(entries, nullptr);
-    EXPECT_EQ(entries->GetChildCount(), 5);
+    EXPECT_EQ(entries->GetChildCount(), 6);
     state.Reset();
     EXPECT_EQ(state.GetJournalEntryCount(), 3) << "three entries are open from the start";
 

@@ -1,10 +1,12 @@
 # A new game from the first start: title, village, key, gate, cottage search, F11
-# screenshot, throne room. Nothing is prepared.
+# screenshot (the banner on the wall now), throne room. Nothing is prepared.
 after() {
     check progress ./orvendel --item Key 1 0 --event GateOpen --event HobDone --complete demo_hob \
         --location throne --journal Journal_Gate
     # Where the key lay the grass shows; the gate stands open.
     check shot ScreenShot000.bmp 1280 768 300 620 6db353 640 360 fff1a8
+    # The banner hangs on the wall beside the open gate.
+    check shot ScreenShot000.bmp 1280 768 430 270 c0392b
     # That grass is flat: nothing shows over it in the grass colour, something does in any other.
     refute differs ScreenShot000.bmp 1280 768 290 610 20 20 6db353
     check differs ScreenShot000.bmp 1280 768 290 610 20 20 000000

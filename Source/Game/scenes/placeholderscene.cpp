@@ -1,7 +1,9 @@
 #include "Game/scenes/placeholderscene.h"
 
+#include "Engine/sceneview.h"
 #include "Game/core/ambientsound.h"
 #include "Game/core/gamestate.h"
+#include "Game/sceneambient/sceneambienteffects.h"
 #include "Strevan/Common/exception.h"
 
 void PlaceholderScene::SceneEnter() { DebugPrint("%s::SceneEnter\n", name_); }
@@ -25,4 +27,11 @@ SceneInfo* PlaceholderScene::EnterCurrentScene(const char16_t* ambience)
     else if (scene)
         sound.SetScene(scene->ambience);
     return scene;
+}
+
+void PlaceholderScene::DressLocation(SceneAmbientEffects& ambient, SceneView& view, const SceneInfo* scene)
+{
+    ambient.Setup(&view, scene ? scene->name : WideString());
+    ambient.SetDepth(ambientDepth);
+    view.Add(&ambient);
 }

@@ -41,6 +41,7 @@ void SceneHob::SceneEnter()
         list.Initialize(&builder);
     }
     view.SetScene(&builder);
+    DressLocation(ambient, view, scene);
 }
 
 void SceneHob::SceneExit()
@@ -118,6 +119,7 @@ void SceneHob::Update(const Timer& frame)
     if (!search)
         return;
     const float seconds = frame.GetDeltaSeconds() * TimeScale;
+    ambient.Update(seconds);
     view.Update(seconds);
     effects.Update(seconds);
     list.Update(seconds);

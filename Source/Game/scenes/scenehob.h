@@ -11,6 +11,7 @@
 #include "Game/effects/missclickspot.h"
 #include "Game/effects/objectpop.h"
 #include "Game/gameui/panelsearch.h"
+#include "Game/sceneambient/sceneambienteffects.h"
 #include "Game/scenes/placeholderscene.h"
 
 #include <cstdint>
@@ -38,6 +39,7 @@ public:
     HobSearch* search = nullptr;  // the game state's, of this scene
     SceneBuilder builder;
     SceneView view;
+    SceneAmbientEffects ambient; // drawn by the view
     MemPodPool<SceneObject*> hits; // scratch of the picks
     EffectManager effects{&view};
     EffectList<ObjectPop> pops;

@@ -48,11 +48,18 @@ void SceneNav::SceneEnter()
     location = EnterCurrentScene();
     builder.Load(location);
     view.SetScene(&builder);
+    DressLocation(ambient, view, location);
     actions.clear();
     if (location)
         LoadActions();
     panel.SetBusy(false);
     panel.GetInventoryPanel()->Setup();
+}
+
+void SceneNav::SceneExit()
+{
+    ambient.Stop();
+    PlaceholderScene::SceneExit();
 }
 
 void SceneNav::LoadActions()
@@ -117,7 +124,9 @@ void SceneNav::HandleInput()
     }
     // While the bar is in use or under the pointer, the actions and links take nothing.
     panel.SetBusy(bar.IsBusy() || bar.IsOverBar());
-
+    // The decorations take clicks only while the bar does not hold the pointer or an item.
+    if (!panel.IsBusy() && !bar.GetHeldItemInfo())
+        ambient.HandleInput();
     // A busy action (an open zoom) alone takes the input; so does one that turns busy.
     const std::vector<IAction*> ordered = OrderedActions();
     IAction* busy = BusyAction(ordered);
@@ -194,6 +203,7 @@ void SceneNav::Update(const Timer& frame)
     const float seconds = frame.GetDeltaSeconds() * TimeScale;
     for (const std::unique_ptr<IAction>& action : actions)
         action->Update(seconds);
+    ambient.Update(seconds);
     view.Update(seconds);
     panel.GetInventoryPanel()->Update(seconds);
     TakePickups();

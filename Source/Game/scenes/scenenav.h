@@ -6,6 +6,7 @@
 #include "Game/core/scenebuilder.h"
 #include "Game/director/helditem.h"
 #include "Game/gameui/uipanel.h"
+#include "Game/sceneambient/sceneambienteffects.h"
 #include "Game/scenes/placeholderscene.h"
 
 #include <cstdint>
@@ -24,11 +25,13 @@ public:
     SceneBuilder builder;
     SceneView view;
     UIPanel panel; // the actions' owner; holds the inventory bar
+    SceneAmbientEffects ambient; // drawn by the view
     std::vector<std::unique_ptr<IAction>> actions; // in the order of the location's links
 
     SceneNav();
 
     void SceneEnter() override;
+    void SceneExit() override;
     void HandleInput() override;
     void Update(const Timer& frame) override;
     void Render() override;
