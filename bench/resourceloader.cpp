@@ -6,11 +6,9 @@
 // kinds of scene change through the real texture maker on an offscreen device: a
 // group of 300 pictures from media.pack, 10 of them full-screen (target under 0.6 s),
 // and one with 2 full-screen pictures and 298 small ones (under 0.35 s), each against
-// its floor: zlib inflating the same pictures and the port's image reader decoding them
-// on one thread (stb's decoder beside it, the floor before libspng). After the timing
-// every picture must have been made at its size.
+// its floor: zlib and stb inflating and decoding the same pictures on one thread. After
+// the timing every picture must have been made at its size.
 #include "Port/d3d8/d3d8hooks.h"
-#include "Port/d3dx/imagefile.h"
 #include "Port/w32/windowrecord.h"
 #include "Strevan/Common/xmldocument.h"
 #include "Strevan/Graphics/DirectX/CanvasDX.h"
@@ -311,22 +309,10 @@ void SceneChangeTenFullScreen(benchmark::State& state) { SceneChange(state, u"Re
 
 void SceneChangeTwoFullScreen(benchmark::State& state) { SceneChange(state, u"Resources/narrow", "target: under 0.35 s"); }
 
-// The floor under a scene change: zlib inflating the group's pictures and the port's
-// image reader decoding them, on one thread as the loader does, without the archive, its
-// cipher, the copies into slices or the device.
+// The floor under a scene change: zlib inflating the group's pictures and stb decoding
+// them, on one thread as the loader does, without the archive, its cipher, the copies
+// into slices or the device.
 void InflateAndDecode(benchmark::State& state, const char* group)
-{
-    std::vector<std::uint8_t> png;
-    port::d3dx::Picture picture;
-    for (auto _ : state)
-        for (const PackedStream& stream : sceneMedia->pictures.at(group)) {
-            Inflate(stream, png);
-            benchmark::DoNotOptimize(port::d3dx::DecodeImage(png.data(), static_cast<UINT>(png.size()), &picture));
-        }
-}
-
-// The same with stb's PNG decoder, which the port used before.
-void InflateAndDecodeWithStb(benchmark::State& state, const char* group)
 {
     std::vector<std::uint8_t> png;
     for (auto _ : state)
@@ -343,16 +329,10 @@ void DecodeTenFullScreen(benchmark::State& state) { InflateAndDecode(state, "wid
 
 void DecodeTwoFullScreen(benchmark::State& state) { InflateAndDecode(state, "narrow"); }
 
-void StbDecodeTenFullScreen(benchmark::State& state) { InflateAndDecodeWithStb(state, "wide"); }
-
-void StbDecodeTwoFullScreen(benchmark::State& state) { InflateAndDecodeWithStb(state, "narrow"); }
-
 BENCHMARK(SceneChangeTenFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SceneChangeTwoFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DecodeTenFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DecodeTwoFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(StbDecodeTenFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(StbDecodeTwoFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LoadGroup)->Unit(benchmark::kMillisecond);
 BENCHMARK(UncompressEntries)->Unit(benchmark::kMillisecond);
 BENCHMARK(SwapGroupScripts)->Unit(benchmark::kMillisecond);
@@ -367,9 +347,7 @@ int main(int argc, char** argv)
     const std::vector<BenchmarkPair> pairs = {
         {"LoadGroup", "UncompressEntries"},
         {"SceneChangeTenFullScreen/real_time", "DecodeTenFullScreen/real_time", "the floor: inflate and PNG decoding"},
-        {"SceneChangeTwoFullScreen/real_time", "DecodeTwoFullScreen/real_time", "the floor: inflate and PNG decoding"},
-        {"DecodeTenFullScreen/real_time", "StbDecodeTenFullScreen/real_time", "the floor against stb's"},
-        {"DecodeTwoFullScreen/real_time", "StbDecodeTwoFullScreen/real_time", "the floor against stb's"}};
+        {"SceneChangeTwoFullScreen/real_time", "DecodeTwoFullScreen/real_time", "the floor: inflate and PNG decoding"}};
     const int result = RunBenchmarksWithRatios(argc, argv, pairs, [] {
         const bool made = sceneMedia->MadeGroup("wide") && sceneMedia->MadeGroup("narrow");
         std::printf("scene groups: %s\n", made ? "every picture made at its size" : "a picture was NOT made");

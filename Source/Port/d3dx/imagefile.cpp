@@ -1,7 +1,6 @@
 #include "Port/d3dx/imagefile.h"
 
 #include "Port/d3dx/dds.h"
-#include "Port/d3dx/pngfile.h"
 #include "Port/w32/picturebudget.h"
 
 #include <stb_image.h>
@@ -32,12 +31,10 @@ bool LooksLikeTga(const BYTE* data, UINT length)
     return knownType && knownBits && (mapType == 0 || (mapType == 1 && mapped));
 }
 
-bool IsPng(const BYTE* data, UINT length) { return StartsWith(data, length, "\x89PNG\r\n\x1a\n", 8); }
-
 // The kinds stb_image reads for us; GIF and the rest are refused.
 bool IsStbKind(const BYTE* data, UINT length)
 {
-    return length <= INT_MAX && (IsPng(data, length) ||
+    return length <= INT_MAX && (StartsWith(data, length, "\x89PNG\r\n\x1a\n", 8) ||
                                  StartsWith(data, length, "\xFF\xD8\xFF", 3) || StartsWith(data, length, "BM", 2) ||
                                  LooksLikeTga(data, length));
 }
@@ -96,7 +93,7 @@ bool PngChunksFit(const BYTE* data, UINT length)
 // Uncompressed pixels must all be in the file; compressed ones can only be capped.
 bool HoldsPixels(const BYTE* data, UINT length, std::uint64_t width, std::uint64_t height)
 {
-    if (IsPng(data, length))
+    if (StartsWith(data, length, "\x89PNG\r\n\x1a\n", 8))
         return PngChunksFit(data, length);
     if (StartsWith(data, length, "BM", 2))
         return LeastBmpBytes(data, length, width, height) <= length;
@@ -138,8 +135,6 @@ bool DecodeImage(const BYTE* data, UINT length, Picture* picture)
     ImageHeader header;
     if (!ReadStbHeader(data, length, &header))
         return false;
-    if (IsPng(data, length))
-        return DecodePng(data, length, header, picture);
     int width = 0, height = 0, channels = 0;
     const std::unique_ptr<stbi_uc, void (*)(void*)> rgba(
         stbi_load_from_memory(data, static_cast<int>(length), &width, &height, &channels, 4), stbi_image_free);
