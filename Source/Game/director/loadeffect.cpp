@@ -4,7 +4,7 @@
 #include "Game/core/gamestate.h"
 #include "Game/core/sceneref.h"
 #include "Game/core/voices.h"
-#include "Strevan/Graphics/shadermanager.h"
+#include "Game/effects/canvaspixels.h"
 
 namespace {
 
@@ -134,13 +134,6 @@ void LoadEffect::Render()
 {
     if (!IsActive())
         return;
-    ShaderManager* shader = ShaderManager::Instance();
-    Matrix4 centred;
-    centred.m41 = -static_cast<float>(GameProcess::GetScreenWidth()) / 2;
-    centred.m42 = -static_cast<float>(GameProcess::GetScreenHeight()) / 2;
-    shader->SetTransform(0, centred, false);
-    shader->SetScreenTransform(0, 0, 1, 1);
+    const CanvasPixels pixels;
     blackScreen.Render();
-    shader->RestoreTransform(2);
-    shader->RestoreTransform(0);
 }

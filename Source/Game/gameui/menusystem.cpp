@@ -3,9 +3,9 @@
 #include "Engine/Win32/gameprocess.h"
 #include "Game/core/players.h"
 #include "Game/core/soundeffects.h"
+#include "Game/effects/canvaspixels.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/dialogimage.h"
-#include "Strevan/Graphics/shadermanager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -407,12 +407,7 @@ void MenuSystem::RenderDialog()
 
 void MenuSystem::Render()
 {
-    ShaderManager* shader = ShaderManager::Instance();
-    Matrix4 centred;
-    centred.m41 = -ScreenWidth() / 2;
-    centred.m42 = -ScreenHeight() / 2;
-    shader->SetTransform(0, centred, false);
-    shader->SetScreenTransform(0, 0, 1, 1);
+    const CanvasPixels pixels;
     if (!IsActive())
         for (std::int32_t i = 0; i < subtitles.count; ++i)
             if (i != newSubtitleSlot && subtitles[i].IsActive())
@@ -421,8 +416,6 @@ void MenuSystem::Render()
         RenderDialog();
         drawn = false;
     }
-    shader->RestoreTransform(2);
-    shader->RestoreTransform(0);
 }
 
 void MenuSystem::ShowSubtitle(const char16_t* text, float delay) { ShowSubtitle(text, subtitleAnchor, delay); }

@@ -8,7 +8,7 @@
 #include "Game/core/hobsearch.h"
 #include "Game/core/soundeffects.h"
 #include "Game/gameui/menusystem.h"
-#include "Game/scenes/canvaspixels.h"
+#include "Game/effects/canvaspixels.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Win32/clock.h"
 

@@ -9,7 +9,7 @@
 #include "Game/director/actionregistry.h"
 #include "Game/director/zonehelper.h"
 #include "Game/gameui/menusystem.h"
-#include "Game/scenes/canvaspixels.h"
+#include "Game/effects/canvaspixels.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Win32/clock.h"
 

@@ -1,4 +1,4 @@
-#include "Game/scenes/canvaspixels.h"
+#include "Game/effects/canvaspixels.h"
 
 #include "Engine/Win32/gameprocess.h"
 #include "Strevan/Common/matrix4.h"
