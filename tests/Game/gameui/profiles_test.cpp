@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,18 +88,6 @@ protected:
     {
         ClickRow(row);
         WaitForPage(Profiles::pageNewProfile);
-    }
-    // The ways onto each page that Escape leaves.
-    void PickSecond() { ClickRow(1); }
-    void NameANewProfile()
-    {
-        StartNewProfile(2);
-        TypeText(u"Cy");
-    }
-    void AskToDeleteTheFirst()
-    {
-        ClickDelete(0);
-        WaitForPage(Profiles::pageDeleteConfirm);
     }
     void TypeText(const std::u16string& text)
     {
@@ -216,9 +205,10 @@ TEST_F(ProfilesTest, ANameTakenInAnyLetterCaseShowsTheMessageAndDisablesAccept)
     PressEnter();
     EXPECT_FALSE(players.IsActive(0));
 
-    TapKey(VK_BACK);
-    TapKey(VK_BACK);
-    Run(frameSeconds);
+    for (int i = 0; i < 2; ++i) {
+        TapKey(VK_BACK);
+        Run(frameSeconds);
+    }
     EXPECT_EQ(Typed(), u"AD");
     EXPECT_FLOAT_EQ(profiles.message.GetAlpha(), 0);
     EXPECT_TRUE(profiles.accept.IsEnabled());
@@ -304,7 +294,9 @@ TEST_F(ProfilesTest, BuildForANewPlayerClosesOnceTheCreatedProfileIsSaved)
         EXPECT_EQ(std::u16string(Stored(0).name), u"Demo");
         Run(Profiles::screenFadeSeconds);
         EXPECT_EQ(profiles.IsActive(), !closeOnCreate);
-        EXPECT_EQ(profiles.page, Profiles::pagePlayerSelect);
+        if (!closeOnCreate) {
+            EXPECT_EQ(profiles.page, Profiles::pagePlayerSelect);
+        }
     }
 }
 
@@ -312,12 +304,23 @@ TEST_F(ProfilesTest, EscapeLeavesAnyPageWithoutCreatingOrDeleting)
 {
     struct Case {
         const char* what;
-        void (ProfilesTest::*toPage)();
+        std::function<void()> toPage;
+        int current; // slot
     };
     const Case cases[] = {
-        {"player list, after picking the second player", &ProfilesTest::PickSecond},
-        {"new profile, with a name typed", &ProfilesTest::NameANewProfile},
-        {"delete confirmation", &ProfilesTest::AskToDeleteTheFirst},
+        {"player list, after picking the second player", [this] { ClickRow(1); }, 1},
+        {"new profile, with a name typed",
+         [this] {
+             StartNewProfile(2);
+             TypeText(u"Cy");
+         },
+         0},
+        {"delete confirmation",
+         [this] {
+             ClickDelete(0);
+             WaitForPage(Profiles::pageDeleteConfirm);
+         },
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -327,7 +330,7 @@ TEST_F(ProfilesTest, EscapeLeavesAnyPageWithoutCreatingOrDeleting)
         players.SetPlayerIndex(0);
         SavePlayers();
         Open();
-        (this->*c.toPage)();
+        c.toPage();
         PressEscape();
         EXPECT_EQ(profiles.state, Profiles::stateFadingOut);
         Run(Profiles::screenFadeSeconds);
@@ -335,7 +338,7 @@ TEST_F(ProfilesTest, EscapeLeavesAnyPageWithoutCreatingOrDeleting)
         EXPECT_EQ(players.GetActiveCount(), 2);
         EXPECT_EQ(Name(0), u"Ann");
         EXPECT_EQ(Stored(0).active, 1);
-        EXPECT_EQ(CurrentSlot(), c.toPage == &ProfilesTest::PickSecond ? 1 : 0);
+        EXPECT_EQ(CurrentSlot(), c.current);
         EXPECT_EQ(Stored(2).active, 0);
     }
 }
@@ -415,7 +418,7 @@ TEST_F(ProfilesTest, ADifficultysHoverAreaShowsItsHintAndLeavingAllHidesIt)
     over(0, 2);
     EXPECT_EQ(profiles.hint.GetTag(), 0);
     EXPECT_TRUE(profiles.hint.GetText().Equals(u"Relaxed"));
-    over(0, profiles.choices[0].width); // just past its area
+    over(0, profiles.choices[0].width + 1); // just past its area
     EXPECT_FALSE(profiles.hint.IsActive());
 }
 

@@ -98,9 +98,11 @@ TEST_F(SceneTitleTest, PlayWithoutAPlayerAsksForOneAndStartsOnceTheScreenClosesW
     EXPECT_FALSE(title.profiles.IsActive());
     EXPECT_EQ(GetRequestedSceneRef().scene, sceneNone) << "closed without a player";
 
+    keyboard.Clear();
+    keyboard.NextFrame();
     Point(10, 10, true);
     title.HandleInput();
-    ASSERT_TRUE(title.profiles.IsActive());
+    ASSERT_TRUE(title.profiles.IsActive()) << "a click opens it again";
     players.CreatePlayer(1, u"Ann");
     players.SetPlayerIndex(1);
     pass(0.1f);
