@@ -26,11 +26,12 @@ constexpr const char16_t* choiceCaptions[Profiles::choiceCount] = {u"Profiles_Ea
 constexpr const char16_t* choiceHints[Profiles::choiceCount] = {u"Profiles_EasyHint", u"Profiles_NormalHint",
                                                                 u"Profiles_ExpertHint"};
 
-void SetupText(TextBox8& box, const char* font, std::int32_t x, std::int32_t width)
+// A line centred on its position, across the panel.
+void SetupText(TextBox8& box, const char* font)
 {
     box.SetFont(FindFont(font));
     box.SetFlags(wrappedCentred);
-    box.SetRect(x, 0, width, 32);
+    box.SetRect(-512, 0, 1024, 32);
 }
 
 // Accept and cancel: the same image in every state but the over one.
@@ -92,8 +93,9 @@ void Profiles::Build(bool closeOnCreate)
     normalFont = FindFont("font_panelui");
     overFont = FindFont("font_paneluiover");
 
+    ITexture* sheet = FindTexture(profilesSheet);
     SetupBackdrop(dim);
-    SetupPiece(panel, FindTexture(profilesSheet), 0, 0, 1024, 576, 0, 0);
+    SetupPiece(panel, sheet, 0, 0, 1024, 576, 0, 0);
     SetupPiece(pointer, FindTexture("ui_inventory"), 40, 80, 64, 40, 1, 0);
     pointer.SetFlipX(true);
 
@@ -106,13 +108,12 @@ void Profiles::Build(bool closeOnCreate)
     nameBox.SetText(u"");
     nameBox.ResetEditing();
 
-    SetupText(title, "font_objectivebody", -512, 1024);
+    SetupText(title, "font_objectivebody");
     title.SetLineSpacing(-6);
-    SetupText(message, "font_tutorial", -512, 1024);
-    SetupText(difficultyCaption, "font_objectivebody", -512, 1024);
+    SetupText(message, "font_tutorial");
+    SetupText(difficultyCaption, "font_objectivebody");
     SetExpandedText(difficultyCaption, u"Profiles_Difficulty");
 
-    ITexture* sheet = FindTexture(profilesSheet);
     Font* buttonFont = FindFont("font_objectivebody");
     SetupActionButton(accept, sheet, buttonFont);
     SetupActionButton(cancel, sheet, buttonFont);
