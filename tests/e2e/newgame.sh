@@ -1,6 +1,9 @@
-# A new game from the first start: title, village, key, gate, cottage search, F11
-# screenshot (the banner on the wall now), throne room. Nothing is prepared.
+# A new game from the first start: title, the profile screen (a player "Demo" made in
+# the first slot), village, key, gate, cottage search, F11 screenshot (the banner on the
+# wall now), throne room. Nothing is prepared.
 after() {
+    check progress ./orvendel --player 0 Demo --difficulty 1
+    refute progress ./orvendel --player 1 Demo
     check progress ./orvendel --item Key 1 0 --event GateOpen --event HobDone --complete demo_hob \
         --location throne --journal Journal_Gate
     # Where the key lay the grass shows; the gate stands open.

@@ -9,12 +9,6 @@ void SceneIntro::SceneEnter()
     PlaceholderScene::SceneEnter();
     LoadStartupConfiguration();
     LoadPlayers();
-    Players& players = *Players::Instance();
-    if (!players.IsActive(0)) {
-        players.CreatePlayer(0, u"Demo");
-        players.SetPlayerIndex(0);
-        SavePlayers();
-    }
     EnterCurrentScene(u"Intro");
     PostSceneRequest(SceneRefTitle);
 }

@@ -3,12 +3,14 @@
 #include "Engine/Input/inputdevicepool.h"
 #include "Engine/Input/keyboarddevice.h"
 #include "Engine/Input/mousedevice.h"
+#include "Engine/Win32/timescale.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/players.h"
 #include "Game/gameui/menusystem.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Resources/itexture.h"
 #include "Strevan/Resources/resourceloader.h"
+#include "Strevan/Win32/clock.h"
 
 namespace {
 // Where a game without a saved location starts.
@@ -27,6 +29,8 @@ void SceneTitle::SceneEnter()
 {
     PlaceholderScene::SceneEnter();
     EnterCurrentScene(u"Title");
+    profiles.Stop();
+    waitingForProfile = false;
     auto* picture = dynamic_cast<ITexture*>(ResourceLoader::Instance()->Find(backgroundName));
     hasBackground = picture != nullptr;
     if (hasBackground) {
@@ -35,8 +39,14 @@ void SceneTitle::SceneEnter()
     }
 }
 
-void SceneTitle::Update(const Timer&)
+void SceneTitle::Update(const Timer& frame)
 {
+    profiles.Update(frame.GetDeltaSeconds() * TimeScale);
+    if (waitingForProfile && !profiles.IsActive()) {
+        waitingForProfile = false;
+        if (GetCurrentProfile()->IsActive())
+            StartGame();
+    }
     if (hasBackground)
         background.Commit();
 }
@@ -45,12 +55,16 @@ void SceneTitle::Render()
 {
     if (hasBackground)
         background.Render();
+    profiles.Render();
 }
 
 void SceneTitle::HandleInput()
 {
     if (GetGameState()->GetPendingLocation().count > 0)
         return; // the game is starting
+    profiles.ShowNameEntry();
+    if (profiles.IsActive())
+        return;
     if (ProfileDamaged) {
         ProfileDamaged = false;
         OpenDialog(u"CorruptProfile");
@@ -62,6 +76,16 @@ void SceneTitle::HandleInput()
     }
     if (!mouse->WasPressed(MouseDevice::buttonLeft) && !keyboard->WasPressed(startKey))
         return;
+    if (!GetCurrentProfile()->IsActive()) {
+        profiles.Build(true);
+        waitingForProfile = true;
+        return;
+    }
+    StartGame();
+}
+
+void SceneTitle::StartGame()
+{
     PlayerProfile& profile = *GetCurrentProfile();
     profile.SetMode(0);
     profile.CountPlayStart();

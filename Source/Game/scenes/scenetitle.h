@@ -1,8 +1,10 @@
 #pragma once
 // The title screen, for now a stand-in without the menu: it shows "title.background"
 // when the title's resources have one, and a click or Enter starts the standard game at
-// the saved location.
+// the saved location. Without a profile in use the profile screen asks for one first,
+// and the game starts once it has closed with one.
 #include "Engine/sprite.h"
+#include "Game/gameui/profiles.h"
 #include "Game/scenes/placeholderscene.h"
 
 #include <cstdint>
@@ -18,6 +20,8 @@ public:
     KeyboardDevice* keyboard;
     Sprite background;
     bool hasBackground = false;
+    Profiles profiles;
+    bool waitingForProfile = false; // the game starts once the profile screen closes with one
 
     SceneTitle();
 
@@ -25,4 +29,7 @@ public:
     void HandleInput() override;
     void Update(const Timer& frame) override;
     void Render() override;
+
+private:
+    void StartGame();
 };

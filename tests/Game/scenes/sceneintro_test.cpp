@@ -56,19 +56,18 @@ protected:
     static std::u16string Name(PlayerProfile& profile) { return profile.GetStats()->name; }
 };
 
-TEST_F(SceneIntroTest, MakesAndSavesTheDemoPlayerWhenTheFirstSlotIsFree)
+TEST_F(SceneIntroTest, MakesNoPlayerAtTheFirstStart)
 {
     SceneIntro intro;
     FreshPlayers();
     intro.SceneEnter();
-    EXPECT_TRUE(players->IsActive(0));
-    EXPECT_EQ(Name(*GetCurrentProfile()), u"Demo");
+    EXPECT_EQ(players->GetActiveCount(), 0) << "the title asks for one";
+    EXPECT_FALSE(GetCurrentProfile()->IsActive());
     EXPECT_EQ(GetRequestedSceneRef().scene, sceneTitle);
     EXPECT_EQ(std::u16string(GetRequestedSceneRef().path.data), u"Resources/Title");
 
     FreshPlayers().Load();
-    EXPECT_TRUE(players->IsActive(0));
-    EXPECT_EQ(Name(players->GetPlayer(0)), u"Demo");
+    EXPECT_EQ(players->GetActiveCount(), 0) << "nothing saved";
 }
 
 TEST_F(SceneIntroTest, KeepsThePlayerOfTheFirstSlot)

@@ -27,6 +27,8 @@ TEST_F(SceneTitleTest, ClickOrEnterStartsTheStandardGameAtTheSavedLocation)
         {"new game by Enter", nullptr, true, u"village", u"Resources/Game/Nav/Village"},
         {"saved location", u"Cave", false, u"Cave", u"Resources/Game/Nav/Cave"},
     };
+    Players::Instance()->CreatePlayer(0, u"Ann");
+    Players::Instance()->SetPlayerIndex(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LoadScenes("<village type=\"nav\" path=\"Game/Nav/Village\"/><Cave type=\"nav\" path=\"Game/Nav/Cave\"/>");
@@ -63,6 +65,53 @@ TEST_F(SceneTitleTest, ClickOrEnterStartsTheStandardGameAtTheSavedLocation)
         title.HandleInput(); // the press again while the game starts: no second start
         EXPECT_EQ(profile.stats[0].playsStarted, plays + 1);
     }
+}
+
+TEST_F(SceneTitleTest, PlayWithoutAPlayerAsksForOneAndStartsOnceTheScreenClosesWithOne)
+{
+    shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 14, 1);
+    MenuSystem menus;
+    LoadScenes("<village type=\"nav\" path=\"Game/Nav/Village\"/>");
+    Players& players = *Players::Instance();
+    for (int slot = 0; slot < Players::maxPlayers; ++slot)
+        players.RemovePlayer(slot);
+    SceneTitle title;
+    title.SceneEnter();
+    const auto pass = [&](float seconds) {
+        frame.deltaTicks = static_cast<std::int64_t>(seconds / frame.secondsPerTick);
+        shader.LockVertexBuffers();
+        title.Update(frame);
+        shader.UnlockVertexBuffers();
+    };
+    const auto press = [&](int key) {
+        Press(key);
+        Point(10, 10);
+        title.HandleInput();
+    };
+
+    press(SceneTitle::startKey);
+    ASSERT_TRUE(title.profiles.IsActive());
+    EXPECT_TRUE(title.profiles.closeAfterCreate);
+    press(VK_ESCAPE);
+    EXPECT_TRUE(menus.stack.empty()) << "Escape was the profile screen's";
+    pass(0.5f);
+    EXPECT_FALSE(title.profiles.IsActive());
+    EXPECT_EQ(GetRequestedSceneRef().scene, sceneNone) << "closed without a player";
+
+    keyboard.Clear();
+    keyboard.NextFrame();
+    Point(10, 10, true);
+    title.HandleInput();
+    ASSERT_TRUE(title.profiles.IsActive()) << "a click opens it again";
+    players.CreatePlayer(1, u"Ann");
+    players.SetPlayerIndex(1);
+    pass(0.1f);
+    EXPECT_EQ(GetRequestedSceneRef().scene, sceneNone) << "not while the screen is open";
+    press(VK_ESCAPE);
+    pass(0.5f);
+    EXPECT_EQ(Text(state.GetPendingLocation()), u"village");
+    EXPECT_EQ(GetRequestedSceneRef().scene, sceneNavigation);
+    EXPECT_EQ(players.GetPlayer(1).stats[0].playsStarted, 1);
 }
 
 TEST_F(SceneTitleTest, ShowsItsPictureWhenTheTitleResourcesHaveOne)

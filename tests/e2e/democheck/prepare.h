@@ -3,7 +3,7 @@
 //     [--interaction <scene> <name>]... [--item <name> <count>]... [--event <name>]...
 //     [--scene-data <scene> <hex bytes>]... [--location <scene>] [--extras-unlocked]
 // A start state without playing: a new game for the player (slot 0 "Demo" unless given,
-// as the game's first start makes it), with the progress the options give, written
+// as the new game's scenario names it on the profile screen), with the progress the options give, written
 // through the game's own save store. The steps apply in their order to the mode's game
 // state (mode 0 unless given): an interaction is completed with its awards, and item
 // awards are picked up at once; items are acquired; events set; the location is saved

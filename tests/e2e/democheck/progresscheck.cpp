@@ -45,9 +45,23 @@ int CheckProgress(int count, char** args)
         const auto value = [&](int offset) -> const char* {
             return at + offset < count ? args[at + offset] : nullptr;
         };
-        int acquired = 0, held = 0;
+        int acquired = 0, held = 0, slot = 0, difficulty = 0;
         double volume = 0;
-        if (option == "--item" && value(3) && ReadNumber(value(2), 0, INT_MAX, acquired)
+        if (option == "--player" && value(2) && ReadNumber(value(1), 0, Players::maxPlayers - 1, slot)) {
+            PlayerProfile& player = players.GetPlayer(slot);
+            NarrowString name;
+            WideToNarrow(WideString(player.GetStats()->name), name);
+            if (&player != &players.GetCurrentProfile())
+                Mismatch(std::string("the current player is not the one of slot ") + value(1));
+            else if (name.data != std::string(value(2)))
+                Mismatch(std::string("the player is \"") + name.data + "\", not " + value(2));
+            at += 2;
+        } else if (option == "--difficulty" && value(1) && ReadNumber(value(1), 0, 2, difficulty)) {
+            const std::int32_t chosen = players.GetCurrentProfile().GetDifficulty();
+            if (chosen != difficulty)
+                Mismatch("difficulty is " + std::to_string(chosen) + ", not " + value(1));
+            ++at;
+        } else if (option == "--item" && value(3) && ReadNumber(value(2), 0, INT_MAX, acquired)
             && ReadNumber(value(3), 0, INT_MAX, held)) {
             const ItemInfo* item = state.FindItem(Wide(value(1)));
             if (!item)
