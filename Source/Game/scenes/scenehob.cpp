@@ -60,7 +60,8 @@ void SceneHob::SceneExit()
 
 void SceneHob::HandleInput()
 {
-    if (keyboard->WasPressed(VK_ESCAPE) && GetGameState()->GetPendingLocation().count == 0) {
+    // An open book takes Escape itself.
+    if (keyboard->WasPressed(VK_ESCAPE) && !panel.IsBusy() && GetGameState()->GetPendingLocation().count == 0) {
         OpenDialog(u"ConfirmMainMenu");
         return;
     }

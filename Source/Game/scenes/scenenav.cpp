@@ -105,7 +105,8 @@ void SceneNav::HandleInput()
     GameState& state = *GetGameState();
     if (!location || state.GetPendingLocation().count > 0)
         return;
-    if (keyboard->WasPressed(VK_ESCAPE)) {
+    // An open book takes Escape itself.
+    if (keyboard->WasPressed(VK_ESCAPE) && !panel.IsBusy()) {
         OpenDialog(u"ConfirmMainMenu");
         return;
     }

@@ -206,6 +206,10 @@ TEST_F(SceneNavTest, ANewJournalEntryIsNotedOnceTheSceneHasSettled)
 TEST_F(SceneNavTest, EscapeAsksBeforeReturningToTheTitle)
 {
     MenuSystem menus;
+    nav.panel.guide.Open();
+    PressKey(VK_ESCAPE);
+    EXPECT_TRUE(menus.stack.empty()) << "the open guide takes Escape";
+    nav.panel.guide.Stop();
     PressKey(VK_ESCAPE);
     ASSERT_EQ(menus.stack.size(), 1u);
     EXPECT_EQ(menus.stack[0], &menus.confirmTitleMenu);
