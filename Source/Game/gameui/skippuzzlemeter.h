@@ -60,6 +60,7 @@ public:
     void Setup();
     void HandleInput();
     float GetCharge() const { return charge; }
+    // Held within 0..1; NaN counts as empty.
     void SetCharge(float newCharge);
     bool IsSkipRequested() const { return skipRequested; }
     // The skip button is held or a press on it is.
@@ -69,4 +70,13 @@ public:
     bool IsActive() override { return state >= 0; }
     void Update(float seconds) override;
     void Stop() override;
+
+private:
+    void SetUpGlow();
+    void SetUpChain(SkipMeterChain& chain, float side);
+    // Gear 0 follows the meter; the belt's path, the gears' turn and the ribbon follow.
+    void BuildChain(SkipMeterChain& chain);
+    void BuildBelt(SkipMeterChain& chain);
+    // Back and fill at the top-left corner, the fill cut to the shown fraction.
+    void PlaceFill(float left, float top, float shown);
 };
