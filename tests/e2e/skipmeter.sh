@@ -1,0 +1,7 @@
+before() {
+    prepare --player 0 demo --interaction village_yard TakeKey --interaction village_yard OpenGate --location throne
+}
+after() {
+    cp ./*.bmp /tmp/shots52/
+    check progress ./orvendel --location throne
+}
