@@ -103,6 +103,17 @@ protected:
 
     void TearDown() override { loader.UnloadAll(); }
 
+    // The names of the resources loaded with every group.
+    static std::set<std::string> IndexedNames()
+    {
+        std::set<std::string> names;
+        if (const XmlNode* index = GetResourceIndex().FindPath(u"Resources"))
+            for (std::int32_t i = 0; i < index->GetChildCount(); ++i)
+                if (const char16_t* name = index->GetChild(i)->GetAttribute(u"name"))
+                    names.insert(Narrow(name));
+        return names;
+    }
+
     // The resource group a scene of the definition is entered with.
     XmlNode* GroupOf(const SceneInfo& scene)
     {
@@ -247,12 +258,7 @@ TEST_F(DemoContent, JournalAndObjectivesNameWhatTheGameHas)
     state.Reset();
     EXPECT_EQ(state.GetJournalEntryCount(), 3) << "three entries are open from the start";
 
-    std::set<std::string> indexed;
-    const XmlNode* index = GetResourceIndex().FindPath(u"Resources");
-    ASSERT_NE(index, nullptr);
-    for (std::int32_t i = 0; i < index->GetChildCount(); ++i)
-        if (const char16_t* name = index->GetChild(i)->GetAttribute(u"name"))
-            indexed.insert(Narrow(name));
+    const std::set<std::string> indexed = IndexedNames();
     FilePackStream pack;
     ASSERT_TRUE(pack.OpenArchive(packPath.c_str(), key.data(), archiveKeyLength));
     std::int32_t texts = 0;
@@ -300,12 +306,7 @@ TEST_F(DemoContent, JournalAndObjectivesNameWhatTheGameHas)
 // and the skip meter's are loaded with every group; the puzzle's background with its own.
 TEST_F(DemoContent, PanelNamesWhatTheGameHas)
 {
-    std::set<std::string> indexed;
-    const XmlNode* index = GetResourceIndex().FindPath(u"Resources");
-    ASSERT_NE(index, nullptr);
-    for (std::int32_t i = 0; i < index->GetChildCount(); ++i)
-        if (const char16_t* name = index->GetChild(i)->GetAttribute(u"name"))
-            indexed.insert(Narrow(name));
+    const std::set<std::string> indexed = IndexedNames();
     for (const char* name :
          {"ui_inventory", "ui_map", "puzzle.skipchain", "ash", "fire7", "flare7", "hint_ribbon", "flare4", "star9",
           "journalpen", "font_panelui", "font_paneluiover", "font_titlebutton", "sfx.hintclick", "sfx.hintshard",
