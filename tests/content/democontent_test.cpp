@@ -2,6 +2,7 @@
 // its archive), read through the game's own loaders.
 #include "Game/core/gamestate.h"
 #include "Game/core/scenebuilder.h"
+#include "Game/core/sceneref.h"
 #include "Game/core/startupconfig.h"
 #include "Game/gameui/mapoutline.h"
 #include "Engine/path.h"
@@ -102,6 +103,17 @@ protected:
 
     void TearDown() override { loader.UnloadAll(); }
 
+    // The names of the resources loaded with every group.
+    static std::set<std::string> IndexedNames()
+    {
+        std::set<std::string> names;
+        if (const XmlNode* index = GetResourceIndex().FindPath(u"Resources"))
+            for (std::int32_t i = 0; i < index->GetChildCount(); ++i)
+                if (const char16_t* name = index->GetChild(i)->GetAttribute(u"name"))
+                    names.insert(Narrow(name));
+        return names;
+    }
+
     // The resource group a scene of the definition is entered with.
     XmlNode* GroupOf(const SceneInfo& scene)
     {
@@ -148,8 +160,15 @@ TEST_F(DemoContent, GameDefinitionLoadsWithAGroupForEveryScene)
     EXPECT_TRUE(throne->locked) << "the throne room opens with the gate";
     EXPECT_FALSE(village->locked);
     EXPECT_NE(state.FindHobSearch(WideString(u"demo_hob")), nullptr);
-    ASSERT_EQ(throne->links.count, 1);
-    EXPECT_TRUE(throne->links[0].name.Equals(u"village"));
+    std::set<std::string> fromThrone;
+    for (std::int32_t i = 0; i < throne->links.count; ++i)
+        fromThrone.insert(Narrow(throne->links[i].name.data));
+    EXPECT_EQ(fromThrone, (std::set<std::string>{"village", "puzzle_demo"}));
+    SceneInfo* puzzle = state.FindScene(WideString(u"puzzle_demo"));
+    ASSERT_NE(puzzle, nullptr);
+    EXPECT_EQ(puzzle->kind, sceneKindPuzzle);
+    EXPECT_EQ(puzzle->directorScene, scenePuzzle);
+    EXPECT_FALSE(puzzle->locked);
 
     std::set<std::string> linked;
     for (std::int32_t i = 0; i < village->links.count; ++i)
@@ -239,12 +258,7 @@ TEST_F(DemoContent, JournalAndObjectivesNameWhatTheGameHas)
     state.Reset();
     EXPECT_EQ(state.GetJournalEntryCount(), 3) << "three entries are open from the start";
 
-    std::set<std::string> indexed;
-    const XmlNode* index = GetResourceIndex().FindPath(u"Resources");
-    ASSERT_NE(index, nullptr);
-    for (std::int32_t i = 0; i < index->GetChildCount(); ++i)
-        if (const char16_t* name = index->GetChild(i)->GetAttribute(u"name"))
-            indexed.insert(Narrow(name));
+    const std::set<std::string> indexed = IndexedNames();
     FilePackStream pack;
     ASSERT_TRUE(pack.OpenArchive(packPath.c_str(), key.data(), archiveKeyLength));
     std::int32_t texts = 0;
@@ -286,6 +300,28 @@ TEST_F(DemoContent, JournalAndObjectivesNameWhatTheGameHas)
     for (const char16_t* name : {u"Panel_Guide", u"Panel_Map", u"TimeFormat1", u"TimeFormat2", u"GameGuide_Title_CE",
                                  u"GameGuide_Header_CE", u"GameGuide_NoObjectives", u"Guide_Help", u"Guide_Strategy"})
         EXPECT_FALSE(Expanded(name).empty()) << Narrow(name);
+}
+
+// The in-game panel's art, fonts, sounds and texts, the hint streaks', the journal note's
+// and the skip meter's are loaded with every group; the puzzle's background with its own.
+TEST_F(DemoContent, PanelNamesWhatTheGameHas)
+{
+    const std::set<std::string> indexed = IndexedNames();
+    for (const char* name :
+         {"ui_inventory", "ui_map", "puzzle.skipchain", "ash", "fire7", "flare7", "hint_ribbon", "flare4", "star9",
+          "journalpen", "font_panelui", "font_paneluiover", "font_titlebutton", "sfx.hintclick", "sfx.hintshard",
+          "sfx.hintrestored", "sfx.skipmetercharged", "sfx.mouseover", "sfx.mouseclick", "sfx.hintused",
+          "sfx.journalnote"})
+        EXPECT_TRUE(indexed.contains(name)) << name;
+    for (const char16_t* name : {u"Panel_Guide", u"Panel_Menu", u"Hint_Panel_HintLocked", u"Hint_Panel_HintHob",
+                                 u"Hint_Panel_HintAvailable", u"Hint_Panel_HintCooldown", u"Hint_Panel_JournalButton",
+                                 u"Button_Skip", u"SkipPuzzleWarning"})
+        EXPECT_FALSE(Expanded(name).empty()) << Narrow(name);
+
+    const XmlNode* puzzle = GetResourceIndex().FindPath(u"Resources/Game/Puzzle/Demo");
+    ASSERT_NE(puzzle, nullptr);
+    ASSERT_EQ(puzzle->GetChildCount(), 1);
+    EXPECT_EQ(std::u16string(puzzle->GetChild(0)->GetAttribute(u"name")), u"puzzle.background");
 }
 
 // Every location of the map is a scene of the definition with a name in the table and an

@@ -1,4 +1,5 @@
 #include "e2e/democheck/prepare.h"
+#include "e2e/democheck/progresscheck.h"
 
 #include "Engine/gamesave.h"
 #include "Game/core/definitionfixture.h"
@@ -162,6 +163,42 @@ TEST_F(PrepareProgressTest, UnknownNamesAreNamedAndNothingIsSaved)
     }
     EXPECT_EQ(store.records.count, 0);
     EXPECT_FALSE(std::filesystem::exists(folder / "system.sav"));
+}
+
+// The hints used in the whole game and the journal read to its newest known entry, as
+// the progress check reads them from the current player.
+TEST_F(PrepareProgressTest, ProgressChecksHintsUsedAndJournalRead)
+{
+    std::string error;
+    ASSERT_TRUE(Prepare({}, error)) << error;
+    PlayerProfile& profile = Start().GetCurrentProfile();
+    struct Case {
+        const char* what;
+        Arguments expectations;
+        int status;
+        const char* message; // printed when it fails
+    };
+    const auto check = [&](Case c) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(CheckProgressOptions(*players, Standard(), c.expectations.Count(), c.expectations.Values()),
+                  c.status);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_NE(printed.find(c.message), std::string::npos) << printed;
+    };
+
+    check({"a new game: no hint", {"--hints-used", "0"}, 0, ""});
+    check({"a new game: one hint", {"--hints-used", "1"}, 1, "hints used 0, not 1"});
+    check({"a new game knows no entry", {"--journal-read"}, 1, "journal entries read 0 of 0 known"});
+    profile.UseHint();
+    profile.SetJournalEntriesKnown(3);
+    profile.SetJournalEntriesRead(2);
+    check({"one hint used", {"--hints-used", "1"}, 0, ""});
+    check({"the newest entry unread", {"--journal-read"}, 1, "journal entries read 2 of 3 known"});
+    profile.SetJournalEntriesRead(3);
+    check({"all read", {"--journal-read", "--hints-used", "1"}, 0, ""});
+    check({"a count below 0", {"--hints-used", "-1"}, 2, "bad option --hints-used"});
+    check({"no count", {"--hints-used"}, 2, "bad option --hints-used"});
 }
 
 TEST(ReadPrepareOptions, BadOptionsSayWhatIsWrong)

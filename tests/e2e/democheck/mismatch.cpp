@@ -12,4 +12,6 @@ void Mismatch(const std::string& what)
     ++mismatches;
 }
 
+int MismatchCount() { return mismatches; }
+
 int CheckStatus() { return mismatches ? 1 : 0; }

@@ -3,5 +3,7 @@
 #include <string>
 
 void Mismatch(const std::string& what);
+// The mismatches found so far.
+int MismatchCount();
 // The status of the checks so far: 1 after a mismatch, else 0.
 int CheckStatus();

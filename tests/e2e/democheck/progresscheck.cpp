@@ -39,13 +39,19 @@ int CheckProgress(int count, char** args)
         Mismatch("the game definition did not load");
         return 1;
     }
+    return CheckProgressOptions(players, state, count - 1, args + 1);
+}
 
-    for (int at = 1; at < count; ++at) {
+int CheckProgressOptions(Players& players, GameState& state, int count, char** args)
+{
+    const int mismatchesBefore = MismatchCount();
+    const ProfileStats& stats = *players.GetCurrentProfile().GetStats();
+    for (int at = 0; at < count; ++at) {
         const std::string option = args[at];
         const auto value = [&](int offset) -> const char* {
             return at + offset < count ? args[at + offset] : nullptr;
         };
-        int acquired = 0, held = 0, slot = 0, difficulty = 0;
+        int acquired = 0, held = 0, slot = 0, difficulty = 0, hints = 0;
         double volume = 0;
         if (option == "--player" && value(2) && ReadNumber(value(1), 0, Players::maxPlayers - 1, slot)) {
             PlayerProfile& player = players.GetPlayer(slot);
@@ -97,10 +103,18 @@ int CheckProgress(int count, char** args)
             if (std::fabs(saved - volume) > volumeTolerance)
                 Mismatch("music volume is " + std::to_string(saved) + ", not " + value(1));
             ++at;
+        } else if (option == "--hints-used" && value(1) && ReadNumber(value(1), 0, INT_MAX, hints)) {
+            if (stats.gameHintsUsed != hints)
+                Mismatch("hints used " + std::to_string(stats.gameHintsUsed) + ", not " + value(1));
+            ++at;
+        } else if (option == "--journal-read") {
+            if (stats.journalEntriesKnown <= 0 || stats.journalEntriesRead != stats.journalEntriesKnown)
+                Mismatch("journal entries read " + std::to_string(stats.journalEntriesRead) + " of "
+                         + std::to_string(stats.journalEntriesKnown) + " known");
         } else {
             std::fprintf(stderr, "democheck: bad option %s\n", option.c_str());
             return 2;
         }
     }
-    return CheckStatus();
+    return MismatchCount() > mismatchesBefore ? 1 : 0;
 }

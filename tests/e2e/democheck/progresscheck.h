@@ -2,8 +2,16 @@
 // democheck progress <game program> [--player slot name] [--difficulty n]
 //                    [--item name acquired held] [--event name] [--complete scene]
 //                    [--location scene] [--journal entry] [--music-volume v]
+//                    [--hints-used n] [--journal-read]
 // The current player (its slot and exact name, its difficulty), its saved progress and
 // the players' options, read through the game's own load, against the expectations (a
-// volume within 0.01). 0 when all hold, 1 after a
+// volume within 0.01; the hints used in the whole game; every known journal entry read,
+// at least one known). 0 when all hold, 1 after a
 // mismatch, 2 on bad arguments.
+class GameState;
+class Players;
+
 int CheckProgress(int count, char** args);
+// The expectations (the options after the program) against loaded players and the game
+// state of their mode; the same results.
+int CheckProgressOptions(Players& players, GameState& state, int count, char** args);
