@@ -119,11 +119,12 @@ TEST_F(SceneHobTest, AClickOnTheListIsNoMiss)
         glyphs.push_back(GlyphRecord(code));
     host.loader.AddResource(LoadFont(FontContents(glyphs), "font_clue").release());
     Enter(hob, u"Search");
-    hob.Update(frame); // places the lines
-    const TextBox8& line = hob.list.clueLines[0];
+    hob.panel.SetShown(true); // the bar open at once
+    hob.Update(frame);        // places the lines
+    const TextBox8& line = hob.panel.searchPanel.clueLines[0];
     Point(static_cast<int>(line.GetX()) + 5, static_cast<int>(line.GetY()) + 5, true);
     hob.HandleInput();
-    EXPECT_TRUE(hob.list.IsBusy());
+    EXPECT_TRUE(hob.panel.IsBusy());
     EXPECT_EQ(hob.missCount, 0);
     EXPECT_EQ(RunningMarks(), 0);
 }
