@@ -65,7 +65,6 @@ public:
     ~UIMirror() override;
 
     void Setup();
-    void SetDepth(float d) override;
     void HandleInput();
     // Shows the picture for this frame only; the panel asks again every frame.
     void ShowPicture(ITexture* texture, float x, float y, float width, float height);
@@ -78,4 +77,20 @@ public:
     bool IsActive() override { return state >= 0; }
     void Update(float seconds) override;
     void Stop() override;
+
+private:
+    void SetUpArt();
+    void SetUpShards();
+    void SetUpSparks();
+    void SetUpGlow();
+    void SetUpShatter();
+    void Shatter();
+    void ShowReady(float seconds);
+    void ShowRecharging(float seconds);
+    void BurstSparks();
+    // Places the shards for the recharge; with chime, a shard coming into view plays its sound.
+    void PlaceShards(bool chime);
+    void TurnFrame(float seconds);
+    void FadeLock(float seconds);
+    void FadePicture(float seconds);
 };

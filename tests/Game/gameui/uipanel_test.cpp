@@ -65,7 +65,8 @@ protected:
     void CarryAnItem()
     {
         LoadDefinition("<Yard type=\"nav\" path=\"Game/Nav/Yard\"/>", "<Item0/>");
-        AddTexture("Item0", 64, 64);
+        if (!Loader().Find("Item0"))
+            AddTexture("Item0", 64, 64);
         state.AddItems(*state.FindItem(WideString(u"Item0")), 1);
         panel.SetupInventory();
         panel.SetShown(true);
@@ -109,10 +110,13 @@ protected:
         return panel.helpText.IsActive() ? std::u16string(text.data, text.count) : std::u16string();
     }
 
-    bool Drawn(const char* texture)
+    // Whether the sprite's current instance was drawn in the last frame.
+    bool Drawn(const Sprite& sprite) const
     {
-        ITexture* wanted = dynamic_cast<ITexture*>(Loader().Find(texture));
-        return std::any_of(draws.begin(), draws.end(), [&](const auto& draw) { return draw.texture == wanted; });
+        const SpriteInstance& instance = sprite.instances[sprite.current];
+        return std::any_of(draws.begin(), draws.end(), [&](const RecordingShaderManager::Draw& draw) {
+            return draw.key == instance.vertexKey && draw.firstVertex == instance.firstVertex0;
+        });
     }
 
 private:
@@ -252,7 +256,7 @@ TEST_F(UIPanelTest, WhileTheSkipMeterShowsTheBarTakesNoInputAndIsNotDrawn)
         CarryAnItem();
         panel.ShowSkipMeter(meter);
         RaiseTheBar();
-        EXPECT_EQ(Drawn("Item0"), !meter);
+        EXPECT_EQ(Drawn(panel.inventoryPanel.itemSprites[0]), !meter);
         MoveTo(firstSlotX, firstSlotY);
         Press();
         Step();

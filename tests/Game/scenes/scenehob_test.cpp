@@ -129,6 +129,26 @@ TEST_F(SceneHobTest, AClickOnTheListIsNoMiss)
     EXPECT_EQ(RunningMarks(), 0);
 }
 
+TEST_F(SceneHobTest, TheMirrorPointsAReadyHintAtAnUnfoundObject)
+{
+    host.loader.AddResource(new FakeTexture("ui_inventory", 1024, 1024)); // the mirror's glass
+    Enter(hob, u"Search");
+    PlayerProfile& profile = *GetCurrentProfile();
+    profile.SetHintTimer(0);
+    const std::int32_t used = profile.GetStats()->gameHintsUsed;
+    for (int click = 0; click < 2; ++click) {
+        SCOPED_TRACE(click);
+        Point(197, 691, true);
+        hob.HandleInput();
+        Point(197, 691);
+        hob.HandleInput();
+        EXPECT_EQ(profile.GetStats()->gameHintsUsed, used + 1) << "the second while recharging";
+        EXPECT_TRUE(hob.panel.searchPanel.hint.IsActive());
+        EXPECT_FALSE(profile.IsHintReady());
+        EXPECT_EQ(hob.missCount, 0);
+    }
+}
+
 TEST_F(SceneHobTest, AFindPopsTheObjectInFrontOfThePicture)
 {
     ClickObject(2);

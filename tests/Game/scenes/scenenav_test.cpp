@@ -198,6 +198,7 @@ TEST_F(SceneNavTest, ANewJournalEntryIsNotedOnceTheSceneHasSettled)
     EXPECT_EQ(profile.GetJournalEntriesKnown(), 0) << "0.2 s in the scene";
     nav.Update(tick);
     EXPECT_EQ(profile.GetJournalEntriesKnown(), 1);
+    nav.Update(tick);
     EXPECT_TRUE(nav.panel.journalNote.IsActive());
     EXPECT_TRUE(nav.panel.journalGlow.IsHighlighted()) << "known but not read";
 }
