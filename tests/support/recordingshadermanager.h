@@ -1,7 +1,8 @@
 #pragma once
 // A registered shader manager without a device that keeps what drawing code hands it:
-// reservations, the vertices as written (no pixel offset taken off) and every queued
-// draw with the state, texture, buffer, view and projection selected for it. Flush
+// reservations, the vertices as written (no pixel offset taken off), every queued draw
+// with the state, texture, buffer, view and projection selected for it, and the
+// transforms restored. Flush
 // releases the reservations, forgets the draws and raises the batch generation, as the
 // real one does.
 #include "Strevan/Common/matrix4.h"
@@ -32,6 +33,7 @@ public:
 
     std::vector<Draw> draws;       // since the last Flush
     std::vector<Request> requests; // since the last Flush
+    std::vector<std::int32_t> restoredTransforms; // indices, in order, since the last Flush
     std::int32_t flushCount = 0;
 
     RecordingShaderManager() { SetInstance(this); }
@@ -82,6 +84,11 @@ public:
     {
         draws.push_back({state, texture, selectedKey, type, firstVertex, count, GetTransform(0), GetTransform(1)});
     }
+    void RestoreTransform(std::int32_t index) override
+    {
+        restoredTransforms.push_back(index);
+        ShaderManager::RestoreTransform(index);
+    }
     void Restore() override {}
     void Flush() override
     {
@@ -89,6 +96,7 @@ public:
             buffer.used = 0;
         draws.clear();
         requests.clear();
+        restoredTransforms.clear();
         state = 0;
         texture = nullptr;
         selectedKey = -1;

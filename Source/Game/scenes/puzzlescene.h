@@ -1,9 +1,11 @@
 #pragma once
 // The puzzle host, for now a stand-in: it shows the puzzle scene's background under the
-// in-game panel with the inventory bar and the skip meter. Escape or a skip leaves for
-// the location the puzzle was entered from.
+// in-game panel with the inventory bar and the skip meter, and the puzzle's instructions
+// behind their emblem (or the hint mirror). Escape or a skip leaves for the location the
+// puzzle was entered from.
 #include "Engine/layermanager.h"
 #include "Engine/sprite.h"
+#include "Game/gameui/puzzleinfo.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/scenes/placeholderscene.h"
 
@@ -17,6 +19,7 @@ public:
     Sprite background; // "puzzle.background"
     LayerManager layers;
     UIPanel panel;
+    PuzzleInfo info; // the instructions: "Puzzle_" and the last part of the scene's path
 
     PuzzleScene();
 
