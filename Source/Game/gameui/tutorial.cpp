@@ -104,8 +104,6 @@ bool InRect(float px, float py, float left, float top, float width, float height
 
 Tutorial::Tutorial() : mouse(InputDevicePool::Instance()->GetMouse()) {}
 
-Tutorial::~Tutorial() { pages.DestroyAll(); }
-
 void Tutorial::Stop()
 {
     state = stateOff;

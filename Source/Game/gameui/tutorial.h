@@ -77,7 +77,6 @@ public:
     Tutorial();
     Tutorial(const Tutorial&) = delete;
     Tutorial& operator=(const Tutorial&) = delete;
-    ~Tutorial() override;
 
     // Starts waiting for pages in the locations that have them, else stays off.
     void Setup(UIPanel* owner);

@@ -54,6 +54,7 @@ void SceneNav::SceneEnter()
         LoadActions();
     panel.SetBusy(false);
     panel.GetInventoryPanel()->Setup();
+    tutorial.Setup(&panel);
 }
 
 void SceneNav::SceneExit()
@@ -101,6 +102,10 @@ void SceneNav::HandleInput()
 {
     GameState& state = *GetGameState();
     if (!location || state.GetPendingLocation().count > 0)
+        return;
+    // The tutorial's question or a click on its skip text keeps the frame's input.
+    tutorial.HandleInput();
+    if (tutorial.IsShowing())
         return;
     if (keyboard->WasPressed(VK_ESCAPE)) {
         OpenDialog(u"ConfirmMainMenu");
@@ -205,6 +210,8 @@ void SceneNav::Update(const Timer& frame)
         action->Update(seconds);
     ambient.Update(seconds);
     view.Update(seconds);
+    // Before the bar, which it may keep raised; its zoom holds for the frame's drawing.
+    tutorial.Update(seconds);
     panel.GetInventoryPanel()->Update(seconds);
     TakePickups();
 }
@@ -236,8 +243,11 @@ void SceneNav::Render()
     for (const std::unique_ptr<IAction>& action : actions)
         if (action->IsActive())
             action->RenderOverlay();
-    const CanvasPixels canvasPixels;
-    PanelInventory& bar = *panel.GetInventoryPanel();
-    bar.RenderBar();
-    bar.Render();
+    {
+        const CanvasPixels canvasPixels;
+        PanelInventory& bar = *panel.GetInventoryPanel();
+        bar.RenderBar();
+        bar.Render();
+    }
+    tutorial.Render();
 }

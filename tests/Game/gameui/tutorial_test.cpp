@@ -65,7 +65,7 @@ protected:
             AddFont(name);
         // Long enough to count every play of a test.
         for (const char* name : {"sfx.tutorial", "sfx.mouseover", "sfx.mouseclick"})
-            sound.AddSound(Loader(), name, 60);
+            sound.AddSound(Loader(), name, 8);
         LoadStrings(strings);
         GetCurrentProfile()->Create(u"tester");
         LoadDefinition(scenes, "<inv_shovel/><inv_pitchfork/>");
@@ -126,13 +126,15 @@ protected:
 TEST_F(TutorialTest, SetsUpOnlyOnTheFiveExactPaths)
 {
     struct Row {
+        const char* what;
         const char16_t* scene;
         bool on;
     };
-    for (const Row& row : {Row{u"wolfcreek", true}, Row{u"cottageexterior", true}, Row{u"cellar", true},
-                           Row{u"birds", true}, Row{u"rootcellar", true}, Row{u"lowercreek", false},
-                           Row{u"village", false}, Row{u"nowhere", false}}) {
-        SCOPED_TRACE(std::u16string(row.scene).size());
+    for (const Row& row : {Row{"creek", u"wolfcreek", true}, Row{"cottage", u"cottageexterior", true},
+                           Row{"cellar", u"cellar", true}, Row{"birds", u"birds", true},
+                           Row{"root cellar", u"rootcellar", true}, Row{"creek in lower case", u"lowercreek", false},
+                           Row{"village", u"village", false}, Row{"no such scene", u"nowhere", false}}) {
+        SCOPED_TRACE(row.what);
         Enter(Page("Never"), row.scene);
         EXPECT_EQ(tutorial.IsActive(), row.on);
     }

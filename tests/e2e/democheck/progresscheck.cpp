@@ -45,7 +45,7 @@ int CheckProgress(int count, char** args)
         const auto value = [&](int offset) -> const char* {
             return at + offset < count ? args[at + offset] : nullptr;
         };
-        int acquired = 0, held = 0;
+        int acquired = 0, held = 0, flag = 0;
         double volume = 0;
         if (option == "--item" && value(3) && ReadNumber(value(2), 0, INT_MAX, acquired)
             && ReadNumber(value(3), 0, INT_MAX, held)) {
@@ -77,6 +77,14 @@ int CheckProgress(int count, char** args)
                 unlocked |= state.journal[i].Equals(Wide(value(1)));
             if (!unlocked)
                 Mismatch(std::string("journal entry not unlocked: ") + value(1));
+            ++at;
+        } else if (option == "--tutorial-answered") {
+            if (!players.GetCurrentProfile().GetStats()->tutorialAnswered)
+                Mismatch("the interactive-help question is not answered");
+        } else if (option == "--tutorial-flag" && value(1)
+                   && ReadNumber(value(1), 0, ProfileStats::tutorialFlagCount - 1, flag)) {
+            if (!players.GetCurrentProfile().GetTutorialFlag(flag))
+                Mismatch(std::string("tutorial page not flagged: ") + value(1));
             ++at;
         } else if (option == "--music-volume" && value(1) && ReadDecimal(value(1), 0, 1, volume)) {
             const float saved = players.GetMusicVolume();
