@@ -336,8 +336,9 @@ TEST_F(DemoContent, TutorialPagesNameWhatTheGameHas)
         ASSERT_NE(start, nullptr);
         ASSERT_NE(text, nullptr);
         const char16_t* scene = start->GetAttribute(u"scene");
-        if (scene)
+        if (scene) {
             EXPECT_NE(state.FindScene(WideString(scene)), nullptr);
+        }
         EXPECT_FALSE(Expanded(text->GetAttribute(u"string")).empty());
     }
     const SceneInfo* creek = state.FindScene(WideString(pages->GetChild(0)->FindChild(u"start")->GetAttribute(u"scene")));
@@ -347,9 +348,10 @@ TEST_F(DemoContent, TutorialPagesNameWhatTheGameHas)
         EXPECT_FALSE(Expanded(name).empty()) << Narrow(name);
     std::set<std::string> resources;
     const XmlDocument& index = GetResourceIndex();
-    for (std::int32_t i = 0; i < index.nodes.count; ++i)
+    for (std::int32_t i = 0; i < index.nodes.count; ++i) {
         if (const char16_t* name = index.nodes[i]->GetAttribute(u"name"))
             resources.insert(Narrow(name));
+    }
     for (const char* name : {"viewport_tutorial", "hint_slash", "font_tutorial", "font_objectivehead", "font_subtitle",
                              "sfx.tutorial", "sfx.mouseover", "sfx.mouseclick"})
         EXPECT_EQ(resources.count(name), 1u) << name;
