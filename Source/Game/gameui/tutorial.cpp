@@ -120,8 +120,6 @@ void Tutorial::Setup(UIPanel* owner)
     panel = owner;
     LayOut();
     ReadPages(list);
-    timer = 0;
-    page = nullptr;
     state = stateWaiting;
     pressChoice = -1;
     allowed = true;
@@ -252,14 +250,15 @@ void Tutorial::HandlePage(std::int32_t oldHover)
     const auto x = static_cast<float>(mouse->GetAxis(MouseDevice::axisX));
     const auto y = static_cast<float>(mouse->GetAxis(MouseDevice::axisY));
     // The skip text's laid-out extent: its lines end at the rectangle's right edge.
-    float corner[2] = {skipText.GetX() + static_cast<float>(skipText.x + skipText.width),
-                       skipText.GetY() + static_cast<float>(skipText.y + skipText.height)};
-    ScreenToWorld(corner);
-    const float right = corner[0];
-    const float bottom = corner[1];
+    const float right = skipText.GetX() + static_cast<float>(skipText.x + skipText.width);
+    const float bottom = skipText.GetY() + static_cast<float>(skipText.y + skipText.height);
     const float left = right - static_cast<float>(skipText.GetMaxLineWidth());
     const float top = bottom - static_cast<float>(skipText.height);
-    if (x >= left && x <= right && y >= top && y <= bottom) {
+    float topLeft[2] = {left, top};
+    float bottomRight[2] = {right, bottom};
+    ScreenToWorld(topLeft);
+    ScreenToWorld(bottomRight);
+    if (x >= topLeft[0] && x <= bottomRight[0] && y >= topLeft[1] && y <= bottomRight[1]) {
         mouse->SetCursor(cursorHover, pagePriority);
         hoverChoice = choiceYes;
         if (oldHover != choiceYes)
@@ -281,8 +280,7 @@ void Tutorial::HandlePage(std::int32_t oldHover)
         if (page->disableEvent.Equals(cellarRootsEvent))
             GetGameState()->SetEvent(page->disableEvent, true);
     }
-    const float half = page->size / 2;
-    const bool inWindow = InRect(x, y, target.x - half, target.y - half, page->size, page->size);
+    const bool inWindow = InRect(x, y, target.x - size / 2, target.y - size / 2, size, size);
     if (!inWindow && !panel->IsBusy())
         mouse->SetCursor(cursorArrow, pagePriority);
 }
