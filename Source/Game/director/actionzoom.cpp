@@ -1,6 +1,7 @@
 #include "Game/director/actionzoom.h"
 
 #include "Engine/Win32/gameprocess.h"
+#include "Game/core/closeup.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/objectivestate.h"
 #include "Game/core/soundeffects.h"
@@ -36,8 +37,16 @@ Action_Zoom::~Action_Zoom()
 
 void Action_Zoom::ForgetOpenZoom()
 {
-    if (openZoom == this)
+    if (openZoom == this) {
         openZoom = nullptr;
+        SetCloseUpOpen(false);
+    }
+}
+
+void Action_Zoom::RememberOpenZoom()
+{
+    openZoom = this;
+    SetCloseUpOpen(true);
 }
 
 std::int32_t Action_Zoom::Load(const WideString& name, UIPanel* ownerPanel)
@@ -158,7 +167,7 @@ void Action_Zoom::Update(float seconds)
     if (zoomState == open) {
         if (owner)
             owner->GetInventoryPanel()->KeepOpen();
-        openZoom = this;
+        RememberOpenZoom();
     } else if (zoomState == closed) {
         ForgetOpenZoom();
     }

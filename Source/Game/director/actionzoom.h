@@ -66,6 +66,7 @@ public:
 private:
     static inline Action_Zoom* openZoom = nullptr;
 
+    void RememberOpenZoom();
     void ForgetOpenZoom();
     void UpdateTriggerHighlight(bool playable, bool zoomImagesSettled);
     bool AnyActObjectiveSet() const;

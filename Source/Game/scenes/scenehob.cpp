@@ -8,7 +8,7 @@
 #include "Game/core/hobsearch.h"
 #include "Game/core/soundeffects.h"
 #include "Game/gameui/menusystem.h"
-#include "Game/effects/canvaspixels.h"
+#include "Game/core/players.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Win32/clock.h"
 
@@ -38,17 +38,23 @@ void SceneHob::SceneEnter()
         for (std::int32_t i = 0; i < builder.objects.count; ++i)
             if (search->IsFound(builder.objects[i]))
                 builder.objects[i].flags |= sceneViewHidden;
-        list.Initialize(&builder);
     }
     view.SetScene(&builder);
     DressLocation(ambient, view, scene);
+    if (search) {
+        panel.SetupSearch(&builder);
+        panel.SetVisible(true);
+        panel.SetDepth(panelDepth);
+        panel.SetShown(false);
+        panel.Show(true);
+    }
 }
 
 void SceneHob::SceneExit()
 {
     effects.Clear();
     penalty.Stop();
-    list.Stop();
+    panel.Stop();
     PlaceholderScene::SceneExit();
 }
 
@@ -60,9 +66,15 @@ void SceneHob::HandleInput()
     }
     if (!search || GetGameState()->GetPendingLocation().count > 0)
         return;
-    // A click on a line of the list is not one on the picture.
-    list.HandleInput();
-    if (!mouse->WasPressed(MouseDevice::buttonLeft) || list.IsBusy())
+    // A click on the panel is not one on the picture.
+    panel.HandleInput();
+    if (panel.WasButtonClicked(UIPanel::menuButton)) {
+        OpenDialog(u"ConfirmMainMenu");
+        return;
+    }
+    if (panel.WasButtonClicked(UIPanel::mirrorButton))
+        ShowHint();
+    if (!mouse->WasPressed(MouseDevice::buttonLeft) || panel.IsBusy() || panel.IsMouseOver())
         return;
     const auto x = static_cast<float>(mouse->GetAxis(MouseDevice::axisX));
     const auto y = static_cast<float>(mouse->GetAxis(MouseDevice::axisY));
@@ -77,6 +89,14 @@ void SceneHob::HandleInput()
         }
     }
     Miss(x, y);
+}
+
+// A ready hint points at an unfound object, and only then is it used.
+void SceneHob::ShowHint()
+{
+    PlayerProfile& profile = *GetCurrentProfile();
+    if (profile.IsHintReady() && panel.GetSearchPanel()->ShowHint())
+        profile.UseHint();
 }
 
 void SceneHob::Pop(SceneObject& object)
@@ -122,7 +142,7 @@ void SceneHob::Update(const Timer& frame)
     ambient.Update(seconds);
     view.Update(seconds);
     effects.Update(seconds);
-    list.Update(seconds);
+    panel.Update(seconds);
     if (!scene->complete && builder.objects.count >= minimumObjects
         && search->CountFoundEntries() == search->entries.count)
         GetGameState()->SceneComplete(scene->name);
@@ -133,7 +153,6 @@ void SceneHob::Render()
     if (!search)
         return;
     view.Render();
-    const CanvasPixels canvasPixels;
-    list.RenderBar();
-    list.Render();
+    if (panel.IsVisible())
+        panel.Render();
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The hidden-object scene, for now a stand-in without hints: it shows the search picture
-// and the list of what to find, a click finds a listed object under the pointer and pops
-// it, a click on nothing leaves a mark, the fifth miss in a row brings the ink penalty,
-// and the scene completes once every entry is found.
+// The hidden-object scene, for now a stand-in: it shows the search picture under the
+// in-game panel with the list of what to find, a click finds a listed object under the
+// pointer and pops it, a click on nothing leaves a mark, the fifth miss in a row brings
+// the ink penalty, the hint mirror points at an unfound object, and the scene completes
+// once every entry is found.
 #include "Engine/effectmanager.h"
 #include "Engine/sceneview.h"
 #include "Game/core/scenebuilder.h"
@@ -10,7 +11,7 @@
 #include "Game/effects/missclickeffect.h"
 #include "Game/effects/missclickspot.h"
 #include "Game/effects/objectpop.h"
-#include "Game/gameui/panelsearch.h"
+#include "Game/gameui/uipanel.h"
 #include "Game/sceneambient/sceneambienteffects.h"
 #include "Game/scenes/placeholderscene.h"
 
@@ -30,6 +31,7 @@ public:
     static constexpr float popDepth = 100;
     static constexpr float missMarkDepth = 200;
     static constexpr float penaltyDepth = 3000;
+    static constexpr float panelDepth = 1000;
     static constexpr std::int32_t missesToPenalty = 5;
     static constexpr float missSpacing = 6; // pixels a miss lies from the last one to count
 
@@ -45,7 +47,7 @@ public:
     EffectList<ObjectPop> pops;
     EffectList<MissClickSpot> missMarks;
     MissClickEffect penalty;
-    PanelSearch list;
+    UIPanel panel;
     std::int32_t missCount = 0;
     float lastMissX = 0;
     float lastMissY = 0;
@@ -59,6 +61,7 @@ public:
     void Render() override;
 
 private:
+    void ShowHint();
     void Pop(SceneObject& object);
     // Marks the miss and counts it toward the penalty.
     void Miss(float x, float y);

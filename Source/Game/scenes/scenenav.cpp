@@ -9,7 +9,7 @@
 #include "Game/director/actionregistry.h"
 #include "Game/director/zonehelper.h"
 #include "Game/gameui/menusystem.h"
-#include "Game/effects/canvaspixels.h"
+#include "Game/core/players.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Win32/clock.h"
 
@@ -50,10 +50,13 @@ void SceneNav::SceneEnter()
     view.SetScene(&builder);
     DressLocation(ambient, view, location);
     actions.clear();
+    clock = 0;
+    panel.SetupInventory();
+    panel.SetVisible(true);
+    panel.SetDepth(panelDepth);
+    panel.SetShown(true);
     if (location)
         LoadActions();
-    panel.SetBusy(false);
-    panel.GetInventoryPanel()->Setup();
     tutorial.Setup(&panel);
 }
 
@@ -111,14 +114,17 @@ void SceneNav::HandleInput()
         OpenDialog(u"ConfirmMainMenu");
         return;
     }
-    mouse->ClearUnsetCursor();
     const float x = static_cast<float>(mouse->GetAxis(MouseDevice::axisX));
     const float y = static_cast<float>(mouse->GetAxis(MouseDevice::axisY));
 
-    // The bar first: in the frame of a drop the item is tried on the actions and goes
+    // The panel first: in the frame of a drop the item is tried on the actions and goes
     // home unless one of them used it up or keeps it in the hand.
+    panel.HandleInput();
+    if (panel.WasButtonClicked(UIPanel::menuButton)) {
+        OpenDialog(u"ConfirmMainMenu");
+        return;
+    }
     PanelInventory& bar = *panel.GetInventoryPanel();
-    bar.HandleInput();
     if (const PanelInventorySlot* slot = bar.GetHeldItemInfo()) {
         const HeldItem item = HeldFromBar(*slot, x, y);
         if (bar.GetHeldItem()) {
@@ -127,10 +133,9 @@ void SceneNav::HandleInput()
         }
         bar.SetHeldItemOverTarget(IsOverTarget(item));
     }
-    // While the bar is in use or under the pointer, the actions and links take nothing.
-    panel.SetBusy(bar.IsBusy() || bar.IsOverBar());
-    // The decorations take clicks only while the bar does not hold the pointer or an item.
-    if (!panel.IsBusy() && !bar.GetHeldItemInfo())
+    // While the panel is in use or under the pointer, the links and decorations take nothing.
+    const bool panelTakesPointer = panel.IsBusy() || panel.IsMouseOver();
+    if (!panelTakesPointer && !bar.GetHeldItemInfo())
         ambient.HandleInput();
     // A busy action (an open zoom) alone takes the input; so does one that turns busy.
     const std::vector<IAction*> ordered = OrderedActions();
@@ -144,7 +149,7 @@ void SceneNav::HandleInput()
     for (IAction* action : ordered)
         if (busy && busy != action)
             action->StopHelpText();
-    if (mouse->WasPressed(MouseDevice::buttonLeft) && !busy && !panel.IsBusy())
+    if (mouse->WasPressed(MouseDevice::buttonLeft) && !busy && !panelTakesPointer)
         FollowLinkAt(x, y);
 }
 
@@ -208,12 +213,26 @@ void SceneNav::Update(const Timer& frame)
     const float seconds = frame.GetDeltaSeconds() * TimeScale;
     for (const std::unique_ptr<IAction>& action : actions)
         action->Update(seconds);
+    clock += seconds;
     ambient.Update(seconds);
     view.Update(seconds);
-    // Before the bar, which it may keep raised; its zoom holds for the frame's drawing.
+    // Before the panel, whose bar it may keep raised; its zoom holds for the frame's drawing.
     tutorial.Update(seconds);
-    panel.GetInventoryPanel()->Update(seconds);
+    panel.Update(seconds);
     TakePickups();
+    NoteNewJournalEntries();
+}
+
+// Once the scene has settled, entries unlocked since the profile last looked are known
+// and the journal button writes its note.
+void SceneNav::NoteNewJournalEntries()
+{
+    PlayerProfile& profile = *GetCurrentProfile();
+    const std::int32_t unlocked = GetGameState()->GetJournalEntryCount();
+    if (profile.GetJournalEntriesKnown() >= unlocked || clock <= journalNoteDelay)
+        return;
+    profile.SetJournalEntriesKnown(unlocked);
+    panel.ShowJournalNote();
 }
 
 void SceneNav::TakePickups()
@@ -228,7 +247,7 @@ void SceneNav::TakePickups()
         acquired.name.Assign(pickup.item);
         acquired.x = static_cast<float>(pickup.zone.x) + static_cast<float>(pickup.zone.width) / 2;
         acquired.y = static_cast<float>(pickup.zone.y) + static_cast<float>(pickup.zone.height) / 2;
-        panel.GetInventoryPanel()->OnItemAcquired(acquired);
+        panel.OnItemAcquired(acquired);
     }
 }
 
@@ -243,11 +262,8 @@ void SceneNav::Render()
     for (const std::unique_ptr<IAction>& action : actions)
         if (action->IsActive())
             action->RenderOverlay();
-    {
-        const CanvasPixels canvasPixels;
-        PanelInventory& bar = *panel.GetInventoryPanel();
-        bar.RenderBar();
-        bar.Render();
-    }
+    // Over an open close-up's window and backdrop.
+    if (panel.IsVisible())
+        panel.Render();
     tutorial.Render();
 }

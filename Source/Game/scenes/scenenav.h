@@ -1,8 +1,8 @@
 #pragma once
 // The navigation scene, for now a stand-in: it shows the location's picture with its
-// in-scene and zoom actions, takes the items they award into the inventory bar, travels
-// through the open links, and tries an item dropped from the bar on the actions. Its
-// tutorial takes the input first.
+// in-scene and zoom actions under the in-game panel, takes the items they award into the
+// inventory bar, notes new journal entries, travels through the open links, and tries an
+// item dropped from the bar on the actions. Its tutorial takes the input first.
 #include "Engine/sceneview.h"
 #include "Game/core/scenebuilder.h"
 #include "Game/director/helditem.h"
@@ -21,15 +21,19 @@ class MouseDevice;
 
 class SceneNav : public PlaceholderScene {
 public:
+    static constexpr float panelDepth = 1000;
+    static constexpr float journalNoteDelay = 0.2f; // seconds in the scene before a new entry is noted
+
     MouseDevice* mouse;
     KeyboardDevice* keyboard;
     SceneInfo* location = nullptr; // null: nothing to show
     SceneBuilder builder;
     SceneView view;
-    UIPanel panel; // the actions' owner; holds the inventory bar
+    UIPanel panel; // the actions' owner; drawn over the actions' close-ups
     Tutorial tutorial; // alive in the locations that have one
     SceneAmbientEffects ambient; // drawn by the view
     std::vector<std::unique_ptr<IAction>> actions; // in the order of the location's links
+    float clock = 0; // seconds in the scene
 
     SceneNav();
 
@@ -53,4 +57,5 @@ private:
     void FollowLinkAt(float x, float y);
     // Each item an action awarded goes into the game state and flies into the bar.
     void TakePickups();
+    void NoteNewJournalEntries();
 };

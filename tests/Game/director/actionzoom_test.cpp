@@ -1,9 +1,13 @@
 #include "Game/director/actionzoom.h"
 
+#include "Game/core/closeup.h"
 #include "Game/gameui/uipanel.h"
+#include "Strevan/Common/stringvar.h"
 #include "actionfixture.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -110,6 +114,35 @@ TEST_F(ActionZoomTest, ClickOutsideOrOnTheCloseButtonCloses)
     EXPECT_EQ(action.zoomState, Action_Zoom::open) << "pressed, not yet released";
     Frame(0.02f, 620, 450);
     EXPECT_EQ(action.zoomState, Action_Zoom::closing) << "released over the button";
+}
+
+TEST_F(ActionZoomTest, ThePanelsMirrorIsLockedWhileTheCloseUpIsOpen)
+{
+    DefineStringVar(u"Hint_Panel_HintLocked", u"Locked");
+    DefineStringVar(u"Hint_Panel_HintAvailable", u"Hint");
+    GetCurrentProfile()->SetHintTimer(0);
+    panel.SetupInventory();
+    panel.SetShown(true);
+    // The tooltip of the pointer resting on the mirror.
+    const auto tooltip = [this] {
+        Point(197, 691);
+        panel.HandleInput();
+        const WideString& text = panel.helpText.GetText();
+        return std::u16string(text.data, text.count);
+    };
+    EXPECT_EQ(tooltip(), u"Hint");
+    Open();
+    EXPECT_TRUE(IsCloseUpOpen());
+    EXPECT_EQ(tooltip(), u"Locked");
+    Frame(0.02f, 50, 50, true);
+    Frame(0.2f, 50, 50);
+    ASSERT_EQ(action.zoomState, Action_Zoom::closed);
+    EXPECT_FALSE(IsCloseUpOpen());
+    EXPECT_EQ(tooltip(), u"Hint");
+
+    Open();
+    action.Stop();
+    EXPECT_FALSE(IsCloseUpOpen()) << "stopped while open";
 }
 
 TEST_F(ActionZoomTest, ClosesItselfOnceTheSceneIsCompleteAndItsImagesHaveSettled)

@@ -105,7 +105,9 @@ TEST_F(IActionTest, HoverAndClickGoToTheFirstPlayableActUnderThePointer)
         state.InteractionComplete(WideString(u"Room"), WideString(u"Done"));
         ASSERT_TRUE(Interaction(u"Room", u"Locked").locked);
         UIPanel panel;
-        panel.SetBusy(c.panelBusy);
+        panel.SetEnabled(true);
+        if (c.panelBusy)
+            panel.capture = UIPanel::capturePanel; // a press on the open panel holds the mouse
         action.Load(WideString(u"Room"), &panel);
         ASSERT_EQ(action.acts.count, 5);
         Point(c.x, c.y, c.press);

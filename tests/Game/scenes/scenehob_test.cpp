@@ -119,13 +119,34 @@ TEST_F(SceneHobTest, AClickOnTheListIsNoMiss)
         glyphs.push_back(GlyphRecord(code));
     host.loader.AddResource(LoadFont(FontContents(glyphs), "font_clue").release());
     Enter(hob, u"Search");
-    hob.Update(frame); // places the lines
-    const TextBox8& line = hob.list.clueLines[0];
+    hob.panel.SetShown(true); // the bar open at once
+    hob.Update(frame);        // places the lines
+    const TextBox8& line = hob.panel.searchPanel.clueLines[0];
     Point(static_cast<int>(line.GetX()) + 5, static_cast<int>(line.GetY()) + 5, true);
     hob.HandleInput();
-    EXPECT_TRUE(hob.list.IsBusy());
+    EXPECT_TRUE(hob.panel.IsBusy());
     EXPECT_EQ(hob.missCount, 0);
     EXPECT_EQ(RunningMarks(), 0);
+}
+
+TEST_F(SceneHobTest, TheMirrorPointsAReadyHintAtAnUnfoundObject)
+{
+    host.loader.AddResource(new FakeTexture("ui_inventory", 1024, 1024)); // the mirror's glass
+    Enter(hob, u"Search");
+    PlayerProfile& profile = *GetCurrentProfile();
+    profile.SetHintTimer(0);
+    const std::int32_t used = profile.GetStats()->gameHintsUsed;
+    for (int click = 0; click < 2; ++click) {
+        SCOPED_TRACE(click);
+        Point(197, 691, true);
+        hob.HandleInput();
+        Point(197, 691);
+        hob.HandleInput();
+        EXPECT_EQ(profile.GetStats()->gameHintsUsed, used + 1) << "the second while recharging";
+        EXPECT_TRUE(hob.panel.searchPanel.hint.IsActive());
+        EXPECT_FALSE(profile.IsHintReady());
+        EXPECT_EQ(hob.missCount, 0);
+    }
 }
 
 TEST_F(SceneHobTest, AFindPopsTheObjectInFrontOfThePicture)

@@ -8,6 +8,7 @@
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/memorystream.h"
 #include "standinfixture.h"
+#include "support/faketexture.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,25 @@ TEST_F(SceneNavTest, AClickOnTheBarIsNotOneOnTheScene)
     EXPECT_TRUE(nav.panel.IsBusy());
     EXPECT_FALSE(nav.actions[0]->IsBusy());
     EXPECT_EQ(state.GetPendingLocation().count, 0);
+}
+
+TEST_F(SceneNavTest, ANewJournalEntryIsNotedOnceTheSceneHasSettled)
+{
+    host.loader.AddResource(new FakeTexture("journalpen", 32, 32));
+    PlayerProfile& profile = *GetCurrentProfile();
+    profile.SetJournalEntriesKnown(0);
+    profile.SetJournalEntriesRead(0);
+    state.journal.Add()->Assign(u"FirstEntry");
+    Timer tick;
+    tick.deltaTicks = static_cast<std::int64_t>(0.1 / tick.secondsPerTick);
+    nav.Update(tick);
+    nav.Update(tick);
+    EXPECT_EQ(profile.GetJournalEntriesKnown(), 0) << "0.2 s in the scene";
+    nav.Update(tick);
+    EXPECT_EQ(profile.GetJournalEntriesKnown(), 1);
+    nav.Update(tick);
+    EXPECT_TRUE(nav.panel.journalNote.IsActive());
+    EXPECT_TRUE(nav.panel.journalGlow.IsHighlighted()) << "known but not read";
 }
 
 TEST_F(SceneNavTest, EscapeAsksBeforeReturningToTheTitle)
