@@ -1,6 +1,7 @@
 // The demo adventure as the build lays it out (DEMO_MEDIA_DIR: the media tree with
 // its archive), read through the game's own loaders.
 #include "Game/core/gamestate.h"
+#include "Game/core/players.h"
 #include "Game/core/scenebuilder.h"
 #include "Game/core/sceneref.h"
 #include "Game/core/startupconfig.h"
@@ -173,7 +174,7 @@ TEST_F(DemoContent, GameDefinitionLoadsWithAGroupForEveryScene)
     std::set<std::string> linked;
     for (std::int32_t i = 0; i < village->links.count; ++i)
         linked.insert(Narrow(village->links[i].name.data));
-    EXPECT_EQ(linked, (std::set<std::string>{"village_yard", "well", "demo_hob", "throne", "canopy"}));
+    EXPECT_EQ(linked, (std::set<std::string>{"village_yard", "well", "demo_hob", "throne", "wolfcreek", "canopy"}));
 
     // Every place entered by path, the chain beyond the village included.
     for (std::int32_t i = 0; i < state.scenes.count; ++i) {
@@ -350,6 +351,46 @@ TEST_F(DemoContent, MapLocationsHaveNamesAndRegions)
         EXPECT_TRUE(OutlineContains(region, centre.x, centre.y));
         EXPECT_FALSE(OutlineContains(region, centre.x + 300, centre.y));
     }
+}
+
+// The tutorial's pages name scenes of the definition and strings of the table, at most
+// one per profile flag; the first lives in the creek. Its own texts are in the table, its
+// window, fonts and sounds in the resource index.
+TEST_F(DemoContent, TutorialPagesNameWhatTheGameHas)
+{
+    GameState state;
+    ASSERT_NO_THROW(state.LoadDefinition("standard"));
+    const XmlNode* pages = GetSettingsXml().FindPath(u"Settings/Tutorial");
+    ASSERT_NE(pages, nullptr);
+    ASSERT_GT(pages->GetChildCount(), 0);
+    EXPECT_LE(pages->GetChildCount(), ProfileStats::tutorialFlagCount);
+    for (std::int32_t i = 0; i < pages->GetChildCount(); ++i) {
+        const XmlNode* page = pages->GetChild(i);
+        SCOPED_TRACE(Narrow(page->GetName()));
+        const XmlNode* start = page->FindChild(u"start");
+        const XmlNode* text = page->FindChild(u"text");
+        ASSERT_NE(start, nullptr);
+        ASSERT_NE(text, nullptr);
+        const char16_t* scene = start->GetAttribute(u"scene");
+        if (scene) {
+            EXPECT_NE(state.FindScene(WideString(scene)), nullptr);
+        }
+        EXPECT_FALSE(Expanded(text->GetAttribute(u"string")).empty());
+    }
+    const SceneInfo* creek = state.FindScene(WideString(pages->GetChild(0)->FindChild(u"start")->GetAttribute(u"scene")));
+    ASSERT_NE(creek, nullptr);
+    EXPECT_TRUE(creek->path.Equals(u"Game/Nav/WolfCreek"));
+    for (const char16_t* name : {u"Tutorial_SkipButton", u"InteractiveHelp", u"Yes", u"No"})
+        EXPECT_FALSE(Expanded(name).empty()) << Narrow(name);
+    std::set<std::string> resources;
+    const XmlDocument& index = GetResourceIndex();
+    for (std::int32_t i = 0; i < index.nodes.count; ++i) {
+        if (const char16_t* name = index.nodes[i]->GetAttribute(u"name"))
+            resources.insert(Narrow(name));
+    }
+    for (const char* name : {"viewport_tutorial", "hint_slash", "font_tutorial", "font_objectivehead", "font_subtitle",
+                             "sfx.tutorial", "sfx.mouseover", "sfx.mouseclick"})
+        EXPECT_EQ(resources.count(name), 1u) << name;
 }
 
 } // namespace

@@ -140,6 +140,18 @@ void PanelInventory::SetUpEntries()
     }
 }
 
+Vector2 PanelInventory::GetItemSlotPosition(const WideString& name) const
+{
+    for (std::int32_t i = 0; i < entries.count; ++i) {
+        const PanelInventorySlot& entry = entries[i];
+        if (entry.slot >= 0 && entry.name.Equals(name))
+            return Vector2{(static_cast<float>(entry.slot) + scrollPosition + 0.5f) * slotPitch + position.x +
+                               slotsLeft + static_cast<float>(offsetX),
+                           panelRaisedY + rowCentre + static_cast<float>(offsetY)};
+    }
+    return Vector2{};
+}
+
 std::int32_t PanelInventory::CountShown() const
 {
     std::int32_t n = 0;

@@ -102,6 +102,9 @@ public:
 
     // Raises the bar in the next update.
     void KeepOpen() { keepOpen = true; }
+    // The centre of the item's slot on the raised bar, even while the bar is down; (0, 0)
+    // when the bar holds no item of exactly that name.
+    Vector2 GetItemSlotPosition(const WideString& name) const;
     // The item's name in the frame of its drop, else null.
     const WideString* GetHeldItem() const;
     // While an item is held: its record at the pointer; else null.

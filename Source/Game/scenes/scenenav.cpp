@@ -57,6 +57,7 @@ void SceneNav::SceneEnter()
     panel.SetShown(true);
     if (location)
         LoadActions();
+    tutorial.Setup(&panel);
 }
 
 void SceneNav::SceneExit()
@@ -104,6 +105,10 @@ void SceneNav::HandleInput()
 {
     GameState& state = *GetGameState();
     if (!location || state.GetPendingLocation().count > 0)
+        return;
+    // The tutorial's question or a click on its skip text keeps the frame's input.
+    tutorial.HandleInput();
+    if (tutorial.IsShowing())
         return;
     // An open book takes Escape itself.
     if (keyboard->WasPressed(VK_ESCAPE) && !panel.IsBusy()) {
@@ -212,6 +217,8 @@ void SceneNav::Update(const Timer& frame)
     clock += seconds;
     ambient.Update(seconds);
     view.Update(seconds);
+    // Before the panel, whose bar it may keep raised; its zoom holds for the frame's drawing.
+    tutorial.Update(seconds);
     panel.Update(seconds);
     TakePickups();
     NoteNewJournalEntries();
@@ -259,4 +266,5 @@ void SceneNav::Render()
     // Over an open close-up's window and backdrop.
     if (panel.IsVisible())
         panel.Render();
+    tutorial.Render();
 }

@@ -2,10 +2,11 @@
 // The navigation scene, for now a stand-in: it shows the location's picture with its
 // in-scene and zoom actions under the in-game panel, takes the items they award into the
 // inventory bar, notes new journal entries, travels through the open links, and tries an
-// item dropped from the bar on the actions.
+// item dropped from the bar on the actions. Its tutorial takes the input first.
 #include "Engine/sceneview.h"
 #include "Game/core/scenebuilder.h"
 #include "Game/director/helditem.h"
+#include "Game/gameui/tutorial.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/sceneambient/sceneambienteffects.h"
 #include "Game/scenes/placeholderscene.h"
@@ -29,6 +30,7 @@ public:
     SceneBuilder builder;
     SceneView view;
     UIPanel panel; // the actions' owner; drawn over the actions' close-ups
+    Tutorial tutorial; // alive in the locations that have one
     SceneAmbientEffects ambient; // drawn by the view
     std::vector<std::unique_ptr<IAction>> actions; // in the order of the location's links
     float clock = 0; // seconds in the scene

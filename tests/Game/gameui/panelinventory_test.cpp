@@ -344,6 +344,27 @@ TEST_F(PanelInventoryTest, TheBarRisesWhileAskedAndFallsAfterwards)
     EXPECT_NEAR(panel.position.y, 728, 0.5f);
 }
 
+TEST_F(PanelInventoryTest, GetItemSlotPositionIsTheSlotOnTheRaisedBarWhileItIsDown)
+{
+    Hold(12); // the window shows the last nine: slot 0 lies three to the left of it
+    MoveTo(0, 0);
+    Step();
+    ASSERT_TRUE(panel.down);
+    struct Row {
+        const char* what;
+        const char16_t* name;
+        float x, y;
+    };
+    for (const Row& row : {Row{"two right of the window's start", u"Item5", 344 + 2 * 74, 720},
+                           Row{"first shown", u"Item3", 344, 720}, Row{"another case", u"item5", 0, 0},
+                           Row{"not on the bar", u"Nothing", 0, 0}}) {
+        SCOPED_TRACE(row.what);
+        const Vector2 centre = panel.GetItemSlotPosition(WideString(row.name));
+        EXPECT_FLOAT_EQ(centre.x, row.x);
+        EXPECT_FLOAT_EQ(centre.y, row.y);
+    }
+}
+
 TEST_F(PanelInventoryTest, TheArrowKeysScrollOnlyOverTheBar)
 {
     Hold(12);

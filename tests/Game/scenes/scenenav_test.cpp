@@ -1,13 +1,18 @@
 #include "Game/scenes/scenenav.h"
 
+#include "Game/core/players.h"
+#include "Game/core/startupconfig.h"
 #include "Game/director/iaction.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/panelinventory.h"
 #include "Port/w32/virtualkeys.h"
+#include "Strevan/Common/memorystream.h"
 #include "standinfixture.h"
 #include "support/faketexture.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -21,10 +26,10 @@ protected:
 
     void SetUp() override { EnterSquare(); }
 
-    // A fresh definition, entered afresh.
-    void EnterSquare()
+    // A fresh definition, entered afresh; the square's resource folder may be another.
+    void EnterSquare(const std::string& path = "Game/Nav/Square")
     {
-        LoadScenes("<Square type=\"nav\" path=\"Game/Nav/Square\">"
+        LoadScenes("<Square type=\"nav\" path=\"" + path + "\">"
                    "<Stall type=\"action\" class=\"Action_InScene\" depth=\"5\">"
                    "<interaction name=\"Coin\" type=\"click\"><zone x=\"10\" y=\"10\" width=\"20\" height=\"20\"/>"
                    "<award inventory=\"coin\"/></interaction>"
@@ -213,6 +218,21 @@ TEST_F(SceneNavTest, EscapeAsksBeforeReturningToTheTitle)
     PressKey(VK_ESCAPE);
     ASSERT_EQ(menus.stack.size(), 1u);
     EXPECT_EQ(menus.stack[0], &menus.confirmTitleMenu);
+}
+
+TEST_F(SceneNavTest, TheTutorialsQuestionKeepsTheClickFromTheScene)
+{
+    std::string settings = "<Settings><Tutorial><Page><start event=\"TowerOpen\"/></Page></Tutorial></Settings>";
+    MemoryStream bytes(settings.data(), static_cast<std::int32_t>(settings.size()), streamReadable);
+    GetSettingsXml().Load(bytes);
+    GetCurrentProfile()->Create(u"tester");
+    EnterSquare("Game/Nav/WolfCreek");
+    state.SetEvent(WideString(u"TowerOpen"), true);
+    Frame(0, 0);
+    ASSERT_EQ(nav.tutorial.state, Tutorial::stateQuestion);
+    Frame(240, 140, true); // over the cellar
+    EXPECT_TRUE(nav.tutorial.IsShowing());
+    EXPECT_EQ(state.GetPendingLocation().count, 0);
 }
 
 } // namespace

@@ -51,7 +51,7 @@ int CheckProgressOptions(Players& players, GameState& state, int count, char** a
         const auto value = [&](int offset) -> const char* {
             return at + offset < count ? args[at + offset] : nullptr;
         };
-        int acquired = 0, held = 0, slot = 0, difficulty = 0, hints = 0;
+        int acquired = 0, held = 0, slot = 0, difficulty = 0, hints = 0, flag = 0;
         double volume = 0;
         if (option == "--player" && value(2) && ReadNumber(value(1), 0, Players::maxPlayers - 1, slot)) {
             PlayerProfile& player = players.GetPlayer(slot);
@@ -97,6 +97,14 @@ int CheckProgressOptions(Players& players, GameState& state, int count, char** a
                 unlocked |= state.journal[i].Equals(Wide(value(1)));
             if (!unlocked)
                 Mismatch(std::string("journal entry not unlocked: ") + value(1));
+            ++at;
+        } else if (option == "--tutorial-answered") {
+            if (!players.GetCurrentProfile().GetStats()->tutorialAnswered)
+                Mismatch("the interactive-help question is not answered");
+        } else if (option == "--tutorial-flag" && value(1)
+                   && ReadNumber(value(1), 0, ProfileStats::tutorialFlagCount - 1, flag)) {
+            if (!players.GetCurrentProfile().GetTutorialFlag(flag))
+                Mismatch(std::string("tutorial page not flagged: ") + value(1));
             ++at;
         } else if (option == "--music-volume" && value(1) && ReadDecimal(value(1), 0, 1, volume)) {
             const float saved = players.GetMusicVolume();

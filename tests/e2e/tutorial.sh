@@ -1,0 +1,13 @@
+# The tutorial in the creek above the village, the gate already open: the question
+# first, "Yes", then the page zooms toward the creek and darkens all around its window;
+# a click after a second ends it, and the player goes back to the village.
+before() {
+    prepare --player 0 demo --interaction village_yard TakeKey --interaction village_yard OpenGate --location village
+}
+after() {
+    # The creek's flat green before the page; then darkened there, away from the window
+    # and the page's text.
+    check shot creek.bmp 1280 768 1080 40 2f5d46
+    check differs tutorial.bmp 1280 768 980 10 200 40 2f5d46
+    check progress ./orvendel --tutorial-answered --tutorial-flag 0 --location village
+}
