@@ -140,7 +140,7 @@ void XmlDocument::Clear()
 {
     root = nullptr;
     nodes.count = 0;
-    pathIndex.Clear();
+    // The index is emptied bucket by bucket as IndexPaths refills it.
     storage_.Reset();
     basePath.Assign(u"");
 }
@@ -171,6 +171,18 @@ void XmlDocument::Parse(const char16_t* text)
 
 void XmlDocument::ParseText(char16_t* text, std::int32_t count)
 {
+    try {
+        ParseTree(text, count);
+    } catch (...) {
+        Clear();
+        pathIndex.Clear();
+        throw;
+    }
+    IndexPaths(count);
+}
+
+void XmlDocument::ParseTree(char16_t* text, std::int32_t count)
+{
     count = StripXmlComments(text, count);
     char16_t* begin = text;
     char16_t* end = text + count;
@@ -198,8 +210,6 @@ void XmlDocument::ParseText(char16_t* text, std::int32_t count)
     tokens.TerminateTexts();
     if (tooDeep_)
         Clear();
-    else
-        IndexPaths(count);
 }
 
 void XmlDocument::IndexPaths(std::int32_t textUnits)
@@ -229,8 +239,10 @@ void XmlDocument::IndexPaths(std::int32_t textUnits)
     for (std::int32_t i = 0; i < nodes.count; ++i)
         indexOrder_[bucketStarts_[bucketOf(i)]++] = i;
     // Now bucket b's elements lie in indexOrder_[bucketStarts_[b - 1], bucketStarts_[b]).
-    // A bucket refilled after Clear takes its nodes from its free list, one read of a
-    // node behind the other: the node its next entry takes is asked for ahead.
+    // A bucket refilled after its clearing takes its nodes from its free list, one read
+    // of a node behind the other: the node its next entry takes is asked for ahead. The
+    // buckets are cleared a batch at a time right before they are refilled, so the nodes
+    // freed are still in the cache when they are taken again.
     struct Cursor {
         std::int32_t at;
         std::int32_t end;
@@ -240,19 +252,25 @@ void XmlDocument::IndexPaths(std::int32_t textUnits)
         if (bucket.freeHead != -1)
             __builtin_prefetch(&bucket.node(bucket.freeHead));
     };
-    WalkSideBySide<8, Cursor>(
-        bucketCount,
-        [&](std::int32_t b, Cursor& cursor) {
-            cursor = {b == 0 ? 0 : bucketStarts_[b - 1], bucketStarts_[b], &pathIndex.buckets[b]};
-            fetchNextFree(*cursor.bucket);
-            return cursor.at < cursor.end;
-        },
-        [&](Cursor& cursor) {
-            const std::int32_t i = indexOrder_[cursor.at];
-            IndexPath({nodes[i], {}, pathHashes_[i]}, nodes[i]);
-            fetchNextFree(*cursor.bucket);
-            return ++cursor.at < cursor.end;
-        });
+    constexpr std::int32_t batch = 64;
+    for (std::int32_t first = 0; first < bucketCount; first += batch) {
+        const std::int32_t end = std::min(first + batch, bucketCount);
+        pathIndex.ClearBuckets(first, end);
+        WalkSideBySide<8, Cursor>(
+            end - first,
+            [&](std::int32_t k, Cursor& cursor) {
+                const std::int32_t b = first + k;
+                cursor = {b == 0 ? 0 : bucketStarts_[b - 1], bucketStarts_[b], &pathIndex.buckets[b]};
+                fetchNextFree(*cursor.bucket);
+                return cursor.at < cursor.end;
+            },
+            [&](Cursor& cursor) {
+                const std::int32_t i = indexOrder_[cursor.at];
+                IndexPath({nodes[i], {}, pathHashes_[i]}, nodes[i]);
+                fetchNextFree(*cursor.bucket);
+                return ++cursor.at < cursor.end;
+            });
+    }
 }
 
 XmlNode* XmlDocument::ParseElement(XmlNode* parent, Tokens& tokens, std::uint32_t pathHash)
