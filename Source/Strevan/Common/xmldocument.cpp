@@ -92,6 +92,19 @@ bool SamePath(const XmlNode* a, const XmlNode* b)
     return true;
 }
 
+// read(), with the index emptied when it throws: the document is cleared before it is
+// read, but its index is emptied only as IndexPaths refills it.
+template <class Read>
+void EmptyingIndexOnThrow(XmlPathIndex& index, Read read)
+{
+    try {
+        read();
+    } catch (...) {
+        index.Clear();
+        throw;
+    }
+}
+
 } // namespace
 
 bool XmlPathKey::operator==(const XmlPathKey& other) const
@@ -148,15 +161,17 @@ void XmlDocument::Clear()
 void XmlDocument::Load(IIOStream& stream)
 {
     Clear();
-    // Decoding gives at most two bytes per source byte, and at least the two units of
-    // the first two bytes; the terminator follows. Decoded straight into the text.
-    const std::int64_t remaining = std::max(std::int64_t{stream.GetSize()} - stream.GetPosition(), std::int64_t{0});
-    const auto capacity = static_cast<std::int32_t>(std::min<std::int64_t>(remaining + 3, INT32_MAX / 2 - 1));
-    text_.Reserve(capacity + 1);
-    MemoryStream decoded(text_.data, 2 * capacity, streamReadable | streamWritable);
-    DecodeTextToMemory(stream, decoded);
-    const std::int32_t units = decoded.GetPosition() / 2;
-    text_.SetLength(units);
+    EmptyingIndexOnThrow(pathIndex, [&] {
+        // Decoding gives at most two bytes per source byte, and at least the two units
+        // of the first two bytes; the terminator follows. Decoded straight into the text.
+        const std::int64_t remaining = std::max(std::int64_t{stream.GetSize()} - stream.GetPosition(), std::int64_t{0});
+        const auto capacity = static_cast<std::int32_t>(std::min<std::int64_t>(remaining + 3, INT32_MAX / 2 - 1));
+        text_.Reserve(capacity + 1);
+        MemoryStream decoded(text_.data, 2 * capacity, streamReadable | streamWritable);
+        DecodeTextToMemory(stream, decoded);
+        text_.SetLength(decoded.GetPosition() / 2);
+    });
+    const std::int32_t units = text_.count;
     // The text ends at its first zero unit.
     ParseText(text_.data, static_cast<std::int32_t>(FindUnit(text_.data, text_.data + units, 0) - text_.data));
 }
@@ -171,13 +186,7 @@ void XmlDocument::Parse(const char16_t* text)
 
 void XmlDocument::ParseText(char16_t* text, std::int32_t count)
 {
-    try {
-        ParseTree(text, count);
-    } catch (...) {
-        Clear();
-        pathIndex.Clear();
-        throw;
-    }
+    EmptyingIndexOnThrow(pathIndex, [&] { ParseTree(text, count); });
     IndexPaths(count);
 }
 
