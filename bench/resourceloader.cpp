@@ -7,7 +7,8 @@
 // group of 300 pictures from media.pack, 10 of them full-screen (target under 0.6 s),
 // and one with 2 full-screen pictures and 298 small ones (under 0.35 s), each against
 // its floor: zlib and stb inflating and decoding the same pictures on one thread. After
-// the timing every picture must have been made at its size.
+// the timing every picture must have been made at its size. All of them read one
+// archive through one loader on one canvas, as the game does.
 #include "Port/d3d8/d3d8hooks.h"
 #include "Port/w32/windowrecord.h"
 #include "Strevan/Common/xmldocument.h"
@@ -85,113 +86,8 @@ void Inflate(const PackedStream& stream, std::vector<std::uint8_t>& target)
     uncompress(target.data(), &produced, stream.packed.data(), stream.packed.size());
 }
 
-// The media archive in a temporary folder, the loader set up to read it, and a resource
-// index with the archive's group and two overlapping scene groups.
-class BenchMedia {
-public:
-    std::vector<PackedStream> streams;
-    CanvasDX canvas; // jobs tell it when they begin and end; no device is needed
-    ResourceLoader loader;
-    NullMaker maker;
-    XmlDocument index;
-
-    BenchMedia()
-    {
-        char pattern[] = "/tmp/orvendel_benchXXXXXX";
-        folder_ = mkdtemp(pattern);
-        std::filesystem::create_directories(folder_ / "tree");
-        std::filesystem::create_directories(folder_ / "media");
-        std::mt19937 random(2024);
-        std::uniform_real_distribution<double> logSize(std::log(1024.0), std::log(2.0 * 1024 * 1024));
-        std::u16string text = u"<Resources>\n<Archive>\n";
-        for (int n = 0; n < entryCount; ++n) {
-            const auto size = static_cast<std::size_t>(std::exp(logSize(random)));
-            const std::string bytes = EntryBytes(size, n % 3, random);
-            const std::string name = "entry" + std::to_string(n) + ".bin";
-            std::ofstream(folder_ / "tree" / name, std::ios::binary) << bytes;
-            streams.push_back(Deflate(bytes.data(), bytes.size(), level));
-            text += u"<Resource type=\"null\" name=\"" + Widen(name) + u"\" path=\"" + Widen(name) + u"\"/>\n";
-        }
-        text += u"</Archive>\n";
-        // Two scene groups sharing half of their entries.
-        for (int group = 0; group < 2; ++group) {
-            text += group == 0 ? u"<Old>\n" : u"<New>\n";
-            for (int n = group * groupSize / 2; n < group * groupSize / 2 + groupSize; ++n) {
-                const std::u16string number = Widen(std::to_string(n));
-                text += u"<Resource type=\"texture\" name=\"nav.scene." + number + u"\" path=\"nav/scene/" + number +
-                        u".png\" alpha=\"\"/>\n";
-            }
-            text += group == 0 ? u"</Old>\n" : u"</New>\n";
-        }
-        text += u"</Resources>\n";
-        index.Parse(text.c_str());
-
-        const std::string error = BuildPack(folder_ / "tree", folder_ / "media" / "media.pack", level);
-        if (!error.empty()) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            std::exit(1);
-        }
-        loader.RegisterMaker("null", &maker);
-        loader.SetPackKey(key_.data(), static_cast<std::int32_t>(key_.size()));
-        loader.SetBaseDirectory((folder_ / "media").c_str());
-        loader.SetPackFile("media.pack");
-    }
-    ~BenchMedia() { std::filesystem::remove_all(folder_); }
-
-private:
-    std::filesystem::path folder_;
-    const ArchiveKey key_ = DeriveArchiveKey();
-};
-
-BenchMedia& Media()
-{
-    static BenchMedia media;
-    return media;
-}
-
-void LoadGroup(benchmark::State& state)
-{
-    BenchMedia& media = Media();
-    XmlNode* group = media.index.FindPath(u"Resources/Archive");
-    for (auto _ : state)
-        media.loader.LoadGroup(group, false, nullptr);
-    state.SetLabel("target: under 1.5 s");
-}
-
-void UncompressEntries(benchmark::State& state)
-{
-    const BenchMedia& media = Media();
-    std::vector<std::uint8_t> target;
-    for (auto _ : state)
-        for (const PackedStream& stream : media.streams) {
-            Inflate(stream, target);
-            benchmark::DoNotOptimize(target.data());
-        }
-}
-
-// What SwapGroups does before it unloads and loads.
-void SwapGroupScripts(benchmark::State& state)
-{
-    BenchMedia& media = Media();
-    XmlNode* oldGroup = media.index.FindPath(u"Resources/Old");
-    XmlNode* newGroup = media.index.FindPath(u"Resources/New");
-    for (auto _ : state) {
-        std::vector<ResourceScriptEntry> oldEntries;
-        std::vector<ResourceScriptEntry> newEntries;
-        media.loader.CollectGroupEntries(oldGroup, oldEntries);
-        media.loader.CollectGroupEntries(newGroup, newEntries);
-        WideString unloadScript;
-        WideString loadScript;
-        WriteResourceScript(EntriesLacking(oldEntries, newEntries), unloadScript);
-        WriteResourceScript(newEntries, loadScript);
-        benchmark::DoNotOptimize(loadScript.data);
-    }
-    state.SetLabel("target: under 50 ms");
-}
-
 constexpr int screenWidth = 1280, screenHeight = 768;
 constexpr int pictureCount = 300;
-constexpr int scenePackLevel = 6;
 
 // A picture that does not pack to nothing: a gradient with some noise.
 std::vector<std::uint8_t> Picture(int width, int height, std::mt19937& random)
@@ -208,60 +104,54 @@ std::vector<std::uint8_t> Picture(int width, int height, std::mt19937& random)
     return rgba;
 }
 
-// Pictures in media.pack for two scene groups: wide holds 10 full-screen pictures and
-// 290 small ones, narrow 2 full-screen and 298 small; the texture maker makes them on
-// an offscreen device.
-class SceneMedia {
+// The media in one archive in a temporary folder, read by one loader on one canvas (the
+// loader and the canvas are one per process): the archive group of 300 entries with a
+// maker that makes nothing, two overlapping scene groups for the scripts, and the
+// pictures of two scene groups for the texture maker on an offscreen device: wide holds
+// 10 full-screen pictures and 290 small ones, narrow 2 full-screen and 298 small. Every
+// entry is packed at the pack tool's default level, and the floors keep each entry's
+// stream as packed.
+class BenchMedia {
 public:
     WindowRecord record;
     DisplaySettings settings;
     CanvasDX canvas;
     ResourceLoader loader;
-    TextureMakerDX maker;
+    NullMaker nullMaker;
+    TextureMakerDX textureMaker;
     XmlDocument index;
-    std::vector<std::pair<std::string, std::pair<int, int>>> sizes; // name, width and height
-    std::map<std::string, std::vector<PackedStream>> pictures;       // each group's, deflated as in the pack
+    std::vector<PackedStream> streams;                                // the archive group's
+    std::vector<std::pair<std::string, std::pair<int, int>>> sizes;  // each picture's name, width and height
+    std::map<std::string, std::vector<PackedStream>> pictures;        // each scene group's
 
-    SceneMedia()
+    BenchMedia()
     {
-        OpenScreenCanvas(canvas, record, settings, "scene media", screenWidth, screenHeight);
+        OpenScreenCanvas(canvas, record, settings, "bench media", screenWidth, screenHeight);
 
-        char pattern[] = "/tmp/orvendel_scenesXXXXXX";
+        char pattern[] = "/tmp/orvendel_benchXXXXXX";
         folder_ = mkdtemp(pattern);
         std::filesystem::create_directories(folder_ / "tree");
         std::filesystem::create_directories(folder_ / "media");
-        std::mt19937 random(37);
         std::u16string text = u"<Resources>\n";
-        for (const auto& [group, fullScreen] : {std::pair<const char*, int>{"wide", 10}, {"narrow", 2}}) {
-            text += u"<" + Widen(group) + u">\n";
-            for (int n = 0; n < pictureCount; ++n) {
-                const bool full = n < fullScreen;
-                const int width = full ? screenWidth : 64 << (random() % 3);
-                const int height = full ? screenHeight : 64 << (random() % 3);
-                const std::string name = std::string(group) + std::to_string(n);
-                const std::vector<std::uint8_t> png = MakePng(width, height, Picture(width, height, random));
-                std::ofstream(folder_ / "tree" / (name + ".png"), std::ios::binary)
-                    .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-                text += u"<Resource type=\"texture\" name=\"" + Widen(name) + u"\" path=\"" + Widen(name) + u".png\"/>\n";
-                sizes.push_back({name, {width, height}});
-                pictures[group].push_back(Deflate(png.data(), png.size(), scenePackLevel));
-            }
-            text += u"</" + Widen(group) + u">\n";
-        }
+        AddArchiveEntries(text);
+        AddScriptGroups(text);
+        AddScenePictures(text);
         text += u"</Resources>\n";
         index.Parse(text.c_str());
-        const std::string error = BuildPack(folder_ / "tree", folder_ / "media" / "media.pack", scenePackLevel);
+
+        const std::string error = BuildPack(folder_ / "tree", folder_ / "media" / "media.pack", level);
         if (!error.empty()) {
             std::fprintf(stderr, "%s\n", error.c_str());
             std::exit(1);
         }
-        loader.RegisterMaker("texture", &maker);
+        loader.RegisterMaker("null", &nullMaker);
+        loader.RegisterMaker("texture", &textureMaker);
         loader.SetPackKey(key_.data(), static_cast<std::int32_t>(key_.size()));
         loader.SetBaseDirectory((folder_ / "media").c_str());
         loader.SetPackFile("media.pack");
     }
 
-    ~SceneMedia()
+    ~BenchMedia()
     {
         loader.UnloadAll();
         std::filesystem::remove_all(folder_);
@@ -288,18 +178,112 @@ public:
 private:
     std::filesystem::path folder_;
     const ArchiveKey key_ = DeriveArchiveKey();
+
+    void WriteEntry(const std::string& name, const void* bytes, std::size_t size)
+    {
+        std::ofstream(folder_ / "tree" / name, std::ios::binary)
+            .write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    }
+
+    // 1 KiB to 2 MiB of noise, text or pixel-like bytes each.
+    void AddArchiveEntries(std::u16string& text)
+    {
+        std::mt19937 random(2024);
+        std::uniform_real_distribution<double> logSize(std::log(1024.0), std::log(2.0 * 1024 * 1024));
+        text += u"<Archive>\n";
+        for (int n = 0; n < entryCount; ++n) {
+            const auto size = static_cast<std::size_t>(std::exp(logSize(random)));
+            const std::string bytes = EntryBytes(size, n % 3, random);
+            const std::string name = "entry" + std::to_string(n) + ".bin";
+            WriteEntry(name, bytes.data(), bytes.size());
+            streams.push_back(Deflate(bytes.data(), bytes.size(), level));
+            text += u"<Resource type=\"null\" name=\"" + Widen(name) + u"\" path=\"" + Widen(name) + u"\"/>\n";
+        }
+        text += u"</Archive>\n";
+    }
+
+    // Two scene groups sharing half of their entries; only their scripts are written.
+    static void AddScriptGroups(std::u16string& text)
+    {
+        for (int group = 0; group < 2; ++group) {
+            text += group == 0 ? u"<Old>\n" : u"<New>\n";
+            for (int n = group * groupSize / 2; n < group * groupSize / 2 + groupSize; ++n) {
+                const std::u16string number = Widen(std::to_string(n));
+                text += u"<Resource type=\"texture\" name=\"nav.scene." + number + u"\" path=\"nav/scene/" + number +
+                        u".png\" alpha=\"\"/>\n";
+            }
+            text += group == 0 ? u"</Old>\n" : u"</New>\n";
+        }
+    }
+
+    void AddScenePictures(std::u16string& text)
+    {
+        std::mt19937 random(37);
+        for (const auto& [group, fullScreen] : {std::pair<const char*, int>{"wide", 10}, {"narrow", 2}}) {
+            text += u"<" + Widen(group) + u">\n";
+            for (int n = 0; n < pictureCount; ++n) {
+                const bool full = n < fullScreen;
+                const int width = full ? screenWidth : 64 << (random() % 3);
+                const int height = full ? screenHeight : 64 << (random() % 3);
+                const std::string name = std::string(group) + std::to_string(n);
+                const std::vector<std::uint8_t> png = MakePng(width, height, Picture(width, height, random));
+                WriteEntry(name + ".png", png.data(), png.size());
+                text += u"<Resource type=\"texture\" name=\"" + Widen(name) + u"\" path=\"" + Widen(name) + u".png\"/>\n";
+                sizes.push_back({name, {width, height}});
+                pictures[group].push_back(Deflate(png.data(), png.size(), level));
+            }
+            text += u"</" + Widen(group) + u">\n";
+        }
+    }
 };
 
-SceneMedia* sceneMedia = nullptr;
+BenchMedia* media = nullptr;
+
+void LoadGroup(benchmark::State& state)
+{
+    XmlNode* group = media->index.FindPath(u"Resources/Archive");
+    for (auto _ : state)
+        media->loader.LoadGroup(group, false, nullptr);
+    state.SetLabel("target: under 1.5 s");
+}
+
+void UncompressEntries(benchmark::State& state)
+{
+    std::vector<std::uint8_t> target;
+    for (auto _ : state)
+        for (const PackedStream& stream : media->streams) {
+            Inflate(stream, target);
+            benchmark::DoNotOptimize(target.data());
+        }
+}
+
+// What SwapGroups does before it unloads and loads.
+void SwapGroupScripts(benchmark::State& state)
+{
+    XmlNode* oldGroup = media->index.FindPath(u"Resources/Old");
+    XmlNode* newGroup = media->index.FindPath(u"Resources/New");
+    for (auto _ : state) {
+        std::vector<ResourceScriptEntry> oldEntries;
+        std::vector<ResourceScriptEntry> newEntries;
+        media->loader.CollectGroupEntries(oldGroup, oldEntries);
+        media->loader.CollectGroupEntries(newGroup, newEntries);
+        WideString unloadScript;
+        WideString loadScript;
+        WriteResourceScript(EntriesLacking(oldEntries, newEntries), unloadScript);
+        WriteResourceScript(newEntries, loadScript);
+        benchmark::DoNotOptimize(loadScript.data);
+    }
+    state.SetLabel("target: under 50 ms");
+}
 
 // Loads the group waited, as a scene change does; unloading again is not timed.
 void SceneChange(benchmark::State& state, const char16_t* path, const char* target)
 {
-    XmlNode* group = sceneMedia->index.FindPath(path);
+    XmlNode* group = media->index.FindPath(path);
     for (auto _ : state) {
-        sceneMedia->loader.LoadGroup(group, false, nullptr);
+        media->loader.LoadGroup(group, false, nullptr);
         state.PauseTiming();
-        sceneMedia->loader.UnloadGroup(group);
+        media->loader.UnloadGroup(group);
         state.ResumeTiming();
     }
     state.SetLabel(target);
@@ -316,7 +300,7 @@ void InflateAndDecode(benchmark::State& state, const char* group)
 {
     std::vector<std::uint8_t> png;
     for (auto _ : state)
-        for (const PackedStream& stream : sceneMedia->pictures.at(group)) {
+        for (const PackedStream& stream : media->pictures.at(group)) {
             Inflate(stream, png);
             int width = 0, height = 0, channels = 0;
             stbi_uc* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &channels, 4);
@@ -329,13 +313,13 @@ void DecodeTenFullScreen(benchmark::State& state) { InflateAndDecode(state, "wid
 
 void DecodeTwoFullScreen(benchmark::State& state) { InflateAndDecode(state, "narrow"); }
 
+BENCHMARK(LoadGroup)->Unit(benchmark::kMillisecond);
+BENCHMARK(UncompressEntries)->Unit(benchmark::kMillisecond);
+BENCHMARK(SwapGroupScripts)->Unit(benchmark::kMillisecond);
 BENCHMARK(SceneChangeTenFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SceneChangeTwoFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DecodeTenFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DecodeTwoFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(LoadGroup)->Unit(benchmark::kMillisecond);
-BENCHMARK(UncompressEntries)->Unit(benchmark::kMillisecond);
-BENCHMARK(SwapGroupScripts)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -343,17 +327,17 @@ int main(int argc, char** argv)
 {
     if (!StartOffscreenVideo())
         return 1;
-    sceneMedia = new SceneMedia;
+    media = new BenchMedia;
     const std::vector<BenchmarkPair> pairs = {
         {"LoadGroup", "UncompressEntries"},
         {"SceneChangeTenFullScreen/real_time", "DecodeTenFullScreen/real_time", "the floor: inflate and PNG decoding"},
         {"SceneChangeTwoFullScreen/real_time", "DecodeTwoFullScreen/real_time", "the floor: inflate and PNG decoding"}};
     const int result = RunBenchmarksWithRatios(argc, argv, pairs, [] {
-        const bool made = sceneMedia->MadeGroup("wide") && sceneMedia->MadeGroup("narrow");
+        const bool made = media->MadeGroup("wide") && media->MadeGroup("narrow");
         std::printf("scene groups: %s\n", made ? "every picture made at its size" : "a picture was NOT made");
         return made;
     });
-    delete sceneMedia;
+    delete media;
     SDL_Quit();
     return result;
 }

@@ -116,6 +116,15 @@ public:
         entryCount = 0;
     }
 
+    // What Clear does to the buckets [first, end) alone: clearing every bucket so, in
+    // any order, leaves the map as Clear does.
+    void ClearBuckets(std::int32_t first, std::int32_t end)
+    {
+        for (std::int32_t b = first; b < end; ++b)
+            entryCount -= buckets[b].Count();
+        Bucket::ClearEach(buckets, first, end);
+    }
+
 private:
     static std::uint32_t HashOf(const WideString& key) { return HashWideText(key.data); }
     static std::uint32_t HashOf(const char* key) { return HashNarrowText(key); }

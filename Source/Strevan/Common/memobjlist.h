@@ -135,16 +135,19 @@ public:
     }
 
     // Clear of every list of the pool, several lists side by side.
-    static void ClearEach(MemObjPoolFixed<MemObjList>& lists)
+    static void ClearEach(MemObjPoolFixed<MemObjList>& lists) { ClearEach(lists, 0, lists.count); }
+
+    // Clear of the lists [first, end) of the pool, several side by side.
+    static void ClearEach(MemObjPoolFixed<MemObjList>& lists, std::int32_t first, std::int32_t end)
     {
         struct Cursor {
             MemObjList* list;
             std::int32_t node;
         };
         WalkSideBySide<8, Cursor>(
-            lists.count,
-            [&lists](std::int32_t i, Cursor& cursor) {
-                MemObjList& list = lists[i];
+            end - first,
+            [&lists, first](std::int32_t i, Cursor& cursor) {
+                MemObjList& list = lists[first + i];
                 cursor = {&list, list.head};
                 list.head = list.tail = -1;
                 return cursor.node != -1;

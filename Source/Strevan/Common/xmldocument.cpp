@@ -92,6 +92,19 @@ bool SamePath(const XmlNode* a, const XmlNode* b)
     return true;
 }
 
+// read(), with the index emptied when it throws: the document is cleared before it is
+// read, but its index is emptied only as IndexPaths refills it.
+template <class Read>
+void EmptyingIndexOnThrow(XmlPathIndex& index, Read read)
+{
+    try {
+        read();
+    } catch (...) {
+        index.Clear();
+        throw;
+    }
+}
+
 } // namespace
 
 bool XmlPathKey::operator==(const XmlPathKey& other) const
@@ -140,7 +153,7 @@ void XmlDocument::Clear()
 {
     root = nullptr;
     nodes.count = 0;
-    pathIndex.Clear();
+    // The index is emptied bucket by bucket as IndexPaths refills it.
     storage_.Reset();
     basePath.Assign(u"");
 }
@@ -148,15 +161,17 @@ void XmlDocument::Clear()
 void XmlDocument::Load(IIOStream& stream)
 {
     Clear();
-    // Decoding gives at most two bytes per source byte, and at least the two units of
-    // the first two bytes; the terminator follows. Decoded straight into the text.
-    const std::int64_t remaining = std::max(std::int64_t{stream.GetSize()} - stream.GetPosition(), std::int64_t{0});
-    const auto capacity = static_cast<std::int32_t>(std::min<std::int64_t>(remaining + 3, INT32_MAX / 2 - 1));
-    text_.Reserve(capacity + 1);
-    MemoryStream decoded(text_.data, 2 * capacity, streamReadable | streamWritable);
-    DecodeTextToMemory(stream, decoded);
-    const std::int32_t units = decoded.GetPosition() / 2;
-    text_.SetLength(units);
+    EmptyingIndexOnThrow(pathIndex, [&] {
+        // Decoding gives at most two bytes per source byte, and at least the two units
+        // of the first two bytes; the terminator follows. Decoded straight into the text.
+        const std::int64_t remaining = std::max(std::int64_t{stream.GetSize()} - stream.GetPosition(), std::int64_t{0});
+        const auto capacity = static_cast<std::int32_t>(std::min<std::int64_t>(remaining + 3, INT32_MAX / 2 - 1));
+        text_.Reserve(capacity + 1);
+        MemoryStream decoded(text_.data, 2 * capacity, streamReadable | streamWritable);
+        DecodeTextToMemory(stream, decoded);
+        text_.SetLength(decoded.GetPosition() / 2);
+    });
+    const std::int32_t units = text_.count;
     // The text ends at its first zero unit.
     ParseText(text_.data, static_cast<std::int32_t>(FindUnit(text_.data, text_.data + units, 0) - text_.data));
 }
@@ -170,6 +185,12 @@ void XmlDocument::Parse(const char16_t* text)
 }
 
 void XmlDocument::ParseText(char16_t* text, std::int32_t count)
+{
+    EmptyingIndexOnThrow(pathIndex, [&] { ParseTree(text, count); });
+    IndexPaths(count);
+}
+
+void XmlDocument::ParseTree(char16_t* text, std::int32_t count)
 {
     count = StripXmlComments(text, count);
     char16_t* begin = text;
@@ -198,8 +219,6 @@ void XmlDocument::ParseText(char16_t* text, std::int32_t count)
     tokens.TerminateTexts();
     if (tooDeep_)
         Clear();
-    else
-        IndexPaths(count);
 }
 
 void XmlDocument::IndexPaths(std::int32_t textUnits)
@@ -229,8 +248,10 @@ void XmlDocument::IndexPaths(std::int32_t textUnits)
     for (std::int32_t i = 0; i < nodes.count; ++i)
         indexOrder_[bucketStarts_[bucketOf(i)]++] = i;
     // Now bucket b's elements lie in indexOrder_[bucketStarts_[b - 1], bucketStarts_[b]).
-    // A bucket refilled after Clear takes its nodes from its free list, one read of a
-    // node behind the other: the node its next entry takes is asked for ahead.
+    // A bucket refilled after its clearing takes its nodes from its free list, one read
+    // of a node behind the other: the node its next entry takes is asked for ahead. The
+    // buckets are cleared a batch at a time right before they are refilled, so the nodes
+    // freed are still in the cache when they are taken again.
     struct Cursor {
         std::int32_t at;
         std::int32_t end;
@@ -240,19 +261,25 @@ void XmlDocument::IndexPaths(std::int32_t textUnits)
         if (bucket.freeHead != -1)
             __builtin_prefetch(&bucket.node(bucket.freeHead));
     };
-    WalkSideBySide<8, Cursor>(
-        bucketCount,
-        [&](std::int32_t b, Cursor& cursor) {
-            cursor = {b == 0 ? 0 : bucketStarts_[b - 1], bucketStarts_[b], &pathIndex.buckets[b]};
-            fetchNextFree(*cursor.bucket);
-            return cursor.at < cursor.end;
-        },
-        [&](Cursor& cursor) {
-            const std::int32_t i = indexOrder_[cursor.at];
-            IndexPath({nodes[i], {}, pathHashes_[i]}, nodes[i]);
-            fetchNextFree(*cursor.bucket);
-            return ++cursor.at < cursor.end;
-        });
+    constexpr std::int32_t batch = 64;
+    for (std::int32_t first = 0; first < bucketCount; first += batch) {
+        const std::int32_t end = std::min(first + batch, bucketCount);
+        pathIndex.ClearBuckets(first, end);
+        WalkSideBySide<8, Cursor>(
+            end - first,
+            [&](std::int32_t k, Cursor& cursor) {
+                const std::int32_t b = first + k;
+                cursor = {b == 0 ? 0 : bucketStarts_[b - 1], bucketStarts_[b], &pathIndex.buckets[b]};
+                fetchNextFree(*cursor.bucket);
+                return cursor.at < cursor.end;
+            },
+            [&](Cursor& cursor) {
+                const std::int32_t i = indexOrder_[cursor.at];
+                IndexPath({nodes[i], {}, pathHashes_[i]}, nodes[i]);
+                fetchNextFree(*cursor.bucket);
+                return ++cursor.at < cursor.end;
+            });
+    }
 }
 
 XmlNode* XmlDocument::ParseElement(XmlNode* parent, Tokens& tokens, std::uint32_t pathHash)

@@ -106,18 +106,23 @@ private:
     std::int32_t depth_ = 0;  // elements open while parsing
     bool tooDeep_ = false;
 
+    // Everything but the path index, which IndexPaths empties as it refills it.
     void Clear();
-    // Parses text[0, count) in place; text[count] must be writable.
+    // Parses text[0, count) in place and indexes the elements; text[count] must be
+    // writable.
     void ParseText(char16_t* text, std::int32_t count);
+    // The tree of text[0, count): root and nodes (none when the text has no root).
+    void ParseTree(char16_t* text, std::int32_t count);
     // Reads the element whose start tag is the current token, with its children up to
     // its closing tag, and returns it; null for a tag without words (nothing consumed)
     // or one nested too deep. pathHash is the hash of the parent's path.
     XmlNode* ParseElement(XmlNode* parent, Tokens& tokens, std::uint32_t pathHash);
     // Text runs and children up to the closing tag; the text is trimmed at the end.
     void ParseContent(XmlNode& node, Tokens& tokens, std::uint32_t pathHash);
-    // Enters every element into the path index as if one by one in document order, but
-    // bucket by bucket, several buckets side by side, so that each bucket's list is
-    // written while it is in the cache and the waits on the lists overlap.
+    // Empties the path index and enters every element into it as if one by one in
+    // document order, but bucket by bucket, several buckets side by side, so that each
+    // bucket's list is written while it is in the cache and the waits on the lists
+    // overlap.
     void IndexPaths(std::int32_t textUnits);
     void IndexPath(const XmlPathKey& key, XmlNode* node);
     void AddAttribute(Tokens& tokens, char16_t* begin, char16_t* end, char16_t quote);

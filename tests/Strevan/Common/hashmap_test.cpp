@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -118,6 +119,58 @@ TEST(HashMap, ClearReusesEachBucketsFormerTailFirst)
         const std::int32_t expected = static_cast<std::int32_t>(b << 16) | nodesByBucket[b].back();
         nodesByBucket[b].pop_back();
         EXPECT_EQ(map.Set(name.c_str(), nullptr), expected) << name;
+    }
+}
+
+TEST(HashMap, ClearingEveryRangeOfBucketsInTurnIsClear)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i)
+        names.push_back("key_" + std::to_string(i));
+    const auto filled = [&names] {
+        auto map = std::make_unique<NarrowKeyMap>(37);
+        for (const std::string& name : names)
+            map->Set(name.c_str(), nullptr);
+        map->Remove(map->Find(names[5].c_str()));
+        map->Remove(map->Find(names[77].c_str()));
+        return map;
+    };
+    // The handles and collisions of a refill tell each bucket's list and free list.
+    const auto refill = [&names](NarrowKeyMap& map) {
+        std::vector<std::int32_t> handles;
+        for (const std::string& name : names)
+            handles.push_back(map.Set(name.c_str(), nullptr));
+        handles.push_back(map.collisionCount);
+        return handles;
+    };
+    const auto cleared = filled();
+    cleared->Clear();
+    const std::vector<std::int32_t> expected = refill(*cleared);
+
+    const std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> orders = {
+        {{0, 37}},
+        {{32, 37}, {16, 32}, {0, 16}},
+        {{5, 6}, {0, 5}, {20, 37}, {6, 20}, {3, 3}},
+    };
+    for (const auto& order : orders) {
+        const auto map = filled();
+        for (const auto& [first, end] : order)
+            map->ClearBuckets(first, end);
+        EXPECT_EQ(map->entryCount, 0);
+        EXPECT_EQ(refill(*map), expected) << testing::PrintToString(order);
+    }
+
+    // Buckets outside the range keep their entries.
+    const auto map = filled();
+    map->ClearBuckets(10, 20);
+    std::int32_t kept = 0;
+    for (std::int32_t b = 0; b < 37; ++b)
+        kept += b < 10 || b >= 20 ? map->buckets[b].Count() : 0;
+    EXPECT_EQ(map->entryCount, kept);
+    for (const std::string& name : names) {
+        const std::uint32_t b = map->BucketOf(name.c_str());
+        const bool removed = name == names[5] || name == names[77];
+        EXPECT_EQ(map->Find(name.c_str()) != -1, !removed && (b < 10 || b >= 20)) << name;
     }
 }
 

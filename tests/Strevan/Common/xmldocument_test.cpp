@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -315,6 +317,43 @@ TEST(XmlDocument, ReadingAgainReplacesTheWholeTree)
     document.Parse(u"<small/>");
     EXPECT_EQ(document.nodes.count, 1);
     EXPECT_EQ(document.pathIndex.entryCount, 1);
+}
+
+// Delivers its bytes to the first read (the decoder's look at the mark), then fails as
+// a broken file would.
+class FailingStream : public IOStreamBase {
+public:
+    FailingStream() : IOStreamBase(FilePath(""), streamReadable) {}
+    std::int32_t Read(void* buffer, std::int32_t n) override
+    {
+        if (read_)
+            throw std::runtime_error("read failed");
+        read_ = true;
+        std::memset(buffer, '<', static_cast<std::size_t>(n));
+        return n;
+    }
+    std::int32_t Write(const void*, std::int32_t) override { return 0; }
+    std::int32_t Seek(std::int32_t, std::int32_t) override { return 0; }
+    std::int32_t GetPosition() const override { return 0; }
+    std::int32_t GetSize() const override { return 1 << 20; }
+    bool IsOpen() const override { return true; }
+
+private:
+    bool read_ = false;
+};
+
+TEST(XmlDocument, AReadThatFailsLeavesAnEmptyIndex)
+{
+    // The earlier tree is gone once reading starts: no path may still lead into it.
+    XmlDocument document(Catalogue(300).c_str());
+    FailingStream stream;
+    EXPECT_THROW(document.Load(stream), std::runtime_error);
+    EXPECT_EQ(document.pathIndex.entryCount, 0);
+    EXPECT_EQ(document.FindPath(u"catalogue/item"), nullptr);
+    EXPECT_EQ(document.FindPath(u"catalogue"), nullptr);
+    document.Parse(Catalogue(2).c_str());
+    EXPECT_EQ(document.pathIndex.entryCount, 3);
+    EXPECT_NE(document.FindPath(u"catalogue/item/sub"), nullptr);
 }
 
 TEST(XmlDocument, ParsesATextOfItsOwn)
