@@ -41,7 +41,6 @@ constexpr std::int32_t crankFrames = 14;
 // Every inventory panel steps its springs from this one accumulator.
 float physicsClock = 0;
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float Cubed(float v) { return v * v * v; }
 
 // Pieces the bar shows: evidence and elements never show.
@@ -455,9 +454,9 @@ std::int32_t PanelInventory::PlaceItems(float mx, float my)
             continue;
         float alpha = 1;
         if (v < 2)
-            alpha = Cubed(Clamp01(place + 1));
+            alpha = Cubed(Clamped01(place + 1));
         else if (v > 2)
-            alpha = Cubed(Clamp01(visibleSlots - place));
+            alpha = Cubed(Clamped01(visibleSlots - place));
         Sprite& sprite = itemSprites[drawn];
         if (entry.image) {
             SetWholeImage(sprite, entry.image);
@@ -603,7 +602,7 @@ void PanelInventory::PlaceLabelAndArrows(float seconds, std::int32_t drawn)
     label.Commit();
     float glow = 0;
     if (drawn > 0 && down) {
-        const float c = Clamp01(0.3f - std::cos(pulseClock * 2.3561945f) * 0.7f);
+        const float c = Clamped01(0.3f - std::cos(pulseClock * 2.3561945f) * 0.7f);
         glow = c * c;
     }
     labelGlow.SetPosition(label.GetX(), label.GetY());

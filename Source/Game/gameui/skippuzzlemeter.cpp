@@ -219,7 +219,7 @@ void SkipPuzzleMeter::HandleInput()
 
 void SkipPuzzleMeter::SetCharge(float newCharge)
 {
-    charge = std::isnan(newCharge) ? 0 : Clamped(newCharge, 0, 1);
+    charge = std::isnan(newCharge) ? 0 : Clamped01(newCharge);
 }
 
 void SkipPuzzleMeter::Update(float seconds)

@@ -55,7 +55,7 @@ constexpr const char16_t* cellarRootsEvent = u"CellarRootsInspected";
 // 1 - (1 - x)^2 of x held in 0..1.
 float Ease(float x)
 {
-    const float rest = 1 - Clamped(x, 0, 1);
+    const float rest = 1 - Clamped01(x);
     return 1 - rest * rest;
 }
 
@@ -370,7 +370,7 @@ void Tutorial::StepStates(float seconds)
         }
     } else if (state == stateClosing && timer > 0) {
         textFade = Ease(1 - timer / fadeOutSeconds);
-        const float rest = Clamped(1 - timer / closeSeconds, 0, 1);
+        const float rest = Clamped01(1 - timer / closeSeconds);
         open = rest * rest;
         if (timer >= closeSeconds) {
             timer = 0;
@@ -393,7 +393,7 @@ void Tutorial::StepStates(float seconds)
     }
     backdrop.Commit();
     const float markerStep = hoverChoice >= 0 ? seconds / markerInSeconds : -seconds / markerOutSeconds;
-    marker.SetAlpha(0, Clamped(marker.GetAlpha(0) + markerStep, 0, 1));
+    marker.SetAlpha(0, Clamped01(marker.GetAlpha(0) + markerStep));
     marker.Commit();
     pageText.SetAlpha(textFade);
     skipText.SetAlpha(textFade);

@@ -68,8 +68,6 @@ constexpr std::uint32_t backingBottom = 0x161323;
 constexpr float mouseOverRecent = 0.3f;
 constexpr float restoredRecent = 2;
 
-float Clamp01(float v) { return Clamped(v, 0, 1); }
-
 void SetArt(Sprite& sprite, float x, float y, float size)
 {
     sprite.SetImageRect(FindTexture(art), x, y, size, size);
@@ -313,7 +311,7 @@ void UIMirror::Update(float seconds)
         ShowReady(seconds);
     else
         ShowRecharging(seconds);
-    activity = Clamp01(activity);
+    activity = Clamped01(activity);
     PlaceShards(true);
     for (std::int32_t i = 0; i < sparks.count; ++i)
         sparks[i].Update(seconds);
@@ -346,17 +344,17 @@ void UIMirror::ShowReady(float seconds)
         calmFade += seconds;
         hoverFade -= 2 * seconds;
     }
-    calmFade = Clamp01(calmFade);
-    hoverFade = Clamp01(hoverFade);
+    calmFade = Clamped01(calmFade);
+    hoverFade = Clamped01(hoverFade);
     const float wave = std::cos(pulseClock * pulseRate);
-    const float pulse = Clamp01(0.2f + 0.8f * wave);
+    const float pulse = Clamped01(0.2f + 0.8f * wave);
     const float wobbleX = 2 * std::sin(wobbleClock * wobbleRateX);
     const float wobbleY = 2 * std::sin(wobbleClock * wobbleRateY);
     for (Sprite* glint : {&glintA, &glintB})
         glint->SetPosition(centerX + wobbleX, centerY + wobbleY, 0);
     glintA.SetAlpha(0, (0.6f + 0.4f * pulse) * calmFade);
     glintB.SetAlpha(0, (0.8f + 0.15f * wave) * hoverFade);
-    glow.SetGroupAlpha(0, Clamp01(glow.GetGroupAlpha(0) + 2 * seconds));
+    glow.SetGroupAlpha(0, Clamped01(glow.GetGroupAlpha(0) + 2 * seconds));
     glass.SetAlpha(0, glass.GetAlpha(0) + 2 * seconds);
     activity += seconds * (activity + 0.05f) * 4;
 }
@@ -400,10 +398,10 @@ void UIMirror::PlaceShards(bool chime)
     const float progress = (1 - profile.GetHintTimer() / recharge) * shardCount;
     const float perShard = recharge / shardCount;
     const float flight = std::min(perShard, shardFlySeconds);
-    const float shown = Clamp01((1 - glass.GetAlpha(0)) * 1.5f);
+    const float shown = Clamped01((1 - glass.GetAlpha(0)) * 1.5f);
     for (std::int32_t i = 0; i < shards.count; ++i) {
         MirrorShard& shard = shards[i];
-        const float k = Clamp01((perShard * (progress - static_cast<float>(i) - 1) + flight) / flight);
+        const float k = Clamped01((perShard * (progress - static_cast<float>(i) - 1) + flight) / flight);
         const float j = 1 - k;
         const float alpha = shown * k;
         if (chime && shard.sprite.GetAlpha(0) < shardChimeAlpha && alpha >= shardChimeAlpha)
@@ -434,7 +432,7 @@ void UIMirror::FadeLock(float seconds)
 // The picture stays only while it is asked for every frame; it fades in and out.
 void UIMirror::FadePicture(float seconds)
 {
-    pictureAlpha = Clamp01(pictureAlpha + (pictureRequested ? seconds / pictureInSeconds : -seconds / pictureOutSeconds));
+    pictureAlpha = Clamped01(pictureAlpha + (pictureRequested ? seconds / pictureInSeconds : -seconds / pictureOutSeconds));
     const float shade = 1 - pictureAlpha;
     picture.SetAlpha(0, pictureAlpha);
     backing.SetAlpha(0, 1 - shade * shade);

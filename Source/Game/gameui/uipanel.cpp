@@ -25,7 +25,9 @@ constexpr float gearsX = 1232;
 constexpr float gearsY = 760;
 constexpr float noteX = 1100;
 constexpr float noteY = 674;
-constexpr Rect hotZoneRect{208, 728, 800, 55};
+// Its corner is the bars' origin.
+constexpr Rect hotZoneRect{static_cast<std::int32_t>(panelOriginX), static_cast<std::int32_t>(panelOriginY), 800,
+                           55};
 constexpr std::int32_t easyOrNormal = 2; // difficulties below this preview the hovered clue
 constexpr std::int32_t tooltipTag = 1;
 
@@ -213,7 +215,7 @@ float UIPanel::GetSkipMeterCharge() { return skipMeter.IsActive() ? skipMeter.Ge
 void UIPanel::SetSkipMeterCharge(float charge)
 {
     if (skipMeter.IsActive())
-        skipMeter.SetCharge(Clamped(charge, 0, 1));
+        skipMeter.SetCharge(charge); // held within 0..1 there
 }
 
 void UIPanel::ShowJournalNote() { journalNote.Start(noteX, noteY, 0); }
@@ -304,7 +306,7 @@ void UIPanel::FadeJournalButton(float seconds)
     journalGlow.SetHover(journalButton.IsHover());
     const bool lit = journalButton.IsHover() || journalGlow.IsHighlighted();
     const float step = seconds / journalFadeSeconds;
-    journalButton.SetAlpha(Clamped(journalButton.GetAlpha() + (lit ? step : -step), 0, 1));
+    journalButton.SetAlpha(Clamped01(journalButton.GetAlpha() + (lit ? step : -step)));
     if (!lit)
         journalNote.Stop();
 }

@@ -28,6 +28,9 @@ inline float Clamped(float v, float lo, float hi)
     return v;
 }
 
+// v held within [0, 1]: alphas, fades and fractions.
+inline float Clamped01(float v) { return Clamped(v, 0, 1); }
+
 // x truncated towards zero as a 32-bit int, held at the int's limits; NaN gives 0.
 // For lengths summed from file data, where a plain cast would be undefined.
 std::int32_t TruncateToInt32(float x);
