@@ -42,6 +42,15 @@ void SetupCloseButton(ButtonView& button, float x, float y)
     button.SetClickSound("");
 }
 
+void SetupTextBox(TextBox8& box, Font* font, std::uint32_t flags, std::int32_t x, std::int32_t y,
+                  std::int32_t width, std::int32_t height)
+{
+    box.SetFont(font);
+    box.SetFlags(flags);
+    box.SetRect(x, y, width, height);
+    box.SetAlpha(0);
+}
+
 void SetExpandedText(TextBox8& box, const char16_t* variable)
 {
     WideString text;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class ButtonView;
+class Font;
 class ITexture;
 class MouseDevice;
 class Sprite;
@@ -22,6 +23,9 @@ void SetupPiece(Sprite& piece, ITexture* sheet, std::int32_t x, std::int32_t y, 
 // Reset, the round button's images, its hit rectangle, alpha 0, at the offset, silent
 // when clicked.
 void SetupCloseButton(ButtonView& button, float x, float y);
+// The font, flags and box rectangle of a line of text; alpha 0.
+void SetupTextBox(TextBox8& box, Font* font, std::uint32_t flags, std::int32_t x, std::int32_t y,
+                  std::int32_t width, std::int32_t height);
 // The expansion of the string variable as the text.
 void SetExpandedText(TextBox8& box, const char16_t* variable);
 void SetExpandedText(ButtonView& button, const char16_t* variable);

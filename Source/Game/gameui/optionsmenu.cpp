@@ -4,6 +4,7 @@
 #include "Game/core/players.h"
 #include "Game/core/soundeffects.h"
 #include "Game/effects/effecthelpers.h"
+#include "Game/gameui/bookpieces.h"
 #include "Game/gameui/dialogimage.h"
 #include "Game/gameui/menusystem.h"
 #include "Strevan/Common/stringvar.h"
@@ -65,11 +66,8 @@ void SetStringText(TextBox8& box, const char16_t* key)
 void SetupText(TextBox8& box, Font* font, std::uint32_t flags, std::int32_t x, std::int32_t y, std::int32_t width,
                std::int32_t height)
 {
-    box.SetFont(font);
-    box.SetRect(x, y, width, height);
-    box.SetFlags(flags);
+    SetupTextBox(box, font, flags, x, y, width, height);
     box.SetLetterSpacing(0);
-    box.SetAlpha(0);
 }
 } // namespace
 

@@ -29,9 +29,7 @@ constexpr const char16_t* choiceHints[Profiles::choiceCount] = {u"Profiles_EasyH
 // A line centred on its position, across the panel.
 void SetupText(TextBox8& box, const char* font)
 {
-    box.SetFont(FindFont(font));
-    box.SetFlags(wrappedCentred);
-    box.SetRect(-512, 0, 1024, 32);
+    SetupTextBox(box, FindFont(font), wrappedCentred, -512, 0, 1024, 32);
 }
 
 // Accept and cancel: the same image in every state but the over one.

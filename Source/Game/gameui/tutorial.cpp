@@ -87,15 +87,6 @@ float PageFloat(const XmlNode* element, const char16_t* child, const char16_t* n
     return part ? AttributeFloat(part, name, 0) : 0;
 }
 
-void SetupText(TextBox8& box, const char* font, std::uint32_t flags, std::int32_t x, std::int32_t y,
-               std::int32_t width, std::int32_t height)
-{
-    box.SetFont(FindFont(font));
-    box.SetFlags(flags);
-    box.SetRect(x, y, width, height);
-    box.SetAlpha(0);
-}
-
 bool InRect(float px, float py, float left, float top, float width, float height)
 {
     return px >= left && px < left + width && py >= top && py < top + height;
@@ -144,17 +135,18 @@ void Tutorial::LayOut()
     marker.SetAnchor(0.5f, 0.5f);
     marker.SetAlpha(0, 0);
 
-    SetupText(pageText, "font_tutorial", wrappedCentred, -512, -512, 1024, 1024);
+    SetupTextBox(pageText, FindFont("font_tutorial"), wrappedCentred, -512, -512, 1024, 1024);
     pageText.SetText(u"");
-    SetupText(skipText, "font_objectivehead", rightTop, static_cast<std::int32_t>(width) - 640, 64, 512, 32);
+    SetupTextBox(skipText, FindFont("font_objectivehead"), rightTop, static_cast<std::int32_t>(width) - 640, 64, 512,
+                 32);
     SetExpandedText(skipText, u"Tutorial_SkipButton");
-    SetupText(questionText, "font_subtitle", wrappedCentred, -512, -512, 1024, 1024);
+    SetupTextBox(questionText, FindFont("font_subtitle"), wrappedCentred, -512, -512, 1024, 1024);
     questionText.SetPosition(width / 2, height / 2);
     SetExpandedText(questionText, u"InteractiveHelp");
-    SetupText(yesText, "font_objectivehead", lineCentred, -64, -16, 128, 32);
+    SetupTextBox(yesText, FindFont("font_objectivehead"), lineCentred, -64, -16, 128, 32);
     SetExpandedText(yesText, u"Yes");
     yesText.SetPosition(width / 2 - answerSpacing, height * 0.55f);
-    SetupText(noText, "font_objectivehead", lineCentred, -64, -16, 128, 32);
+    SetupTextBox(noText, FindFont("font_objectivehead"), lineCentred, -64, -16, 128, 32);
     SetExpandedText(noText, u"No");
     noText.SetPosition(width / 2 + answerSpacing, height * 0.55f);
 }
