@@ -12,6 +12,7 @@
 #include "Game/gameui/bookpieces.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/panelinventory.h"
+#include "Game/puzzles/demopuzzle.h"
 #include "Game/scenes/scenesteps.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/exception.h"
@@ -21,6 +22,16 @@
 #include "Strevan/Win32/clock.h"
 
 #include <optional>
+
+namespace {
+
+template <class Puzzle>
+std::unique_ptr<IPuzzle> MakePuzzleOf()
+{
+    return std::make_unique<Puzzle>();
+}
+
+} // namespace
 
 const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
     {u"Game/Puzzle/Birds", nullptr},
@@ -47,7 +58,7 @@ const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
     {u"Bonus/Puzzle/Cauldron", nullptr},
     {u"Bonus/Puzzle/SpiderCave", nullptr},
     {u"Bonus/Puzzle/Wand", nullptr},
-    {u"Game/Puzzle/Demo", nullptr},
+    {u"Game/Puzzle/Demo", MakePuzzleOf<DemoPuzzle>},
 }};
 
 namespace {
