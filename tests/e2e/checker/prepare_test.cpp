@@ -165,9 +165,9 @@ TEST_F(PrepareProgressTest, UnknownNamesAreNamedAndNothingIsSaved)
     EXPECT_FALSE(std::filesystem::exists(folder / "system.sav"));
 }
 
-// The hints used in the whole game and the journal read to its newest known entry, as
-// the progress check reads them from the current player.
-TEST_F(PrepareProgressTest, ProgressChecksHintsUsedAndJournalRead)
+// The hints used in the whole game, the journal read to its newest known entry and the
+// best time of a search, as the progress check reads them from the current player.
+TEST_F(PrepareProgressTest, ProgressChecksHintsUsedJournalReadAndBestTime)
 {
     std::string error;
     ASSERT_TRUE(Prepare({}, error)) << error;
@@ -199,6 +199,11 @@ TEST_F(PrepareProgressTest, ProgressChecksHintsUsedAndJournalRead)
     check({"all read", {"--journal-read", "--hints-used", "1"}, 0, ""});
     check({"a count below 0", {"--hints-used", "-1"}, 2, "bad option --hints-used"});
     check({"no count", {"--hints-used"}, 2, "bad option --hints-used"});
+    check({"no search done", {"--best-time", "0"}, 1, "no best time in slot 0"});
+    profile.SetBestTime(0, 42);
+    check({"a best time", {"--best-time", "0"}, 0, ""});
+    check({"another slot", {"--best-time", "1"}, 1, "no best time in slot 1"});
+    check({"a slot past the table", {"--best-time", "999"}, 2, "bad option --best-time"});
 }
 
 TEST(ReadPrepareOptions, BadOptionsSayWhatIsWrong)

@@ -1,0 +1,186 @@
+#include "Game/scenes/scenehobedit.h"
+
+#include "Game/core/hobsearch.h"
+#include "Game/director/editormode.h"
+#include "Game/gameui/menusystem.h"
+#include "Port/w32/virtualkeys.h"
+#include "Strevan/Common/exception.h"
+#include "Strevan/Resources/rawresource.h"
+#include "standinfixture.h"
+#include "support/faketexture.h"
+#include "support/raisefilter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The search "Study" beside the location "Hall": objects 0 to 4, each a 10 x 10 opaque
+// picture at (50 i, 100); "hob" objects carry the pickable flag, "mob" objects do not.
+class SceneHobEditTest : public StandInFixture {
+protected:
+    SceneHobEdit editor;
+
+    ~SceneHobEditTest() override { EnterEditorMode(editorModeNone, nullptr); }
+
+    // One object per letter: 'h' pickable, 'm' not.
+    void EnterStudy(const std::string& kinds)
+    {
+        std::string objects;
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            const std::string name = "thing" + std::to_string(i);
+            const std::string element = kinds[i] == 'h' ? "hob" : "mob";
+            objects += "<" + element + " name=\"" + name + "\" singular=\"Name_" + name + "\" x=\""
+                + std::to_string(50 * i) + "\" y=\"100\"/>";
+            const std::u16string variable = u"Name_" + std::u16string(name.begin(), name.end());
+            DefineStringVar(variable.c_str(), (u"the " + std::u16string(name.begin(), name.end())).c_str());
+            host.loader.AddResource(new FakeTexture(("study.bg." + name).c_str(), 10, 10));
+            host.loader.AddResource(
+                MakeMask(("study.bg.mask." + name).c_str(), 10, 10, std::vector<std::uint8_t>(100, 255)));
+        }
+        const std::string text = "<scene>" + objects + "</scene>";
+        auto* file = new RawResource("study.scene_xml", static_cast<int>(text.size()));
+        std::memcpy(file->Data(), text.data(), text.size());
+        host.loader.AddResource(file);
+        LoadScenes("<Hall type=\"nav\" path=\"Game/Nav/Hall\"/>"
+                   "<Study type=\"hob\" path=\"Game/Hob/Study\"/>");
+        Enter(editor, u"Hall"); // the location, then the search
+        Enter(editor, u"Study");
+    }
+
+    void Frame(int x, int y)
+    {
+        Point(x, y);
+        editor.HandleInput();
+        editor.Update(frame);
+    }
+
+    void PressKey(int key)
+    {
+        Press(key);
+        Frame(0, 0);
+    }
+
+    std::u16string Counter() { return Text(editor.counterBox.text); }
+    std::u16string Name() { return Text(editor.nameBox.text); }
+    HobSearch& Search() { return *state.FindHobSearch(WideString(u"Study")); }
+};
+
+TEST_F(SceneHobEditTest, ArrowsStepThroughThePickableObjectsAroundTheList)
+{
+    EnterStudy("mhhmh");
+    EXPECT_EQ(editor.pickableCount, 3);
+    EXPECT_EQ(editor.selected, 2) << "as many as the objects that are not pickable";
+    Frame(0, 0);
+    EXPECT_EQ(Counter(), u"1 : 3");
+
+    const struct {
+        int key;
+        std::vector<int> selections;
+    } walks[] = {{VK_RIGHT, {2, 4, 1, 2}}, {VK_LEFT, {4, 2, 1, 4}}};
+    for (const auto& walk : walks) {
+        SCOPED_TRACE(walk.key);
+        editor.selected = 1;
+        for (int expected : walk.selections) {
+            PressKey(walk.key);
+            EXPECT_EQ(editor.selected, expected);
+        }
+    }
+    editor.selected = 4;
+    Frame(0, 0);
+    EXPECT_EQ(Counter(), u"3 : 3");
+    EXPECT_EQ(Name(), u"study.bg.thing4 ( the thing4 )");
+}
+
+TEST_F(SceneHobEditTest, WithoutPickableObjectsArrowsKeepTheSelectionAndNothingShows)
+{
+    for (const char* kinds : {"mmm", ""}) {
+        SCOPED_TRACE(kinds);
+        EnterStudy(kinds);
+        const std::int32_t start = editor.selected;
+        EXPECT_EQ(start, static_cast<std::int32_t>(std::strlen(kinds)));
+        for (int key : {VK_RIGHT, VK_LEFT, VK_RETURN})
+            PressKey(key);
+        EXPECT_EQ(editor.selected, start);
+        EXPECT_EQ(Counter(), u"");
+        EXPECT_EQ(Name(), u"");
+    }
+}
+
+TEST_F(SceneHobEditTest, PointerNamesPopsAndSelectsTheObjectUnderIt)
+{
+    EnterStudy("mhhmh");
+    Frame(55, 105);
+    EXPECT_EQ(Text(editor.label.text), u"the thing1");
+    EXPECT_EQ(editor.label.GetX(), 55);
+    Frame(155, 105); // not pickable
+    EXPECT_EQ(Text(editor.label.text), u"");
+
+    Point(105, 105);
+    mouse.previousButtons[MouseDevice::buttonRight] = 0;
+    mouse.buttons[MouseDevice::buttonRight] = 1;
+    editor.HandleInput();
+    EXPECT_EQ(editor.selected, 2);
+    EXPECT_EQ(editor.effects.effects.count, 0) << "the right button only selects";
+
+    Point(105, 105, true);
+    editor.HandleInput();
+    ASSERT_EQ(editor.effects.effects.count, 1);
+    PressKey(VK_RETURN);
+    EXPECT_EQ(editor.effects.effects.count, 2) << "Enter pops the selected object";
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(editor.pops.elements[i]->IsActive());
+}
+
+TEST_F(SceneHobEditTest, EveryEntryDrawsTheListAfresh)
+{
+    EnterStudy("hhhhh");
+    Search().Found(*editor.builder.GetObject(3), false);
+    ASSERT_EQ(Search().CountFoundEntries(), 1);
+    Enter(editor, u"Study");
+    EXPECT_TRUE(Search().initialised);
+    EXPECT_EQ(Search().CountFoundEntries(), 0);
+    EXPECT_FALSE(editor.builder.GetObject(3)->flags & sceneViewHidden);
+}
+
+TEST_F(SceneHobEditTest, KeysLeaveReloadOrOpenThePicker)
+{
+    EnterStudy("mhhmh");
+    EXPECT_EQ(GetEditorMode(), SceneHobEdit::editorMode);
+    EXPECT_EQ(Text(GetEditorText()), SceneHobEdit::helpText);
+
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(GetEditorMode(), editorModeNone);
+    EXPECT_EQ(Text(GetEditorText()), u"");
+    EXPECT_EQ(Text(state.GetPendingLocation()), u"Hall");
+
+    Enter(editor, u"Study");
+    PressKey('5');
+    EXPECT_EQ(GetEditorMode(), editorModeNone);
+    EXPECT_EQ(Text(state.GetPendingLocation()), u"Study");
+
+    Enter(editor, u"Study");
+    MenuSystem menus;
+    PressKey('9');
+    ASSERT_EQ(menus.stack.size(), 1u);
+    EXPECT_EQ(menus.stack[0], &menus.hobSelectMenu);
+    EXPECT_EQ(editor.state, SceneHobEdit::statePicking);
+    EXPECT_EQ(Text(state.GetPendingLocation()), u"");
+}
+
+TEST_F(SceneHobEditTest, ASceneWithoutSearchRaises)
+{
+    LoadScenes("<Hall type=\"nav\" path=\"Game/Nav/Hall\"/>");
+    EXPECT_EXIT(
+        {
+            SetUnhandledExceptionFilter(PrintRaisedRecordAndExit);
+            Enter(editor, u"Hall");
+        },
+        testing::ExitedWithCode(raisedExitCode),
+        "raised 0xE0000001 SceneHobEdit::SceneEnter > No associated search found. @ Source/Game/scene_hobedit:56");
+}
+
+} // namespace
