@@ -98,14 +98,15 @@ void SceneHobEdit::HandleInput()
 
     const std::int32_t x = mouse->GetAxis(MouseDevice::axisX);
     const std::int32_t y = mouse->GetAxis(MouseDevice::axisY);
-    const SceneObject* under = PickAt(x, y);
+    const std::int32_t under = PickAt(x, y);
     const char16_t* name = u"";
-    if (under) {
-        name = builder.GetSingular(under->nameId)->singular.data;
+    if (under >= 0) {
+        const SceneObject& object = builder.objects[under];
+        name = builder.GetSingular(object.nameId)->singular.data;
         if (mouse->WasPressed(MouseDevice::buttonLeft))
-            Pop(*under);
+            Pop(object);
         if (mouse->WasPressed(MouseDevice::buttonRight))
-            selected = static_cast<std::int32_t>(under - &builder.objects[0]);
+            selected = under;
     }
     label.SetText(name);
     label.SetFlags(labelFlags);
@@ -150,13 +151,17 @@ const SceneObject* SceneHobEdit::Selected() const
     return selected >= 0 && selected < builder.objects.count ? &builder.objects[selected] : nullptr;
 }
 
-SceneObject* SceneHobEdit::PickAt(std::int32_t x, std::int32_t y)
+std::int32_t SceneHobEdit::PickAt(std::int32_t x, std::int32_t y)
 {
     view.Pick(static_cast<float>(x), static_cast<float>(y), hits);
-    for (std::int32_t i = 0; i < hits.count; ++i)
-        if ((hits[i]->flags & sceneObjectSearchable) && !(hits[i]->flags & sceneViewHidden))
-            return hits[i];
-    return nullptr;
+    for (std::int32_t i = 0; i < hits.count; ++i) {
+        if (!(hits[i]->flags & sceneObjectSearchable) || (hits[i]->flags & sceneViewHidden))
+            continue;
+        for (std::int32_t index = 0; index < builder.objects.count; ++index)
+            if (&builder.objects[index] == hits[i])
+                return index;
+    }
+    return -1;
 }
 
 void SceneHobEdit::Pop(const SceneObject& object)

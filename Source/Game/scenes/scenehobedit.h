@@ -72,6 +72,7 @@ private:
     // The selected object when the index names one; null otherwise.
     const SceneObject* Selected() const;
     void Pop(const SceneObject& object);
-    // The first pickable object under the pointer that is still shown; null for none.
-    SceneObject* PickAt(std::int32_t x, std::int32_t y);
+    // The index of the first pickable object under the pointer that is still shown; -1
+    // for none.
+    std::int32_t PickAt(std::int32_t x, std::int32_t y);
 };

@@ -30,15 +30,22 @@ constexpr int listed = 12;
 // folder "demo": a background and twelve listed objects, each a 10 x 10 opaque picture at
 // (50 i, 400); "Small" shows the folder "small", a background and nine. The resource index
 // lists "Game/Hob" {A, B, Demo} and "Bonus/Hob" {X}.
-class SceneHobTest : public StandInFixture {
-protected:
+// Built before the loader, so the sounds go before the sound system.
+struct SceneHobSounds {
     SoundLog sounds;
+};
+
+class SceneHobTest : public SceneHobSounds, public StandInFixture {
+protected:
     SceneHob hob;
     Timer tick;
 
     void SetUp() override
     {
         tick.deltaTicks = static_cast<std::int64_t>(1.0 / 60 / tick.secondsPerTick);
+        ProfileStats& stats = *GetCurrentProfile()->GetStats();
+        std::fill(std::begin(stats.hobTimes), std::end(stats.hobTimes), 0.0f);
+        std::fill(std::begin(stats.bestHobTimes), std::end(stats.bestHobTimes), 0);
         globalObjects.resourceIndex.Parse(
             u"<Resources><Game><Hob><A/><B/><Demo/></Hob></Game><Bonus><Hob><X/></Hob></Bonus></Resources>");
         for (const char* name : {"sfx.hob_pickup", "sfx.missclick", "sfx.hob_penalty", "sfx.hob_complete",
@@ -99,6 +106,9 @@ protected:
     {
         state.CommitNavigation(); // a travel back under way has ended
         GetCurrentSceneRef() = SceneRef(sceneHiddenObject, folder);
+        keyboard.Clear();
+        keyboard.NextFrame();
+        Point(1200, 300);
         Enter(hob, name);
     }
 
@@ -139,6 +149,19 @@ protected:
     {
         const std::vector<SoundLog::Play> plays = sounds.Playing();
         return std::any_of(plays.begin(), plays.end(), [&](const SoundLog::Play& play) { return play.name == name; });
+    }
+
+    // Frames until the state changes; their seconds.
+    float SecondsInState()
+    {
+        const std::int32_t before = hob.state;
+        int frames = 0;
+        while (hob.state == before && frames < 60 * 10) {
+            Point(1200, 300);
+            Step();
+            ++frames;
+        }
+        return static_cast<float>(frames) / 60;
     }
 
     void StopPops()
@@ -224,8 +247,9 @@ TEST_F(SceneHobTest, ThePenaltyBlocksClicksUntilItEnds)
         ++frames;
         const bool found = Search().IsFound(Object(1));
         ASSERT_EQ(found, !hob.penalty.IsActive()) << frames;
-        if (!found)
+        if (!found) {
             EXPECT_TRUE(IsInputBlocked());
+        }
     }
     EXPECT_TRUE(Search().IsFound(Object(1)));
 }
@@ -267,19 +291,23 @@ TEST_F(SceneHobTest, FindingEverythingCompletesOncePopsAreDone)
     GetCurrentProfile()->SetBestTime(2, 1000);
 
     Run(2.2f);
-    FindAll();
+    FindAll(); // at 2.4 s
     EXPECT_EQ(hob.state, SceneHob::stateComplete);
     EXPECT_TRUE(Playing("sfx.hob_complete"));
     EXPECT_NEAR(sounds.sound.GetChannelVolume(currentMusicChannel), 0, 0.01f) << "silent at once";
     Run(2.5f);
     EXPECT_NEAR(sounds.sound.GetChannelVolume(currentMusicChannel), 0.5f, 0.02f) << "back to 1 in 5 s";
-    EXPECT_EQ(hob.state, SceneHob::stateComplete) << "the pops still run";
-    Run(0.55f);
-    EXPECT_EQ(hob.state, SceneHob::stateFinishing) << "3 s at most";
+    EXPECT_FALSE(Complete(u"Search"));
+    EXPECT_NEAR(2.5f + SecondsInState(), 3, 1.5f / 60) << "the pops still run: 3 s at most";
+    EXPECT_EQ(hob.state, SceneHob::stateFinishing);
     EXPECT_TRUE(Complete(u"Search"));
     EXPECT_TRUE(state.IsEventSet(WideString(u"SearchDone")));
     EXPECT_EQ(GetCurrentProfile()->GetStats()->bestHobTimes[2], 5) << "the smaller, in whole seconds";
-    Run(2.0f / 60);
+    EXPECT_EQ(Text(state.GetPendingLocation()), u"");
+
+    EXPECT_NEAR(SecondsInState(), 1.0f / 60, 1e-4);
+    EXPECT_EQ(hob.state, SceneHob::stateFinished);
+    EXPECT_NEAR(SecondsInState(), 1.0f / 60, 1e-4);
     EXPECT_EQ(hob.state, SceneHob::stateLeaving);
     EXPECT_EQ(Text(state.GetPendingLocation()), u"Hall");
     EXPECT_FALSE(Complete(u"Hall"));
@@ -296,14 +324,11 @@ TEST_F(SceneHobTest, WithoutPopsCompletionWaitsHalfASecond)
         state.Reset();
         Arrive(u"Hall");
         GetCurrentProfile()->GetStats()->bestHobTimes[2] = c.storedBest;
-        GetCurrentProfile()->SetHobValue(2, 0);
         EnterSearch(u"Search");
         Run(3);
-        FindAll(); // 3.2 s, and completed 31 frames later
+        FindAll(); // at 3.2 s
         StopPops();
-        Run(0.45f);
-        EXPECT_EQ(hob.state, SceneHob::stateComplete);
-        Run(0.1f);
+        EXPECT_NEAR(SecondsInState(), 0.5f, 1.5f / 60);
         EXPECT_EQ(hob.state, SceneHob::stateFinishing);
         EXPECT_EQ(GetCurrentProfile()->GetStats()->bestHobTimes[2], c.expectedBest);
     }
@@ -329,6 +354,7 @@ TEST_F(SceneHobTest, AStorybookSearchCompletesThePuzzleItWasOpenedFrom)
     for (const auto& c : cases) {
         SCOPED_TRACE(Text(WideString(c.from)).size());
         state.Reset();
+        Arrive(u"Hall");
         Arrive(c.from);
         EnterSearch(u"find15_book");
         EXPECT_TRUE(hob.isStorybook);
@@ -367,11 +393,12 @@ TEST_F(SceneHobTest, ASearchEnteredAgainKeepsItsFindsAndItsTime)
     ClickObject(7);
     Search().Found(Object(5), true); // shown in the list
     Run(1);
-    const float time = hob.searchTime;
-    EXPECT_NEAR(GetCurrentProfile()->GetHobValue(2), time, 1e-5);
     Press(VK_ESCAPE);
     Step();
     EXPECT_EQ(hob.state, SceneHob::stateLeaving);
+    const float time = hob.searchTime;
+    EXPECT_NEAR(time, 63.0f / 60, 1e-4) << "two finds, a second and the frame of the key";
+    EXPECT_EQ(GetCurrentProfile()->GetHobValue(2), time);
 
     EnterSearch(u"Search");
     EXPECT_EQ(hob.searchTime, time);
@@ -439,7 +466,7 @@ TEST_F(SceneHobTest, ASearchThatAwardsATravelCompletesWithoutAnotherOne)
 
 TEST_F(SceneHobTest, TheSearchsVoiceFollowsASilence)
 {
-    Voices voices;
+    Voices& voices = *Voices::Instance();
     VoiceSet set;
     set.name.Assign(u"VO_HobSearch");
     set.lines.AddCopy(WideString(u"VO_HobSearch1"));
@@ -455,9 +482,13 @@ TEST_F(SceneHobTest, TheSearchsVoiceFollowsASilence)
         voices.silenceTime = c.silence;
         EnterSearch(c.search);
         ASSERT_EQ(voices.queue.Count(), c.queued ? 1 : 0);
-        if (c.queued)
+        if (c.queued) {
             EXPECT_FLOAT_EQ(voices.queue[voices.queue.head].delay, SceneHob::voiceDelay);
+        }
     }
+    voices.queue.Clear();
+    voices.sets.Clear();
+    voices.silenceTime = 0;
 }
 
 TEST_F(SceneHobTest, TheMirrorPointsAReadyHintAtAnUnfoundObject)
@@ -470,11 +501,13 @@ TEST_F(SceneHobTest, TheMirrorPointsAReadyHintAtAnUnfoundObject)
     for (int click = 0; click < 2; ++click) {
         SCOPED_TRACE(click);
         ClickAt(197, 691);
+        Point(197, 691);
+        Step();
         EXPECT_EQ(profile.GetStats()->gameHintsUsed, used + 1) << "the second while recharging";
         EXPECT_TRUE(hob.panel.searchPanel.hint.IsActive());
         EXPECT_EQ(Playing("sfx.hintused_glass"), click == 0);
         EXPECT_EQ(hob.missCount, 0);
-        Run(0.2f);
+        Run(0.2f); // the glass's sound is over
     }
 }
 

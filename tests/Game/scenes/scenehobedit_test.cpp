@@ -26,8 +26,8 @@ protected:
 
     ~SceneHobEditTest() override { EnterEditorMode(editorModeNone, nullptr); }
 
-    // One object per letter: 'h' pickable, 'm' not.
-    void EnterStudy(const std::string& kinds)
+    // One object per letter: 'h' pickable, 'm' not; in a folder of that name.
+    void EnterStudy(const std::string& kinds, const std::string& folder = "study")
     {
         std::string objects;
         for (std::size_t i = 0; i < kinds.size(); ++i) {
@@ -37,17 +37,18 @@ protected:
                 + std::to_string(50 * i) + "\" y=\"100\"/>";
             const std::u16string variable = u"Name_" + std::u16string(name.begin(), name.end());
             DefineStringVar(variable.c_str(), (u"the " + std::u16string(name.begin(), name.end())).c_str());
-            host.loader.AddResource(new FakeTexture(("study.bg." + name).c_str(), 10, 10));
+            host.loader.AddResource(new FakeTexture((folder + ".bg." + name).c_str(), 10, 10));
             host.loader.AddResource(
-                MakeMask(("study.bg.mask." + name).c_str(), 10, 10, std::vector<std::uint8_t>(100, 255)));
+                MakeMask((folder + ".bg.mask." + name).c_str(), 10, 10, std::vector<std::uint8_t>(100, 255)));
         }
         const std::string text = "<scene>" + objects + "</scene>";
-        auto* file = new RawResource("study.scene_xml", static_cast<int>(text.size()));
+        auto* file = new RawResource((folder + ".scene_xml").c_str(), static_cast<int>(text.size()));
         std::memcpy(file->Data(), text.data(), text.size());
         host.loader.AddResource(file);
         LoadScenes("<Hall type=\"nav\" path=\"Game/Nav/Hall\"/>"
-                   "<Study type=\"hob\" path=\"Game/Hob/Study\"/>");
-        Enter(editor, u"Hall"); // the location, then the search
+                   "<Study type=\"hob\" path=\"Game/Hob/" + folder + "\"/>");
+        state.NextLocation(WideString(u"Hall")); // the location, then the search
+        state.CommitNavigation();
         Enter(editor, u"Study");
     }
 
@@ -58,10 +59,20 @@ protected:
         editor.Update(frame);
     }
 
+    // The key goes down and up again.
     void PressKey(int key)
     {
         Press(key);
         Frame(0, 0);
+        keyboard.Clear();
+        keyboard.NextFrame();
+    }
+
+    // The director's travel back to the search.
+    void EnterAgain()
+    {
+        state.CommitNavigation();
+        Enter(editor, u"Study");
     }
 
     std::u16string Counter() { return Text(editor.counterBox.text); }
@@ -99,7 +110,7 @@ TEST_F(SceneHobEditTest, WithoutPickableObjectsArrowsKeepTheSelectionAndNothingS
 {
     for (const char* kinds : {"mmm", ""}) {
         SCOPED_TRACE(kinds);
-        EnterStudy(kinds);
+        EnterStudy(kinds, std::string("study") + std::to_string(std::strlen(kinds)));
         const std::int32_t start = editor.selected;
         EXPECT_EQ(start, static_cast<std::int32_t>(std::strlen(kinds)));
         for (int key : {VK_RIGHT, VK_LEFT, VK_RETURN})
@@ -140,7 +151,7 @@ TEST_F(SceneHobEditTest, EveryEntryDrawsTheListAfresh)
     EnterStudy("hhhhh");
     Search().Found(*editor.builder.GetObject(3), false);
     ASSERT_EQ(Search().CountFoundEntries(), 1);
-    Enter(editor, u"Study");
+    EnterAgain();
     EXPECT_TRUE(Search().initialised);
     EXPECT_EQ(Search().CountFoundEntries(), 0);
     EXPECT_FALSE(editor.builder.GetObject(3)->flags & sceneViewHidden);
@@ -157,12 +168,12 @@ TEST_F(SceneHobEditTest, KeysLeaveReloadOrOpenThePicker)
     EXPECT_EQ(Text(GetEditorText()), u"");
     EXPECT_EQ(Text(state.GetPendingLocation()), u"Hall");
 
-    Enter(editor, u"Study");
+    EnterAgain();
     PressKey('5');
     EXPECT_EQ(GetEditorMode(), editorModeNone);
     EXPECT_EQ(Text(state.GetPendingLocation()), u"Study");
 
-    Enter(editor, u"Study");
+    EnterAgain();
     MenuSystem menus;
     PressKey('9');
     ASSERT_EQ(menus.stack.size(), 1u);
