@@ -9,7 +9,7 @@
 #include "Game/scenes/hobslot.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Graphics/fontfixture.h"
-#include "Strevan/Resources/rawresource.h"
+#include "searchpicture.h"
 #include "standinfixture.h"
 #include "support/faketexture.h"
 
@@ -27,8 +27,8 @@ constexpr int listed = 12;
 
 // The location "Hall" and its searches. "Search" (with the developer's "hob_test1", the
 // storybook's "find15_book" and "Homeward", which awards the travel to the hall) shows the
-// folder "demo": a background and twelve listed objects, each a 10 x 10 opaque picture at
-// (50 i, 400); "Small" shows the folder "small", a background and nine. The resource index
+// folder "demo": a background and twelve listed objects at y 400; "Small" shows the
+// folder "small", a background and nine. The resource index
 // lists "Game/Hob" {A, B, Demo} and "Bonus/Hob" {X}.
 // Built before the loader, so the sounds go before the sound system.
 struct SceneHobSounds {
@@ -74,24 +74,10 @@ protected:
             CountDownInputBlock();
     }
 
-    // The folder's scene file: a background and count objects to find, with their art.
+    // The folder's scene file: a background and count objects to find.
     void AddObjects(const std::string& folder, int count)
     {
-        std::string objects = "<mob name=\"back\"/>";
-        for (int i = 0; i < count; ++i) {
-            const std::string name = "thing" + std::to_string(i);
-            objects += "<hob name=\"" + name + "\" singular=\"Name_" + name + "\" x=\"" + std::to_string(50 * i)
-                + "\" y=\"400\"/>";
-            const std::u16string variable = u"Name_" + std::u16string(name.begin(), name.end());
-            DefineStringVar(variable.c_str(), variable.c_str());
-            host.loader.AddResource(new FakeTexture((folder + ".bg." + name).c_str(), 10, 10));
-            host.loader.AddResource(
-                MakeMask((folder + ".bg.mask." + name).c_str(), 10, 10, std::vector<std::uint8_t>(100, 255)));
-        }
-        const std::string text = "<scene>" + objects + "</scene>";
-        auto* file = new RawResource((folder + ".scene_xml").c_str(), static_cast<int>(text.size()));
-        std::memcpy(file->Data(), text.data(), text.size());
-        host.loader.AddResource(file);
+        AddSearchPicture(host.loader, folder, "m" + std::string(static_cast<std::size_t>(count), 'h'), 400);
     }
 
     // The director's travel to a scene that is not a search.
@@ -136,7 +122,7 @@ protected:
         Step();
     }
 
-    void ClickObject(int i) { ClickAt(50 * i + 5, 405); }
+    void ClickObject(int i) { ClickAt(50 * (i + 1) + 5, 405); }
 
     // The builder's record of listed object i (the background is record 0).
     SceneObject& Object(int i) { return hob.builder.objects[i + 1]; }
@@ -233,7 +219,7 @@ TEST_F(SceneHobTest, ThePenaltyBlocksClicksUntilItEnds)
     EXPECT_TRUE(IsInputBlocked());
 
     // A click that reaches the scene all the same finds nothing and counts nothing.
-    Point(5, 405, true);
+    Point(55, 405, true);
     hob.HandleInput();
     EXPECT_FALSE(Search().IsFound(Object(0)));
     EXPECT_EQ(hob.missCount, 0);
@@ -242,7 +228,7 @@ TEST_F(SceneHobTest, ThePenaltyBlocksClicksUntilItEnds)
     // the penalty ends lets it through.
     int frames = 0;
     while (hob.penalty.IsActive() && frames < 60 * 10) {
-        Point(55, 405, true);
+        Point(105, 405, true);
         Step();
         ++frames;
         const bool found = Search().IsFound(Object(1));

@@ -5,9 +5,8 @@
 #include "Game/gameui/menusystem.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/exception.h"
-#include "Strevan/Resources/rawresource.h"
+#include "searchpicture.h"
 #include "standinfixture.h"
-#include "support/faketexture.h"
 #include "support/raisefilter.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +17,8 @@
 
 namespace {
 
-// The search "Study" beside the location "Hall": objects 0 to 4, each a 10 x 10 opaque
-// picture at (50 i, 100); "hob" objects carry the pickable flag, "mob" objects do not.
+// The search "Study" beside the location "Hall", its objects at y 100: "hob" objects
+// carry the pickable flag, "mob" objects do not.
 class SceneHobEditTest : public StandInFixture {
 protected:
     SceneHobEdit editor;
@@ -29,22 +28,7 @@ protected:
     // One object per letter: 'h' pickable, 'm' not; in a folder of that name.
     void EnterStudy(const std::string& kinds, const std::string& folder = "study")
     {
-        std::string objects;
-        for (std::size_t i = 0; i < kinds.size(); ++i) {
-            const std::string name = "thing" + std::to_string(i);
-            const std::string element = kinds[i] == 'h' ? "hob" : "mob";
-            objects += "<" + element + " name=\"" + name + "\" singular=\"Name_" + name + "\" x=\""
-                + std::to_string(50 * i) + "\" y=\"100\"/>";
-            const std::u16string variable = u"Name_" + std::u16string(name.begin(), name.end());
-            DefineStringVar(variable.c_str(), (u"the " + std::u16string(name.begin(), name.end())).c_str());
-            host.loader.AddResource(new FakeTexture((folder + ".bg." + name).c_str(), 10, 10));
-            host.loader.AddResource(
-                MakeMask((folder + ".bg.mask." + name).c_str(), 10, 10, std::vector<std::uint8_t>(100, 255)));
-        }
-        const std::string text = "<scene>" + objects + "</scene>";
-        auto* file = new RawResource((folder + ".scene_xml").c_str(), static_cast<int>(text.size()));
-        std::memcpy(file->Data(), text.data(), text.size());
-        host.loader.AddResource(file);
+        AddSearchPicture(host.loader, folder, kinds, 100);
         LoadScenes("<Hall type=\"nav\" path=\"Game/Nav/Hall\"/>"
                    "<Study type=\"hob\" path=\"Game/Hob/" + folder + "\"/>");
         state.NextLocation(WideString(u"Hall")); // the location, then the search
