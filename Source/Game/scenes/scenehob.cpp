@@ -4,7 +4,6 @@
 #include "Engine/Input/keyboarddevice.h"
 #include "Engine/Input/mousedevice.h"
 #include "Engine/Win32/gameprocess.h"
-#include "Engine/Win32/timescale.h"
 #include "Game/core/ambientsound.h"
 #include "Game/core/framerate.h"
 #include "Game/core/gamerecords.h"
@@ -20,6 +19,7 @@
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/scenes/hobslot.h"
+#include "Game/scenes/scenesteps.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Win32/clock.h"
@@ -269,7 +269,7 @@ void SceneHob::Update(const Timer& frame)
 {
     if (state < 0)
         return;
-    const float seconds = frame.GetDeltaSeconds() * TimeScale;
+    const float seconds = FrameSeconds(frame);
     timer += seconds;
     if (!IsMenuActive()) {
         searchTime += seconds;

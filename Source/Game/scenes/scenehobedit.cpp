@@ -4,7 +4,6 @@
 #include "Engine/Input/keyboarddevice.h"
 #include "Engine/Input/mousedevice.h"
 #include "Engine/Win32/gameprocess.h"
-#include "Engine/Win32/timescale.h"
 #include "Game/core/framerate.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/hobsearch.h"
@@ -12,6 +11,7 @@
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
 #include "Game/gameui/menusystem.h"
+#include "Game/scenes/scenesteps.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/stringconversion.h"
@@ -178,7 +178,7 @@ void SceneHobEdit::Update(const Timer& frame)
 {
     if (state < 0)
         return;
-    const float seconds = frame.GetDeltaSeconds() * TimeScale;
+    const float seconds = FrameSeconds(frame);
     timer += seconds;
     const SceneObject* object = Selected();
     if (!object) {

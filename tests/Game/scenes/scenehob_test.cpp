@@ -4,14 +4,11 @@
 #include "Game/core/hobsearch.h"
 #include "Game/core/inputblock.h"
 #include "Game/core/voices.h"
-#include "Game/effects/support/soundlog.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/scenes/hobslot.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Graphics/fontfixture.h"
 #include "searchpicture.h"
-#include "standinfixture.h"
-#include "support/faketexture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,19 +27,12 @@ constexpr int listed = 12;
 // folder "demo": a background and twelve listed objects at y 400; "Small" shows the
 // folder "small", a background and nine. The resource index
 // lists "Game/Hob" {A, B, Demo} and "Bonus/Hob" {X}.
-// Built before the loader, so the sounds go before the sound system.
-struct SceneHobSounds {
-    SoundLog sounds;
-};
-
-class SceneHobTest : public SceneHobSounds, public StandInFixture {
+class SceneHobTest : public SearchPictureFixture {
 protected:
     SceneHob hob;
-    Timer tick;
 
     void SetUp() override
     {
-        tick.deltaTicks = static_cast<std::int64_t>(1.0 / 60 / tick.secondsPerTick);
         ProfileStats& stats = *GetCurrentProfile()->GetStats();
         std::fill(std::begin(stats.hobTimes), std::end(stats.hobTimes), 0.0f);
         std::fill(std::begin(stats.bestHobTimes), std::end(stats.bestHobTimes), 0);
@@ -50,7 +40,7 @@ protected:
             u"<Resources><Game><Hob><A/><B/><Demo/></Hob></Game><Bonus><Hob><X/></Hob></Bonus></Resources>");
         for (const char* name : {"sfx.hob_pickup", "sfx.missclick", "sfx.hob_penalty", "sfx.hob_complete",
                                  "sfx.book_complete", "sfx.hintused_glass"})
-            sounds.AddSound(host.loader, name, 0.1);
+            AddSound(name, 0.1);
         AddObjects("demo", listed);
         AddObjects("small", 9);
         LoadScenes("<Hall type=\"nav\" path=\"Game/Nav/Hall\"/>"
@@ -77,7 +67,7 @@ protected:
     // The folder's scene file: a background and count objects to find.
     void AddObjects(const std::string& folder, int count)
     {
-        AddSearchPicture(host.loader, folder, "m" + std::string(static_cast<std::size_t>(count), 'h'), 400);
+        AddSearchPicture(folder, "m" + std::string(static_cast<std::size_t>(count), 'h'), 400);
     }
 
     // The director's travel to a scene that is not a search.
@@ -98,14 +88,11 @@ protected:
         Enter(hob, name);
     }
 
-    // One frame as the director runs it: the input unless blocked, then the update.
+    // One frame as the director runs it; it counts the input block down at its end.
     void Step()
     {
-        if (!IsInputBlocked())
-            hob.HandleInput();
-        hob.Update(tick);
+        RunFrame(hob);
         CountDownInputBlock();
-        sounds.Step(1.0f / 60);
     }
 
     void Run(float seconds)
@@ -133,7 +120,7 @@ protected:
 
     bool Playing(const char* name)
     {
-        const std::vector<SoundLog::Play> plays = sounds.Playing();
+        const std::vector<SoundLog::Play> plays = sound.Playing();
         return std::any_of(plays.begin(), plays.end(), [&](const SoundLog::Play& play) { return play.name == name; });
     }
 
@@ -263,7 +250,7 @@ TEST_F(SceneHobTest, ThePenaltyShakesThePictureForASecond)
     }
     ASSERT_TRUE(hob.penalty.IsActive());
     const float time = hob.searchTime;
-    hob.Update(tick);
+    hob.Update(frame);
     EXPECT_EQ(hob.view.offsetX, 0);
     EXPECT_EQ(hob.view.offsetY, 0);
     EXPECT_EQ(hob.searchTime, time);
@@ -271,8 +258,8 @@ TEST_F(SceneHobTest, ThePenaltyShakesThePictureForASecond)
 
 TEST_F(SceneHobTest, FindingEverythingCompletesOncePopsAreDone)
 {
-    sounds.AddSound(host.loader, "music.test", 30);
-    currentMusicChannel = sounds.sound.PlaySample(
+    AddSound("music.test", 30);
+    currentMusicChannel = sound.sound.PlaySample(
         dynamic_cast<SoundSample*>(host.loader.Find("music.test")), soundGroupMusic, 0, -1);
     GetCurrentProfile()->SetBestTime(2, 1000);
 
@@ -280,9 +267,9 @@ TEST_F(SceneHobTest, FindingEverythingCompletesOncePopsAreDone)
     FindAll(); // at 2.4 s
     EXPECT_EQ(hob.state, SceneHob::stateComplete);
     EXPECT_TRUE(Playing("sfx.hob_complete"));
-    EXPECT_NEAR(sounds.sound.GetChannelVolume(currentMusicChannel), 0, 0.01f) << "silent at once";
+    EXPECT_NEAR(sound.sound.GetChannelVolume(currentMusicChannel), 0, 0.01f) << "silent at once";
     Run(2.5f);
-    EXPECT_NEAR(sounds.sound.GetChannelVolume(currentMusicChannel), 0.5f, 0.02f) << "back to 1 in 5 s";
+    EXPECT_NEAR(sound.sound.GetChannelVolume(currentMusicChannel), 0.5f, 0.02f) << "back to 1 in 5 s";
     EXPECT_FALSE(Complete(u"Search"));
     EXPECT_NEAR(2.5f + SecondsInState(), 3, 1.5f / 60) << "the pops still run: 3 s at most";
     EXPECT_EQ(hob.state, SceneHob::stateFinishing);
@@ -505,7 +492,7 @@ TEST_F(SceneHobTest, AClickOnTheListIsNoMiss)
     host.loader.AddResource(LoadFont(FontContents(glyphs), "font_clue").release());
     EnterSearch(u"Search");
     hob.panel.SetShown(true); // the bar open at once
-    hob.Update(tick);         // places the lines
+    hob.Update(frame);         // places the lines
     const TextBox8& line = hob.panel.searchPanel.clueLines[0];
     Point(static_cast<int>(line.GetX()) + 5, static_cast<int>(line.GetY()) + 5, true);
     hob.HandleInput();

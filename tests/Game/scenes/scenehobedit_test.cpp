@@ -6,7 +6,6 @@
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/exception.h"
 #include "searchpicture.h"
-#include "standinfixture.h"
 #include "support/raisefilter.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +18,7 @@ namespace {
 
 // The search "Study" beside the location "Hall", its objects at y 100: "hob" objects
 // carry the pickable flag, "mob" objects do not.
-class SceneHobEditTest : public StandInFixture {
+class SceneHobEditTest : public SearchPictureFixture {
 protected:
     SceneHobEdit editor;
 
@@ -28,7 +27,7 @@ protected:
     // One object per letter: 'h' pickable, 'm' not; in a folder of that name.
     void EnterStudy(const std::string& kinds, const std::string& folder = "study")
     {
-        AddSearchPicture(host.loader, folder, kinds, 100);
+        AddSearchPicture(folder, kinds, 100);
         LoadScenes("<Hall type=\"nav\" path=\"Game/Nav/Hall\"/>"
                    "<Study type=\"hob\" path=\"Game/Hob/" + folder + "\"/>");
         state.NextLocation(WideString(u"Hall")); // the location, then the search
@@ -36,20 +35,12 @@ protected:
         Enter(editor, u"Study");
     }
 
-    void Frame(int x, int y)
-    {
-        Point(x, y);
-        editor.HandleInput();
-        editor.Update(frame);
-    }
+    void Look(int x, int y) { Frame(editor, x, y); }
 
-    // The key goes down and up again.
     void PressKey(int key)
     {
         Press(key);
-        Frame(0, 0);
-        keyboard.Clear();
-        keyboard.NextFrame();
+        Look(0, 0);
     }
 
     // The director's travel back to the search.
@@ -69,7 +60,7 @@ TEST_F(SceneHobEditTest, ArrowsStepThroughThePickableObjectsAroundTheList)
     EnterStudy("mhhmh");
     EXPECT_EQ(editor.pickableCount, 3);
     EXPECT_EQ(editor.selected, 2) << "as many as the objects that are not pickable";
-    Frame(0, 0);
+    Look(0, 0);
     EXPECT_EQ(Counter(), u"1 : 3");
 
     const struct {
@@ -85,7 +76,7 @@ TEST_F(SceneHobEditTest, ArrowsStepThroughThePickableObjectsAroundTheList)
         }
     }
     editor.selected = 4;
-    Frame(0, 0);
+    Look(0, 0);
     EXPECT_EQ(Counter(), u"3 : 3");
     EXPECT_EQ(Name(), u"study.bg.thing4 ( the thing4 )");
 }
@@ -108,10 +99,10 @@ TEST_F(SceneHobEditTest, WithoutPickableObjectsArrowsKeepTheSelectionAndNothingS
 TEST_F(SceneHobEditTest, PointerNamesPopsAndSelectsTheObjectUnderIt)
 {
     EnterStudy("mhhmh");
-    Frame(55, 105);
+    Look(55, 105);
     EXPECT_EQ(Text(editor.label.text), u"the thing1");
     EXPECT_EQ(editor.label.GetX(), 55);
-    Frame(155, 105); // not pickable
+    Look(155, 105); // not pickable
     EXPECT_EQ(Text(editor.label.text), u"");
 
     Point(105, 105);
