@@ -165,9 +165,10 @@ TEST_F(PrepareProgressTest, UnknownNamesAreNamedAndNothingIsSaved)
     EXPECT_FALSE(std::filesystem::exists(folder / "system.sav"));
 }
 
-// The hints used and the puzzles finished and skipped in the whole game, and the journal
-// read to its newest known entry, as the progress check reads them from the current player.
-TEST_F(PrepareProgressTest, ProgressChecksHintsPuzzlesAndJournalRead)
+// The hints used and the puzzles finished and skipped in the whole game, the journal
+// read to its newest known entry and the best time of a search, as the progress check
+// reads them from the current player.
+TEST_F(PrepareProgressTest, ProgressChecksHintsPuzzlesJournalReadAndBestTime)
 {
     std::string error;
     ASSERT_TRUE(Prepare({}, error)) << error;
@@ -207,6 +208,12 @@ TEST_F(PrepareProgressTest, ProgressChecksHintsPuzzlesAndJournalRead)
     check({"the skipped one counted as played", {"--puzzles", "2", "0"}, 1, "puzzles finished 2, skipped 1, not 2 0"});
     check({"one finished too many", {"--puzzles", "3", "1"}, 1, "puzzles finished 2, skipped 1, not 3 1"});
     check({"no skipped count", {"--puzzles", "2"}, 2, "bad option --puzzles"});
+
+    check({"no search done", {"--best-time", "0"}, 1, "no best time in slot 0"});
+    profile.SetBestTime(0, 42);
+    check({"a best time", {"--best-time", "0"}, 0, ""});
+    check({"another slot", {"--best-time", "1"}, 1, "no best time in slot 1"});
+    check({"a slot past the table", {"--best-time", "999"}, 2, "bad option --best-time"});
 }
 
 TEST(ReadPrepareOptions, BadOptionsSayWhatIsWrong)

@@ -115,6 +115,11 @@ int CheckProgressOptions(Players& players, GameState& state, int count, char** a
             if (stats.gameHintsUsed != hints)
                 Mismatch("hints used " + std::to_string(stats.gameHintsUsed) + ", not " + value(1));
             ++at;
+        } else if (option == "--best-time" && value(1)
+                   && ReadNumber(value(1), 0, ProfileStats::slotCount - 1, slot)) {
+            if (stats.bestHobTimes[slot] <= 0)
+                Mismatch(std::string("no best time in slot ") + value(1));
+            ++at;
         } else if (option == "--puzzles" && value(2) && ReadNumber(value(1), 0, INT_MAX, finished)
                    && ReadNumber(value(2), 0, INT_MAX, skipped)) {
             if (stats.gamePuzzlesFinished != finished || stats.gamePuzzlesSkipped != skipped)

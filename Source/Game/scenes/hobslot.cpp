@@ -1,0 +1,23 @@
+#include "Game/scenes/hobslot.h"
+
+#include "Game/core/startupconfig.h"
+#include "Strevan/Common/xmldocument.h"
+#include "Strevan/Common/xmlnode.h"
+
+std::int32_t FindHobSlot(const WideString& resourceFolder)
+{
+    std::int32_t start = resourceFolder.count;
+    while (start > 0 && resourceFolder.data[start - 1] != u'/')
+        --start;
+    const WideString name = resourceFolder.Mid(start, resourceFolder.count - start);
+
+    const XmlNode* root = GetResourceIndex().GetRoot();
+    std::int32_t slot = 0;
+    for (const char16_t* group : {u"Game/Hob", u"Bonus/Hob"}) {
+        const XmlNode* searches = root ? root->FindChild(group) : nullptr;
+        for (std::int32_t i = 0; searches && i < searches->GetChildCount(); ++i, ++slot)
+            if (name.Equals(searches->GetChild(i)->GetName()))
+                return slot;
+    }
+    return -1;
+}
