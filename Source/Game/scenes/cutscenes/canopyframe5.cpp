@@ -74,6 +74,7 @@ void CanopyFrame5::Load(float newStart, float newEnd)
     SetUpSparks(sprites[princeIndex].scaleX);
     boltAccumulator = 0;
     boltCount = 0;
+    flashTimer = 0;
     MarkLoaded();
 }
 

@@ -1,41 +1,29 @@
 #pragma once
 // What a cutscene frame needs around it in a test: the effects' fixture (recording shader
 // manager, 1280 x 768 screen, seeded generator, a loader of its own) with every picture
-// the frames ask for, and a canvas of that size, so the screen projection really moves
-// while a frame draws. Frames are driven as the story cutscene drives them: the story
-// clock first, then an update of one 60th of a second.
+// the frames ask for, and a canvas of that size with the frame loop's view and projection,
+// so the screen projection really moves while a frame draws. Frames are driven as the
+// story cutscene drives them: the story clock first, then an update of one 60th of a second.
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
 #include "Game/scenes/cutscenes/icutsceneframe.h"
-#include "Strevan/Graphics/displaysettings.h"
-#include "support/fakecanvas.h"
+#include "support/displaycanvas.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
-class SizedCanvas : public FakeCanvas {
-public:
-    DisplaySettings settings;
-
-    SizedCanvas()
-    {
-        settings.width = 1280;
-        settings.height = 768;
-    }
-    const DisplaySettings* GetCurrentSettings() const override { return &settings; }
-};
-
 class FrameFixture : public EffectFixture {
 protected:
     static constexpr float step = 1.0f / 60;
 
-    SizedCanvas canvas;
+    DisplayCanvas canvas;
     float clock = 0;
 
     FrameFixture()
     {
+        SetFrameTransforms(shader);
         for (const char* name : {"cs.intro.panel1", "cs.intro.panel2", "cs.intro.panel3", "cs.intro.castle",
                                  "cs.intro.sorel", "cs.intro.enchantress0", "cs.intro.enchantress1",
                                  "cs.canopy.panel1", "cs.canopy.panel6", "cs.canopy.enchantress1",
