@@ -1,5 +1,6 @@
 #include "Game/scenes/cutscenes/canopyframe1.h"
 #include "Game/scenes/cutscenes/canopyframe2.h"
+#include "Game/scenes/cutscenes/canopyframe4.h"
 #include "Game/scenes/cutscenes/canopyframe6.h"
 #include "Game/scenes/cutscenes/canopyframe7.h"
 #include "Game/scenes/cutscenes/canopyframe8.h"
@@ -53,6 +54,19 @@ TEST_F(FrameEffects, CanopyFrame1LightsItsFlamesOnceAtActivation)
     RunUntil(frame, 3.2f);
     EXPECT_GT(frame.flames.drawList.count, 0);
     EXPECT_LE(frame.flames.GetParticleCount(), 60);
+}
+
+TEST_F(FrameEffects, CanopyFrame4StartsTheSplatterAndTheGlowInTheUpdateThatActivatesIt)
+{
+    CanopyFrame4 frame;
+    frame.Load(1, 10);
+    Step(frame, 1.5f); // straight past the start
+    EXPECT_EQ(frame.state, 1);
+    EXPECT_EQ(frame.splatter.GetSourceCount(), 1);
+    EXPECT_EQ(frame.glow.GetSourceCount(), 1);
+    RunUntil(frame, 3);
+    EXPECT_EQ(frame.splatter.GetSourceCount(), 1);
+    EXPECT_EQ(frame.glow.GetSourceCount(), 1);
 }
 
 TEST_F(FrameEffects, CanopyFrame6AddsItsOrbsOnlyWhenNoneLive)
