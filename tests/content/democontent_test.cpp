@@ -402,4 +402,41 @@ TEST_F(DemoContent, TutorialPagesNameWhatTheGameHas)
         EXPECT_EQ(resources.count(name), 1u) << name;
 }
 
+// The story panels find every picture and sound they ask for in their group or among
+// the resources loaded with every group.
+TEST_F(DemoContent, CutsceneGroupsHoldWhatTheStoryPanelsUse)
+{
+    struct Story {
+        const char16_t* group;
+        std::set<std::string> names;
+    };
+    const Story stories[] = {
+        {u"Resources/Cutscenes/Story1",
+         {"cs.intro.panel1", "cs.intro.panel2", "cs.intro.panel3", "cs.intro.castle", "cs.intro.sorel",
+          "cs.intro.enchantress0", "cs.intro.enchantress1", "cs.intro.ripples", "clouds", "leaves", "lightning3",
+          "flare7"}},
+        {u"Resources/Cutscenes/Story2",
+         {"cs.canopy.panel1", "cs.canopy.panel6", "cs.canopy.enchantress1", "cs.canopy.enchantress2",
+          "cs.canopy.enchantress3", "cs.canopy.enchantress4", "cs.canopy.enchantress5", "cs.canopy.enchantress7",
+          "cs.canopy.enchantress8", "cs.canopy.prince1", "cs.canopy.prince4", "cs.canopy.prince5",
+          "cs.canopy.sorel3", "cs.canopy.soulshard", "fire6", "fire7", "g", "splatter", "lava", "lightningorb",
+          "glow", "hint_ribbon", "snow", "star5", "lightbeam", "lightbeam2", "sfx.ambience", "lightning3",
+          "flare7"}},
+    };
+    const std::set<std::string> everywhere = IndexedNames();
+    for (const Story& story : stories) {
+        SCOPED_TRACE(Narrow(story.group));
+        const XmlNode* group = GetResourceIndex().FindPath(story.group);
+        ASSERT_NE(group, nullptr);
+        std::set<std::string> held = everywhere;
+        for (std::int32_t i = 0; i < group->GetChildCount(); ++i) {
+            if (const char16_t* name = group->GetChild(i)->GetAttribute(u"name")) {
+                EXPECT_TRUE(held.insert(Narrow(name)).second) << Narrow(name) << " is listed twice";
+            }
+        }
+        for (const std::string& name : story.names)
+            EXPECT_EQ(held.count(name), 1u) << name;
+    }
+}
+
 } // namespace
