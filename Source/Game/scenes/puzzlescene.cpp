@@ -6,7 +6,6 @@
 #include "Game/core/ambientsound.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/players.h"
-#include "Game/core/sceneref.h"
 #include "Game/core/soundeffects.h"
 #include "Game/core/subtitles.h"
 #include "Game/gameui/bookpieces.h"
@@ -295,11 +294,7 @@ void PuzzleScene::Leave()
 {
     state = stateLeft;
     timer = 0;
-    GameState& game = *GetGameState();
-    if (GetPreviousSceneRef().scene == sceneExtras)
-        PostSceneRequest(SceneRefExtras);
-    else if (game.GetPendingLocation().count == 0)
-        RequestNavigation(game.GetNavLocation());
+    TravelBack();
 }
 
 void PuzzleScene::Render()

@@ -257,12 +257,7 @@ void SceneHob::Leave()
 {
     state = stateLeaving;
     timer = 0;
-    GameState& game = *GetGameState();
-    const SceneRef previous = GetPreviousSceneRef();
-    if (previous.scene == sceneExtras)
-        PostSceneRequest(previous);
-    else if (game.GetPendingLocation().count == 0)
-        RequestNavigation(game.GetNavLocation());
+    TravelBack();
 }
 
 void SceneHob::Update(const Timer& frame)

@@ -3,6 +3,7 @@
 #include "Engine/Win32/timescale.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/players.h"
+#include "Game/core/sceneref.h"
 #include "Game/gameui/uipanel.h"
 #include "Strevan/Resources/itexture.h"
 #include "Strevan/Resources/maskresource.h"
@@ -67,4 +68,13 @@ void NoteNewJournalEntries(UIPanel& panel, float secondsInScene)
         return;
     profile.SetJournalEntriesKnown(unlocked);
     panel.ShowJournalNote();
+}
+
+void TravelBack()
+{
+    GameState& game = *GetGameState();
+    if (GetPreviousSceneRef().scene == sceneExtras)
+        PostSceneRequest(SceneRefExtras);
+    else if (game.GetPendingLocation().count == 0)
+        RequestNavigation(game.GetNavLocation());
 }

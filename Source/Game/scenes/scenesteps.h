@@ -18,3 +18,8 @@ void TakePendingPickups(UIPanel& panel, MemObjPoolFixed<ItemPickup>& pickups);
 // button writes its note, once the scene has shown for more than journalNoteDelay.
 inline constexpr float journalNoteDelay = 0.2f;
 void NoteNewJournalEntries(UIPanel& panel, float secondsInScene);
+
+// Back to where the scene was opened from: the extras scene when it came from there,
+// otherwise the current location, unless a travel is already under way (a search's or
+// a puzzle's own award).
+void TravelBack();
