@@ -12,6 +12,7 @@
 #include "Game/gameui/bookpieces.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/panelinventory.h"
+#include "Game/puzzles/blacksmithpuzzle.h"
 #include "Game/scenes/scenesteps.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/exception.h"
@@ -24,7 +25,7 @@
 
 const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
     {u"Game/Puzzle/Birds", nullptr},
-    {u"Game/Puzzle/Blacksmith", nullptr},
+    {u"Game/Puzzle/Blacksmith", []() -> std::unique_ptr<IPuzzle> { return std::make_unique<BlacksmithPuzzle>(); }},
     {u"Game/Puzzle/CastleDoor", nullptr},
     {u"Game/Puzzle/Cellar", nullptr},
     {u"Game/Puzzle/CottageChest", nullptr},
