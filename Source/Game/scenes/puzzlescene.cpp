@@ -13,6 +13,7 @@
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/panelinventory.h"
 #include "Game/puzzles/blacksmithpuzzle.h"
+#include "Game/puzzles/demopuzzle.h"
 #include "Game/scenes/scenesteps.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/exception.h"
@@ -23,9 +24,19 @@
 
 #include <optional>
 
+namespace {
+
+template <class Puzzle>
+std::unique_ptr<IPuzzle> MakePuzzleOf()
+{
+    return std::make_unique<Puzzle>();
+}
+
+} // namespace
+
 const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
     {u"Game/Puzzle/Birds", nullptr},
-    {u"Game/Puzzle/Blacksmith", []() -> std::unique_ptr<IPuzzle> { return std::make_unique<BlacksmithPuzzle>(); }},
+    {u"Game/Puzzle/Blacksmith", MakePuzzleOf<BlacksmithPuzzle>},
     {u"Game/Puzzle/CastleDoor", nullptr},
     {u"Game/Puzzle/Cellar", nullptr},
     {u"Game/Puzzle/CottageChest", nullptr},
@@ -48,7 +59,7 @@ const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
     {u"Bonus/Puzzle/Cauldron", nullptr},
     {u"Bonus/Puzzle/SpiderCave", nullptr},
     {u"Bonus/Puzzle/Wand", nullptr},
-    {u"Game/Puzzle/Demo", nullptr},
+    {u"Game/Puzzle/Demo", MakePuzzleOf<DemoPuzzle>},
 }};
 
 namespace {

@@ -3,6 +3,7 @@
 #include "Game/core/soundeffects.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/panelinventory.h"
+#include "Game/puzzles/demopuzzle.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/stringvar.h"
 #include "scenefixture.h"
@@ -333,6 +334,23 @@ TEST(PuzzleSceneTable, PathsAreComparedExactly)
     };
     for (const Case& c : cases)
         EXPECT_EQ(PuzzleScene::FindPuzzle(WideString(c.path)), c.row) << "row " << c.row;
+}
+
+TEST_F(PuzzleSceneTest, TheDemoPathMakesTheDemoPuzzle)
+{
+    AddTexture("puzzle.background", 1280, 768);
+    AddTexture("puzzle.lever", 240, 160);
+    LoadScenes("<Throne type=\"nav\" path=\"Game/Nav/Throne\">"
+               "<Demo type=\"puzzle\" path=\"Game/Puzzle/Demo\"><interaction name=\"Puzzle\" type=\"none\"/></Demo>"
+               "</Throne>");
+    state.NextLocation(WideString(u"Throne"));
+    state.CommitNavigation();
+    PuzzleScene scene;
+    Enter(scene, u"Demo");
+    EXPECT_EQ(scene.puzzleIndex, 24);
+    EXPECT_NE(dynamic_cast<DemoPuzzle*>(scene.puzzle.get()), nullptr);
+    EXPECT_EQ(scene.state, PuzzleScene::stateEntered);
+    scene.SceneExit();
 }
 
 TEST_F(PuzzleSceneTest, TheInstructionsAreNamedAfterTheLastPartOfThePath)
