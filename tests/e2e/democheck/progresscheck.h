@@ -1,6 +1,7 @@
 #pragma once
 // democheck progress <game program> [--player slot name] [--difficulty n]
 //                    [--item name acquired held] [--event name] [--complete scene]
+//                    [--complete-interaction scene name]
 //                    [--location scene] [--journal entry] [--music-volume v]
 //                    [--hints-used n] [--puzzles finished skipped] [--journal-read]
 //                    [--best-time slot] [--tutorial-answered] [--tutorial-flag i]
