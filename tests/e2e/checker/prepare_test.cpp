@@ -70,6 +70,17 @@ protected:
         return PrepareProgress(progress, Start(), error);
     }
 
+    // The progress check of the expectations against the current player: its status and
+    // what it prints (empty: anything).
+    void ExpectProgress(const char* what, Arguments expectations, int status, const char* message)
+    {
+        SCOPED_TRACE(what);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(CheckProgressOptions(*players, Standard(), expectations.Count(), expectations.Values()), status);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_NE(printed.find(message), std::string::npos) << printed;
+    }
+
     static GameState& Standard() { return GetGameStateOfMode(0); }
     static const InteractionInfo& Interaction(const char16_t* scene, const char16_t* name)
     {
@@ -172,33 +183,30 @@ TEST_F(PrepareProgressTest, ProgressChecksHintsUsedAndJournalRead)
     std::string error;
     ASSERT_TRUE(Prepare({}, error)) << error;
     PlayerProfile& profile = Start().GetCurrentProfile();
-    struct Case {
-        const char* what;
-        Arguments expectations;
-        int status;
-        const char* message; // printed when it fails
-    };
-    const auto check = [&](Case c) {
-        SCOPED_TRACE(c.what);
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(CheckProgressOptions(*players, Standard(), c.expectations.Count(), c.expectations.Values()),
-                  c.status);
-        const std::string printed = testing::internal::GetCapturedStderr();
-        EXPECT_NE(printed.find(c.message), std::string::npos) << printed;
-    };
-
-    check({"a new game: no hint", {"--hints-used", "0"}, 0, ""});
-    check({"a new game: one hint", {"--hints-used", "1"}, 1, "hints used 0, not 1"});
-    check({"a new game knows no entry", {"--journal-read"}, 1, "journal entries read 0 of 0 known"});
+    ExpectProgress("a new game: no hint", {"--hints-used", "0"}, 0, "");
+    ExpectProgress("a new game: one hint", {"--hints-used", "1"}, 1, "hints used 0, not 1");
+    ExpectProgress("a new game knows no entry", {"--journal-read"}, 1, "journal entries read 0 of 0 known");
     profile.UseHint();
     profile.SetJournalEntriesKnown(3);
     profile.SetJournalEntriesRead(2);
-    check({"one hint used", {"--hints-used", "1"}, 0, ""});
-    check({"the newest entry unread", {"--journal-read"}, 1, "journal entries read 2 of 3 known"});
+    ExpectProgress("one hint used", {"--hints-used", "1"}, 0, "");
+    ExpectProgress("the newest entry unread", {"--journal-read"}, 1, "journal entries read 2 of 3 known");
     profile.SetJournalEntriesRead(3);
-    check({"all read", {"--journal-read", "--hints-used", "1"}, 0, ""});
-    check({"a count below 0", {"--hints-used", "-1"}, 2, "bad option --hints-used"});
-    check({"no count", {"--hints-used"}, 2, "bad option --hints-used"});
+    ExpectProgress("all read", {"--journal-read", "--hints-used", "1"}, 0, "");
+    ExpectProgress("a count below 0", {"--hints-used", "-1"}, 2, "bad option --hints-used");
+    ExpectProgress("no count", {"--hints-used"}, 2, "bad option --hints-used");
+}
+
+// An interaction done, one not done and one the scene lacks.
+TEST_F(PrepareProgressTest, ProgressChecksAnInteractionIsDone)
+{
+    std::string error;
+    ASSERT_TRUE(Prepare({"--interaction", "Yard", "TakeKey"}, error)) << error;
+    Start();
+    ExpectProgress("done", {"--complete-interaction", "Yard", "TakeKey"}, 0, "");
+    ExpectProgress("not done", {"--complete-interaction", "Yard", "CoinA"}, 1, "interaction not done: Yard CoinA");
+    ExpectProgress("unknown", {"--complete-interaction", "Yard", "Nope"}, 1, "no interaction Nope in Yard");
+    ExpectProgress("no name", {"--complete-interaction", "Yard"}, 2, "bad option --complete-interaction");
 }
 
 TEST(ReadPrepareOptions, BadOptionsSayWhatIsWrong)

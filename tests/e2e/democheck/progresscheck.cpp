@@ -85,6 +85,13 @@ int CheckProgressOptions(Players& players, GameState& state, int count, char** a
             if (!scene || !scene->complete)
                 Mismatch(std::string("scene not complete: ") + value(1));
             ++at;
+        } else if (option == "--complete-interaction" && value(2)) {
+            const InteractionInfo* interaction = state.FindInteraction(Wide(value(1)), Wide(value(2)));
+            if (!interaction)
+                Mismatch(std::string("no interaction ") + value(2) + " in " + value(1));
+            else if (!interaction->done)
+                Mismatch(std::string("interaction not done: ") + value(1) + " " + value(2));
+            at += 2;
         } else if (option == "--location" && value(1)) {
             NarrowString location;
             WideToNarrow(state.location, location);

@@ -1,6 +1,7 @@
 #pragma once
 // democheck progress <game program> [--player slot name] [--difficulty n]
 //                    [--item name acquired held] [--event name] [--complete scene]
+//                    [--complete-interaction scene name]
 //                    [--location scene] [--journal entry] [--music-volume v]
 //                    [--hints-used n] [--journal-read]
 //                    [--tutorial-answered] [--tutorial-flag i]
