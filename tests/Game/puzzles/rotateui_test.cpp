@@ -145,6 +145,7 @@ TEST_F(RotateUITest, OnlyAShownPlacedArrowIsHitOrDrawn)
     arrow.Hide();
     arrow.sprite.SetAlpha(0, 0.7f);
     EXPECT_FALSE(arrow.HitTest(0, 0)) << "hiding, whatever its alpha";
+    arrow.sprite.SetAlpha(0, 0);
     Frames(1);
     arrow.sprite.SetAlpha(0, 0.7f);
     EXPECT_EQ(arrow.state, 0);
