@@ -1,7 +1,6 @@
 #include "Game/puzzles/birdpuzzle.h"
 
 #include "Engine/layermanager.h"
-#include "Game/core/gamestate.h"
 #include "Game/core/soundeffects.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/uipanel.h"
@@ -159,7 +158,7 @@ void BirdPuzzle::HandleInput()
     if (state == 1) {
         PickBird();
         if (AllHomeBound())
-            GetGameState()->InteractionComplete(GetGameState()->GetCurrentScene(), WideString(u"Puzzle"));
+            CompleteInteraction(u"Puzzle");
     }
     if (state == 4 && IsActDone(*this, keyAct)) {
         state = 5;
@@ -218,7 +217,7 @@ void BirdPuzzle::Update(float seconds)
         state = 4;
         owner->ShowSkipMeter(false);
         PlaySfx("sfx.enter", 0);
-        GetGameState()->InteractionComplete(GetGameState()->GetCurrentScene(), WideString(u"Puzzle"));
+        CompleteInteraction(u"Puzzle");
         for (std::int32_t i = 0; i < birds.count; ++i)
             if (!birds[i].homeBound)
                 birds[i].SetOff(true, false, 0);

@@ -1,7 +1,6 @@
 #include "Game/puzzles/cottagechestpuzzle.h"
 
 #include "Engine/layermanager.h"
-#include "Game/core/gamestate.h"
 #include "Game/core/soundeffects.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/uipanel.h"
@@ -228,7 +227,7 @@ void CottageChestPuzzle::Update(float seconds)
         }
     }
     if (state == 2) {
-        GetGameState()->InteractionComplete(GetGameState()->GetCurrentScene(), WideString(u"Puzzle"));
+        CompleteInteraction(u"Puzzle");
         stateTimer = 0;
         state = 3;
         busyState = idle;
