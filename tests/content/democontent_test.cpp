@@ -174,7 +174,17 @@ TEST_F(DemoContent, GameDefinitionLoadsWithAGroupForEveryScene)
     std::set<std::string> linked;
     for (std::int32_t i = 0; i < village->links.count; ++i)
         linked.insert(Narrow(village->links[i].name.data));
-    EXPECT_EQ(linked, (std::set<std::string>{"village_yard", "well", "demo_hob", "throne", "wolfcreek", "canopy"}));
+    EXPECT_EQ(linked,
+              (std::set<std::string>{"village_yard", "well", "demo_hob", "throne", "wolfcreek", "workshop", "canopy"}));
+    // The workshop's cabinets: each puzzle of the room, with the way back.
+    SceneInfo* workshop = state.FindScene(WideString(u"workshop"));
+    ASSERT_NE(workshop, nullptr);
+    std::set<std::string> fromWorkshop;
+    for (std::int32_t i = 0; i < workshop->links.count; ++i)
+        fromWorkshop.insert(Narrow(workshop->links[i].name.data));
+    for (const char* link : {"village", "puzzle_blacksmith"})
+        EXPECT_EQ(fromWorkshop.count(link), 1u) << link;
+    ASSERT_NE(state.FindInteraction(WideString(u"puzzle_blacksmith"), WideString(u"Puzzle")), nullptr);
 
     // Every place entered by path, the chain beyond the village included.
     for (std::int32_t i = 0; i < state.scenes.count; ++i) {
