@@ -2,7 +2,10 @@
 // The inventory item the pointer holds, as the inventory hands it to the actions.
 #include "Strevan/Common/widestring.h"
 
+#include <optional>
+
 class MaskResource;
+class PanelInventory;
 
 struct HeldItem {
     WideString name;
@@ -17,3 +20,6 @@ inline constexpr int dropNotTaken = 1;    // no zone took it: the next action ma
 inline constexpr int dropRejected = 2;    // a zone refused it with a text
 inline constexpr int dropAccepted = 3;
 inline constexpr int dropKeptInHand = 4;  // accepted, and the player keeps holding it
+
+// The item the bar holds on the pointer at (x, y); none while the bar holds nothing.
+std::optional<HeldItem> HeldItemAt(PanelInventory& bar, float x, float y);

@@ -2,7 +2,7 @@
 
 #include "Engine/Input/inputdevicepool.h"
 #include "Engine/Input/keyboarddevice.h"
-#include "Engine/Win32/timescale.h"
+#include "Game/scenes/scenesteps.h"
 #include "Game/core/gamerecords.h"
 #include "Game/core/gamestate.h"
 #include "Game/effects/canvaspixels.h"
@@ -84,7 +84,7 @@ void PuzzleScene::HandleInput()
 
 void PuzzleScene::Update(const Timer& frame)
 {
-    const float seconds = frame.GetDeltaSeconds() * TimeScale;
+    const float seconds = FrameSeconds(frame);
     panel.Update(seconds);
     info.Update(seconds);
     background.Commit();

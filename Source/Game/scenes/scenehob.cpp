@@ -3,12 +3,12 @@
 #include "Engine/Input/inputdevicepool.h"
 #include "Engine/Input/keyboarddevice.h"
 #include "Engine/Input/mousedevice.h"
-#include "Engine/Win32/timescale.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/hobsearch.h"
 #include "Game/core/soundeffects.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/core/players.h"
+#include "Game/scenes/scenesteps.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Win32/clock.h"
 
@@ -139,7 +139,7 @@ void SceneHob::Update(const Timer& frame)
 {
     if (!search)
         return;
-    const float seconds = frame.GetDeltaSeconds() * TimeScale;
+    const float seconds = FrameSeconds(frame);
     ambient.Update(seconds);
     view.Update(seconds);
     effects.Update(seconds);

@@ -3,12 +3,12 @@
 #include "Engine/Input/inputdevicepool.h"
 #include "Engine/Input/keyboarddevice.h"
 #include "Engine/Input/mousedevice.h"
-#include "Engine/Win32/timescale.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/xmlattributes.h"
 #include "Game/director/actionregistry.h"
 #include "Game/director/zonehelper.h"
 #include "Game/gameui/menusystem.h"
+#include "Game/scenes/scenesteps.h"
 #include "Game/core/players.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Win32/clock.h"
@@ -20,17 +20,6 @@ namespace {
 bool IsTravelKind(std::int32_t kind)
 {
     return kind == sceneKindNavigation || kind == sceneKindHiddenObject || kind == sceneKindPuzzle;
-}
-
-// The bar's held item as the actions take it, at the pointer.
-HeldItem HeldFromBar(const PanelInventorySlot& slot, float x, float y)
-{
-    HeldItem item;
-    item.name.Assign(slot.name);
-    item.mask = slot.mask;
-    item.x = x;
-    item.y = y;
-    return item;
 }
 
 } // namespace
@@ -126,13 +115,12 @@ void SceneNav::HandleInput()
         return;
     }
     PanelInventory& bar = *panel.GetInventoryPanel();
-    if (const PanelInventorySlot* slot = bar.GetHeldItemInfo()) {
-        const HeldItem item = HeldFromBar(*slot, x, y);
+    if (const std::optional<HeldItem> item = HeldItemAt(bar, x, y)) {
         if (bar.GetHeldItem()) {
-            bar.ReturnHeldItem(OfferHeldItem(item) != dropKeptInHand);
+            bar.ReturnHeldItem(OfferHeldItem(*item) != dropKeptInHand);
             return;
         }
-        bar.SetHeldItemOverTarget(IsOverTarget(item));
+        bar.SetHeldItemOverTarget(IsOverTarget(*item));
     }
     // While the panel is in use or under the pointer, the links and decorations take nothing.
     const bool panelTakesPointer = panel.IsBusy() || panel.IsMouseOver();
@@ -211,7 +199,7 @@ void SceneNav::Update(const Timer& frame)
 {
     if (!location)
         return;
-    const float seconds = frame.GetDeltaSeconds() * TimeScale;
+    const float seconds = FrameSeconds(frame);
     for (const std::unique_ptr<IAction>& action : actions)
         action->Update(seconds);
     clock += seconds;
@@ -220,36 +208,8 @@ void SceneNav::Update(const Timer& frame)
     // Before the panel, whose bar it may keep raised; its zoom holds for the frame's drawing.
     tutorial.Update(seconds);
     panel.Update(seconds);
-    TakePickups();
-    NoteNewJournalEntries();
-}
-
-// Once the scene has settled, entries unlocked since the profile last looked are known
-// and the journal button writes its note.
-void SceneNav::NoteNewJournalEntries()
-{
-    PlayerProfile& profile = *GetCurrentProfile();
-    const std::int32_t unlocked = GetGameState()->GetJournalEntryCount();
-    if (profile.GetJournalEntriesKnown() >= unlocked || clock <= journalNoteDelay)
-        return;
-    profile.SetJournalEntriesKnown(unlocked);
-    panel.ShowJournalNote();
-}
-
-void SceneNav::TakePickups()
-{
-    GameState& state = *GetGameState();
-    MemObjPoolFixed<ItemPickup> pickups;
-    state.CollectPendingPickups(state.GetCurrentScene(), pickups);
-    for (std::int32_t i = 0; i < pickups.count; ++i) {
-        const ItemPickup& pickup = pickups[i];
-        state.AcquireItem(pickup);
-        PanelInventorySlot acquired;
-        acquired.name.Assign(pickup.item);
-        acquired.x = static_cast<float>(pickup.zone.x) + static_cast<float>(pickup.zone.width) / 2;
-        acquired.y = static_cast<float>(pickup.zone.y) + static_cast<float>(pickup.zone.height) / 2;
-        panel.OnItemAcquired(acquired);
-    }
+    TakePendingPickups(panel, pickups);
+    NoteNewJournalEntries(panel, clock);
 }
 
 void SceneNav::Render()

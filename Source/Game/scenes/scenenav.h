@@ -4,6 +4,7 @@
 // inventory bar, notes new journal entries, travels through the open links, and tries an
 // item dropped from the bar on the actions. Its tutorial takes the input first.
 #include "Engine/sceneview.h"
+#include "Game/core/gamerecords.h"
 #include "Game/core/scenebuilder.h"
 #include "Game/director/helditem.h"
 #include "Game/gameui/tutorial.h"
@@ -22,7 +23,6 @@ class MouseDevice;
 class SceneNav : public PlaceholderScene {
 public:
     static constexpr float panelDepth = 1000;
-    static constexpr float journalNoteDelay = 0.2f; // seconds in the scene before a new entry is noted
 
     MouseDevice* mouse;
     KeyboardDevice* keyboard;
@@ -34,6 +34,7 @@ public:
     SceneAmbientEffects ambient; // drawn by the view
     std::vector<std::unique_ptr<IAction>> actions; // in the order of the location's links
     float clock = 0; // seconds in the scene
+    MemObjPoolFixed<ItemPickup> pickups; // what the actions awarded in this frame
 
     SceneNav();
 
@@ -55,7 +56,4 @@ private:
     // Returns what became of the item.
     std::int32_t OfferHeldItem(const HeldItem& item);
     void FollowLinkAt(float x, float y);
-    // Each item an action awarded goes into the game state and flies into the bar.
-    void TakePickups();
-    void NoteNewJournalEntries();
 };

@@ -3,10 +3,10 @@
 #include "Engine/Input/inputdevicepool.h"
 #include "Engine/Input/keyboarddevice.h"
 #include "Engine/Input/mousedevice.h"
-#include "Engine/Win32/timescale.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/players.h"
 #include "Game/gameui/menusystem.h"
+#include "Game/scenes/scenesteps.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Resources/itexture.h"
 #include "Strevan/Resources/resourceloader.h"
@@ -41,7 +41,7 @@ void SceneTitle::SceneEnter()
 
 void SceneTitle::Update(const Timer& frame)
 {
-    profiles.Update(frame.GetDeltaSeconds() * TimeScale);
+    profiles.Update(FrameSeconds(frame));
     if (waitingForProfile && !profiles.IsActive()) {
         waitingForProfile = false;
         if (GetCurrentProfile()->IsActive())

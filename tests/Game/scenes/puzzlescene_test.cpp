@@ -2,7 +2,7 @@
 
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/stringvar.h"
-#include "standinfixture.h"
+#include "scenefixture.h"
 #include "support/faketexture.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 namespace {
 
 // The puzzle "Demo" in the throne room, entered from there.
-class PuzzleSceneTest : public StandInFixture {
+class PuzzleSceneTest : public SceneFixture {
 protected:
     PuzzleScene puzzle;
     FakeTexture* background = new FakeTexture("puzzle.background", 1280, 768);

@@ -5,7 +5,7 @@
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Resources/rawresource.h"
 #include "Strevan/Graphics/fontfixture.h"
-#include "standinfixture.h"
+#include "scenefixture.h"
 #include "support/faketexture.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ constexpr int objectCount = 12;
 
 // The search "Search" in the folder "demo": a background and twelve objects to find,
 // each a 10 x 10 opaque picture at (50 i, 100). Completing it sets "SearchDone".
-class SceneHobTest : public StandInFixture {
+class SceneHobTest : public SceneFixture {
 protected:
     SceneHob hob;
 

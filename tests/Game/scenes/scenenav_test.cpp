@@ -7,7 +7,7 @@
 #include "Game/gameui/panelinventory.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/memorystream.h"
-#include "standinfixture.h"
+#include "scenefixture.h"
 #include "support/faketexture.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ namespace {
 // zone and a lamp under the zoom window), a window to zoom into at (300, 300), opening
 // at (512, 208), holding a drop zone for the gem at (10, 10) of the window, a tower
 // locked until "TowerOpen" and an open cellar.
-class SceneNavTest : public StandInFixture {
+class SceneNavTest : public SceneFixture {
 protected:
     SceneNav nav;
 

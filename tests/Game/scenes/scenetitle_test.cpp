@@ -4,14 +4,14 @@
 #include "Game/core/players.h"
 #include "Game/gameui/menusystem.h"
 #include "Port/w32/virtualkeys.h"
-#include "standinfixture.h"
+#include "scenefixture.h"
 #include "support/faketexture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using SceneTitleTest = StandInFixture;
+using SceneTitleTest = SceneFixture;
 
 TEST_F(SceneTitleTest, ClickOrEnterStartsTheStandardGameAtTheSavedLocation)
 {

@@ -1,0 +1,20 @@
+#pragma once
+// Steps every game scene with the in-game panel takes each frame.
+#include "Game/core/gamerecords.h"
+#include "Strevan/Common/memobjpoolfixed.h"
+
+class Timer;
+class UIPanel;
+
+// The frame's length in game seconds: the timer's elapsed time at the director's time scale.
+float FrameSeconds(const Timer& frame);
+
+// Takes the items the current scene awarded and not yet taken into the inventory; each
+// known item flies into the bar from the middle of its zone (the zone's image, or else
+// its rectangle). The list is the scratch the awards are collected in.
+void TakePendingPickups(UIPanel& panel, MemObjPoolFixed<ItemPickup>& pickups);
+
+// Journal entries unlocked since the profile last looked become known and the journal
+// button writes its note, once the scene has shown for more than journalNoteDelay.
+inline constexpr float journalNoteDelay = 0.2f;
+void NoteNewJournalEntries(UIPanel& panel, float secondsInScene);

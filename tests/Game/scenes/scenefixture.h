@@ -1,0 +1,131 @@
+#pragma once
+// A game scene in a test: the actions' surroundings (devices, shader manager, loader,
+// definition in the active game state) with fake images, masks, raw files and sounds in
+// the loader, a seeded random generator, the silent sound system on the test clock (it
+// keeps the play positions that CountPlayingSample reads), an active profile saved in a
+// temporary data folder, and the frame loop as the director runs it: input, an update of
+// 1/60 s, the drawing.
+#include "Engine/gamesave.h"
+#include "Game/core/players.h"
+#include "Game/core/sceneref.h"
+#include "Game/director/actionfixture.h"
+#include "Game/director/actionregistry.h"
+#include "Game/effects/support/soundlog.h"
+#include "Strevan/Common/rngtwister.h"
+#include "Strevan/Resources/rawresource.h"
+#include "Strevan/Win32/clock.h"
+#include "Strevan/Win32/iscene.h"
+#include "support/faketexture.h"
+#include "support/maskfixture.h"
+#include "support/tempfolder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+class SceneFixture : public ActionFixture {
+protected:
+    static constexpr float frameSeconds = 1.0f / 60;
+    static constexpr std::uint32_t rngSeed = 5489;
+
+    SoundLog sound; // starts the test clock
+    TempFolder dataFolder;
+    GameSave store;
+    Timer frame; // no time passes until a frame sets its length
+
+    // The actions are registered as the game's process does before it builds the scenes.
+    SceneFixture()
+    {
+        std::string data = dataFolder.Path().string() + "/";
+        std::replace(data.begin(), data.end(), '/', '\\');
+        const std::uint8_t digest[GameSave::digestSize] = {};
+        store.Init(data.c_str(), 1, digest, digest);
+        RegisterDirectorActions();
+        PostSceneRequest(SceneRef());
+        globalRng.Seed(rngSeed);
+        Players::Instance()->CreatePlayer(0, u"tester");
+        Players::Instance()->SetPlayerIndex(0);
+        GetCurrentProfile()->SetMode(0);
+    }
+    // The sounds go before the sound system does.
+    ~SceneFixture() override
+    {
+        PostSceneRequest(SceneRef());
+        host.loader.UnloadAll();
+    }
+
+    // The players are saved to the store and read back, the game states with them.
+    void SaveAndReloadPlayers()
+    {
+        ASSERT_TRUE(SavePlayers());
+        state.Reset();
+        LoadPlayers();
+        ASSERT_TRUE(Players::Instance()->HasCurrentProfile());
+    }
+
+    FakeTexture* AddTexture(const char* name, std::int32_t width, std::int32_t height)
+    {
+        auto* texture = new FakeTexture(name, width, height);
+        host.loader.AddResource(texture);
+        return texture;
+    }
+    // A mask of that size whose alphas are given row by row.
+    MaskResource* AddMask(const char* name, int width, int height, const std::vector<std::uint8_t>& alphas)
+    {
+        MaskResource* mask = MakeMask(name, width, height, alphas);
+        host.loader.AddResource(mask);
+        return mask;
+    }
+    RawResource* AddRawFile(const char* name, const std::string& bytes)
+    {
+        auto* file = new RawResource(name, static_cast<std::int32_t>(bytes.size()));
+        std::memcpy(file->Data(), bytes.data(), bytes.size());
+        host.loader.AddResource(file);
+        return file;
+    }
+    // A tone of that many seconds that PlaySfx finds by the name.
+    void AddSound(const char* name, double seconds = 0.5) { sound.AddSound(host.loader, name, seconds); }
+
+    // The key goes down in this frame, every other key is up.
+    void Press(int key)
+    {
+        keyboard.Clear();
+        keyboard.NextFrame();
+        keyboard.PressKey(key);
+    }
+
+    // Travels to the scene of the definition and enters it.
+    void Enter(IScene& scene, const char16_t* name)
+    {
+        state.NextLocation(WideString(name));
+        scene.SceneEnter();
+    }
+
+    // One frame of the director's loop with the frame timer at that length; the sound
+    // system and the test clock move on with it, and a key pressed before it is held after.
+    void RunFrame(IScene& scene, float seconds = frameSeconds)
+    {
+        frame.deltaTicks = std::llround(seconds / frame.secondsPerTick);
+        scene.HandleInput();
+        scene.Update(frame);
+        scene.Render();
+        sound.Step(seconds);
+        keyboard.NextFrame();
+    }
+    // The pointer at (x, y), the left button going down in this frame with press.
+    void Frame(IScene& scene, int x, int y, bool press = false, float seconds = frameSeconds)
+    {
+        Point(x, y, press);
+        RunFrame(scene, seconds);
+    }
+    void RunFrames(IScene& scene, int count, float seconds = frameSeconds)
+    {
+        for (int i = 0; i < count; ++i)
+            RunFrame(scene, seconds);
+    }
+
+    static std::u16string Text(const WideString& text) { return std::u16string(text.data, text.count); }
+};
