@@ -19,9 +19,6 @@ protected:
     LayerManager layers;
     Puzzle puzzle;
 
-    // The sounds go while the sound system that plays them is still there.
-    ~PuzzleBench() override { host.loader.UnloadAll(); }
-
     // Loads the scenes and makes the named puzzle scene the current one.
     void Open(const std::string& scenes, const char16_t* scene)
     {
