@@ -172,6 +172,13 @@ TEST_F(DemoContent, GameDefinitionLoadsWithAGroupForEveryScene)
     EXPECT_EQ(puzzle->kind, sceneKindPuzzle);
     EXPECT_EQ(puzzle->directorScene, scenePuzzle);
     EXPECT_FALSE(puzzle->locked);
+    // The demo puzzle reports its solution through this interaction.
+    const InteractionInfo* solved = state.FindInteraction(WideString(u"puzzle_demo"), WideString(u"Puzzle"));
+    ASSERT_NE(solved, nullptr);
+    EXPECT_EQ(solved->type, interactionNone);
+    ASSERT_EQ(solved->awards.count, 1);
+    EXPECT_EQ(solved->awards[0].kind, conditionEvent);
+    EXPECT_EQ(Narrow(solved->awards[0].name.data), "DemoPuzzleSolved");
 
     std::set<std::string> linked;
     for (std::int32_t i = 0; i < village->links.count; ++i)
@@ -360,8 +367,9 @@ TEST_F(DemoContent, JournalAndObjectivesNameWhatTheGameHas)
         EXPECT_FALSE(Expanded(name).empty()) << Narrow(name);
 }
 
-// The in-game panel's art, fonts, sounds and texts, the hint streaks', the journal note's
-// and the skip meter's are loaded with every group; the puzzle's background with its own.
+// The in-game panel's art, fonts, sounds and texts, the hint streaks', the journal note's,
+// the skip meter's and the puzzles' sounds are loaded with every group; the puzzle's
+// background and lever with its own.
 TEST_F(DemoContent, PanelNamesWhatTheGameHas)
 {
     const std::set<std::string> indexed = IndexedNames();
@@ -369,7 +377,7 @@ TEST_F(DemoContent, PanelNamesWhatTheGameHas)
          {"ui_inventory", "ui_map", "puzzle.skipchain", "ash", "fire7", "flare7", "hint_ribbon", "flare4", "star9",
           "journalpen", "font_panelui", "font_paneluiover", "font_titlebutton", "sfx.hintclick", "sfx.hintshard",
           "sfx.hintrestored", "sfx.skipmetercharged", "sfx.mouseover", "sfx.mouseclick", "sfx.hintused",
-          "sfx.journalnote"})
+          "sfx.journalnote", "sfx.puzzle_solved", "sfx.select"})
         EXPECT_TRUE(indexed.contains(name)) << name;
     for (const char16_t* name : {u"Panel_Guide", u"Panel_Menu", u"Hint_Panel_HintLocked", u"Hint_Panel_HintHob",
                                  u"Hint_Panel_HintAvailable", u"Hint_Panel_HintCooldown", u"Hint_Panel_JournalButton",
@@ -378,8 +386,9 @@ TEST_F(DemoContent, PanelNamesWhatTheGameHas)
 
     const XmlNode* puzzle = GetResourceIndex().FindPath(u"Resources/Game/Puzzle/Demo");
     ASSERT_NE(puzzle, nullptr);
-    ASSERT_EQ(puzzle->GetChildCount(), 1);
+    ASSERT_EQ(puzzle->GetChildCount(), 2);
     EXPECT_EQ(std::u16string(puzzle->GetChild(0)->GetAttribute(u"name")), u"puzzle.background");
+    EXPECT_EQ(std::u16string(puzzle->GetChild(1)->GetAttribute(u"name")), u"puzzle.lever");
 }
 
 // Every location of the map is a scene of the definition with a name in the table and an

@@ -2,101 +2,313 @@
 
 #include "Engine/Input/inputdevicepool.h"
 #include "Engine/Input/keyboarddevice.h"
-#include "Game/scenes/scenesteps.h"
-#include "Game/core/gamerecords.h"
+#include "Engine/Input/mousedevice.h"
+#include "Game/core/ambientsound.h"
 #include "Game/core/gamestate.h"
-#include "Game/effects/canvaspixels.h"
-#include "Game/effects/effecthelpers.h"
+#include "Game/core/players.h"
+#include "Game/core/sceneref.h"
+#include "Game/core/soundeffects.h"
+#include "Game/core/subtitles.h"
+#include "Game/gameui/bookpieces.h"
 #include "Game/gameui/menusystem.h"
+#include "Game/gameui/panelinventory.h"
+#include "Game/puzzles/demopuzzle.h"
+#include "Game/scenes/scenesteps.h"
 #include "Port/w32/virtualkeys.h"
+#include "Strevan/Common/exception.h"
+#include "Strevan/Common/narrowstring.h"
+#include "Strevan/Common/stringconversion.h"
 #include "Strevan/Common/stringvar.h"
 #include "Strevan/Win32/clock.h"
 
+#include <optional>
+
 namespace {
-// The expansion of "Puzzle_" and the part of the scene's path after its last "/" (for
-// "Game/Puzzle/Demo" the variable Puzzle_Demo); empty when the table lacks it.
-WideString InstructionsText(const SceneInfo* scene)
+
+template <class Puzzle>
+std::unique_ptr<IPuzzle> MakePuzzleOf()
 {
-    const WideString path(scene ? scene->path.data : nullptr);
+    return std::make_unique<Puzzle>();
+}
+
+} // namespace
+
+const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
+    {u"Game/Puzzle/Birds", nullptr},
+    {u"Game/Puzzle/Blacksmith", nullptr},
+    {u"Game/Puzzle/CastleDoor", nullptr},
+    {u"Game/Puzzle/Cellar", nullptr},
+    {u"Game/Puzzle/CottageChest", nullptr},
+    {u"Game/Puzzle/Darts", nullptr},
+    {u"Game/Puzzle/Distillery", nullptr},
+    {u"Game/Puzzle/Fountain", nullptr},
+    {u"Game/Puzzle/IceDoor", nullptr},
+    {u"Game/Puzzle/Keys", nullptr},
+    {u"Game/Puzzle/Painting", nullptr},
+    {u"Game/Puzzle/Pinocchio", nullptr},
+    {u"Game/Puzzle/Phoenix", nullptr},
+    {u"Game/Puzzle/RabbitHole", nullptr},
+    {u"Game/Puzzle/RobotDog", nullptr},
+    {u"Game/Puzzle/RobotDogParts", nullptr},
+    {u"Game/Puzzle/Thread", nullptr},
+    {u"Game/Puzzle/ToyMaker", nullptr},
+    {u"Game/Puzzle/ToyShelf", nullptr},
+    {u"Game/Puzzle/Spiderlings", nullptr},
+    {u"Game/Puzzle/Zeppelin", nullptr},
+    {u"Bonus/Puzzle/Cauldron", nullptr},
+    {u"Bonus/Puzzle/SpiderCave", nullptr},
+    {u"Bonus/Puzzle/Wand", nullptr},
+    {u"Game/Puzzle/Demo", MakePuzzleOf<DemoPuzzle>},
+}};
+
+namespace {
+
+// The part of the path after its last "/".
+WideString ShortName(const WideString& path)
+{
     std::int32_t start = path.count;
     while (start > 0 && path.data[start - 1] != u'/')
         --start;
+    return WideString(path.data + start);
+}
+
+// The expansion of "Puzzle_" and the short name; empty when the string table lacks it.
+WideString InstructionsText(const WideString& shortName)
+{
     WideString name;
-    name.Format(u"Puzzle_%ls", path.data + start);
+    name.Format(u"Puzzle_%ls", shortName.data);
     WideString text;
     ExpandStringVar(name.data, text);
     return text;
 }
+
 } // namespace
 
 PuzzleScene::PuzzleScene()
-    : PlaceholderScene("PuzzleScene"),
+    : mouse(InputDevicePool::Instance()->GetMouse()),
       keyboard(InputDevicePool::Instance()->GetKeyboard())
 {
 }
 
+std::int32_t PuzzleScene::FindPuzzle(const WideString& path)
+{
+    for (std::size_t i = 0; i < puzzles.size(); ++i)
+        if (path.Equals(puzzles[i].path))
+            return static_cast<std::int32_t>(i);
+    return -1;
+}
+
+std::unique_ptr<IPuzzle> PuzzleScene::MakePuzzle(std::int32_t row)
+{
+    const PuzzleRow& entry = puzzles[static_cast<std::size_t>(row)];
+    return entry.make ? entry.make() : nullptr;
+}
+
 void PuzzleScene::SceneEnter()
 {
-    PlaceholderScene::SceneEnter();
-    const SceneInfo* scene = EnterCurrentScene();
-    SetWholeImage(background, FindTexture("puzzle.background"));
-    background.SetAnchor(0, 0);
-    background.SetPosition(0, 0, 0);
+    GameState& game = *GetGameState();
+    game.CommitNavigation();
+    game.CountVisit(game.GetCurrentScene());
+    if (game.GetCurrentScene().Equals(u"puzzle_icedoor"))
+        game.CountVisit(WideString(u"caveentrance"));
+
     layers.Clear();
     panel.SetupInventory();
     panel.SetVisible(true);
     panel.SetDepth(panelDepth);
     panel.SetShown(true);
     layers.Add(&panel);
-    panel.ShowSkipMeter(true);
-    info.Setup(InstructionsText(scene));
+
+    info.Stop();
+    puzzle.reset();
+    puzzleIndex = -1;
+
+    SceneInfo* scene = game.GetCurrentSceneInfo();
+    const WideString path = scene ? scene->path : WideString();
+    const std::int32_t row = FindPuzzle(path);
+    if (row >= 0)
+        puzzle = MakePuzzle(row);
+    if (puzzle) {
+        puzzle->Create(&panel, &layers);
+        puzzleIndex = row;
+    }
+    info.Setup(InstructionsText(ShortName(path)));
+
+    timer = 0;
+    state = stateEntered;
+    exitHover = -1;
+    restoreCharge = true;
+    if (!puzzle) {
+        // Nothing to play: the scene leaves again at once.
+        NarrowString narrow;
+        WideToNarrow(path, narrow);
+        DebugPrint("PuzzleScene::SceneEnter > no puzzle for <%s>\n", narrow.data);
+        state = stateLeaving;
+        return;
+    }
+    StartAmbience(*scene);
+}
+
+// In the story the ambience is the location's the puzzle was entered from, in the
+// extras the puzzle scene's own.
+void PuzzleScene::StartAmbience(const SceneInfo& scene)
+{
+    AmbientSound& sound = *AmbientSound::Instance();
+    sound.Stop();
+    if (!GetCurrentProfile()->IsNotExtrasMode()) {
+        sound.SetScene(scene.ambience);
+        return;
+    }
+    if (const SceneInfo* location = GetGameState()->FindScene(GetGameState()->GetNavLocation()))
+        sound.SetScene(location->ambience);
 }
 
 void PuzzleScene::SceneExit()
 {
-    info.Stop();
-    panel.Stop();
-    layers.Clear();
-    PlaceholderScene::SceneExit();
+    puzzle.reset();
+    if (puzzleIndex != -1 && panel.IsSkipMeterActive())
+        GetCurrentProfile()->SetPuzzleValue(puzzleIndex, panel.GetSkipMeterCharge());
 }
 
 void PuzzleScene::HandleInput()
 {
-    GameState& state = *GetGameState();
-    if (state.GetPendingLocation().count > 0)
+    if (!puzzle)
         return;
-    info.HandleInput();
-    if (info.IsBusy() || info.IsOpen())
+    if (!puzzle->IsBusy()) {
+        info.HandleInput();
+        if (info.IsBusy() || info.IsOpen())
+            return;
+    }
+    if (!puzzle->IsBusy() && state < stateFinishing) {
+        panel.HandleInput();
+        if (panel.WasButtonClicked(UIPanel::mirrorButton)) {
+            info.Open();
+            return;
+        }
+    }
+    PanelInventory& bar = *panel.GetInventoryPanel();
+    const float x = static_cast<float>(mouse->GetAxis(MouseDevice::axisX));
+    const float y = static_cast<float>(mouse->GetAxis(MouseDevice::axisY));
+    const std::optional<HeldItem> held = HeldItemAt(bar, x, y);
+    bar.SetHeldItemOverTarget(held && puzzle->CanUseItem(*held));
+    if (panel.IsBusy() && !held)
         return;
-    panel.HandleInput();
-    if (panel.WasButtonClicked(UIPanel::mirrorButton)) {
-        info.Open();
+    if (!IsMenuActive() && state < stateFinishing)
+        puzzle->HandleInput();
+    if (state >= stateFinishing) {
+        mouse->ClearUnsetCursor();
         return;
     }
-    const bool leave = (keyboard->WasPressed(VK_ESCAPE) && !panel.IsBusy()) || panel.WasButtonClicked(UIPanel::skipButton);
-    if (leave && state.location.count > 0) {
-        RequestNavigation(state.location);
+    exitHover = -1;
+    // A click that drops an item is not one on the strip.
+    if (!puzzle->IsBusy() && !held && HandleLeaving())
         return;
+    if (exitHover == 0)
+        mouse->SetCursor(leaveCursor, 0);
+}
+
+bool PuzzleScene::HandleLeaving()
+{
+    const float x = static_cast<float>(mouse->GetAxis(MouseDevice::axisX));
+    const float y = static_cast<float>(mouse->GetAxis(MouseDevice::axisY));
+    const float top = ScreenHeightF() - leaveStripHeight;
+    const bool inStrip = x >= 0 && x < ScreenWidthF() && y >= top && y < top + leaveStripHeight;
+    if (inStrip && !panel.IsMouseOver()) {
+        exitHover = 0;
+        if (mouse->WasPressed(MouseDevice::buttonLeft)) {
+            timer = 0;
+            state = stateLeaving;
+            return true;
+        }
     }
-    if (panel.WasButtonClicked(UIPanel::menuButton))
+    if (keyboard->WasPressed(VK_ESCAPE)) {
+        timer = 0;
+        state = stateLeaving;
+        return true;
+    }
+    if (panel.WasButtonClicked(UIPanel::menuButton)) {
         OpenDialog(u"ConfirmMainMenu");
+        return true;
+    }
+    return false;
 }
 
 void PuzzleScene::Update(const Timer& frame)
 {
+    if (!puzzle) {
+        if (state == stateLeaving && !IsMenuActive())
+            Leave();
+        return;
+    }
     const float seconds = FrameSeconds(frame);
+    timer += seconds;
+    StepStates();
+
+    puzzle->Update(seconds);
     panel.Update(seconds);
+    const bool wasOpen = info.IsOpen();
     info.Update(seconds);
-    background.Commit();
+    if (wasOpen && !info.IsOpen())
+        HandleInput();
+    if (restoreCharge && panel.IsSkipMeterActive()) {
+        restoreCharge = false;
+        panel.SetSkipMeterCharge(GetCurrentProfile()->GetPuzzleValue(puzzleIndex));
+    }
+    NoteNewJournalEntries(panel, timer);
+    TakePendingPickups(panel, pickups);
+}
+
+void PuzzleScene::StepStates()
+{
+    if (state == stateEntered && timer > 0) {
+        state = statePlaying;
+        timer = 0;
+    }
+    if (state == statePlaying && timer > 0) {
+        if (panel.WasButtonClicked(UIPanel::skipButton)) {
+            puzzle->Skip();
+            state = stateSolved;
+            timer = 0;
+        } else if (puzzle->IsSolved()) {
+            state = stateSolved;
+            timer = 0;
+        }
+    }
+    if (state == stateSolved && timer > 0 && puzzle->IsSolved()) {
+        panel.SetEnabled(false);
+        PlaySfx("sfx.puzzle_solved", 0);
+        FadeMusic(0, 0);
+        FadeMusic(1, solvedMusicFade);
+        timer = 0;
+        state = stateFinishing;
+    }
+    if (state == stateFinishing && timer > 0) {
+        timer = -leavingPause;
+        state = stateLeaving;
+        GetCurrentProfile()->CountPuzzle(!puzzle->WasSolvedByPlay());
+    }
+    if (state == stateLeaving && timer > 0 && !IsMenuActive())
+        Leave();
+}
+
+void PuzzleScene::Leave()
+{
+    state = stateLeft;
+    timer = 0;
+    GameState& game = *GetGameState();
+    if (GetPreviousSceneRef().scene == sceneExtras)
+        PostSceneRequest(SceneRefExtras);
+    else if (game.GetPendingLocation().count == 0)
+        RequestNavigation(game.GetNavLocation());
 }
 
 void PuzzleScene::Render()
 {
-    {
-        const CanvasPixels canvasPixels;
-        background.Render();
-    }
+    if (!puzzle)
+        return;
+    puzzle->Render();
     layers.Sort(true);
     layers.Render();
-    info.Render();
+    if (panel.IsVisible())
+        info.Render();
 }

@@ -176,9 +176,9 @@ TEST_F(PrepareProgressTest, UnknownNamesAreNamedAndNothingIsSaved)
     EXPECT_FALSE(std::filesystem::exists(folder / "system.sav"));
 }
 
-// The hints used in the whole game and the journal read to its newest known entry, as
-// the progress check reads them from the current player.
-TEST_F(PrepareProgressTest, ProgressChecksHintsUsedAndJournalRead)
+// The hints used and the puzzles finished and skipped in the whole game, and the journal
+// read to its newest known entry, as the progress check reads them from the current player.
+TEST_F(PrepareProgressTest, ProgressChecksHintsPuzzlesAndJournalRead)
 {
     std::string error;
     ASSERT_TRUE(Prepare({}, error)) << error;
@@ -195,6 +195,14 @@ TEST_F(PrepareProgressTest, ProgressChecksHintsUsedAndJournalRead)
     ExpectProgress("all read", {"--journal-read", "--hints-used", "1"}, 0, "");
     ExpectProgress("a count below 0", {"--hints-used", "-1"}, 2, "bad option --hints-used");
     ExpectProgress("no count", {"--hints-used"}, 2, "bad option --hints-used");
+
+    ExpectProgress("a new game: no puzzle", {"--puzzles", "0", "0"}, 0, "");
+    profile.CountPuzzle(false);
+    profile.CountPuzzle(true);
+    ExpectProgress("one played, one skipped", {"--puzzles", "2", "1"}, 0, "");
+    ExpectProgress("the skipped one counted as played", {"--puzzles", "2", "0"}, 1, "puzzles finished 2, skipped 1, not 2 0");
+    ExpectProgress("one finished too many", {"--puzzles", "3", "1"}, 1, "puzzles finished 2, skipped 1, not 3 1");
+    ExpectProgress("no skipped count", {"--puzzles", "2"}, 2, "bad option --puzzles");
 }
 
 // An interaction done, one not done and one the scene lacks.

@@ -51,7 +51,7 @@ int CheckProgressOptions(Players& players, GameState& state, int count, char** a
         const auto value = [&](int offset) -> const char* {
             return at + offset < count ? args[at + offset] : nullptr;
         };
-        int acquired = 0, held = 0, slot = 0, difficulty = 0, hints = 0, flag = 0;
+        int acquired = 0, held = 0, slot = 0, difficulty = 0, hints = 0, flag = 0, finished = 0, skipped = 0;
         double volume = 0;
         if (option == "--player" && value(2) && ReadNumber(value(1), 0, Players::maxPlayers - 1, slot)) {
             PlayerProfile& player = players.GetPlayer(slot);
@@ -122,6 +122,12 @@ int CheckProgressOptions(Players& players, GameState& state, int count, char** a
             if (stats.gameHintsUsed != hints)
                 Mismatch("hints used " + std::to_string(stats.gameHintsUsed) + ", not " + value(1));
             ++at;
+        } else if (option == "--puzzles" && value(2) && ReadNumber(value(1), 0, INT_MAX, finished)
+                   && ReadNumber(value(2), 0, INT_MAX, skipped)) {
+            if (stats.gamePuzzlesFinished != finished || stats.gamePuzzlesSkipped != skipped)
+                Mismatch("puzzles finished " + std::to_string(stats.gamePuzzlesFinished) + ", skipped "
+                         + std::to_string(stats.gamePuzzlesSkipped) + ", not " + value(1) + " " + value(2));
+            at += 2;
         } else if (option == "--journal-read") {
             if (stats.journalEntriesKnown <= 0 || stats.journalEntriesRead != stats.journalEntriesKnown)
                 Mismatch("journal entries read " + std::to_string(stats.journalEntriesRead) + " of "

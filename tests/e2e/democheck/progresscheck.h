@@ -3,13 +3,13 @@
 //                    [--item name acquired held] [--event name] [--complete scene]
 //                    [--complete-interaction scene name]
 //                    [--location scene] [--journal entry] [--music-volume v]
-//                    [--hints-used n] [--journal-read]
+//                    [--hints-used n] [--puzzles finished skipped] [--journal-read]
 //                    [--tutorial-answered] [--tutorial-flag i]
 // The current player (its slot and exact name, its difficulty), its saved progress and
 // the players' options, read through the game's own load, against the expectations (a
-// volume within 0.01; the hints used in the whole game; every known journal entry read,
-// at least one known; tutorial pages 0 to 15). 0 when all hold, 1 after a mismatch, 2 on
-// bad arguments.
+// volume within 0.01; the hints used and the puzzles finished, and of them skipped, in the
+// whole game; every known journal entry read, at least one known; tutorial pages 0 to 15).
+// 0 when all hold, 1 after a mismatch, 2 on bad arguments.
 class GameState;
 class Players;
 
