@@ -12,6 +12,7 @@
 #include "Game/gameui/bookpieces.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/panelinventory.h"
+#include "Game/puzzles/blacksmithpuzzle.h"
 #include "Game/puzzles/demopuzzle.h"
 #include "Game/scenes/scenesteps.h"
 #include "Port/w32/virtualkeys.h"
@@ -35,7 +36,7 @@ std::unique_ptr<IPuzzle> MakePuzzleOf()
 
 const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
     {u"Game/Puzzle/Birds", nullptr},
-    {u"Game/Puzzle/Blacksmith", nullptr},
+    {u"Game/Puzzle/Blacksmith", MakePuzzleOf<BlacksmithPuzzle>},
     {u"Game/Puzzle/CastleDoor", nullptr},
     {u"Game/Puzzle/Cellar", nullptr},
     {u"Game/Puzzle/CottageChest", nullptr},
