@@ -1,6 +1,6 @@
 #include "Game/puzzles/birdpuzzle.h"
 
-#include "Game/puzzles/support/puzzlebench.h"
+#include "puzzleharness.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,10 @@
 
 namespace {
 
-constexpr const char* birdScenes =
-    "<Garden type=\"nav\" path=\"Game/Nav/Garden\">"
-    "<Birds type=\"puzzle\" path=\"Game/Puzzle/Birds\">"
+constexpr const char* birdInteractions =
     "<interaction name=\"Puzzle\" type=\"custom\" level=\"0\"/>"
     "<interaction name=\"TakeKey\" type=\"click\" level=\"1\"><zone x=\"756\" y=\"331\" width=\"60\" height=\"28\"/>"
-    "</interaction>"
-    "</Birds></Garden>";
+    "</interaction>";
 
 // Each bird's frame width and its point in the frame.
 struct BirdFrame {
@@ -24,7 +21,8 @@ struct BirdFrame {
 constexpr BirdFrame frames[BirdPuzzle::birdCount] = {{256, 186, 120}, {180, 64, 120}, {180, 60, 110},
                                                        {180, 84, 84},   {180, 128, 140}, {180, 86, 110}};
 
-class BirdPuzzleTest : public PuzzleBench<BirdPuzzle> {
+// The birds in the room, their art, masks of their frames' size and sounds loaded.
+class BirdPuzzleTest : public PuzzleHarness {
 protected:
     void SetUp() override
     {
@@ -36,9 +34,10 @@ protected:
             if (HasMask(i))
                 AddOpaqueMask(i);
         AddSound("sfx.enter", 0.1);
+        AddSound("sfx.puzzle_solved", 0.1);
         for (int i = 0; i < BirdPuzzle::birdCount; ++i)
             AddSound(("sfx.bird" + std::to_string(i)).c_str(), 0.1);
-        Open(birdScenes, u"Birds");
+        LoadPuzzle(u"Birds", "Game/Puzzle/Birds", birdInteractions);
     }
 
     virtual bool HasMask(int) { return true; }
@@ -49,7 +48,8 @@ protected:
                 std::vector<std::uint8_t>(static_cast<std::size_t>(frame.width) * 170, 255));
     }
 
-    BirdPuzzleItem& Bird(int i) { return puzzle.birds[i]; }
+    BirdPuzzle& Birds() { return *Puzzle<BirdPuzzle>(); }
+    BirdPuzzleItem& Bird(int i) { return Birds().birds[i]; }
     // The centre of the bird's frame where it rests now.
     int CentreX(int i) { return static_cast<int>(Bird(i).position.x) - frames[i].anchorX + frames[i].width / 2; }
     int CentreY(int i) { return static_cast<int>(Bird(i).position.y) - frames[i].anchorY + 85; }
@@ -58,9 +58,9 @@ protected:
     // Created, and every bird out on its start perch.
     void Out()
     {
-        Create();
+        EnterPuzzle();
         Wait(1);
-        ASSERT_EQ(puzzle.state, 1);
+        ASSERT_EQ(Birds().state, 1);
     }
     bool AllResting()
     {
@@ -80,17 +80,15 @@ protected:
 
 TEST_F(BirdPuzzleTest, TheBirdsHopOutToTheirStartPerchesAsThePuzzleOpens)
 {
-    Create();
-    EXPECT_EQ(puzzle.state, 0);
+    EnterPuzzle();
+    EXPECT_EQ(Birds().state, 0);
     for (int i = 0; i < BirdPuzzle::birdCount; ++i)
         EXPECT_TRUE(Bird(i).homeBound);
-    Step(0);
-    EXPECT_EQ(puzzle.state, 0) << "no time has passed";
-    Step();
-    EXPECT_EQ(puzzle.state, 2);
-    EXPECT_TRUE(panel.IsSkipMeterActive());
+    Wait(frameSeconds);
+    EXPECT_EQ(Birds().state, 2) << "off in the first frame";
+    EXPECT_TRUE(host.panel.IsSkipMeterActive());
     Wait(1);
-    EXPECT_EQ(puzzle.state, 1);
+    EXPECT_EQ(Birds().state, 1);
     const float starts[][2] = {{530, 505}, {710, 530}, {820, 465}, {740, 220}, {650, 395}, {840, 380}};
     for (int i = 0; i < BirdPuzzle::birdCount; ++i) {
         EXPECT_FALSE(Bird(i).homeBound);
@@ -103,19 +101,20 @@ TEST_F(BirdPuzzleTest, InOrderTheyGoHomeAndTheLastClickCompletesThePuzzle)
 {
     Out();
     for (int i = 0; i < BirdPuzzle::birdCount; ++i) {
-        At(CentreX(i), CentreY(i), true);
+        Press(CentreX(i), CentreY(i));
         EXPECT_TRUE(Bird(i).homeBound) << "bird " << i;
         EXPECT_EQ(Bird(i).state, i == BirdPuzzle::hoveringBird ? BirdPuzzleItem::gliding : BirdPuzzleItem::takingOff);
         EXPECT_EQ(Interaction(u"Birds", u"Puzzle").done, i == BirdPuzzle::birdCount - 1)
             << "after bird " << i << ", in the frame of its click";
+        Release(CentreX(i), CentreY(i));
         Wait(1);
     }
-    EXPECT_EQ(puzzle.state, 4);
-    EXPECT_TRUE(puzzle.WasSolvedByPlay());
-    EXPECT_FALSE(panel.IsSkipMeterActive());
-    EXPECT_FLOAT_EQ(puzzle.key.GetAlpha(0), 1);
-    EXPECT_FALSE(puzzle.IsBusy());
-    EXPECT_FALSE(puzzle.IsSolved());
+    EXPECT_EQ(Birds().state, 4);
+    EXPECT_TRUE(Birds().WasSolvedByPlay());
+    EXPECT_FALSE(host.panel.IsSkipMeterActive());
+    EXPECT_FLOAT_EQ(Birds().key.GetAlpha(0), 1);
+    EXPECT_FALSE(Birds().IsBusy());
+    EXPECT_FALSE(Birds().IsSolved());
 }
 
 TEST_F(BirdPuzzleTest, ABirdOutOfTurnGoesHomeAndThenEveryBirdAtHomeHopsBackOut)
@@ -133,8 +132,8 @@ TEST_F(BirdPuzzleTest, ABirdOutOfTurnGoesHomeAndThenEveryBirdAtHomeHopsBackOut)
     EXPECT_EQ(HomeFlags(), std::vector<bool>(6, false));
     EXPECT_FLOAT_EQ(Bird(0).position.x, 530);
     EXPECT_FLOAT_EQ(Bird(2).position.x, 820);
-    EXPECT_EQ(puzzle.state, 1);
-    EXPECT_FALSE(puzzle.WasSolvedByPlay());
+    EXPECT_EQ(Birds().state, 1);
+    EXPECT_FALSE(Birds().WasSolvedByPlay());
 }
 
 TEST_F(BirdPuzzleTest, OnlyRestingBirdsAwayFromHomeTakeClicks)
@@ -147,67 +146,71 @@ TEST_F(BirdPuzzleTest, OnlyRestingBirdsAwayFromHomeTakeClicks)
     Wait(1);
     ClickBird(0);
     EXPECT_EQ(Bird(0).state, BirdPuzzleItem::resting) << "home already";
-    EXPECT_EQ(puzzle.state, 1);
+    EXPECT_EQ(Birds().state, 1);
 }
 
 TEST_F(BirdPuzzleTest, SkipMidFlightSendsTheRestHomeAndCountsAsSkipped)
 {
     Out();
+    const std::int32_t skippedBefore = GetCurrentProfile()->GetStats()->gamePuzzlesSkipped;
     ClickBird(0);
-    puzzle.Skip();
-    Step();
-    EXPECT_EQ(puzzle.state, 4);
+    SkipNow();
+    EXPECT_NE(Bird(0).state, BirdPuzzleItem::resting) << "still on its way";
+    EXPECT_EQ(Birds().state, 4);
     EXPECT_TRUE(Interaction(u"Birds", u"Puzzle").done);
     EXPECT_EQ(HomeFlags(), std::vector<bool>(6, true));
     Wait(1);
     EXPECT_TRUE(AllResting());
     EXPECT_FLOAT_EQ(Bird(5).position.x, 803);
-    EXPECT_FALSE(puzzle.WasSolvedByPlay());
-    puzzle.Skip();
-    EXPECT_EQ(puzzle.state, 4) << "only while playing";
+    EXPECT_FALSE(Birds().WasSolvedByPlay());
+    Birds().Skip();
+    EXPECT_EQ(Birds().state, 4) << "only while playing";
+    Click(780, 345);
+    Wait(2.5f);
+    EXPECT_EQ(GetCurrentProfile()->GetStats()->gamePuzzlesSkipped, skippedBefore + 1);
 }
 
 TEST_F(BirdPuzzleTest, TakingTheKeyClosesThePuzzleTwoSecondsLater)
 {
     Out();
-    puzzle.Skip();
+    Birds().Skip();
     Wait(1);
     Click(780, 345);
     ASSERT_TRUE(Interaction(u"Birds", u"TakeKey").done);
-    EXPECT_EQ(puzzle.state, 5);
-    EXPECT_TRUE(puzzle.IsBusy());
+    EXPECT_EQ(Birds().state, 5);
+    EXPECT_TRUE(Birds().IsBusy());
     Wait(1.9f);
-    EXPECT_EQ(puzzle.state, 5);
-    EXPECT_LT(puzzle.key.GetAlpha(0), 1.0f) << "fading out";
+    EXPECT_EQ(Birds().state, 5);
+    EXPECT_LT(Birds().key.GetAlpha(0), 1.0f) << "fading out";
     Wait(0.2f);
-    EXPECT_TRUE(puzzle.IsSolved());
+    EXPECT_TRUE(Birds().IsSolved());
 }
 
 TEST_F(BirdPuzzleTest, ReenteredAfterTheSolveTheKeyWaits)
 {
-    Complete(u"Birds", u"Puzzle");
-    Create();
-    EXPECT_EQ(puzzle.state, 4);
-    EXPECT_FLOAT_EQ(puzzle.key.GetAlpha(0), 1);
+    Complete(u"Puzzle");
+    EnterPuzzle();
+    EXPECT_EQ(Birds().state, 4);
+    EXPECT_FLOAT_EQ(Birds().key.GetAlpha(0), 1);
     Wait(1);
-    EXPECT_EQ(puzzle.state, 4);
-    EXPECT_FALSE(panel.IsSkipMeterActive());
+    EXPECT_EQ(Birds().state, 4);
+    EXPECT_FALSE(host.panel.IsSkipMeterActive());
     for (int i = 0; i < BirdPuzzle::birdCount; ++i)
         EXPECT_TRUE(Bird(i).homeBound);
 }
 
 TEST_F(BirdPuzzleTest, ItsTwoSavedBytesAreReadAndNeverWritten)
 {
-    StoreSceneBytes(u"Birds", {0x12, 0x34, 0x56});
+    SetSceneBytes({0x12, 0x34, 0x56});
     Out();
-    EXPECT_EQ(puzzle.savedBlock[0], 0x12);
-    EXPECT_EQ(puzzle.savedBlock[1], 0x34);
-    puzzle.Skip();
+    EXPECT_EQ(Birds().savedBlock[0], 0x12);
+    EXPECT_EQ(Birds().savedBlock[1], 0x34);
+    Birds().Skip();
     Wait(1);
     Click(780, 345);
     Wait(2.5f);
-    ASSERT_TRUE(puzzle.IsSolved());
-    EXPECT_EQ(SceneBytes(u"Birds"), (std::vector<std::uint8_t>{0x12, 0x34, 0x56}));
+    ASSERT_TRUE(Birds().IsSolved());
+    EXPECT_EQ(SceneBytes(), (std::vector<std::uint8_t>{0x12, 0x34, 0x56}));
 }
 
 class BirdPuzzleWithoutMaskTest : public BirdPuzzleTest {
@@ -221,21 +224,18 @@ TEST_F(BirdPuzzleWithoutMaskTest, ThatBirdIsNeverHit)
     EXPECT_EQ(Bird(0).mask, nullptr);
     ClickBird(0);
     EXPECT_FALSE(Bird(0).homeBound);
-    EXPECT_EQ(puzzle.state, 1);
+    EXPECT_EQ(Birds().state, 1);
     ClickBird(1);
     EXPECT_TRUE(Bird(1).homeBound) << "the others still are";
 }
 
 TEST_F(BirdPuzzleTest, WithoutTheKeyInteractionTheSolvedPuzzleWaitsForIt)
 {
-    Open("<Garden type=\"nav\" path=\"Game/Nav/Garden\">"
-         "<Birds type=\"puzzle\" path=\"Game/Puzzle/Birds\"><interaction name=\"Puzzle\" type=\"custom\"/>"
-         "</Birds></Garden>",
-         u"Birds");
+    LoadPuzzle(u"Birds", "Game/Puzzle/Birds", "<interaction name=\"Puzzle\" type=\"custom\"/>");
     Out();
-    puzzle.Skip();
+    Birds().Skip();
     Wait(3);
-    EXPECT_EQ(puzzle.state, 4);
+    EXPECT_EQ(Birds().state, 4);
     EXPECT_TRUE(Interaction(u"Birds", u"Puzzle").done);
 }
 

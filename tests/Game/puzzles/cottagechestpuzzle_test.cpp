@@ -1,7 +1,7 @@
 #include "Game/puzzles/cottagechestpuzzle.h"
 
-#include "Game/puzzles/support/puzzlebench.h"
 #include "Strevan/Common/mathutil.h"
+#include "puzzleharness.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,12 @@
 
 namespace {
 
-constexpr const char* chestScenes =
-    "<Cottage type=\"nav\" path=\"Game/Nav/Cottage\">"
-    "<Chest type=\"puzzle\" path=\"Game/Puzzle/CottageChest\">"
+constexpr const char* chestInteractions =
     "<interaction name=\"OpenLid\" type=\"click\"><zone x=\"390\" y=\"260\" width=\"506\" height=\"338\"/></interaction>"
-    "<interaction name=\"Puzzle\" type=\"custom\"/>"
-    "</Chest></Cottage>";
+    "<interaction name=\"Puzzle\" type=\"custom\"/>";
 
-class CottageChestPuzzleTest : public PuzzleBench<CottageChestPuzzle> {
+// The chest in the room, its art and sounds loaded.
+class CottageChestPuzzleTest : public PuzzleHarness {
 protected:
     void SetUp() override
     {
@@ -25,26 +23,28 @@ protected:
         AddTexture("puzzle.open", 1280, 768);
         AddTexture("puzzle.tiles", 510, 340);
         AddTexture("ui_inventory", 1024, 1024);
-        for (const char* name : {"sfx.select", "sfx.rotate", "sfx.swap", "sfx.open"})
+        for (const char* name : {"sfx.select", "sfx.rotate", "sfx.swap", "sfx.open", "sfx.puzzle_solved"})
             AddSound(name, 0.1);
-        Open(chestScenes, u"Chest");
+        LoadPuzzle(u"Chest", "Game/Puzzle/CottageChest", chestInteractions);
     }
 
-    // Created, the lid clicked open and the tiles faded in.
+    CottageChestPuzzle& Chest() { return *Puzzle<CottageChestPuzzle>(); }
+
+    // Entered, the lid clicked open and the tiles faded in.
     void Opened()
     {
-        Create();
+        EnterPuzzle();
         Click(643, 429);
         ASSERT_TRUE(Interaction(u"Chest", u"OpenLid").done);
         Wait(0.3f);
-        ASSERT_EQ(puzzle.state, 1);
+        ASSERT_EQ(Chest().state, 1);
     }
 
     static int CellX(int cell) { return 390 + 168 * (cell % 3); }
     static int CellY(int cell) { return 260 + 168 * (cell / 3); }
     static int CellCentreX(int cell) { return CellX(cell) + 85; }
     static int CellCentreY(int cell) { return CellY(cell) + 85; }
-    CottageChestPuzzleItem& Tile(int t) { return puzzle.items[t]; }
+    CottageChestPuzzleItem& Tile(int t) { return Chest().items[t]; }
     int TileIn(int cell)
     {
         for (int t = 0; t < CottageChestPuzzle::tileCount; ++t)
@@ -54,6 +54,13 @@ protected:
     }
 
     void ClickCell(int cell) { Click(CellCentreX(cell), CellCentreY(cell)); }
+    void PointAt(int x, int y)
+    {
+        pointer = {x, y};
+        MoveTo(x, y);
+    }
+    void ClickHere() { Click(pointer.first, pointer.second); }
+    void RightClickHere() { RightClick(pointer.first, pointer.second); }
     void SwapCells(int a, int b)
     {
         ClickCell(a);
@@ -63,10 +70,10 @@ protected:
     // The arrow of the tile in that cell: 3 px beyond its body's corner at the board's edge.
     void PointAtArrow(int cell)
     {
-        At(CellCentreX(cell), CellCentreY(cell));
+        PointAt(CellCentreX(cell), CellCentreY(cell));
         const int column = cell % 3;
         const int row = cell / 3;
-        At(CellCentreX(cell) + 88 * (column - 1), CellCentreY(cell) + 88 * (2 * row - 1));
+        PointAt(CellCentreX(cell) + 88 * (column - 1), CellCentreY(cell) + 88 * (2 * row - 1));
     }
     void TurnUpright(int cell)
     {
@@ -74,13 +81,16 @@ protected:
         const int clicks = (4 - Tile(t).turn) % 4;
         PointAtArrow(cell);
         for (int i = 0; i < clicks; ++i)
-            Click(mouse.axes[MouseDevice::axisX], mouse.axes[MouseDevice::axisY]);
+            ClickHere();
     }
+
+private:
+    std::pair<int, int> pointer;
 };
 
 TEST_F(CottageChestPuzzleTest, TilesStartShuffledAndTurnedAndWaitForTheLid)
 {
-    Create();
+    EnterPuzzle();
     const int startCells[] = {2, 3, 5, 0, 1, 4};
     for (int t = 0; t < CottageChestPuzzle::tileCount; ++t) {
         EXPECT_EQ(Tile(t).cell, startCells[t]) << "tile " << t;
@@ -90,13 +100,13 @@ TEST_F(CottageChestPuzzleTest, TilesStartShuffledAndTurnedAndWaitForTheLid)
         EXPECT_FLOAT_EQ(Tile(t).sprite.rotation, Tile(t).TargetAngle());
     }
     Wait(1);
-    EXPECT_EQ(puzzle.state, 0);
-    EXPECT_FALSE(panel.IsSkipMeterActive());
+    EXPECT_EQ(Chest().state, 0);
+    EXPECT_FALSE(host.panel.IsSkipMeterActive());
     EXPECT_EQ(Tile(0).state, CottageChestPuzzleItem::hidden);
 
     Click(643, 429);
-    EXPECT_EQ(puzzle.state, 1);
-    EXPECT_TRUE(panel.IsSkipMeterActive());
+    EXPECT_EQ(Chest().state, 1);
+    EXPECT_TRUE(host.panel.IsSkipMeterActive());
     EXPECT_EQ(Tile(0).state, CottageChestPuzzleItem::appearing);
     EXPECT_NEAR(Tile(0).sprite.GetAlpha(0), 2 * frameSeconds / 0.2f, 1e-4f) << "fades in over 0.2 s from the lid";
     Wait(0.2f);
@@ -114,14 +124,17 @@ TEST_F(CottageChestPuzzleTest, FiveSwapsAndTheArrowsSolveIt)
 
     for (int cell = 0; cell < CottageChestPuzzle::tileCount; ++cell)
         TurnUpright(cell);
-    At(640, 700);
+    MoveTo(1200, 400);
     Wait(2.5f);
     EXPECT_TRUE(Interaction(u"Chest", u"Puzzle").done);
-    EXPECT_TRUE(puzzle.WasSolvedByPlay());
-    EXPECT_FALSE(panel.IsSkipMeterActive());
-    EXPECT_EQ(SceneBytes(u"Chest"), std::vector<std::uint8_t>{0xFF});
-    EXPECT_FLOAT_EQ(puzzle.open.GetAlpha(0), 1);
-    EXPECT_TRUE(puzzle.IsSolved());
+    EXPECT_TRUE(Chest().WasSolvedByPlay());
+    EXPECT_FALSE(host.panel.IsSkipMeterActive());
+    EXPECT_FLOAT_EQ(Chest().open.GetAlpha(0), 1);
+    EXPECT_TRUE(Chest().IsSolved());
+    EXPECT_EQ(SceneBytes(), std::vector<std::uint8_t>{0xFF});
+    SaveAndReenter();
+    EXPECT_EQ(SceneBytes(), std::vector<std::uint8_t>{0xFF}) << "through the save";
+    EXPECT_EQ(Chest().savedByte, 0xFF);
 }
 
 TEST_F(CottageChestPuzzleTest, TheSolveWaitsForEveryTileToSettleUpright)
@@ -137,14 +150,14 @@ TEST_F(CottageChestPuzzleTest, TheSolveWaitsForEveryTileToSettleUpright)
     Tile(4).turn = 1;
     Tile(4).sprite.SetRotation(pi / 2);
     PointAtArrow(4);
-    RightClick(mouse.axes[MouseDevice::axisX], mouse.axes[MouseDevice::axisY]);
+    RightClickHere();
     ASSERT_EQ(Tile(4).turn, 0);
-    EXPECT_EQ(puzzle.state, 1) << "still turning";
-    for (int i = 0; i < 300 && puzzle.state == 1; ++i)
+    EXPECT_EQ(Chest().state, 1) << "still turning";
+    for (int i = 0; i < 300 && Chest().state == 1; ++i)
         Wait(frameSeconds);
     EXPECT_LE(std::fabs(Tile(4).sprite.rotation), 0.174533f);
     EXPECT_GT(std::fabs(Tile(4).sprite.rotation), 0.0f) << "within ten degrees is enough";
-    EXPECT_TRUE(puzzle.WasSolvedByPlay());
+    EXPECT_TRUE(Chest().WasSolvedByPlay());
 }
 
 TEST_F(CottageChestPuzzleTest, ArrowButtonsTurnBothWaysWrappingAndClearTheSelection)
@@ -160,20 +173,20 @@ TEST_F(CottageChestPuzzleTest, ArrowButtonsTurnBothWaysWrappingAndClearTheSelect
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "from " << c.start << (c.right ? " right" : " left"));
         ClickCell(0);
-        ASSERT_EQ(puzzle.selected, TileIn(0));
+        ASSERT_EQ(Chest().selected, TileIn(0));
         Tile(t).turn = c.start;
         PointAtArrow(4);
-        ASSERT_EQ(puzzle.hovered, t + CottageChestPuzzle::arrowHover);
-        EXPECT_TRUE(puzzle.IsBusy()) << "while the pointer is on an arrow";
+        ASSERT_EQ(Chest().hovered, t + CottageChestPuzzle::arrowHover);
+        EXPECT_TRUE(Chest().IsBusy()) << "while the pointer is on an arrow";
         if (c.right)
-            RightClick(mouse.axes[MouseDevice::axisX], mouse.axes[MouseDevice::axisY]);
+            RightClickHere();
         else
-            Click(mouse.axes[MouseDevice::axisX], mouse.axes[MouseDevice::axisY]);
+            ClickHere();
         EXPECT_EQ(Tile(t).turn, c.turn);
-        EXPECT_EQ(puzzle.selected, -1);
+        EXPECT_EQ(Chest().selected, -1);
     }
-    At(640, 700);
-    EXPECT_FALSE(puzzle.IsBusy());
+    MoveTo(1200, 400);
+    EXPECT_FALSE(Chest().IsBusy());
 }
 
 TEST_F(CottageChestPuzzleTest, FromThreeQuarterTurnsToNoneTurnsTheShortWay)
@@ -183,7 +196,7 @@ TEST_F(CottageChestPuzzleTest, FromThreeQuarterTurnsToNoneTurnsTheShortWay)
     Tile(t).turn = 3;
     Tile(t).sprite.SetRotation(3 * pi / 2);
     PointAtArrow(4);
-    Click(mouse.axes[MouseDevice::axisX], mouse.axes[MouseDevice::axisY]);
+    ClickHere();
     ASSERT_EQ(Tile(t).turn, 0);
     float previous = Tile(t).sprite.rotation;
     EXPECT_LT(previous, 0.0f) << "went round to a quarter turn back";
@@ -201,10 +214,10 @@ TEST_F(CottageChestPuzzleTest, SelectingAgainDeselectsAndAThirdTileAfterASwapIsA
     Opened();
     const int first = TileIn(0);
     ClickCell(0);
-    EXPECT_EQ(puzzle.selected, first);
+    EXPECT_EQ(Chest().selected, first);
     EXPECT_FLOAT_EQ(Tile(first).outline.GetAlpha(), 1);
     ClickCell(0);
-    EXPECT_EQ(puzzle.selected, -1);
+    EXPECT_EQ(Chest().selected, -1);
     EXPECT_FLOAT_EQ(Tile(first).outline.GetAlpha(), 0);
 
     const int second = TileIn(1);
@@ -212,63 +225,62 @@ TEST_F(CottageChestPuzzleTest, SelectingAgainDeselectsAndAThirdTileAfterASwapIsA
     ClickCell(1);
     EXPECT_EQ(Tile(first).cell, 1);
     EXPECT_EQ(Tile(second).cell, 0);
-    EXPECT_EQ(puzzle.selected, -1);
+    EXPECT_EQ(Chest().selected, -1);
     Wait(1);
     ClickCell(3);
-    EXPECT_EQ(puzzle.selected, TileIn(3));
+    EXPECT_EQ(Chest().selected, TileIn(3));
 }
 
 TEST_F(CottageChestPuzzleTest, AGlidingOrFadingTileTakesNoClick)
 {
-    Create();
+    EnterPuzzle();
     Click(643, 429);
     ClickCell(2);
-    EXPECT_EQ(puzzle.selected, -1) << "still fading in";
-    EXPECT_EQ(puzzle.hovered, -1);
+    EXPECT_EQ(Chest().selected, -1) << "still fading in";
+    EXPECT_EQ(Chest().hovered, -1);
     Wait(0.3f);
 
     const int moving = TileIn(0);
     ClickCell(0);
     ClickCell(1);
     ASSERT_EQ(Tile(moving).state, CottageChestPuzzleItem::gliding);
-    At(CellCentreX(1), CellCentreY(1));
+    MoveTo(CellCentreX(1), CellCentreY(1));
     ClickCell(1);
-    EXPECT_EQ(puzzle.selected, -1) << "gliding";
+    EXPECT_EQ(Chest().selected, -1) << "gliding";
     EXPECT_FALSE(Tile(moving).arrow.IsShown());
     Wait(1);
     EXPECT_EQ(Tile(moving).state, CottageChestPuzzleItem::resting);
-    EXPECT_EQ(puzzle.hovered, moving);
+    EXPECT_EQ(Chest().hovered, moving);
 }
 
 TEST_F(CottageChestPuzzleTest, SkipOpensTheChestWithTheTilesAsTheyAre)
 {
-    Create();
+    EnterPuzzle();
     Wait(0.5f);
-    puzzle.Skip();
-    EXPECT_EQ(puzzle.state, 0) << "only while playing";
+    Chest().Skip();
+    EXPECT_EQ(Chest().state, 0) << "only while playing";
     Click(643, 429);
     Wait(0.3f);
     const int cellOfZero = Tile(0).cell;
-    puzzle.Skip();
-    Step();
+    const std::int32_t skippedBefore = GetCurrentProfile()->GetStats()->gamePuzzlesSkipped;
+    SkipNow();
     EXPECT_TRUE(Interaction(u"Chest", u"Puzzle").done);
-    EXPECT_FALSE(panel.IsSkipMeterActive());
+    EXPECT_FALSE(host.panel.IsSkipMeterActive());
     Wait(1);
-    EXPECT_TRUE(puzzle.IsSolved());
-    EXPECT_FALSE(puzzle.WasSolvedByPlay());
+    EXPECT_TRUE(Chest().IsSolved());
+    EXPECT_FALSE(Chest().WasSolvedByPlay());
     EXPECT_EQ(Tile(0).cell, cellOfZero);
-    EXPECT_EQ(SceneBytes(u"Chest"), std::vector<std::uint8_t>{0xFF});
+    EXPECT_EQ(SceneBytes(), std::vector<std::uint8_t>{0xFF});
+    EXPECT_EQ(GetCurrentProfile()->GetStats()->gamePuzzlesSkipped, skippedBefore + 1);
 }
 
 TEST_F(CottageChestPuzzleTest, WithoutTheLidInteractionTheTilesNeverAppear)
 {
-    Open("<Cottage type=\"nav\" path=\"Game/Nav/Cottage\">"
-         "<Chest type=\"puzzle\" path=\"Game/Puzzle/CottageChest\"/></Cottage>",
-         u"Chest");
-    Create();
+    LoadPuzzle(u"Chest", "Game/Puzzle/CottageChest", "");
+    EnterPuzzle();
     Wait(1);
-    EXPECT_EQ(puzzle.state, 0);
-    EXPECT_EQ(puzzle.acts.count, 0);
+    EXPECT_EQ(Chest().state, 0);
+    EXPECT_EQ(Chest().acts.count, 0);
 }
 
 } // namespace
