@@ -31,8 +31,8 @@ public:
     Sprite ghost;                // the knight's shadow over the hovered plate
     Sprite knight;               // "puzzle.knight"
     Vector2 knightPosition;
-    std::int32_t currentPlate = 0; // where the knight stands or comes from
-    std::int32_t targetPlate = 0;  // where it goes
+    std::int32_t currentPlate = -1; // where the knight stands or comes from
+    std::int32_t targetPlate = -1;  // where it goes
     MenuButton resetButton;
     MemObjPoolFixed<BlacksmithPlate> plates;
     MemObjPoolFixed<Sparks> sparks; // the knight's trail

@@ -1,6 +1,6 @@
 #pragma once
-// The glow of a plate the knight has left: the lit cut-out of the plate pulses while
-// embers rise from it, and both fade once released.
+// The glow of a plate the knight has left: the lit cut-out of the plate pulses among
+// slowly flickering embers, and both fade once released.
 #include "Engine/ieffect.h"
 #include "Engine/particleemitter.h"
 #include "Engine/particleshader.h"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,25 @@ TEST_F(BlacksmithPuzzleTest, AWalkStuckOnTheLastPlateGoesHomeAtOnce)
     Wait(0.1f);
     EXPECT_EQ(Smith().currentPlate, 0);
     EXPECT_FALSE(Interaction(u"Smithy", u"Puzzle").done);
+}
+
+// A step eases in and out over 1.5 s; the way home is walked evenly, 0.3 s a plate.
+TEST_F(BlacksmithPuzzleTest, TheKnightEasesAlongAStepAndWalksHomeEvenly)
+{
+    const auto along = [this](int from, int to) {
+        const float dx = static_cast<float>(plateCentres[to].x - plateCentres[from].x);
+        return (Smith().knight.x - static_cast<float>(plateCentres[from].x)) / dx;
+    };
+    Press(plateCentres[2].x, plateCentres[2].y); // the step's first 1/60 s
+    Wait(0.3f - frameSeconds);
+    EXPECT_NEAR(along(0, 2), 0.5f - 0.5f * std::cos(3.14159265f * 0.2f), 0.005f);
+    Wait(0.45f);
+    EXPECT_NEAR(along(0, 2), 0.5f, 0.005f);
+    Release(plateCentres[2].x, plateCentres[2].y);
+    Wait(1);
+    Click(resetButton.x, resetButton.y); // the walk's first 1/60 s
+    Wait(0.15f - frameSeconds);
+    EXPECT_NEAR(along(2, 0), 0.5f, 0.005f);
 }
 
 TEST_F(BlacksmithPuzzleTest, FindWayHomeFromEachEndOfTheFloor)

@@ -106,23 +106,20 @@ protected:
     // Completes an interaction of the puzzle scene as the game data would.
     void Complete(const char16_t* interaction) { state.InteractionComplete(puzzleName, WideString(interaction)); }
 
-    // Gives the item when the player has none, lets the pointer rest on the lowered bar
-    // until it is up, and takes the item in hand from its slot.
+    // Lets the pointer rest on the lowered bar until it is up and takes the item in hand
+    // from its slot. The player must hold the item (the fixture's shop sells key and gem),
+    // and the skip meter must be off: while it shows, the bar takes no input.
     void HoldItem(const char16_t* name)
     {
         const WideString item(name);
-        if (state.GetItemCount(item) == 0) {
-            ItemPickup pickup{};
-            pickup.item.Assign(name);
-            state.AcquireItem(pickup);
-        }
+        ASSERT_GT(state.GetItemCount(item), 0) << "the player holds no such item";
         PanelInventory& bar = Bar();
-        for (int i = 0; i < 90 && bar.down; ++i)
-            MoveTo(restOnBarX, restOnBarY);
+        MoveTo(restOnBarX, restOnBarY);
+        Wait(barRiseSeconds);
         ASSERT_FALSE(bar.down) << "the inventory bar did not rise";
         const Vector2 slot = bar.GetItemSlotPosition(item);
         Click(static_cast<int>(slot.x), static_cast<int>(slot.y));
-        ASSERT_NE(bar.GetHeldItem(), nullptr) << "no item in hand";
+        ASSERT_GE(bar.heldEntry, 0) << "no item in hand";
     }
 
     // Once the full skip meter has risen and enabled its button, clicks it.
@@ -182,6 +179,7 @@ protected:
 private:
     static constexpr int restOnBarX = 344;
     static constexpr int restOnBarY = 750;
+    static constexpr float barRiseSeconds = 1;
     static constexpr int skipButtonX = 640;
     static constexpr int skipButtonY = 720;
 
