@@ -1,6 +1,7 @@
 #pragma once
 // Masks made from alpha grids for the zone tests.
 #include "Strevan/Resources/maskresource.h"
+#include "Strevan/Resources/resourceloader.h"
 #include "support/alphasurface.h"
 
 #include <cstdint>
@@ -12,6 +13,15 @@ inline MaskResource* MakeMask(const char* name, int width, int height, const std
 {
     auto* mask = new MaskResource(name);
     mask->Build(AlphaSurface(width, height, alphas).get(), 0, 0, width, height);
+    return mask;
+}
+
+// Such a mask, handed to the loader, which deletes it.
+inline MaskResource* AddMask(ResourceLoader& loader, const char* name, int width, int height,
+                             const std::vector<std::uint8_t>& alphas)
+{
+    MaskResource* mask = MakeMask(name, width, height, alphas);
+    loader.AddResource(mask);
     return mask;
 }
 

@@ -289,6 +289,24 @@ TEST_F(PuzzleSceneTest, TheMenuButtonAsksInsteadOfLeaving)
     EXPECT_EQ(Puzzle().inputs, inputs) << "an open dialog keeps the input";
 }
 
+TEST_F(PuzzleSceneTest, ClosingTheInstructionsGivesThePuzzleItsInputInTheSameFrame)
+{
+    StartPlay();
+    host.info.Open();
+    RunFrames(host, 60);
+    ASSERT_TRUE(host.info.IsOpen());
+    Frame(host, 640, 300, true); // a click anywhere closes them
+    Point(640, 300);
+    bool closed = false;
+    for (int i = 0; i < 120 && !closed; ++i) {
+        const int before = Puzzle().inputs;
+        RunFrame(host);
+        closed = !host.info.IsOpen();
+        EXPECT_EQ(Puzzle().inputs, before + (closed ? 1 : 0));
+    }
+    EXPECT_TRUE(closed);
+}
+
 TEST_F(PuzzleSceneTest, ALeftPuzzlesChargeComesBackInTheFirstFrameItsMeterIsActive)
 {
     StartPlay();

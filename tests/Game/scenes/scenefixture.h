@@ -75,9 +75,7 @@ protected:
     // A mask of that size whose alphas are given row by row.
     MaskResource* AddMask(const char* name, int width, int height, const std::vector<std::uint8_t>& alphas)
     {
-        MaskResource* mask = MakeMask(name, width, height, alphas);
-        host.loader.AddResource(mask);
-        return mask;
+        return ::AddMask(host.loader, name, width, height, alphas);
     }
     RawResource* AddRawFile(const char* name, const std::string& bytes)
     {

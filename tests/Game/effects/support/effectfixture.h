@@ -63,9 +63,7 @@ protected:
     // A mask whose alphas are given row by row.
     MaskResource* AddMask(const char* name, int width, int height, const std::vector<std::uint8_t>& alphas)
     {
-        MaskResource* mask = MakeMask(name, width, height, alphas);
-        host.loader.AddResource(mask);
-        return mask;
+        return ::AddMask(host.loader, name, width, height, alphas);
     }
 
     // Loads the scenes, items and the rest into the active game state, afresh each call.
