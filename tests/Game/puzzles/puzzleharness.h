@@ -62,7 +62,9 @@ protected:
     // the profile holds a full skip charge, which the meter takes once it shows.
     void EnterPuzzle()
     {
-        GetCurrentProfile()->SetPuzzleValue(PuzzleScene::FindPuzzle(puzzlePath), 1);
+        const std::int32_t slot = PuzzleScene::FindPuzzle(puzzlePath);
+        if (slot >= 0)
+            GetCurrentProfile()->SetPuzzleValue(slot, 1);
         state.NextLocation(puzzleName);
         host.SceneEnter();
     }
