@@ -26,6 +26,8 @@
 
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -189,9 +191,20 @@ TEST_F(DemoContent, GameDefinitionLoadsWithAGroupForEveryScene)
     std::set<std::string> fromWorkshop;
     for (std::int32_t i = 0; i < workshop->links.count; ++i)
         fromWorkshop.insert(Narrow(workshop->links[i].name.data));
-    for (const char* link : {"village", "puzzle_blacksmith"})
+    for (const char* link : {"village", "puzzle_blacksmith", "puzzle_birds", "puzzle_chest"})
         EXPECT_EQ(fromWorkshop.count(link), 1u) << link;
     ASSERT_NE(state.FindInteraction(WideString(u"puzzle_blacksmith"), WideString(u"Puzzle")), nullptr);
+    // The puzzles that read their interactions by position find them in that order.
+    const std::pair<const char16_t*, std::vector<std::string>> ordered[] = {
+        {u"puzzle_birds", {"Puzzle", "TakeKey"}}, {u"puzzle_chest", {"OpenLid", "Puzzle"}}};
+    for (const auto& [scene, names] : ordered) {
+        const SceneInfo* puzzle = state.FindScene(WideString(scene));
+        ASSERT_NE(puzzle, nullptr);
+        std::vector<std::string> found;
+        for (std::int32_t i = 0; i < puzzle->interactions.count; ++i)
+            found.push_back(Narrow(puzzle->interactions[i].name.data));
+        EXPECT_EQ(found, names);
+    }
 
     // Every place entered by path, the chain beyond the village included.
     for (std::int32_t i = 0; i < state.scenes.count; ++i) {
@@ -262,6 +275,40 @@ TEST_F(DemoContent, EveryHiddenObjectIsHitAtItsCentre)
         EXPECT_TRUE(mask.HitTest(centreX, centreY, centreX, centreY, 1, 0));
     }
     EXPECT_EQ(names.size(), 12u);
+}
+
+// Each bird of the perch puzzle is hit where it sits, on its start perch and at home: its
+// mask is its frame's size, centred on the frame, and opaque around the bird's point.
+TEST_F(DemoContent, EveryBirdIsHitOnItsPerches)
+{
+    GameState state;
+    state.LoadDefinition("standard");
+    SceneInfo* birds = state.FindScene(WideString(u"puzzle_birds"));
+    ASSERT_NE(birds, nullptr);
+    ASSERT_NO_THROW(loader.LoadGroup(GroupOf(*birds), false, nullptr));
+    struct Bird {
+        float frameWidth, anchorX, anchorY;
+        float perches[2][2]; // start, home
+    };
+    const Bird table[] = {{256, 186, 120, {{530, 505}, {275, 455}}}, {180, 64, 120, {{710, 530}, {812, 608}}},
+                          {180, 60, 110, {{820, 465}, {984, 546}}},  {180, 84, 84, {{740, 220}, {1090, 180}}},
+                          {180, 128, 140, {{650, 395}, {605, 289}}}, {180, 86, 110, {{840, 380}, {803, 245}}}};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const std::string name = "puzzle.mask" + std::to_string(i);
+        auto* mask = dynamic_cast<MaskResource*>(loader.Find(name.c_str()));
+        ASSERT_NE(mask, nullptr);
+        EXPECT_FLOAT_EQ(mask->halfWidth, table[i].frameWidth / 2);
+        EXPECT_FLOAT_EQ(mask->halfHeight, 85);
+        for (const auto& perch : table[i].perches) {
+            const float centreX = perch[0] - table[i].anchorX + table[i].frameWidth / 2;
+            const float centreY = perch[1] - table[i].anchorY + 85;
+            EXPECT_TRUE(mask->HitTestEx(perch[0], perch[1], centreX, centreY, 1, 1, 0, false, 64));
+            EXPECT_FALSE(mask->HitTestEx(centreX - table[i].frameWidth / 2 + 1, centreY - 84, centreX, centreY, 1, 1,
+                                         0, false, 64))
+                << "the frame's corner is clear";
+        }
+    }
 }
 
 // The journal's entries and the guide's objectives name fonts of the resource index and

@@ -11,7 +11,9 @@
 #include "Game/gameui/bookpieces.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/panelinventory.h"
+#include "Game/puzzles/birdpuzzle.h"
 #include "Game/puzzles/blacksmithpuzzle.h"
+#include "Game/puzzles/cottagechestpuzzle.h"
 #include "Game/puzzles/demopuzzle.h"
 #include "Game/scenes/scenesteps.h"
 #include "Port/w32/virtualkeys.h"
@@ -34,11 +36,11 @@ std::unique_ptr<IPuzzle> MakePuzzleOf()
 } // namespace
 
 const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
-    {u"Game/Puzzle/Birds", nullptr},
+    {u"Game/Puzzle/Birds", MakePuzzleOf<BirdPuzzle>},
     {u"Game/Puzzle/Blacksmith", MakePuzzleOf<BlacksmithPuzzle>},
     {u"Game/Puzzle/CastleDoor", nullptr},
     {u"Game/Puzzle/Cellar", nullptr},
-    {u"Game/Puzzle/CottageChest", nullptr},
+    {u"Game/Puzzle/CottageChest", MakePuzzleOf<CottageChestPuzzle>},
     {u"Game/Puzzle/Darts", nullptr},
     {u"Game/Puzzle/Distillery", nullptr},
     {u"Game/Puzzle/Fountain", nullptr},

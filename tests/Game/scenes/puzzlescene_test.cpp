@@ -99,6 +99,7 @@ protected:
                    "<Keys type=\"puzzle\" path=\"Game/Puzzle/Keys\"/>"
                    "<LowBirds type=\"puzzle\" path=\"game/puzzle/birds\"/>"
                    "<Birds type=\"puzzle\" path=\"Game/Puzzle/Birds\"/>"
+                   "<Zeppelin type=\"puzzle\" path=\"Game/Puzzle/Zeppelin\"/>"
                    "</Throne>");
         state.NextLocation(WideString(u"Throne"));
         state.CommitNavigation();
@@ -378,7 +379,7 @@ TEST_F(PuzzleSceneTest, TheInstructionsAreNamedAfterTheLastPartOfThePath)
 
 TEST_F(PuzzleSceneTest, ASceneWithoutAPuzzleLeavesAtOnce)
 {
-    for (const char* name : {"LowBirds", "Birds", "Nowhere"}) {
+    for (const char* name : {"LowBirds", "Zeppelin", "Nowhere"}) {
         SCOPED_TRACE(name);
         state.CommitNavigation();
         PostSceneRequest(SceneRef());
@@ -387,7 +388,7 @@ TEST_F(PuzzleSceneTest, ASceneWithoutAPuzzleLeavesAtOnce)
         EXPECT_EQ(scene.puzzle, nullptr);
         EXPECT_EQ(scene.puzzleIndex, -1);
         EXPECT_EQ(scene.state, PuzzleScene::stateLeaving);
-        EXPECT_TRUE(scene.info.instructionText.GetText().count == 0) << "Puzzle_Birds is not in the string table";
+        EXPECT_TRUE(scene.info.instructionText.GetText().count == 0) << "no instructions in the string table";
         RunFrame(scene, 0);
         EXPECT_EQ(scene.state, PuzzleScene::stateLeft);
         EXPECT_EQ(Text(state.GetPendingLocation()), u"Throne");
