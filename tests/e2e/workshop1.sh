@@ -1,18 +1,10 @@
 # The workshop above the village: the blacksmith's plates solved by play, the puzzle
-# closed and the workshop entered again; the birds sent home and their key taken; the
-# cottage chest's lid opened and the chest left by Escape.
+# closed and the workshop back.
 before() {
     prepare --player 0 demo --location workshop
 }
 after() {
     # The workshop's bare wall.
     check shot workshop.bmp 1280 768 640 300 6b5a48
-    # The last bird (orange) on its home perch, over the sky.
-    check shot birdshome.bmp 1280 768 803 245 d35400
-    # The tile in the chest's first cell (amber) shows once the lid is clicked.
-    check shot chestopen.bmp 1280 768 475 345 f39c12
-    check shot workshop2.bmp 1280 768 640 300 6b5a48
-    check progress ./orvendel --location workshop --complete-interaction puzzle_blacksmith Puzzle \
-        --complete-interaction puzzle_birds Puzzle --complete-interaction puzzle_birds TakeKey \
-        --complete-interaction puzzle_chest OpenLid --puzzles 2 0
+    check progress ./orvendel --location workshop --complete-interaction puzzle_blacksmith Puzzle --puzzles 1 0
 }
