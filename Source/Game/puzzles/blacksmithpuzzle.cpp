@@ -2,10 +2,10 @@
 
 #include "Engine/Win32/gameprocess.h"
 #include "Engine/layermanager.h"
-#include "Game/core/gamestate.h"
 #include "Game/core/soundeffects.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/uipanel.h"
+#include "Game/puzzles/puzzleacts.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/narrowstring.h"
 #include "Strevan/Common/rngtwister.h"
@@ -233,8 +233,7 @@ void BlacksmithPuzzle::Update(float seconds)
     if (state == 5) {
         state = 6;
         owner->ShowSkipMeter(false);
-        GameState& game = *GetGameState();
-        game.InteractionComplete(game.GetCurrentScene(), WideString(u"Puzzle"));
+        CompleteInteraction(u"Puzzle");
         PlaySfx("sfx.puzzle.arrive", 0);
     }
     if (state == 6 && stateTimer > closingSeconds) {

@@ -2,10 +2,10 @@
 
 #include "Engine/layermanager.h"
 #include "Game/core/gamerecords.h"
-#include "Game/core/gamestate.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/panelinventory.h"
 #include "Game/gameui/uipanel.h"
+#include "Game/puzzles/puzzleacts.h"
 
 void DemoPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
 {
@@ -89,7 +89,7 @@ void DemoPuzzle::StartSolving()
     state = solving;
     timer = 0;
     owner->ShowSkipMeter(false);
-    GetGameState()->InteractionComplete(GetGameState()->GetCurrentScene(), WideString(u"Puzzle"));
+    CompleteInteraction(u"Puzzle");
 }
 
 void DemoPuzzle::Render()
