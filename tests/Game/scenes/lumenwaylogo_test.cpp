@@ -119,10 +119,10 @@ TEST_F(LumenwayLogoTest, ALettersOpacityIsTheBackdropsTimesItsOwn)
         Run(logo, until, 0.01f);
         const float background = logo.background.GetAlpha(0);
         for (std::int32_t i = 0; i < LumenwayLogo::letterCount; ++i) {
+            // A letter drawn at no opacity takes no room in the vertex buffers.
             const std::int32_t first = logo.letters.instances[i].firstVertex0;
-            ASSERT_GE(first, 0);
-            const auto corner = shader.VertexAt<SpriteVertex>(sharedVertexKey, first);
-            const float drawn = static_cast<float>(corner.colour >> 24) / 255;
+            const float drawn =
+                first < 0 ? 0 : static_cast<float>(shader.VertexAt<SpriteVertex>(sharedVertexKey, first).colour >> 24) / 255;
             EXPECT_NEAR(drawn, background * logo.letterRecords[i].alphaFactor, 1.0f / 255) << i;
         }
     }

@@ -18,7 +18,9 @@
 namespace {
 
 constexpr float frameSeconds = 1.0f / 60;
-constexpr float frameTolerance = 1.5f * frameSeconds;
+// Each state begins in the frame after the one before it ended, so the later steps of
+// the show come up to three frames after their nominal times.
+constexpr float frameTolerance = 3.5f * frameSeconds;
 
 // A save store of its own, an index with the start-up files' group and the title's
 // group (or without it), and the frames of the director at 60 a second.
