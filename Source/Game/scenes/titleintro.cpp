@@ -9,6 +9,7 @@
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Graphics/color.h"
+#include "Strevan/Graphics/texturegrid.h"
 #include "Strevan/Resources/rawresource.h"
 #include "Strevan/Resources/resourceloader.h"
 
@@ -177,6 +178,8 @@ void TitleIntro::AddFlakes()
         TitleFlake& flake = *flakes.Add();
         SetWholeImage(flake.sprite, picture);
         flake.sprite.SetAnchor(0.5f, 0.5f);
+        // Room for the picture's slices now, so that a flake's first showing allocates nothing.
+        flake.sprite.instances[0].textures.Reserve(flake.sprite.grid ? flake.sprite.grid->GetSliceCount() : 1);
         layers.Add(&flake.sprite);
     }
 }
