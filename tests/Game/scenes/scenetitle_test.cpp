@@ -182,6 +182,37 @@ TEST_F(SceneTitleTest, WithoutAPlayerPlayAndExtrasAskForOneAndReturnToTheMenu)
     }
 }
 
+TEST_F(SceneTitleTest, OptionsExitAndThePlayerCornerOpenTheirScreens)
+{
+    struct Case {
+        const char* what;
+        int x, y;
+        const IMenu* dialog; // null: the profile screens instead
+    };
+    const Case cases[] = {
+        {"options", 560, 680, &menus.optionsMenu},
+        {"exit", 962, 666, &menus.confirmExitMenu},
+        {"player corner", 1040, 180, nullptr},
+    };
+    MakePlayer(0, u"Ann");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        menus.CloseAll();
+        SceneTitle title;
+        EnterToMenu(title);
+        Click(title, c.x, c.y);
+        if (c.dialog) {
+            ASSERT_EQ(menus.stack.size(), 1u);
+            EXPECT_EQ(menus.stack[0], c.dialog);
+        } else {
+            EXPECT_TRUE(menus.stack.empty());
+            EXPECT_TRUE(title.profiles.IsActive());
+            EXPECT_FALSE(title.profiles.closeAfterCreate) << "choosing a player";
+        }
+        EXPECT_EQ(title.state, SceneTitle::stateMenu);
+    }
+}
+
 TEST_F(SceneTitleTest, PlayWaitsForAnOpenDialogToClose)
 {
     MakePlayer(1, u"Bo");
