@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -163,6 +164,32 @@ TEST_F(TitleIntroTest, WithoutKeysTheFirstUpdateEndsTheFlightOnTheRestingView)
         EXPECT_FLOAT_EQ(intro.logoProgress, 1);
         EXPECT_FLOAT_EQ(intro.logo.GetFade(), 1);
     }
+}
+
+TEST_F(TitleIntroTest, AtTheRestingViewPanelsAndLogoShowAtTheirPictureSize)
+{
+    AddCinematic({0, 0, -2000, 0.1f, 0.2f, 0.3f, 0, 0, 500, 0, 0, 0, 0, 0, 0, 0, 0, 640});
+    intro.Setup(false);
+    driver.Frame({&intro});
+    // (x, y, z) in the camera's space is drawn at (640 + x f / z, 384 + y f / z).
+    const auto onScreen = [](float x, float y, float z) { return std::pair{640 + x * 640 / z, 384 + y * 640 / z}; };
+    const struct {
+        std::int32_t panel;
+        float left, top;
+    } cases[] = {{0, 0, 0}, {1, 0, 256}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel);
+        const Sprite& sprite = intro.panels[c.panel].sprite;
+        const float drawnScale = sprite.scaleX * 640 / sprite.z;
+        EXPECT_NEAR(drawnScale, 1, 1e-5f);
+        const auto [centreX, centreY] = onScreen(sprite.x, sprite.y, sprite.z);
+        EXPECT_NEAR(centreX - 1280 * drawnScale / 2, c.left, 1e-2f);
+        EXPECT_NEAR(centreY - 512 * drawnScale / 2, c.top, 1e-2f);
+    }
+    const auto [logoX, logoY] = onScreen(intro.logo.position.x, intro.logo.position.y, intro.logo.position.z);
+    EXPECT_NEAR(logoX, 157, 1e-2f);
+    EXPECT_NEAR(logoY, 74, 1e-2f);
+    EXPECT_NEAR(intro.logo.zoom * 640 / intro.logo.position.z, 1, 1e-5f);
 }
 
 TEST_F(TitleIntroTest, TheLogoFadesInFromTwoToEightSecondsOfTheFlight)
