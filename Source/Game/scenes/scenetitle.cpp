@@ -2,93 +2,284 @@
 
 #include "Engine/Input/inputdevicepool.h"
 #include "Engine/Input/keyboarddevice.h"
-#include "Engine/Input/mousedevice.h"
+#include "Engine/Win32/gameprocess.h"
+#include "Game/core/ambientsound.h"
+#include "Game/core/framerate.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/players.h"
+#include "Game/core/sceneref.h"
+#include "Game/core/soundeffects.h"
+#include "Game/core/subtitles.h"
+#include "Game/effects/effecthelpers.h"
+#include "Game/gameui/bookpieces.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/scenes/scenesteps.h"
 #include "Port/w32/virtualkeys.h"
-#include "Strevan/Resources/itexture.h"
+#include "Strevan/Common/mathutil.h"
 #include "Strevan/Resources/resourceloader.h"
 #include "Strevan/Win32/clock.h"
+#include "Strevan/Win32/fmodsound.h"
+#include "Strevan/Win32/identity.h"
+
+#include <cstddef>
 
 namespace {
-// Where a game without a saved location starts.
-constexpr const char16_t* firstLocation = u"village";
-constexpr const char* backgroundName = "title.background";
+
+// Where a game without a saved location starts: the opening story.
+constexpr const char16_t* firstScene = u"storyscene1";
+constexpr std::size_t versionLength = 32; // characters of the build's version shown
+constexpr float versionAlpha = 0.6f;      // of the menu's
+constexpr float musicFadeInSeconds = 2.0f;
+constexpr float musicFadeOutSeconds = 0.5f;
+
+// The picture, whole, anchored; hidden without one.
+void SetupPicture(Sprite& sprite, const char* name, float anchorX, float anchorY, float x, float y)
+{
+    ITexture* picture = FindTexture(name);
+    SetWholeImage(sprite, picture);
+    sprite.SetAnchor(anchorX, anchorY);
+    sprite.SetPosition(x, y, 0);
+    sprite.SetVisible(picture != nullptr);
+}
+
 } // namespace
 
 SceneTitle::SceneTitle()
-    : PlaceholderScene("SceneTitle"),
+    : loader(ResourceLoader::Instance()),
+      sound(SoundSystem::Instance()),
       mouse(InputDevicePool::Instance()->GetMouse()),
-      keyboard(InputDevicePool::Instance()->GetKeyboard())
+      keyboard(InputDevicePool::Instance()->GetKeyboard()),
+      effects(&layers)
 {
 }
 
 void SceneTitle::SceneEnter()
 {
-    PlaceholderScene::SceneEnter();
-    EnterCurrentScene(u"Title");
+    FadeMusic(1.0f, musicFadeInSeconds);
+    state = stateFadeIn;
+    timer = 0;
+    ChooseStoredPlayer();
+
+    layers.Clear();
+    effects.Clear();
+    AmbientSound& ambience = *AmbientSound::Instance();
+    ambience.Stop();
+    ambience.SetScene(WideString(u"Title"));
+
+    const bool fromIntro = GetPreviousSceneRef().scene == sceneIntro;
+    cinematic.Setup(fromIntro);
+    layers.Add(&cinematic);
+
+    menu.Stop();
+    if (!fromIntro)
+        menu.Show();
+    layers.Add(&menu);
+
     profiles.Stop();
-    waitingForProfile = false;
-    auto* picture = dynamic_cast<ITexture*>(ResourceLoader::Instance()->Find(backgroundName));
-    hasBackground = picture != nullptr;
-    if (hasBackground) {
-        background.SetImage(picture, true);
-        background.SetPosition(0, 0, 0);
+    profiles.SetDepth(profilesDepth);
+    layers.Add(&profiles);
+
+    SetupBackdrop(cover);
+    cover.SetAlpha(0, 1);
+    cover.SetDepth(coverDepth);
+    layers.Add(&cover);
+
+    SetupVersionText();
+    layers.Add(&versionText);
+
+    SetupPicture(notice, "title.copyright", 0.5f, 1, ScreenWidthF() / 2, ScreenHeightF());
+    notice.SetAlpha(0, 0);
+    notice.SetDepth(noticeDepth);
+    layers.Add(&notice);
+
+    SetupPicture(badge, "title_cebrand", 0.5f, 0.5f, ScreenWidthF() / 2, badgeY);
+    badge.SetDepth(badgeDepth);
+    layers.Add(&badge);
+
+    HandleInput();
+    ResetFrameRateAverage();
+}
+
+void SceneTitle::ChooseStoredPlayer()
+{
+    if (GetCurrentProfile()->IsActive())
+        return;
+    Players& players = *Players::Instance();
+    players.SetPlayerIndex(0);
+    for (std::int32_t slot = 0; slot < Players::maxPlayers; ++slot) {
+        if (players.IsActive(slot)) {
+            players.SetPlayerIndex(slot);
+            return;
+        }
     }
+}
+
+void SceneTitle::SetupVersionText()
+{
+    char16_t version[versionLength + 1] = {};
+    const char* build = GetVersionText();
+    for (std::size_t i = 0; i < versionLength && build[i] != 0; ++i)
+        version[i] = static_cast<char16_t>(static_cast<unsigned char>(build[i]));
+    WideString text;
+    text.Format(u"v %ls", version);
+
+    SetupTextBox(versionText, FindFont("font_smallui"), 0x11, 0, 0, 0, 0);
+    versionText.SetLetterSpacing(0);
+    versionText.SetText(text.data);
+    versionText.SetAlpha(1);
+    versionText.SetDepth(versionDepth);
+}
+
+void SceneTitle::RecordCompletion()
+{
+    GameState& game = *GetGameState();
+    PlayerProfile& profile = *GetCurrentProfile();
+    ProfileStats& stats = *profile.GetStats();
+    if (game.IsEventSet(WideString(u"GameComplete")) && stats.gameCompleted != 1) {
+        stats.gameCompleted = 1;
+        Players& players = *Players::Instance();
+        players.InsertHighScore(stats.name, static_cast<std::int32_t>(stats.scoredPlayTime),
+                                profile.GetAccuracyPercent());
+        players.SetExtrasUnlocked(true);
+    }
+    if (game.IsEventSet(WideString(u"BonusComplete")) && stats.bonusCompleted != 1)
+        stats.bonusCompleted = 1;
 }
 
 void SceneTitle::Update(const Timer& frame)
 {
-    profiles.Update(FrameSeconds(frame));
-    if (waitingForProfile && !profiles.IsActive()) {
-        waitingForProfile = false;
-        if (GetCurrentProfile()->IsActive())
-            StartGame();
+    RecordCompletion();
+    const float seconds = FrameSeconds(frame);
+    timer += seconds;
+
+    if (state == stateFadeIn && timer > 0) {
+        const float coverAlpha = cover.GetAlpha(0) - seconds / fadeInSeconds;
+        cover.SetAlpha(0, coverAlpha);
+        if (coverAlpha < 0) {
+            state = stateFlight;
+            timer = 0;
+        }
     }
-    if (hasBackground)
-        background.Commit();
+    if (state == stateFlight && timer > 0 && cinematic.phase == TitleIntro::phaseDone) {
+        timer = 0;
+        state = stateMenu;
+        HandleInput();
+    }
+    if (state == stateMenu && timer > 0) {
+        if (!menu.IsActive())
+            menu.Show();
+        if (ProfileDamaged) {
+            ProfileDamaged = false;
+            OpenDialog(u"CorruptProfile");
+        }
+    }
+    if (state == statePlayChosen && timer > 0 && ReadyToLeave())
+        StartGame();
+    if (state == stateExtrasChosen && timer > 0 && ReadyToLeave()) {
+        state = stateLeaving;
+        PostSceneRequest(SceneRefExtras);
+    }
+
+    effects.Update(seconds);
+    menu.Update(seconds);
+    profiles.Update(seconds);
+    cinematic.Update(seconds);
+
+    const float menuAlpha =
+        menu.IsActive() && menu.buttons.count > 0 ? Clamped01(menu.buttons[TitleUI::playButton].GetAlpha()) : 0;
+    notice.SetAlpha(0, menuAlpha);
+    notice.Commit();
+    versionText.SetAlpha(versionAlpha * menuAlpha);
+    versionText.SetRect(GameProcess::GetViewOffsetX() + 4, GameProcess::GetScreenHeight() - 20, 300, 12);
+    versionText.Commit();
+    badge.SetAlpha(0, menuAlpha);
+    badge.Commit();
+    cover.Commit();
 }
 
-void SceneTitle::Render()
+bool SceneTitle::ReadyToLeave()
 {
-    if (hasBackground)
-        background.Render();
-    profiles.Render();
-}
-
-void SceneTitle::HandleInput()
-{
-    if (GetGameState()->GetPendingLocation().count > 0)
-        return; // the game is starting
-    profiles.ShowNameEntry();
-    if (profiles.IsActive())
-        return;
-    if (ProfileDamaged) {
-        ProfileDamaged = false;
-        OpenDialog(u"CorruptProfile");
-        return;
+    const bool playerInUse = GetCurrentProfile()->IsActive();
+    if (!profiles.IsActive() && !playerInUse) {
+        state = stateMenu;
+        return false;
     }
-    if (keyboard->WasPressed(VK_ESCAPE)) {
-        OpenDialog(u"ConfirmExit");
-        return;
-    }
-    if (!mouse->WasPressed(MouseDevice::buttonLeft) && !keyboard->WasPressed(startKey))
-        return;
-    if (!GetCurrentProfile()->IsActive()) {
-        profiles.Build(true);
-        waitingForProfile = true;
-        return;
-    }
-    StartGame();
+    return !IsMenuActive() && playerInUse;
 }
 
 void SceneTitle::StartGame()
 {
+    state = stateLeaving;
     PlayerProfile& profile = *GetCurrentProfile();
     profile.SetMode(0);
     profile.CountPlayStart();
-    const WideString& saved = GetGameState()->GetNavLocation();
-    RequestNavigation(saved.count > 0 ? saved : WideString(firstLocation));
+    GameState& game = *GetGameState();
+    ProfileStats& stats = *profile.GetStats();
+    if (stats.gameCompleted == 1) {
+        // A finished game starts again from the beginning.
+        stats.gameCompleted = 0;
+        profile.ResetStats(0);
+        game.Reset();
+    }
+    const WideString& saved = game.GetNavLocation();
+    RequestNavigation(saved.count > 0 ? saved : WideString(firstScene));
+    FadeMusic(0.0f, musicFadeOutSeconds);
+    PlaySfx("sfx.gamestart", 0);
+}
+
+void SceneTitle::HandleInput()
+{
+    profiles.ShowNameEntry();
+    if (profiles.IsActive())
+        return;
+    if (menu.IsActive())
+        for (std::int32_t i = 0; i < menu.buttons.count; ++i)
+            menu.buttons[i].Update();
+    if (state != stateMenu)
+        return;
+    if (keyboard->WasPressed(VK_ESCAPE)) {
+        OpenDialog(u"ConfirmExit");
+        return;
+    }
+    HandleMenuClick();
+}
+
+void SceneTitle::HandleMenuClick()
+{
+    for (std::int32_t i = 0; i < menu.buttons.count; ++i) {
+        if (!menu.buttons[i].IsClicked())
+            continue;
+        switch (i) {
+        case TitleUI::playButton:
+            Choose(statePlayChosen);
+            break;
+        case TitleUI::optionsButton:
+            OpenDialog(u"Options");
+            break;
+        case TitleUI::extrasButton:
+            Choose(stateExtrasChosen);
+            break;
+        case TitleUI::exitButton:
+            OpenDialog(u"ConfirmExit");
+            break;
+        default:
+            profiles.Build(false);
+            break;
+        }
+        return;
+    }
+}
+
+void SceneTitle::Choose(std::int32_t chosenState)
+{
+    state = chosenState;
+    timer = 0;
+    if (Players::Instance()->GetActiveCount() == 0)
+        profiles.Build(true);
+}
+
+void SceneTitle::Render()
+{
+    layers.Sort(true);
+    layers.Render();
 }

@@ -161,7 +161,9 @@ TEST(GameProgram, StartsFromAnyWorkingDirectoryWithTheIntroAndSavesWhenClosed)
 
     GameRun game(folder, folder / "elsewhere");
     ASSERT_TRUE(game.Started());
-    ASSERT_TRUE(game.WaitForOutput("SceneIntro::SceneEnter")) << game.Output() << ProgramFolder::Read(folder.ErrorFile());
+    // The intro has started: these start media have no title group, and it says so.
+    ASSERT_TRUE(game.WaitForOutput("SceneIntro: no resource group")) << game.Output()
+                                                                       << ProgramFolder::Read(folder.ErrorFile());
     game.RequestClose();
     EXPECT_EQ(game.WaitForExit(), 0) << game.Output();
     for (const char* file : {"system.sav", "game.sav", "highscores.sav"})

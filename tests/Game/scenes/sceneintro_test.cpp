@@ -1,91 +1,180 @@
 #include "Game/scenes/sceneintro.h"
 
 #include "Engine/gamesave.h"
-#include "Game/core/definitionfixture.h"
 #include "Game/core/globalobjects.h"
-#include "Game/core/players.h"
 #include "Game/core/sceneref.h"
-#include "Game/core/startupconfig.h"
-#include "support/fakecanvas.h"
+#include "Game/effects/support/effectfixture.h"
+#include "Strevan/Win32/clock.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace {
 
-const std::uint8_t testDigest[20] = {};
+constexpr float frameSeconds = 1.0f / 60;
+// Each state begins in the frame after the one before it ended, so the later steps of
+// the show come up to three frames after their nominal times.
+constexpr float frameTolerance = 3.5f * frameSeconds;
 
-// A save store on a folder of its own, the standard definition on offer and a resource
-// index without start-up files; the players' store is made afresh like at a start.
-class SceneIntroTest : public testing::Test {
+// A save store of its own, an index with the start-up files' group and the title's
+// group (or without it), and the frames of the director at 60 a second.
+class SceneIntroTest : public EffectFixture {
 protected:
-    FakeCanvas canvas; // the loader's group loads reach it
     TempFolder folder;
-    DefinitionHost host;
     GameSave store;
-    std::unique_ptr<Players> players;
+    Timer frame;
+    std::unique_ptr<SceneIntro> intro = std::make_unique<SceneIntro>();
+    float clock = 0; // seconds since the intro was entered
 
     SceneIntroTest()
     {
         std::string path = folder.Path().string() + "/";
         std::replace(path.begin(), path.end(), '/', '\\');
-        store.Init(path.c_str(), 1, testDigest, testDigest);
-        host.AddDocument("standard", Definition("<village type=\"nav\" path=\"Game/Nav/Village\"/>"));
-        globalObjects.resourceIndex.Parse(u"<Resources><LoadXML/></Resources>");
+        const std::uint8_t digest[GameSave::digestSize] = {};
+        store.Init(path.c_str(), 1, digest, digest);
+        frame.deltaTicks = std::llround(frameSeconds / frame.secondsPerTick);
+        UseIndex(u"<Resources><LoadXML/><Title/></Resources>");
         PostSceneRequest(SceneRef());
     }
 
     ~SceneIntroTest() override
     {
+        Loader().FinalizeLoading(); // no job may report to a gone intro
         globalObjects.resourceIndex.Parse(nullptr);
         PostSceneRequest(SceneRef());
     }
 
-    Players& FreshPlayers()
+    static void UseIndex(const char16_t* xml) { globalObjects.resourceIndex.Parse(xml); }
+
+    // Enters the intro; the title's background load ends at the given percent.
+    void Enter(int percent = 100)
     {
-        players.reset();
-        delete Players::Instance();
-        players = std::make_unique<Players>();
-        return *players;
+        intro->SceneEnter();
+        Loader().FinalizeLoading();
+        intro->OnProgress(percent, "Loading");
     }
 
-    static std::u16string Name(PlayerProfile& profile) { return profile.GetStats()->name; }
+    void Step()
+    {
+        shader.LockVertexBuffers();
+        intro->Update(frame);
+        shader.UnlockVertexBuffers();
+        clock += frameSeconds;
+    }
+
+    // Frames until the condition holds (at most the seconds); the time then.
+    float RunUntil(const std::function<bool()>& holds, float limit = 30)
+    {
+        while (!holds() && clock < limit)
+            Step();
+        return clock;
+    }
+
+    bool TitleRequested() const { return GetRequestedSceneRef().scene == sceneTitle; }
 };
 
-TEST_F(SceneIntroTest, MakesNoPlayerAtTheFirstStart)
+TEST_F(SceneIntroTest, ShowsTheLogoThenTheSplashThenBlackAndRequestsTheTitleOnce)
 {
-    SceneIntro intro;
-    FreshPlayers();
-    intro.SceneEnter();
-    EXPECT_EQ(players->GetActiveCount(), 0) << "the title asks for one";
-    EXPECT_FALSE(GetCurrentProfile()->IsActive());
-    EXPECT_EQ(GetRequestedSceneRef().scene, sceneTitle);
-    EXPECT_EQ(std::u16string(GetRequestedSceneRef().path.data), u"Resources/Title");
+    struct Case {
+        const char* what;
+        bool vendorLogo;
+        float delay; // every time below is this much later
+    };
+    const Case cases[] = {{"no vendor logo", false, 0}, {"vendor logo", true, 1.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.vendorLogo)
+            AddTexture("vendor_logo", 640, 384);
+        intro = std::make_unique<SceneIntro>();
+        SceneIntro& scene = *intro;
+        clock = 0;
+        PostSceneRequest(SceneRef());
+        Enter();
+        EXPECT_EQ(scene.vendorLogo.IsVisible(), c.vendorLogo);
 
-    FreshPlayers().Load();
-    EXPECT_EQ(players->GetActiveCount(), 0) << "nothing saved";
+        Step();
+        if (c.vendorLogo) {
+            EXPECT_FALSE(scene.logo.IsActive()) << "the vendor logo shows first";
+            EXPECT_NEAR(RunUntil([&] { return scene.vendorLogo.GetAlpha(0) >= 1; }), 0.5f, frameTolerance);
+        }
+        EXPECT_NEAR(RunUntil([&] { return scene.logo.IsActive(); }), c.delay + frameSeconds, frameTolerance)
+            << "the logo starts in the first timed frame";
+        EXPECT_NEAR(RunUntil([&] { return scene.logo.phase == LumenwayLogo::phaseText; }), c.delay + 4.5f,
+                    frameTolerance);
+        EXPECT_NEAR(RunUntil([&] { return scene.splash.GetAlpha(0) > 0; }), c.delay + 7.5f, frameTolerance);
+        EXPECT_NEAR(RunUntil([&] { return scene.splash.GetAlpha(0) >= 1; }), c.delay + 8.7f, frameTolerance);
+        EXPECT_NEAR(RunUntil([&] { return scene.cover.GetAlpha(0) > 0; }), c.delay + 10.5f, frameTolerance);
+        EXPECT_FALSE(TitleRequested());
+        EXPECT_NEAR(RunUntil([&] { return TitleRequested(); }), c.delay + 12.0f, frameTolerance);
+        EXPECT_FLOAT_EQ(scene.cover.GetAlpha(0), 1);
+        EXPECT_EQ(std::u16string(GetRequestedSceneRef().path.data), u"Resources/Title");
+
+        PostSceneRequest(SceneRef());
+        for (int i = 0; i < 60; ++i)
+            Step();
+        EXPECT_FALSE(TitleRequested()) << "requested once";
+        Loader().UnloadAll();
+    }
 }
 
-TEST_F(SceneIntroTest, KeepsThePlayerOfTheFirstSlot)
+TEST_F(SceneIntroTest, WaitsOnBlackUntilTheTitleIsLoaded)
 {
-    Players& stored = FreshPlayers();
-    stored.Load();
-    stored.CreatePlayer(0, u"Ann");
+    Enter(40);
+    RunUntil([] { return false; }, 20 - frameSeconds / 2);
+    EXPECT_FALSE(TitleRequested()) << "the title's resources are not loaded";
+    EXPECT_FLOAT_EQ(intro->cover.GetAlpha(0), 1);
+    intro->OnProgress(100, "Loading complete");
+    Step();
+    EXPECT_TRUE(TitleRequested());
+    PostSceneRequest(SceneRef());
+    Step();
+    EXPECT_FALSE(TitleRequested()) << "once";
+}
+
+TEST_F(SceneIntroTest, WithoutTheTitleGroupTheLoadCountsAsDone)
+{
+    UseIndex(u"<Resources><LoadXML/></Resources>");
+    intro->SceneEnter();
+    EXPECT_EQ(intro->loadPercent, 100);
+    EXPECT_NEAR(RunUntil([this] { return TitleRequested(); }), 12.0f, frameTolerance);
+}
+
+TEST_F(SceneIntroTest, ASplashPictureFillsTheScreenAndAMissingOneIsBlack)
+{
+    intro->SceneEnter();
+    EXPECT_EQ(intro->splash.image.texture, nullptr);
+    EXPECT_EQ(intro->splash.blend[0], 8) << "an untextured quad";
+    EXPECT_EQ(intro->splash.colour, 0xFF000000u);
+    EXPECT_FLOAT_EQ(intro->splash.image.frameWidth * intro->splash.scaleX, 1280);
+
+    Loader().FinalizeLoading();
+    AddTexture("splashscreen", 640, 256);
+    intro->SceneEnter();
+    EXPECT_NE(intro->splash.image.texture, nullptr);
+    EXPECT_EQ(intro->splash.blend[0], 3);
+    EXPECT_FLOAT_EQ(intro->splash.scaleX, 2);
+    EXPECT_FLOAT_EQ(intro->splash.scaleY, 3);
+    EXPECT_FLOAT_EQ(intro->splash.GetAlpha(0), 0);
+}
+
+TEST_F(SceneIntroTest, LoadsThePlayersAndTheStartUpFiles)
+{
+    Players& stored = *Players::Instance();
     stored.CreatePlayer(1, u"Bo");
     stored.SetPlayerIndex(1);
     stored.Save();
+    stored.RemovePlayer(1);
 
-    SceneIntro intro;
-    FreshPlayers();
-    intro.SceneEnter();
-    EXPECT_EQ(Name(players->GetPlayer(0)), u"Ann");
-    EXPECT_EQ(Name(*GetCurrentProfile()), u"Bo");
-    EXPECT_EQ(players->GetActiveCount(), 2);
-    EXPECT_EQ(GetRequestedSceneRef().scene, sceneTitle);
+    intro->SceneEnter();
+    EXPECT_EQ(stored.GetActiveCount(), 1);
+    EXPECT_EQ(std::u16string(GetCurrentProfile()->GetStats()->name), u"Bo");
+    EXPECT_EQ(GetRequestedSceneRef().scene, sceneNone) << "the show comes first";
 }
 
 } // namespace
