@@ -73,11 +73,12 @@ else
     cat "$opening" "$here/$name.txt" >"$script"
 fi
 # The game pins its main thread to the first processor it may use: scenarios side by
-# side (numbered by PLAYDEMO_NUMBER) start from different ones, in the lower half.
+# side (numbered by PLAYDEMO_NUMBER) start from different ones, in the lower half. The
+# time limit only catches a hung game: on a full machine a long scenario has taken 500 s.
 processors=$(nproc)
 first=$((${PLAYDEMO_NUMBER:-0} % ((processors + 1) / 2)))
 if ! ORVENDEL_E2E="$script" ORVENDEL_E2E_LOG="$work/$name.log" \
-    timeout 480 taskset -c "$first-$((processors - 1))" ./orvendel >"$work/$name.out" 2>&1; then
+    timeout 900 taskset -c "$first-$((processors - 1))" ./orvendel >"$work/$name.out" 2>&1; then
     echo "playdemo: the $name run failed; its output and log end with:" >&2
     tail -n 20 "$work/$name.out" "$work/$name.log" >&2
     exit 1
