@@ -183,7 +183,7 @@ void GameDirector::HandleInput()
 
 void GameDirector::Update(const Timer& frame)
 {
-    float seconds = frame.GetDeltaSeconds() * TimeScale;
+    float seconds = FrameSeconds(frame);
     Timer still = frame;
     still.deltaTicks = 0;
     bool sceneRuns = true;

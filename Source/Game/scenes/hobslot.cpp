@@ -1,15 +1,13 @@
 #include "Game/scenes/hobslot.h"
 
 #include "Game/core/startupconfig.h"
+#include "Game/scenes/lastpathpart.h"
 #include "Strevan/Common/xmldocument.h"
 #include "Strevan/Common/xmlnode.h"
 
 std::int32_t FindHobSlot(const WideString& resourceFolder)
 {
-    std::int32_t start = resourceFolder.count;
-    while (start > 0 && resourceFolder.data[start - 1] != u'/')
-        --start;
-    const WideString name = resourceFolder.Mid(start, resourceFolder.count - start);
+    const WideString name = LastPathPart(resourceFolder);
 
     const XmlNode* root = GetResourceIndex().GetRoot();
     std::int32_t slot = 0;

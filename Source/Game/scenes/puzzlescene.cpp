@@ -3,6 +3,7 @@
 #include "Engine/Input/inputdevicepool.h"
 #include "Engine/Input/keyboarddevice.h"
 #include "Engine/Input/mousedevice.h"
+#include "Engine/Win32/timescale.h"
 #include "Game/core/ambientsound.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/players.h"
@@ -15,6 +16,7 @@
 #include "Game/puzzles/blacksmithpuzzle.h"
 #include "Game/puzzles/cottagechestpuzzle.h"
 #include "Game/puzzles/demopuzzle.h"
+#include "Game/scenes/lastpathpart.h"
 #include "Game/scenes/scenesteps.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/exception.h"
@@ -64,15 +66,6 @@ const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
 }};
 
 namespace {
-
-// The part of the path after its last "/".
-WideString ShortName(const WideString& path)
-{
-    std::int32_t start = path.count;
-    while (start > 0 && path.data[start - 1] != u'/')
-        --start;
-    return WideString(path.data + start);
-}
 
 // The expansion of "Puzzle_" and the short name; empty when the string table lacks it.
 WideString InstructionsText(const WideString& shortName)
@@ -134,7 +127,7 @@ void PuzzleScene::SceneEnter()
         puzzle->Create(&panel, &layers);
         puzzleIndex = row;
     }
-    info.Setup(InstructionsText(ShortName(path)));
+    info.Setup(InstructionsText(LastPathPart(path)));
 
     timer = 0;
     state = stateEntered;

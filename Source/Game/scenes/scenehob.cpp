@@ -4,6 +4,7 @@
 #include "Engine/Input/keyboarddevice.h"
 #include "Engine/Input/mousedevice.h"
 #include "Engine/Win32/gameprocess.h"
+#include "Engine/Win32/timescale.h"
 #include "Game/core/ambientsound.h"
 #include "Game/core/framerate.h"
 #include "Game/core/gamerecords.h"

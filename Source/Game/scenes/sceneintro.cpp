@@ -1,12 +1,12 @@
 #include "Game/scenes/sceneintro.h"
 
+#include "Engine/Win32/timescale.h"
 #include "Game/core/ambientsound.h"
 #include "Game/core/players.h"
 #include "Game/core/sceneref.h"
 #include "Game/core/startupconfig.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
-#include "Game/scenes/scenesteps.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/xmldocument.h"
 #include "Strevan/Resources/resourceloader.h"

@@ -3,6 +3,7 @@
 #include "Engine/Input/inputdevicepool.h"
 #include "Engine/Input/keyboarddevice.h"
 #include "Engine/Input/mousedevice.h"
+#include "Engine/Win32/timescale.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/xmlattributes.h"
 #include "Game/director/actionregistry.h"

@@ -1,6 +1,5 @@
 #include "Game/scenes/scenesteps.h"
 
-#include "Engine/Win32/timescale.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/players.h"
 #include "Game/core/sceneref.h"
@@ -8,12 +7,6 @@
 #include "Strevan/Resources/itexture.h"
 #include "Strevan/Resources/maskresource.h"
 #include "Strevan/Resources/resourceloader.h"
-#include "Strevan/Win32/clock.h"
-
-float FrameSeconds(const Timer& frame)
-{
-    return frame.GetDeltaSeconds() * TimeScale;
-}
 
 namespace {
 

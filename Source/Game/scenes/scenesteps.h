@@ -3,11 +3,7 @@
 #include "Game/core/gamerecords.h"
 #include "Strevan/Common/memobjpoolfixed.h"
 
-class Timer;
 class UIPanel;
-
-// The frame's length in game seconds: the timer's elapsed time at the director's time scale.
-float FrameSeconds(const Timer& frame);
 
 // Takes the items the current scene awarded and not yet taken into the inventory; each
 // known item flies into the bar from the middle of its zone (the zone's image, or else
