@@ -14,6 +14,9 @@
 #include "Game/gameui/panelinventory.h"
 #include "Game/puzzles/birdpuzzle.h"
 #include "Game/puzzles/blacksmithpuzzle.h"
+#include "Game/puzzles/castledoorpuzzle.h"
+#include "Game/puzzles/cauldronpuzzle.h"
+#include "Game/puzzles/cellarpuzzle.h"
 #include "Game/puzzles/cottagechestpuzzle.h"
 #include "Game/puzzles/demopuzzle.h"
 #include "Game/scenes/lastpathpart.h"
@@ -40,8 +43,8 @@ std::unique_ptr<IPuzzle> MakePuzzleOf()
 const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
     {u"Game/Puzzle/Birds", MakePuzzleOf<BirdPuzzle>},
     {u"Game/Puzzle/Blacksmith", MakePuzzleOf<BlacksmithPuzzle>},
-    {u"Game/Puzzle/CastleDoor", nullptr},
-    {u"Game/Puzzle/Cellar", nullptr},
+    {u"Game/Puzzle/CastleDoor", MakePuzzleOf<CastleDoorPuzzle>},
+    {u"Game/Puzzle/Cellar", MakePuzzleOf<CellarPuzzle>},
     {u"Game/Puzzle/CottageChest", MakePuzzleOf<CottageChestPuzzle>},
     {u"Game/Puzzle/Darts", nullptr},
     {u"Game/Puzzle/Distillery", nullptr},
@@ -59,7 +62,7 @@ const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
     {u"Game/Puzzle/ToyShelf", nullptr},
     {u"Game/Puzzle/Spiderlings", nullptr},
     {u"Game/Puzzle/Zeppelin", nullptr},
-    {u"Bonus/Puzzle/Cauldron", nullptr},
+    {u"Bonus/Puzzle/Cauldron", MakePuzzleOf<CauldronPuzzle>},
     {u"Bonus/Puzzle/SpiderCave", nullptr},
     {u"Bonus/Puzzle/Wand", nullptr},
     {u"Game/Puzzle/Demo", MakePuzzleOf<DemoPuzzle>},

@@ -1,0 +1,193 @@
+#include "Game/puzzles/cauldronpuzzle.h"
+
+#include "Game/core/gamestate.h"
+#include "puzzleharness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Four elements come by the data, the fifth is the fixture's key dropped on the water.
+constexpr const char* cauldronInteractions =
+    "<interaction name=\"Element0\" type=\"none\"/>"
+    "<interaction name=\"Element1\" type=\"none\"/>"
+    "<interaction name=\"Element2\" type=\"none\"/>"
+    "<interaction name=\"Element3\" type=\"none\"/>"
+    "<interaction name=\"Element4\" type=\"drop\" item=\"key\">"
+    "<zone x=\"440\" y=\"140\" width=\"400\" height=\"400\"/></interaction>"
+    "<interaction name=\"Puzzle\" type=\"none\"/>"
+    "<interaction name=\"TakeRunes\" type=\"none\"/>";
+constexpr const char16_t* elements[] = {u"Element0", u"Element1", u"Element2", u"Element3", u"Element4"};
+const Vector3 spots[CauldronPuzzle::elementCount] = {
+    {640, 340, 0}, {540, 250, 0}, {740, 250, 0}, {540, 430, 0}, {740, 430, 0},
+};
+constexpr int outsideX = 120;
+constexpr int outsideY = 120;
+
+// The cauldron in the room, its art and sounds loaded.
+class CauldronPuzzleTest : public PuzzleHarness {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"puzzle.background", "puzzle.empty"})
+            AddTexture(name, 1280, 768);
+        AddTexture("puzzle.hooks", 816, 200);
+        AddTexture("puzzle.water", 512, 512);
+        AddTexture("puzzle.elements", 512, 256);
+        for (const char* name : {"puzzle.bubble", "cloud7", "puzzle.blob", "puzzle.ripple"})
+            AddTexture(name, 64, 64);
+        for (const char* name : {"sfx.stir", "sfx.boil", "sfx.puzzle_solved"})
+            AddSound(name, 0.1);
+        LoadPuzzle(u"Cauldron", "Bonus/Puzzle/Cauldron", cauldronInteractions);
+    }
+
+    CauldronPuzzle& Cauldron() { return *Puzzle<CauldronPuzzle>(); }
+
+    void DropElements(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Complete(elements[i]);
+    }
+    // The group's drops at rest in a tight cluster about the point.
+    void Cluster(int group, const Vector3& at)
+    {
+        Blobs& blobs = Cauldron().groups[group];
+        for (int i = 0; i < Blobs::dropCount; ++i) {
+            Blob& drop = blobs.blobs[i];
+            drop.position = at + Vector3{static_cast<float>(i % 3) * 2, static_cast<float>(i / 3) * 2, 0};
+            drop.velocity = Vector3{0, 0, 0};
+        }
+    }
+    Vector3 Centroid(int group)
+    {
+        Vector3 sum{0, 0, 0};
+        for (int i = 0; i < Blobs::dropCount; ++i)
+            sum += Cauldron().groups[group].blobs[i].position;
+        return sum * (1.0f / Blobs::dropCount);
+    }
+};
+
+// Four elements in: their groups fade in and drift, but nothing stirs yet; the fifth,
+// dropped from the bar, starts the stirring and the pointer pushes the drops.
+TEST_F(CauldronPuzzleTest, StirringWaitsForAllFiveElements)
+{
+    DropElements(4);
+    EnterPuzzle();
+    Wait(0.5f);
+    ASSERT_EQ(host.puzzleIndex, 21);
+    CauldronPuzzle& cauldron = Cauldron();
+    EXPECT_EQ(cauldron.state, 0);
+    EXPECT_FALSE(host.panel.IsSkipMeterActive());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GT(cauldron.groups[i].appearance, 0.9f) << i;
+    EXPECT_EQ(cauldron.groups[4].state, 0);
+    EXPECT_EQ(cauldron.groups[4].appearance, 0);
+
+    Cluster(0, spots[0]);
+    const Vector3 before = Centroid(0);
+    MoveTo(static_cast<int>(spots[0].x) + 40, static_cast<int>(spots[0].y));
+    Wait(0.3f);
+    EXPECT_LT(Length(Centroid(0) - before), 3) << "the pointer pushes nothing yet";
+
+    Press(700, 300);
+    EXPECT_TRUE(cauldron.IsBusy()) << "held over the water";
+    Release(700, 300);
+    EXPECT_FALSE(cauldron.IsBusy());
+
+    Buy(u"Key");
+    HoldItem(u"key");
+    Click(640, 340);
+    EXPECT_TRUE(Interaction(u"Cauldron", u"Element4").done);
+    Wait(0.1f);
+    EXPECT_EQ(cauldron.state, 1);
+    EXPECT_TRUE(host.panel.IsSkipMeterActive());
+
+    Cluster(0, spots[0]);
+    const Vector3 pushed = Centroid(0);
+    MoveTo(static_cast<int>(spots[0].x) + 40, static_cast<int>(spots[0].y));
+    Wait(0.3f);
+    EXPECT_GT(Length(Centroid(0) - pushed), 10) << "stirring";
+}
+
+// Every colour gathered: the cauldron boils dry, the runes come, and taking them ends
+// the puzzle, counted as played.
+TEST_F(CauldronPuzzleTest, GatheringEveryColourBoilsTheCauldronDry)
+{
+    DropElements(5);
+    EnterPuzzle();
+    MoveTo(outsideX, outsideY);
+    Wait(0.1f);
+    CauldronPuzzle& cauldron = Cauldron();
+    ASSERT_EQ(cauldron.state, 1);
+    for (int g = 0; g < CauldronPuzzle::elementCount; ++g)
+        Cluster(g, spots[g]);
+    for (int i = 0; i < 10 && cauldron.state < 3; ++i)
+        Wait(1.0f / 60);
+    ASSERT_EQ(cauldron.state, 3);
+    EXPECT_EQ(cauldron.CountGathered(), CauldronPuzzle::elementCount);
+    EXPECT_TRUE(cauldron.WasSolvedByPlay());
+    EXPECT_TRUE(Interaction(u"Cauldron", u"Puzzle").done);
+    EXPECT_EQ(Started("sfx.boil"), 1);
+    EXPECT_FALSE(host.panel.IsSkipMeterActive());
+
+    Wait(0.4f);
+    EXPECT_EQ(cauldron.emitter.CountSources(0), 1) << "bubbles";
+    EXPECT_EQ(cauldron.emitter.CountSources(1), 0) << "no steam before 0.6 s";
+    Wait(0.4f);
+    EXPECT_EQ(cauldron.emitter.CountSources(1), 1);
+    EXPECT_EQ(cauldron.runes[0].GetAlpha(0), 0);
+    Wait(3.7f); // 4.5 s
+    EXPECT_EQ(cauldron.emitter.CountSources(0), 0) << "bubbles end at 4 s";
+    EXPECT_EQ(cauldron.emitter.CountSources(1), 1);
+    EXPECT_NEAR(cauldron.runes[2].GetAlpha(0), 0.5f, 0.05f);
+    EXPECT_NEAR(cauldron.empty.GetAlpha(0), 0.5f, 0.05f);
+    Wait(0.6f); // 5.1 s
+    EXPECT_EQ(cauldron.state, 4);
+    EXPECT_EQ(cauldron.emitter.CountSources(1), 0);
+    EXPECT_EQ(cauldron.runes[4].GetAlpha(0), 1);
+    EXPECT_FALSE(cauldron.groups[0].IsActive());
+    const WideString ready(u"CauldronRunesReady");
+    Wait(1.8f);
+    EXPECT_FALSE(state.IsEventSet(ready)) << "set 2 s after the runes";
+    Wait(0.2f);
+    EXPECT_TRUE(state.IsEventSet(ready));
+
+    Complete(u"TakeRunes");
+    Wait(1.0f / 60);
+    EXPECT_EQ(cauldron.state, 6);
+    Wait(0.3f);
+    EXPECT_EQ(cauldron.runes[0].GetAlpha(0), 0) << "taken";
+    Wait(1.8f);
+    EXPECT_TRUE(cauldron.IsSolved());
+}
+
+TEST_F(CauldronPuzzleTest, SkipBoilsWithTheDropsAsTheyAre)
+{
+    DropElements(5);
+    EnterPuzzle();
+    MoveTo(outsideX, outsideY);
+    SkipNow();
+    Wait(0.1f);
+    EXPECT_EQ(Cauldron().state, 3);
+    EXPECT_TRUE(Interaction(u"Cauldron", u"Puzzle").done);
+    EXPECT_FALSE(Cauldron().WasSolvedByPlay());
+}
+
+TEST_F(CauldronPuzzleTest, ReenteredOnceSolvedTheRunesWaitAtOnce)
+{
+    DropElements(5);
+    Complete(u"Puzzle");
+    EnterPuzzle();
+    CauldronPuzzle& cauldron = Cauldron();
+    EXPECT_EQ(cauldron.state, 4);
+    for (int i = 0; i < CauldronPuzzle::elementCount; ++i)
+        EXPECT_EQ(cauldron.runes[i].GetAlpha(0), 1) << i;
+    EXPECT_EQ(cauldron.empty.GetAlpha(0), 1);
+    Wait(0.1f);
+    EXPECT_EQ(cauldron.state, 4);
+    EXPECT_EQ(cauldron.groups[0].state, 0) << "no drops to stir";
+}
+
+} // namespace
