@@ -114,13 +114,15 @@ void CellarPuzzle::HandleInput()
 {
     const std::int32_t lastHovered = hoveredTile;
     hoveredTile = -1;
+    // Taken before the base input, which sends an item dropped on no zone home.
+    const bool itemInHand = owner && owner->GetInventoryPanel()->GetHeldItemInfo();
     if (!PassesInputGuard())
         return;
     const auto px = static_cast<float>(mouse->GetAxis(MouseDevice::axisX));
     const auto py = static_cast<float>(mouse->GetAxis(MouseDevice::axisY));
 
     std::int32_t cursor = -1;
-    if (!owner->GetInventoryPanel()->GetHeldItem() && !IsActDone(*this, 0)) {
+    if (!itemInHand && !IsActDone(*this, 0)) {
         for (std::int32_t i = 0; i < tiles.count; ++i) {
             const CellarTile& tile = tiles[i];
             if (tile.state == CellarTile::ready && std::hypot(tile.x - px, tile.y - py) < tileRadius) {

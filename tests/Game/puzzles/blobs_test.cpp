@@ -48,6 +48,7 @@ protected:
             if (other)
                 group.Interact(*other, step);
             group.Step(step);
+            group.Update(step);
             sound.Step(step);
         }
     }

@@ -263,27 +263,39 @@ TEST_F(CastleDoorPuzzleTest, TheGearLoopsEndWithThePuzzle)
         EXPECT_FALSE(system.IsChannelPlaying(channel)) << "channel " << channel;
 }
 
-// At Create the driver and the jerking gear 9 touch: the contact sits on gear 9, the
-// smaller, half its size towards the driver, and sparks fly from there.
-TEST_F(CastleDoorPuzzleTest, ThrowSparksFindsTheContactOnTheSmallerGear)
+// At Create the driver touches the jerking gear 9 and the still gear 0: each contact
+// sits on the smaller gear, half its size towards the driver, and sparks fly from one.
+TEST_F(CastleDoorPuzzleTest, ThrowSparksFindsTheContactsOnTheSmallerGears)
 {
     CastleDoorPuzzle& door = Door();
     door.ThrowSparks();
-    ASSERT_EQ(door.contacts.count, 1);
-    const GearContact& contact = door.contacts[0];
-    EXPECT_FLOAT_EQ(contact.x, 508);
-    EXPECT_FLOAT_EQ(contact.y, 320);
-    EXPECT_NEAR(std::hypot(contact.offsetX, contact.offsetY), 83, 1e-3f);
-    const float toDriver = std::atan2(266.0f - 320, 346.0f - 508);
-    EXPECT_NEAR(std::atan2(contact.offsetY, contact.offsetX), toDriver, 1e-4f);
-    EXPECT_FLOAT_EQ(contact.speedRatio, door.gears[9].speedRatio);
-    EXPECT_FLOAT_EQ(contact.depth, 5 - 166.0f / 256 - 0.1f);
-    bool thrown = false;
-    for (int i = 0; i < door.sparks.count; ++i)
-        thrown = thrown || (door.sparks[i].GetLiveCount() > 0 &&
-                            std::abs(door.sparks[i].origin.x - (contact.x + contact.offsetX)) < 1e-3f &&
-                            std::abs(door.sparks[i].origin.y - (contact.y + contact.offsetY)) < 1e-3f);
-    EXPECT_TRUE(thrown);
+    struct Expected {
+        int gear;
+        float x, y;
+    };
+    const Expected expected[] = {{0, 395, 424}, {9, 508, 320}};
+    ASSERT_EQ(door.contacts.count, 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const GearContact& contact = door.contacts[i];
+        const CastleDoorPuzzleItem& gear = door.gears[expected[i].gear];
+        EXPECT_FLOAT_EQ(contact.x, expected[i].x);
+        EXPECT_FLOAT_EQ(contact.y, expected[i].y);
+        EXPECT_NEAR(std::hypot(contact.offsetX, contact.offsetY), gear.size / 2.0f, 1e-3f);
+        const float toDriver = std::atan2(266.0f - expected[i].y, 346.0f - expected[i].x);
+        EXPECT_NEAR(std::atan2(contact.offsetY, contact.offsetX), toDriver, 1e-4f);
+        EXPECT_FLOAT_EQ(contact.speedRatio, gear.speedRatio);
+        EXPECT_FLOAT_EQ(contact.depth, 5 - static_cast<float>(gear.size) / 256 - 0.1f);
+    }
+    int thrown = 0;
+    for (int s = 0; s < door.sparks.count; ++s)
+        for (int i = 0; i < 2; ++i)
+            thrown += door.sparks[s].GetLiveCount() > 0 &&
+                              std::abs(door.sparks[s].origin.x - (door.contacts[i].x + door.contacts[i].offsetX)) < 1e-3f &&
+                              std::abs(door.sparks[s].origin.y - (door.contacts[i].y + door.contacts[i].offsetY)) < 1e-3f
+                          ? 1
+                          : 0;
+    EXPECT_GE(thrown, 1);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ constexpr const char* cauldronInteractions =
     "<interaction name=\"Element4\" type=\"drop\" item=\"key\">"
     "<zone x=\"440\" y=\"140\" width=\"400\" height=\"400\"/></interaction>"
     "<interaction name=\"Puzzle\" type=\"none\"/>"
-    "<interaction name=\"TakeRunes\" type=\"none\"/>";
+    "<interaction name=\"TakeRunes\" type=\"none\"><requires event=\"CauldronRunesReady\"/></interaction>";
 constexpr const char16_t* elements[] = {u"Element0", u"Element1", u"Element2", u"Element3", u"Element4"};
 const Vector3 spots[CauldronPuzzle::elementCount] = {
     {640, 340, 0}, {540, 250, 0}, {740, 250, 0}, {540, 430, 0}, {740, 430, 0},

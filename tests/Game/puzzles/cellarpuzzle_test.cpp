@@ -129,7 +129,9 @@ TEST_F(CellarPuzzleTest, TilesIgnoreClicksWhenLocked)
     HoldItem(u"key");
     MoveTo(tileCentres[0].x, tileCentres[0].y);
     EXPECT_EQ(Cellar().hoveredTile, -1) << "with an item held";
-    Bar().ReturnHeldItem(true);
+    ClickTile(0);
+    EXPECT_EQ(Cellar().selectedTile, -1) << "the click sends the item home";
+    Wait(1);
     MoveTo(tileCentres[0].x, tileCentres[0].y);
     EXPECT_EQ(Cellar().hoveredTile, 0);
 
