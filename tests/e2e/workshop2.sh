@@ -1,0 +1,14 @@
+# The workshop's later cabinets: the castle door solved by three chains of swaps, the
+# cellar by four swaps; the cauldron given its five elements from the inventory bar and
+# left by Escape.
+before() {
+    prepare --player 0 demo --location workshop --item inv_element0 1 --item inv_element1 1 \
+        --item inv_element2 1 --item inv_element3 1 --item inv_element4 1
+}
+after() {
+    # The cauldron's floor beside the rim, beyond the reach of the drops' ripples.
+    check shot cauldron.bmp 1280 768 1200 300 2b2420
+    check shot workshop3.bmp 1280 768 640 300 6b5a48
+    check progress ./orvendel --location workshop --complete-interaction puzzle_castledoor Puzzle \
+        --complete-interaction puzzle_cellar Puzzle --complete-interaction puzzle_cauldron Element4 --puzzles 2 0
+}
