@@ -18,7 +18,10 @@
 #include "Game/puzzles/cauldronpuzzle.h"
 #include "Game/puzzles/cellarpuzzle.h"
 #include "Game/puzzles/cottagechestpuzzle.h"
+#include "Game/puzzles/dartpuzzle.h"
 #include "Game/puzzles/demopuzzle.h"
+#include "Game/puzzles/distillerypuzzle.h"
+#include "Game/puzzles/icedoorpuzzle.h"
 #include "Game/scenes/lastpathpart.h"
 #include "Game/scenes/scenesteps.h"
 #include "Port/w32/virtualkeys.h"
@@ -46,10 +49,10 @@ const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
     {u"Game/Puzzle/CastleDoor", MakePuzzleOf<CastleDoorPuzzle>},
     {u"Game/Puzzle/Cellar", MakePuzzleOf<CellarPuzzle>},
     {u"Game/Puzzle/CottageChest", MakePuzzleOf<CottageChestPuzzle>},
-    {u"Game/Puzzle/Darts", nullptr},
-    {u"Game/Puzzle/Distillery", nullptr},
+    {u"Game/Puzzle/Darts", MakePuzzleOf<DartPuzzle>},
+    {u"Game/Puzzle/Distillery", MakePuzzleOf<DistilleryPuzzle>},
     {u"Game/Puzzle/Fountain", nullptr},
-    {u"Game/Puzzle/IceDoor", nullptr},
+    {u"Game/Puzzle/IceDoor", MakePuzzleOf<IceDoorPuzzle>},
     {u"Game/Puzzle/Keys", nullptr},
     {u"Game/Puzzle/Painting", nullptr},
     {u"Game/Puzzle/Pinocchio", nullptr},

@@ -1,0 +1,13 @@
+# The workshop's ice door, distillery and dartboard: the ice melted and the stones set,
+# through the doorway into the cave and back; the gauge set on the still, the dials
+# turned to 61 and the ale taken; the darts taken and the board left by Escape.
+before() {
+    prepare --player 0 demo --location workshop --item inv_gauge 1
+}
+after() {
+    # Through the doorway: the ice door's rock (5a6470) has given way to the cave.
+    check differs cave.bmp 1280 768 1000 100 100 60 5a6470
+    check shot workshop3.bmp 1280 768 640 300 6b5a48
+    check progress ./orvendel --complete puzzle_icedoor --complete-interaction puzzle_icedoor Puzzle \
+        --complete-interaction puzzle_distillery Puzzle --puzzles 1 0
+}
