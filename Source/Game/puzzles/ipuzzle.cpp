@@ -105,6 +105,6 @@ bool IPuzzle::PlaySfxOnce(const char* name, float volume, float seconds)
 {
     if (CountPlayingSample(name, seconds) != 0)
         return false;
-    PlaySfxEx(name, volume, 0, 0);
+    PlaySfxEx(name, volume, centrePan, 0);
     return true;
 }

@@ -22,6 +22,9 @@
 #include "Game/puzzles/demopuzzle.h"
 #include "Game/puzzles/distillerypuzzle.h"
 #include "Game/puzzles/icedoorpuzzle.h"
+#include "Game/puzzles/fountainpuzzle.h"
+#include "Game/puzzles/matchingpuzzle.h"
+#include "Game/puzzles/phoenixpuzzle.h"
 #include "Game/scenes/lastpathpart.h"
 #include "Game/scenes/scenesteps.h"
 #include "Port/w32/virtualkeys.h"
@@ -54,13 +57,18 @@ const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
     {u"Game/Puzzle/Fountain", nullptr},
     {u"Game/Puzzle/IceDoor", MakePuzzleOf<IceDoorPuzzle>},
     {u"Game/Puzzle/Keys", nullptr},
+    {u"Game/Puzzle/Darts", nullptr},
+    {u"Game/Puzzle/Distillery", nullptr},
+    {u"Game/Puzzle/Fountain", MakePuzzleOf<FountainPuzzle>},
+    {u"Game/Puzzle/IceDoor", nullptr},
+    {u"Game/Puzzle/Keys", MakePuzzleOf<MatchingPuzzle>},
     {u"Game/Puzzle/Painting", nullptr},
     {u"Game/Puzzle/Pinocchio", nullptr},
-    {u"Game/Puzzle/Phoenix", nullptr},
+    {u"Game/Puzzle/Phoenix", MakePuzzleOf<PhoenixPuzzle>},
     {u"Game/Puzzle/RabbitHole", nullptr},
     {u"Game/Puzzle/RobotDog", nullptr},
     {u"Game/Puzzle/RobotDogParts", nullptr},
-    {u"Game/Puzzle/Thread", nullptr},
+    {u"Game/Puzzle/Thread", MakePuzzleOf<MatchingPuzzle>},
     {u"Game/Puzzle/ToyMaker", nullptr},
     {u"Game/Puzzle/ToyShelf", nullptr},
     {u"Game/Puzzle/Spiderlings", nullptr},
