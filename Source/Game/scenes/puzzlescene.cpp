@@ -16,6 +16,10 @@
 #include "Game/puzzles/blacksmithpuzzle.h"
 #include "Game/puzzles/cottagechestpuzzle.h"
 #include "Game/puzzles/demopuzzle.h"
+#include "Game/puzzles/paintingpuzzle.h"
+#include "Game/puzzles/pinocchiopuzzle.h"
+#include "Game/puzzles/rabbitholepuzzle.h"
+#include "Game/puzzles/robotdogpuzzle.h"
 #include "Game/scenes/lastpathpart.h"
 #include "Game/scenes/scenesteps.h"
 #include "Port/w32/virtualkeys.h"
@@ -48,11 +52,11 @@ const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
     {u"Game/Puzzle/Fountain", nullptr},
     {u"Game/Puzzle/IceDoor", nullptr},
     {u"Game/Puzzle/Keys", nullptr},
-    {u"Game/Puzzle/Painting", nullptr},
-    {u"Game/Puzzle/Pinocchio", nullptr},
+    {u"Game/Puzzle/Painting", MakePuzzleOf<PaintingPuzzle>},
+    {u"Game/Puzzle/Pinocchio", MakePuzzleOf<PinocchioPuzzle>},
     {u"Game/Puzzle/Phoenix", nullptr},
-    {u"Game/Puzzle/RabbitHole", nullptr},
-    {u"Game/Puzzle/RobotDog", nullptr},
+    {u"Game/Puzzle/RabbitHole", MakePuzzleOf<RabbitHolePuzzle>},
+    {u"Game/Puzzle/RobotDog", MakePuzzleOf<RobotDogPuzzle>},
     {u"Game/Puzzle/RobotDogParts", nullptr},
     {u"Game/Puzzle/Thread", nullptr},
     {u"Game/Puzzle/ToyMaker", nullptr},
