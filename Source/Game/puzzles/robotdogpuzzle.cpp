@@ -178,7 +178,7 @@ void RobotDogPuzzle::HandleInput()
         return;
     const float x = static_cast<float>(mouse->GetAxis(MouseDevice::axisX));
     const float y = static_cast<float>(mouse->GetAxis(MouseDevice::axisY));
-    if (state == 1 && busyState < 0)
+    if (state == 1 && DraggedBone() < 0)
         PickBone(previous, x, y);
 
     if (hovered >= 0)
@@ -188,18 +188,20 @@ void RobotDogPuzzle::HandleInput()
     else
         mouse->ClearUnsetCursor();
 
-    if (mouse->WasReleased(MouseDevice::buttonLeft) && dragClock > dragHoldSeconds && busyState >= 0) {
+    const std::int32_t dragged = DraggedBone();
+    if (mouse->WasReleased(MouseDevice::buttonLeft) && dragClock > dragHoldSeconds && dragged >= 0) {
         PlaySfx("sfx.drop", 0);
         busyState = idle;
-    }
-    if (busyState >= 0) {
+    } else if (dragged >= 0) {
         // Outside the compartment the centre goes to the nearest point of its edge: the
         // crossed edge's foot, or the corner where the foot lies past the edge's end.
-        RobotDogBone& bone = bones[busyState];
+        RobotDogBone& bone = bones[dragged];
         bone.x = Clamped(x + dragOffset.x, compartment.x, compartment.x + compartment.width);
         bone.y = Clamped(y + dragOffset.y, compartment.y, compartment.y + compartment.height);
     }
 }
+
+std::int32_t RobotDogPuzzle::DraggedBone() const { return busyState < bones.count ? busyState : -1; }
 
 void RobotDogPuzzle::PickBone(std::int32_t previous, float x, float y)
 {
@@ -258,7 +260,7 @@ void RobotDogPuzzle::Update(float seconds)
 
     bool touching = false;
     const bool fits = TestOverlaps(touching);
-    if (state == 1 && fits && busyState < 0) {
+    if (state == 1 && fits && DraggedBone() < 0) {
         solvedByPlay = 1;
         stateTimer = 0;
         state = 2;

@@ -70,4 +70,6 @@ private:
     void UpdateBone(RobotDogBone& bone, std::int32_t i);
     void WagTail(float seconds);
     void PickBone(std::int32_t previous, float x, float y);
+    // The bone in hand (the running act when it is a bone's index), or -1.
+    std::int32_t DraggedBone() const;
 };

@@ -60,11 +60,11 @@ TEST_F(PaintingPuzzleTest, TheFirstZoneTiltsAndSlidesThePaintingAway)
     EXPECT_FLOAT_EQ(Painting().painting.GetAlpha(0), 0) << "the second picture has replaced the first";
     EXPECT_FLOAT_EQ(Painting().paintingMoved.GetAlpha(0), 1);
     EXPECT_FLOAT_EQ(Painting().paintingMoved.rotation, PaintingPuzzle::endTilt);
+    EXPECT_EQ(Started("sfx.slide"), 1);
+    EXPECT_NEAR(SoundTime("sfx.slide"), -0.3f, 2 * frameSeconds) << "heard 0.3 s later";
     Wait(0.25f);
-    EXPECT_EQ(Started("sfx.slide"), 0);
     EXPECT_FLOAT_EQ(Painting().paintingY, PaintingPuzzle::startY) << "the slide waits for its sound";
     Wait(0.1f);
-    EXPECT_EQ(Started("sfx.slide"), 1);
 
     int frames = 0;
     for (; Painting().paintingY > PaintingPuzzle::endY && frames < 600; ++frames)

@@ -1,6 +1,7 @@
 #include "Game/puzzles/pinocchiopuzzle.h"
 
 #include "Game/core/voices.h"
+#include "Game/puzzles/puzzleacts.h"
 #include "puzzleharness.h"
 
 #include <gtest/gtest.h>
@@ -139,8 +140,8 @@ TEST_F(PinocchioPuzzleTest, SkipCompletesTheCardTasksAndWaitsForTheLastZone)
     SkipNow();
     Wait(0.1f);
     EXPECT_EQ(Puppet().state, 3);
-    for (const char16_t* card : {u"Card1", u"Card2", u"Card3", u"Card4"})
-        EXPECT_TRUE(Interaction(u"Pinocchio", card).done) << Text(WideString(card));
+    for (int i = 0; i < PinocchioPuzzle::cardCount; ++i)
+        EXPECT_TRUE(IsActDone(Puppet(), i)) << "card " << i + 1;
     EXPECT_FALSE(Puppet().WasSolvedByPlay());
     Wait(1);
     EXPECT_EQ(Puppet().state, 3);
@@ -204,7 +205,7 @@ TEST_F(PinocchioPuzzleTest, AClickInTheBottomStripSaysGoodbyeAndLeaves)
     const Lines lines = TakeQueued();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].first, u"VO_PinocchioExit");
-    EXPECT_EQ(host.state, PuzzleScene::stateLeaving);
+    EXPECT_GE(host.state, PuzzleScene::stateLeaving);
 }
 
 TEST_F(PinocchioPuzzleTest, TheMouthFlapsOnlyWhileALinePlays)

@@ -127,26 +127,34 @@ TEST_F(RobotDogPuzzleTest, TheTileAndThenTheBonesMustGoFirst)
 TEST_F(RobotDogPuzzleTest, BonesSpreadApartWakeTheDogOnceTheLastIsDropped)
 {
     Ready();
-    for (int i = 0; i + 1 < RobotDogPuzzle::boneCount; ++i)
+    const int last = RobotDogPuzzle::boneCount - 1;
+    // The last bone lies upright 15 px right of the first one's spot, so the first
+    // overlaps it once put there; it is pressed 5 px right of its centre, off the first.
+    Bone(last).x = static_cast<float>(SpotX(0) + 15);
+    Bone(last).y = static_cast<float>(SpotY(0));
+    for (int i = 0; i < last; ++i)
         DragBone(i, SpotX(i), SpotY(i));
     EXPECT_EQ(Dog().state, 1);
-    const int last = RobotDogPuzzle::boneCount - 1;
-    Carry(last, SpotX(last), SpotY(last));
+    EXPECT_EQ(Bone(last).overlapping, 1);
+    const int fromX = SpotX(0) + 20;
+    const int toX = SpotX(last) + 5; // the centre lands on the last spot
+    Press(fromX, SpotY(0));
+    ASSERT_EQ(Dog().busyState, last);
+    for (int f = 1; f <= 15; ++f)
+        MoveTo(fromX + (toX - fromX) * f / 15, SpotY(0) + (SpotY(last) - SpotY(0)) * f / 15);
     Wait(0.2f);
     EXPECT_EQ(Dog().state, 1) << "the bone is still in hand";
     for (int i = 0; i < RobotDogPuzzle::boneCount; ++i)
         EXPECT_EQ(Bone(i).overlapping, 0) << "bone " << i;
-    Release(SpotX(last), SpotY(last));
+    Release(toX, SpotY(last));
     EXPECT_EQ(Started("sfx.drop"), RobotDogPuzzle::boneCount);
     Wait(frameSeconds);
     EXPECT_TRUE(Interaction(u"RobotDog", u"Puzzle").done);
     EXPECT_TRUE(Dog().WasSolvedByPlay());
     EXPECT_FALSE(host.panel.IsSkipMeterActive());
     EXPECT_EQ(Started("sfx.activate"), 1);
-    Wait(1.9f);
-    EXPECT_EQ(Started("sfx.tinbotbark"), 0);
-    Wait(0.15f);
-    EXPECT_EQ(Started("sfx.tinbotbark"), 1);
+    EXPECT_NEAR(SoundTime("sfx.tinbotbark"), -2, 2 * frameSeconds) << "the bark 2 s later";
+    Wait(2.05f);
     EXPECT_EQ(Dog().borderGlow.colour, 0xff06d3d4u);
     EXPECT_GT(Dog().borderGlow.GetAlpha(0), 0);
     EXPECT_FLOAT_EQ(Dog().borderGlow.GetAlpha(0), Dog().eyeGlow.GetAlpha(0));
