@@ -25,6 +25,10 @@
 #include "Game/puzzles/fountainpuzzle.h"
 #include "Game/puzzles/matchingpuzzle.h"
 #include "Game/puzzles/phoenixpuzzle.h"
+#include "Game/puzzles/paintingpuzzle.h"
+#include "Game/puzzles/pinocchiopuzzle.h"
+#include "Game/puzzles/rabbitholepuzzle.h"
+#include "Game/puzzles/robotdogpuzzle.h"
 #include "Game/scenes/lastpathpart.h"
 #include "Game/scenes/scenesteps.h"
 #include "Port/w32/virtualkeys.h"
@@ -67,6 +71,12 @@ const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
     {u"Game/Puzzle/Phoenix", MakePuzzleOf<PhoenixPuzzle>},
     {u"Game/Puzzle/RabbitHole", nullptr},
     {u"Game/Puzzle/RobotDog", nullptr},
+    {u"Game/Puzzle/Keys", nullptr},
+    {u"Game/Puzzle/Painting", MakePuzzleOf<PaintingPuzzle>},
+    {u"Game/Puzzle/Pinocchio", MakePuzzleOf<PinocchioPuzzle>},
+    {u"Game/Puzzle/Phoenix", nullptr},
+    {u"Game/Puzzle/RabbitHole", MakePuzzleOf<RabbitHolePuzzle>},
+    {u"Game/Puzzle/RobotDog", MakePuzzleOf<RobotDogPuzzle>},
     {u"Game/Puzzle/RobotDogParts", nullptr},
     {u"Game/Puzzle/Thread", MakePuzzleOf<MatchingPuzzle>},
     {u"Game/Puzzle/ToyMaker", nullptr},

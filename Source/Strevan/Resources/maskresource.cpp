@@ -5,6 +5,7 @@
 #include "Strevan/Resources/isurface.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -175,8 +176,11 @@ bool MaskResource::HitTestEx(float px, float py, float posX, float posY, float s
                              bool mirror, std::int32_t threshold) const
 {
     float x = 0, y = 0;
-    if (!ToMaskPixels(px, py, posX, posY, scaleX, scaleY, angle, mirror, x, y))
-        return false;
+    return ToMaskPixels(px, py, posX, posY, scaleX, scaleY, angle, mirror, x, y) && IsSolidAt(x, y, threshold);
+}
+
+bool MaskResource::IsSolidAt(float x, float y, std::int32_t threshold) const
+{
     if (!(x >= static_cast<float>(left) && x < static_cast<float>(std::int64_t{left} + width) &&
           y >= static_cast<float>(top) && y < static_cast<float>(std::int64_t{top} + height)))
         return false;
@@ -184,6 +188,55 @@ bool MaskResource::HitTestEx(float px, float py, float posX, float posY, float s
     if (index < 0 || index >= alpha.count)
         return false;
     return alpha[static_cast<std::int32_t>(index)] >= threshold;
+}
+
+bool MaskResource::Overlaps(const MaskResource& other, bool mirrorOther, float posX, float posY, float scaleX,
+                            float scaleY, float angle, bool mirror, std::int32_t threshold) const
+{
+    if (!(scaleX > 0) || !(scaleY > 0) || count <= 0 || alpha.count == 0 || other.left < 0 || other.top < 0 ||
+        other.width <= 0 || other.height <= 0)
+        return false;
+    // Only the other's pixels within reach of this mask's box, wherever it is turned, can
+    // hit it: a square round the place, one pixel wider.
+    const float reachX = std::max(halfWidth - static_cast<float>(left),
+                                  static_cast<float>(std::int64_t{left} + width) - halfWidth);
+    const float reachY = std::max(halfHeight - static_cast<float>(top),
+                                  static_cast<float>(std::int64_t{top} + height) - halfHeight);
+    const float reach = std::sqrt(reachX * reachX + reachY * reachY) * std::max(scaleX, scaleY) + 1;
+    const float centreX = other.halfWidth + (mirrorOther ? -posX : posX);
+    const float centreY = other.halfHeight + posY;
+    const auto firstOf = [](float from, std::int32_t low) {
+        return static_cast<std::int32_t>(std::max(std::floor(from), static_cast<float>(low)));
+    };
+    const auto endOf = [](float to, std::int64_t high) {
+        return static_cast<std::int32_t>(std::min(std::ceil(to) + 1, static_cast<float>(high)));
+    };
+    const std::int32_t firstRow = firstOf(centreY - reach, other.top);
+    const std::int32_t endRow = endOf(centreY + reach, std::int64_t{other.top} + other.height);
+    const std::int32_t firstColumn = firstOf(centreX - reach, other.left);
+    const std::int32_t endColumn = endOf(centreX + reach, std::int64_t{other.left} + other.width);
+
+    // Each pixel centre of the other mask goes into this mask's pixels as HitTestEx takes
+    // a point, with the turn worked out once.
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    for (std::int32_t row = firstRow; row < endRow; ++row) {
+        const float dy = static_cast<float>(row) + 0.5f - other.halfHeight - posY;
+        for (std::int32_t column = firstColumn; column < endColumn; ++column) {
+            const std::int64_t index = std::int64_t{row} * other.rowWidth + column;
+            if (index >= other.alpha.count || other.alpha[static_cast<std::int32_t>(index)] < threshold)
+                continue;
+            const float px = static_cast<float>(column) + 0.5f - other.halfWidth;
+            const float dx = (mirrorOther ? -px : px) - posX;
+            float x = (dx * c - dy * s) / scaleX;
+            const float y = (dy * c + dx * s) / scaleY;
+            if (mirror)
+                x = -x;
+            if (IsSolidAt(halfWidth + x, halfHeight + y, threshold))
+                return true;
+        }
+    }
+    return false;
 }
 
 std::int32_t MaskResource::CollectPixels(std::int32_t threshold, MemPodPool<std::int32_t>& out) const

@@ -56,6 +56,13 @@ public:
         return HitTestEx(px, py, posX, posY, scale, scale, angle, false, defaultThreshold);
     }
 
+    // Whether a pixel of the other mask reaching the threshold, placed about its hot spot
+    // (mirrored in x when asked), hits this mask drawn at (posX, posY) with the scales,
+    // angle and mirroring. False for an x scale of 0 or below, for this mask without a
+    // solid pixel and for the other without a box.
+    bool Overlaps(const MaskResource& other, bool mirrorOther, float posX, float posY, float scaleX, float scaleY,
+                  float angle, bool mirror, std::int32_t threshold) const;
+
     // Replaces out by the index of every pixel whose alpha is at least threshold, in
     // order; returns the row width.
     std::int32_t CollectPixels(std::int32_t threshold, MemPodPool<std::int32_t>& out) const;
@@ -66,6 +73,8 @@ private:
     // posY); false for a scale of 0 or below or an empty mask.
     bool ToMaskPixels(float px, float py, float posX, float posY, float scaleX, float scaleY, float angle,
                       bool mirror, float& x, float& y) const;
+    // Whether mask pixel (x, y), truncated, lies in the box and reaches the threshold.
+    bool IsSolidAt(float x, float y, std::int32_t threshold) const;
     // Of the alpha byte under mask pixel (x, y), truncated; may lie outside the array.
     std::int64_t PixelIndex(float x, float y) const;
 };

@@ -178,6 +178,19 @@ protected:
 
     PanelInventory& Bar() { return *host.panel.GetInventoryPanel(); }
 
+    // The play position of a channel playing the sound, below 0 while it waits out its
+    // delay; NaN when none plays it.
+    float SoundTime(const std::string& name)
+    {
+        SoundSystem& system = sound.sound;
+        for (int channel = 0; channel < system.ChannelCount(); ++channel) {
+            const SoundSample* sample = system.IsChannelPlaying(channel) ? system.GetChannelSample(channel) : nullptr;
+            if (sample && sample->GetName() == name)
+                return system.GetChannelTime(channel);
+        }
+        return std::nanf("");
+    }
+
 private:
     static constexpr int restOnBarX = 344;
     static constexpr int restOnBarY = 750;
