@@ -16,6 +16,8 @@
 #include "Game/puzzles/blacksmithpuzzle.h"
 #include "Game/puzzles/cottagechestpuzzle.h"
 #include "Game/puzzles/demopuzzle.h"
+#include "Game/puzzles/spidercavepuzzle.h"
+#include "Game/puzzles/toymakerpuzzle.h"
 #include "Game/scenes/lastpathpart.h"
 #include "Game/scenes/scenesteps.h"
 #include "Port/w32/virtualkeys.h"
@@ -55,12 +57,12 @@ const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
     {u"Game/Puzzle/RobotDog", nullptr},
     {u"Game/Puzzle/RobotDogParts", nullptr},
     {u"Game/Puzzle/Thread", nullptr},
-    {u"Game/Puzzle/ToyMaker", nullptr},
+    {u"Game/Puzzle/ToyMaker", MakePuzzleOf<ToyMakerPuzzle>},
     {u"Game/Puzzle/ToyShelf", nullptr},
     {u"Game/Puzzle/Spiderlings", nullptr},
     {u"Game/Puzzle/Zeppelin", nullptr},
     {u"Bonus/Puzzle/Cauldron", nullptr},
-    {u"Bonus/Puzzle/SpiderCave", nullptr},
+    {u"Bonus/Puzzle/SpiderCave", MakePuzzleOf<SpiderCavePuzzle>},
     {u"Bonus/Puzzle/Wand", nullptr},
     {u"Game/Puzzle/Demo", MakePuzzleOf<DemoPuzzle>},
 }};
