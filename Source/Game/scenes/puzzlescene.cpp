@@ -17,6 +17,7 @@
 #include "Game/puzzles/cottagechestpuzzle.h"
 #include "Game/puzzles/demopuzzle.h"
 #include "Game/puzzles/spidercavepuzzle.h"
+#include "Game/puzzles/spiderlingpuzzle.h"
 #include "Game/puzzles/toymakerpuzzle.h"
 #include "Game/scenes/lastpathpart.h"
 #include "Game/scenes/scenesteps.h"
@@ -59,7 +60,7 @@ const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
     {u"Game/Puzzle/Thread", nullptr},
     {u"Game/Puzzle/ToyMaker", MakePuzzleOf<ToyMakerPuzzle>},
     {u"Game/Puzzle/ToyShelf", nullptr},
-    {u"Game/Puzzle/Spiderlings", nullptr},
+    {u"Game/Puzzle/Spiderlings", MakePuzzleOf<SpiderlingPuzzle>},
     {u"Game/Puzzle/Zeppelin", nullptr},
     {u"Bonus/Puzzle/Cauldron", nullptr},
     {u"Bonus/Puzzle/SpiderCave", MakePuzzleOf<SpiderCavePuzzle>},
