@@ -29,6 +29,9 @@
 #include "Game/puzzles/pinocchiopuzzle.h"
 #include "Game/puzzles/rabbitholepuzzle.h"
 #include "Game/puzzles/robotdogpuzzle.h"
+#include "Game/puzzles/spidercavepuzzle.h"
+#include "Game/puzzles/spiderlingpuzzle.h"
+#include "Game/puzzles/toymakerpuzzle.h"
 #include "Game/scenes/lastpathpart.h"
 #include "Game/scenes/scenesteps.h"
 #include "Port/w32/virtualkeys.h"
@@ -80,11 +83,15 @@ const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
     {u"Game/Puzzle/RobotDogParts", nullptr},
     {u"Game/Puzzle/Thread", MakePuzzleOf<MatchingPuzzle>},
     {u"Game/Puzzle/ToyMaker", nullptr},
+    {u"Game/Puzzle/Thread", nullptr},
+    {u"Game/Puzzle/ToyMaker", MakePuzzleOf<ToyMakerPuzzle>},
     {u"Game/Puzzle/ToyShelf", nullptr},
-    {u"Game/Puzzle/Spiderlings", nullptr},
+    {u"Game/Puzzle/Spiderlings", MakePuzzleOf<SpiderlingPuzzle>},
     {u"Game/Puzzle/Zeppelin", nullptr},
     {u"Bonus/Puzzle/Cauldron", MakePuzzleOf<CauldronPuzzle>},
     {u"Bonus/Puzzle/SpiderCave", nullptr},
+    {u"Bonus/Puzzle/Cauldron", nullptr},
+    {u"Bonus/Puzzle/SpiderCave", MakePuzzleOf<SpiderCavePuzzle>},
     {u"Bonus/Puzzle/Wand", nullptr},
     {u"Game/Puzzle/Demo", MakePuzzleOf<DemoPuzzle>},
 }};

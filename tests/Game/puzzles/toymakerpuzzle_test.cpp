@@ -1,0 +1,209 @@
+#include "Game/puzzles/toymakerpuzzle.h"
+
+#include "puzzleharness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr const char* toyInteractions =
+    "<interaction name=\"OpenCover\" type=\"click\" level=\"0\"><zone x=\"436\" y=\"274\" width=\"200\" height=\"100\"/>"
+    "</interaction>"
+    "<interaction name=\"Puzzle\" type=\"custom\" level=\"1\"/>";
+
+// Where each block's front face lies on the screen at step 0, seen through the toy
+// maker's camera: the camera looks down at the row from its right, so the faces' bottom
+// edges slant.
+struct Box {
+    float left, right, top, bottom;
+};
+constexpr Box frontBoxes[ToyMakerPuzzle::blockCount] = {
+    {456, 570, 300, 413}, {576, 695, 300, 416}, {703, 826, 301, 419}, {835, 963, 301, 422}, {974, 1106, 301, 426},
+};
+constexpr float near = 2;
+
+class ToyMakerPuzzleTest : public PuzzleHarness {
+protected:
+    void SetUp() override
+    {
+        AddTexture("puzzle.background", 1280, 768);
+        AddTexture("puzzle.key", 128, 64);
+        AddTexture("puzzle.plate", 768, 512);
+        AddTexture("puzzle.cover", 1024, 256);
+        AddTexture("puzzle.blocks", 768, 640);
+        AddSound("sfx.rotate", 0.1);
+        AddSound("sfx.open", 0.1);
+        AddSound("sfx.puzzle_solved", 0.1);
+        LoadPuzzle(u"puzzle_toymaker", "Game/Puzzle/ToyMaker", toyInteractions);
+    }
+
+    ToyMakerPuzzle& Toys() { return *Puzzle<ToyMakerPuzzle>(); }
+    ToyBlock& Block(int i) { return Toys().blocks[i]; }
+
+    void Playing()
+    {
+        EnterPuzzle();
+        Complete(u"OpenCover");
+        Wait(0.5f);
+        ASSERT_EQ(Toys().state, 1);
+    }
+    void ClickBlock(int i)
+    {
+        const Box& box = frontBoxes[i];
+        Click(static_cast<int>((box.left + box.right) / 2), static_cast<int>((box.top + box.bottom) / 2));
+    }
+
+    // A point through transforms 0 and 1 of the draw onto the 1280 x 768 screen.
+    static Vector2 OnScreen(const RecordingShaderManager::Draw& draw, const SpriteVertex& v)
+    {
+        const Matrix4& a = draw.view;
+        const float x = v.x * a.m11 + v.y * a.m21 + v.z * a.m31 + a.m41;
+        const float y = v.x * a.m12 + v.y * a.m22 + v.z * a.m32 + a.m42;
+        const float z = v.x * a.m13 + v.y * a.m23 + v.z * a.m33 + a.m43;
+        const Matrix4& p = draw.projection;
+        const float cx = x * p.m11 + y * p.m21 + z * p.m31 + p.m41;
+        const float cy = x * p.m12 + y * p.m22 + z * p.m32 + p.m42;
+        const float w = x * p.m14 + y * p.m24 + z * p.m34 + p.m44;
+        return {(cx / w + 1) / 2 * 1280, (1 - cy / w) / 2 * 768};
+    }
+};
+
+TEST_F(ToyMakerPuzzleTest, CompareFacesPutsEveryOtherFaceOfACubeBehindTheFirst)
+{
+    Playing();
+    const ToyBlock& block = Block(2);
+    for (int a = 0; a < ToyBlock::faceCount; ++a)
+        for (int b = 0; b < ToyBlock::faceCount; ++b)
+            EXPECT_EQ(block.CompareFaces(a, b), a) << a << " against " << b;
+    std::vector<int> drawn;
+    for (std::int32_t i = block.drawList.head; i >= 0; i = block.drawList.node(i).next)
+        drawn.push_back(block.drawList[i]);
+    EXPECT_EQ(drawn, (std::vector<int>{0, 3, 4})) << "the front and the two sides the camera sees, in face order";
+}
+
+TEST_F(ToyMakerPuzzleTest, TheFrontFacesAreHitInsideTheirScreenBoxes)
+{
+    Playing();
+    for (int i = 0; i < ToyMakerPuzzle::blockCount; ++i) {
+        const Box& box = frontBoxes[i];
+        const float midX = (box.left + box.right) / 2;
+        const float midY = (box.top + box.bottom) / 2;
+        EXPECT_TRUE(Block(i).HitTest(box.left + near, midY)) << "block " << i;
+        EXPECT_FALSE(Block(i).HitTest(box.left - near, midY)) << "block " << i;
+        EXPECT_TRUE(Block(i).HitTest(box.right - near, midY)) << "block " << i;
+        EXPECT_FALSE(Block(i).HitTest(box.right + near, midY)) << "block " << i;
+        EXPECT_TRUE(Block(i).HitTest(midX, box.top + near)) << "block " << i;
+        EXPECT_FALSE(Block(i).HitTest(midX, box.top - near)) << "block " << i;
+        EXPECT_TRUE(Block(i).HitTest(midX, box.bottom - near)) << "block " << i;
+        EXPECT_FALSE(Block(i).HitTest(midX, box.bottom + near)) << "block " << i;
+    }
+}
+
+TEST_F(ToyMakerPuzzleTest, TheDrawnFrontFacesLieWhereTheyAreHit)
+{
+    Playing();
+    // The faces are the draws through the camera's view, unlike the background's.
+    ASSERT_FALSE(draws.empty());
+    const RecordingShaderManager::Draw* faceDraw = nullptr;
+    for (const RecordingShaderManager::Draw& draw : draws)
+        if (std::memcmp(&draw.view, &draws[0].view, sizeof(Matrix4)) != 0)
+            faceDraw = &draw;
+    ASSERT_NE(faceDraw, nullptr) << "no face drawn";
+    for (int i = 0; i < ToyMakerPuzzle::blockCount; ++i) {
+        const Sprite& front = Block(i).faces[0];
+        float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+        for (int k = 0; k < 4; ++k) {
+            const Vector2 p = OnScreen(*faceDraw, front.vertices[0][k]);
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        const Box& box = frontBoxes[i];
+        EXPECT_NEAR(left, box.left, near) << "block " << i;
+        EXPECT_NEAR(right, box.right, near) << "block " << i;
+        EXPECT_NEAR(top, box.top, near) << "block " << i;
+        EXPECT_NEAR(bottom, box.bottom, near) << "block " << i;
+    }
+}
+
+TEST_F(ToyMakerPuzzleTest, SevenClicksSolveItWhileTheLastBlockStillTurns)
+{
+    EnterPuzzle();
+    Wait(0.5f);
+    EXPECT_EQ(Toys().state, 0) << "the cover waits for its interaction";
+    EXPECT_FALSE(host.panel.IsSkipMeterActive());
+    Complete(u"OpenCover");
+    Wait(0.5f);
+    EXPECT_FLOAT_EQ(Toys().coverFraction, 1);
+    EXPECT_FLOAT_EQ(Toys().key.GetAlpha(0), 1);
+    const int clicks[] = {0, 0, 0, 1, 3, 4, 4};
+    for (const int i : clicks) {
+        ClickBlock(i);
+        Wait(0.3f);
+    }
+    EXPECT_EQ(Toys().state, 3);
+    EXPECT_TRUE(Toys().WasSolvedByPlay());
+    EXPECT_TRUE(Interaction(u"puzzle_toymaker", u"Puzzle").done);
+    EXPECT_EQ(Started("sfx.open"), 1);
+    Wait(1);
+    EXPECT_EQ(Toys().state, 10);
+}
+
+TEST_F(ToyMakerPuzzleTest, TheLastClickSolvesItMidTurn)
+{
+    Playing();
+    const int clicks[] = {0, 0, 0, 1, 3, 4};
+    for (const int i : clicks) {
+        ClickBlock(i);
+        Wait(0.3f);
+    }
+    ASSERT_EQ(Toys().state, 1);
+    const Box& box = frontBoxes[4];
+    Press(static_cast<int>((box.left + box.right) / 2), 362);
+    Wait(frameSeconds);
+    EXPECT_EQ(Block(4).state, 1) << "still turning";
+    EXPECT_GE(Toys().state, 2);
+}
+
+TEST_F(ToyMakerPuzzleTest, AClickOnATurningBlockSoundsButDoesNotTurnIt)
+{
+    Playing();
+    ClickBlock(1);
+    Wait(0.15f); // the next face has come most of the way to the pointer
+    ASSERT_EQ(Block(1).state, 1);
+    const int rotations = Started("sfx.rotate");
+    ClickBlock(1);
+    EXPECT_EQ(Block(1).step, 1);
+    EXPECT_EQ(Started("sfx.rotate"), rotations + 1);
+}
+
+TEST_F(ToyMakerPuzzleTest, SkipLeavesTheBlocksAndReportsWhetherTheyHappenToBeRight)
+{
+    Playing();
+    ClickBlock(1);
+    Wait(0.3f);
+    SkipNow();
+    EXPECT_EQ(Block(1).step, 1) << "the blocks stay as they are";
+    EXPECT_FALSE(Toys().WasSolvedByPlay());
+    EXPECT_TRUE(Interaction(u"puzzle_toymaker", u"Puzzle").done);
+    Wait(1.1f);
+    EXPECT_EQ(Toys().state, 10);
+}
+
+TEST_F(ToyMakerPuzzleTest, ReentryWithTheCoverOpenedStartsOpenAtStepZero)
+{
+    Complete(u"OpenCover");
+    EnterPuzzle();
+    EXPECT_FLOAT_EQ(Toys().coverFraction, 1);
+    for (int i = 0; i < ToyMakerPuzzle::blockCount; ++i)
+        EXPECT_EQ(Block(i).step, 0);
+    Wait(frameSeconds);
+    EXPECT_EQ(Toys().state, 1);
+}
+
+} // namespace

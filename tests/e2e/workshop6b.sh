@@ -1,0 +1,14 @@
+# The toy maker's blocks turned to their pictures; the spiderling gallery opened, its
+# gun loaded, and left by Escape (shooting is a matter of skill).
+before() {
+    prepare --player 0 demo --location workshop
+}
+after() {
+    # The toy maker's cover rolled away: block 2's first face (purple) shows.
+    check shot blocks.bmp 1280 768 765 360 9b59b6
+    # The gallery's gun table.
+    check shot gallery.bmp 1280 768 1160 590 6b4a2a
+    check shot workshop6b.bmp 1280 768 640 300 6b5a48
+    check progress ./orvendel --location workshop --complete-interaction puzzle_toymaker Puzzle \
+        --complete-interaction puzzle_spiderlings LoadGun --puzzles 1 0
+}
