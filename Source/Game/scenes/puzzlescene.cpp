@@ -16,6 +16,8 @@
 #include "Game/puzzles/blacksmithpuzzle.h"
 #include "Game/puzzles/cottagechestpuzzle.h"
 #include "Game/puzzles/demopuzzle.h"
+#include "Game/puzzles/robotdogpartspuzzle.h"
+#include "Game/puzzles/wandpuzzle.h"
 #include "Game/scenes/lastpathpart.h"
 #include "Game/scenes/scenesteps.h"
 #include "Port/w32/virtualkeys.h"
@@ -53,7 +55,7 @@ const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
     {u"Game/Puzzle/Phoenix", nullptr},
     {u"Game/Puzzle/RabbitHole", nullptr},
     {u"Game/Puzzle/RobotDog", nullptr},
-    {u"Game/Puzzle/RobotDogParts", nullptr},
+    {u"Game/Puzzle/RobotDogParts", MakePuzzleOf<RobotDogPartsPuzzle>},
     {u"Game/Puzzle/Thread", nullptr},
     {u"Game/Puzzle/ToyMaker", nullptr},
     {u"Game/Puzzle/ToyShelf", nullptr},
@@ -61,7 +63,7 @@ const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
     {u"Game/Puzzle/Zeppelin", nullptr},
     {u"Bonus/Puzzle/Cauldron", nullptr},
     {u"Bonus/Puzzle/SpiderCave", nullptr},
-    {u"Bonus/Puzzle/Wand", nullptr},
+    {u"Bonus/Puzzle/Wand", MakePuzzleOf<WandPuzzle>},
     {u"Game/Puzzle/Demo", MakePuzzleOf<DemoPuzzle>},
 }};
 
