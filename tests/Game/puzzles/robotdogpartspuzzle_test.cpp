@@ -65,6 +65,18 @@ protected:
         Drag(x, y, x + dx, y + dy, dragFrames);
     }
     bool Fixed(int i) { return Part(i).state >= RobotDogPartsPuzzleItem::fixed; }
+    // Seconds the bark has played, negative while its start delay runs; NaN unless a
+    // channel holds it.
+    float BarkTime()
+    {
+        SoundSystem& system = sound.sound;
+        for (int channel = 0; channel < system.ChannelCount(); ++channel) {
+            const SoundSample* sample = system.IsChannelPlaying(channel) ? system.GetChannelSample(channel) : nullptr;
+            if (sample && std::string(sample->GetName()) == "sfx.tinbotbark")
+                return system.GetChannelTime(channel);
+        }
+        return std::nanf("");
+    }
 };
 
 TEST_F(RobotDogPartsPuzzleTest, PlayBeginsWithPartFourInPlaceAndTheOthersLoose)
@@ -166,9 +178,10 @@ TEST_F(RobotDogPartsPuzzleTest, NineDragsAssembleTheDogWhichWakesOnTheSecondInte
     EXPECT_EQ(Dog().state, 3);
     EXPECT_TRUE(Dog().WasSolvedByPlay());
     EXPECT_EQ(Started("sfx.activate"), 1);
-    EXPECT_EQ(Started("sfx.tinbotbark"), 0);
-    Wait(2.1f);
     EXPECT_EQ(Started("sfx.tinbotbark"), 1);
+    EXPECT_LT(BarkTime(), -1.8f) << "the bark waits 2 s";
+    Wait(2.05f);
+    EXPECT_GT(BarkTime(), 0) << "barking";
     EXPECT_EQ(Dog().state, 3) << "waits for the dog to be woken";
 
     Complete(u"WakeDog");
@@ -193,7 +206,6 @@ TEST_F(RobotDogPartsPuzzleTest, ReenteredAfterTheSolveItShowsTheDogWholeAndWaits
     Wait(0.1f);
     EXPECT_TRUE(Interaction(u"Dog", u"Puzzle").done) << "completed again";
     EXPECT_EQ(Started("sfx.activate"), 1);
-    Wait(2.1f);
     EXPECT_EQ(Started("sfx.tinbotbark"), 1);
     EXPECT_EQ(Dog().state, 3);
     Complete(u"WakeDog");

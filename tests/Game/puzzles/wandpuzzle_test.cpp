@@ -18,7 +18,8 @@ constexpr const char* wandInteractions =
     "<interaction name=\"Feather\" type=\"custom\"/>"
     "<interaction name=\"Twig\" type=\"custom\"/>"
     "<interaction name=\"Puzzle\" type=\"custom\"/>"
-    "<interaction name=\"TakeWand\" type=\"click\"><zone x=\"393\" y=\"170\" width=\"300\" height=\"80\"/></interaction>";
+    "<interaction name=\"TakeWand\" type=\"click\"><zone x=\"393\" y=\"170\" width=\"300\" height=\"80\"/>"
+    "<requires event=\"WandCreated\"/></interaction>";
 
 constexpr const char16_t* placements[] = {u"Elements", u"Ash", u"Feather", u"Twig"};
 
