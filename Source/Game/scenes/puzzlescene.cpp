@@ -32,6 +32,8 @@
 #include "Game/puzzles/spidercavepuzzle.h"
 #include "Game/puzzles/spiderlingpuzzle.h"
 #include "Game/puzzles/toymakerpuzzle.h"
+#include "Game/puzzles/robotdogpartspuzzle.h"
+#include "Game/puzzles/wandpuzzle.h"
 #include "Game/scenes/lastpathpart.h"
 #include "Game/scenes/scenesteps.h"
 #include "Port/w32/virtualkeys.h"
@@ -82,6 +84,8 @@ const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
     {u"Game/Puzzle/RobotDog", MakePuzzleOf<RobotDogPuzzle>},
     {u"Game/Puzzle/RobotDogParts", nullptr},
     {u"Game/Puzzle/Thread", MakePuzzleOf<MatchingPuzzle>},
+    {u"Game/Puzzle/RobotDogParts", MakePuzzleOf<RobotDogPartsPuzzle>},
+    {u"Game/Puzzle/Thread", nullptr},
     {u"Game/Puzzle/ToyMaker", nullptr},
     {u"Game/Puzzle/Thread", nullptr},
     {u"Game/Puzzle/ToyMaker", MakePuzzleOf<ToyMakerPuzzle>},
@@ -93,6 +97,7 @@ const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
     {u"Bonus/Puzzle/Cauldron", nullptr},
     {u"Bonus/Puzzle/SpiderCave", MakePuzzleOf<SpiderCavePuzzle>},
     {u"Bonus/Puzzle/Wand", nullptr},
+    {u"Bonus/Puzzle/Wand", MakePuzzleOf<WandPuzzle>},
     {u"Game/Puzzle/Demo", MakePuzzleOf<DemoPuzzle>},
 }};
 

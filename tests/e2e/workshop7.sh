@@ -1,0 +1,13 @@
+# The workshop's robot dog put together and woken; the wand's tokens and ingredients
+# dropped on its table, the tokens swapped into the ring and then the pentagram, and the
+# forged wand taken.
+before() {
+    prepare --player 0 demo --location workshop --item inv_elements 1 --item inv_ash 1 \
+        --item inv_feather 1 --item inv_twig 1
+}
+after() {
+    check shot workshop7.bmp 1280 768 640 300 6b5a48
+    check progress ./orvendel --location workshop --complete-interaction puzzle_robotdogparts Puzzle \
+        --complete-interaction puzzle_robotdogparts WakeDog --complete-interaction puzzle_wand Puzzle \
+        --complete-interaction puzzle_wand TakeWand --event WandCreated --item inv_wand 1 1 --puzzles 2 0
+}
