@@ -21,18 +21,18 @@
 #include "Game/puzzles/dartpuzzle.h"
 #include "Game/puzzles/demopuzzle.h"
 #include "Game/puzzles/distillerypuzzle.h"
-#include "Game/puzzles/icedoorpuzzle.h"
 #include "Game/puzzles/fountainpuzzle.h"
+#include "Game/puzzles/icedoorpuzzle.h"
 #include "Game/puzzles/matchingpuzzle.h"
-#include "Game/puzzles/phoenixpuzzle.h"
 #include "Game/puzzles/paintingpuzzle.h"
+#include "Game/puzzles/phoenixpuzzle.h"
 #include "Game/puzzles/pinocchiopuzzle.h"
 #include "Game/puzzles/rabbitholepuzzle.h"
+#include "Game/puzzles/robotdogpartspuzzle.h"
 #include "Game/puzzles/robotdogpuzzle.h"
 #include "Game/puzzles/spidercavepuzzle.h"
 #include "Game/puzzles/spiderlingpuzzle.h"
 #include "Game/puzzles/toymakerpuzzle.h"
-#include "Game/puzzles/robotdogpartspuzzle.h"
 #include "Game/puzzles/wandpuzzle.h"
 #include "Game/scenes/lastpathpart.h"
 #include "Game/scenes/scenesteps.h"
@@ -63,40 +63,22 @@ const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
     {u"Game/Puzzle/CottageChest", MakePuzzleOf<CottageChestPuzzle>},
     {u"Game/Puzzle/Darts", MakePuzzleOf<DartPuzzle>},
     {u"Game/Puzzle/Distillery", MakePuzzleOf<DistilleryPuzzle>},
-    {u"Game/Puzzle/Fountain", nullptr},
-    {u"Game/Puzzle/IceDoor", MakePuzzleOf<IceDoorPuzzle>},
-    {u"Game/Puzzle/Keys", nullptr},
-    {u"Game/Puzzle/Darts", nullptr},
-    {u"Game/Puzzle/Distillery", nullptr},
     {u"Game/Puzzle/Fountain", MakePuzzleOf<FountainPuzzle>},
-    {u"Game/Puzzle/IceDoor", nullptr},
+    {u"Game/Puzzle/IceDoor", MakePuzzleOf<IceDoorPuzzle>},
     {u"Game/Puzzle/Keys", MakePuzzleOf<MatchingPuzzle>},
-    {u"Game/Puzzle/Painting", nullptr},
-    {u"Game/Puzzle/Pinocchio", nullptr},
-    {u"Game/Puzzle/Phoenix", MakePuzzleOf<PhoenixPuzzle>},
-    {u"Game/Puzzle/RabbitHole", nullptr},
-    {u"Game/Puzzle/RobotDog", nullptr},
-    {u"Game/Puzzle/Keys", nullptr},
     {u"Game/Puzzle/Painting", MakePuzzleOf<PaintingPuzzle>},
     {u"Game/Puzzle/Pinocchio", MakePuzzleOf<PinocchioPuzzle>},
-    {u"Game/Puzzle/Phoenix", nullptr},
+    {u"Game/Puzzle/Phoenix", MakePuzzleOf<PhoenixPuzzle>},
     {u"Game/Puzzle/RabbitHole", MakePuzzleOf<RabbitHolePuzzle>},
     {u"Game/Puzzle/RobotDog", MakePuzzleOf<RobotDogPuzzle>},
-    {u"Game/Puzzle/RobotDogParts", nullptr},
-    {u"Game/Puzzle/Thread", MakePuzzleOf<MatchingPuzzle>},
     {u"Game/Puzzle/RobotDogParts", MakePuzzleOf<RobotDogPartsPuzzle>},
-    {u"Game/Puzzle/Thread", nullptr},
-    {u"Game/Puzzle/ToyMaker", nullptr},
-    {u"Game/Puzzle/Thread", nullptr},
+    {u"Game/Puzzle/Thread", MakePuzzleOf<MatchingPuzzle>},
     {u"Game/Puzzle/ToyMaker", MakePuzzleOf<ToyMakerPuzzle>},
     {u"Game/Puzzle/ToyShelf", nullptr},
     {u"Game/Puzzle/Spiderlings", MakePuzzleOf<SpiderlingPuzzle>},
     {u"Game/Puzzle/Zeppelin", nullptr},
     {u"Bonus/Puzzle/Cauldron", MakePuzzleOf<CauldronPuzzle>},
-    {u"Bonus/Puzzle/SpiderCave", nullptr},
-    {u"Bonus/Puzzle/Cauldron", nullptr},
     {u"Bonus/Puzzle/SpiderCave", MakePuzzleOf<SpiderCavePuzzle>},
-    {u"Bonus/Puzzle/Wand", nullptr},
     {u"Bonus/Puzzle/Wand", MakePuzzleOf<WandPuzzle>},
     {u"Game/Puzzle/Demo", MakePuzzleOf<DemoPuzzle>},
 }};
