@@ -1,6 +1,6 @@
 # A new game from the first start: title, the profile screen (a player "Demo" made in
-# the first slot), village, key, gate, cottage search, F11 screenshot (the banner on the
-# wall now), throne room. Nothing is prepared.
+# the first slot), the opening story skipped by its text, village, key, gate, cottage
+# search, F11 screenshot (the banner on the wall now), throne room. Nothing is prepared.
 after() {
     check progress ./orvendel --player 0 Demo --difficulty 1
     refute progress ./orvendel --player 1 Demo

@@ -1,34 +1,150 @@
 #include "Game/scenes/scenecutscene.h"
 
+#include "Game/core/startupconfig.h"
+#include "Game/core/voices.h"
+#include "Strevan/Common/stringvar.h"
+#include "Strevan/Common/xmldocument.h"
+#include "Strevan/Graphics/fontfixture.h"
 #include "scenefixture.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
-using SceneCutsceneTest = SceneFixture;
-
-TEST_F(SceneCutsceneTest, CompletesItsSceneInTheFirstUpdateAndFollowsItsAward)
-{
-    LoadScenes("<storyscene1 type=\"cutscene\" path=\"Cutscenes/Story1\"><award navigate=\"Cave\"/></storyscene1>"
-               "<Cave type=\"nav\" path=\"Game/Nav/Cave\"/>");
+class SceneCutsceneTest : public SceneFixture {
+protected:
     SceneCutscene cutscene;
-    Enter(cutscene, u"storyscene1");
-    ASSERT_NE(cutscene.scene, nullptr);
-    EXPECT_FALSE(cutscene.scene->complete);
 
-    cutscene.Update(frame);
-    EXPECT_TRUE(cutscene.scene->complete);
+    SceneCutsceneTest()
+    {
+        std::vector<GlyphFileRecord> glyphs;
+        for (char16_t code = u' '; code <= u'~'; ++code)
+            glyphs.push_back(GlyphRecord(code, 10));
+        host.loader.AddResource(LoadFont(FontContents(glyphs), "font_objectivehead").release());
+        DefineStringVar(u"Button_Skip", u"Skip"); // 40 pixels, ending at x 1152
+        AddSound("sfx.mouseover");
+        AddSound("sfx.mouseclick");
+        GetSettingsXml().Parse(u"<Settings><Cutscenes>"
+                               u"<Story1><panel index=\"0\" end=\"30\"/></Story1>"
+                               u"<Story2><panel index=\"0\"/><panel index=\"1\"/></Story2>"
+                               u"</Cutscenes></Settings>");
+        LoadScenes("<opening type=\"cutscene\" path=\"Cutscenes/Story1\"><award navigate=\"Cave\"/></opening>"
+                   "<canopy type=\"cutscene\" path=\"Cutscenes/Story2\"/>"
+                   "<flight type=\"cutscene\" path=\"cutscenes/zeppelin\"><award navigate=\"Cave\"/></flight>"
+                   "<bonus type=\"cutscene\" path=\"Cutscenes/Story3\"/>"
+                   "<other type=\"cutscene\" path=\"Cutscenes/Other\"/>"
+                   "<Cave type=\"nav\" path=\"Game/Nav/Cave\"/>");
+    }
+    ~SceneCutsceneTest() override
+    {
+        Voices::Instance()->queue.Clear();
+        GetSettingsXml().Parse(nullptr);
+    }
+
+    bool Complete(const char16_t* name) const { return state.FindScene(WideString(name))->complete; }
+};
+
+TEST_F(SceneCutsceneTest, ThePathNamesWhatPlays)
+{
+    const struct Case {
+        const char16_t* scene;
+        const char* name;
+        bool story; // else the flight
+        const ICutsceneFrame* firstFrame;
+    } cases[] = {{u"canopy", "Cutscenes/Story2", true, &cutscene.story.canopyFrame1},
+                 {u"opening", "Cutscenes/Story1", true, &cutscene.story.gameIntroFrame1},
+                 {u"flight", "cutscenes/zeppelin", false, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Enter(cutscene, c.scene);
+        EXPECT_EQ(cutscene.state, SceneCutscene::stateRunning);
+        EXPECT_EQ(cutscene.running, c.story ? static_cast<ICutscene*>(&cutscene.story) : &cutscene.zeppelin);
+        EXPECT_TRUE(cutscene.running->IsActive());
+        if (c.story) {
+            EXPECT_EQ(cutscene.story.frames[0], c.firstFrame);
+            EXPECT_FALSE(cutscene.zeppelin.IsActive());
+        }
+        RunFrame(cutscene);
+        EXPECT_EQ(GetRequestedSceneRef().scene, sceneNone);
+    }
+}
+
+// An unknown path, a missing story and a missing scene record all leave at once: for the
+// title, unless a request is pending already.
+TEST_F(SceneCutsceneTest, WhatCannotPlayLeavesAtOnce)
+{
+    const SceneRef pending(sceneNavigation, u"Game/Nav/Cave");
+    const struct {
+        const char16_t* scene;
+        const char* why;
+    } cases[] = {{u"other", "unknown path"}, {u"bonus", "no story"}, {u"nowhere", "no scene record"}};
+    for (const auto& c : cases) {
+        for (const bool requested : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.why << (requested ? ", requested" : ""));
+            PostSceneRequest(requested ? pending : SceneRef());
+            Enter(cutscene, c.scene);
+            RunFrame(cutscene);
+            EXPECT_EQ(cutscene.state, SceneCutscene::stateFinished);
+            EXPECT_EQ(GetRequestedSceneRef().scene, requested ? sceneNavigation : sceneTitle);
+        }
+    }
+}
+
+TEST_F(SceneCutsceneTest, TheEndCompletesTheSceneOnceAndFollowsItsAward)
+{
+    Enter(cutscene, u"flight");
+    for (int i = 0; i < 27; ++i)
+        RunFrame(cutscene, 0.5f);
+    EXPECT_FALSE(Complete(u"flight")) << "at 13.5 s";
+    RunFrame(cutscene, 0.5f);
+    EXPECT_TRUE(Complete(u"flight"));
+    EXPECT_EQ(cutscene.state, SceneCutscene::stateFinished);
     EXPECT_EQ(Text(state.GetPendingLocation()), u"Cave");
-    EXPECT_EQ(GetRequestedSceneRef().scene, sceneNavigation);
+    EXPECT_EQ(GetRequestedSceneRef().scene, sceneNavigation) << "the award's request stays";
 
-    // Seen before: nothing more to award, so back to the title.
+    // Nothing more is completed or requested while the flight goes on.
     PostSceneRequest(SceneRef());
+    RunFrames(cutscene, 3, 0.5f);
+    EXPECT_EQ(GetRequestedSceneRef().scene, sceneNone);
+    EXPECT_TRUE(cutscene.zeppelin.IsActive());
+
+    // Without an award the title follows.
     state.CommitNavigation();
-    Enter(cutscene, u"storyscene1");
-    cutscene.Update(frame);
-    cutscene.Update(frame);
+    Enter(cutscene, u"canopy");
+    RunFrames(cutscene, 18, 0.5f); // the two panels end at 8 s
+    EXPECT_TRUE(Complete(u"canopy"));
     EXPECT_EQ(GetRequestedSceneRef().scene, sceneTitle);
+}
+
+TEST_F(SceneCutsceneTest, InputReachesTheStoryOnlyWhileItRuns)
+{
+    Enter(cutscene, u"canopy");
+    for (const std::int32_t sceneState : {SceneCutscene::stateRunning, SceneCutscene::stateFinished}) {
+        cutscene.state = sceneState;
+        cutscene.story.hover = 5; // the input step sets it anew
+        cutscene.HandleInput();
+        EXPECT_EQ(cutscene.story.hover, sceneState == SceneCutscene::stateRunning ? -1 : 5);
+    }
+}
+
+// A skip finishes the scene when the fade to black is complete, as the natural end does.
+TEST_F(SceneCutsceneTest, ASkippedStoryFinishesWhenThePictureIsBlack)
+{
+    Enter(cutscene, u"opening");
+    RunFrames(cutscene, 60);
+    Frame(cutscene, 1140, 80, true);
+    ASSERT_EQ(cutscene.story.state, Cutscene::stateFadingOut);
+    for (int i = 0; i < 5 * 60 && cutscene.story.IsActive(); ++i) {
+        Frame(cutscene, 1140, 80);
+        ASSERT_EQ(cutscene.state == SceneCutscene::stateFinished,
+                  cutscene.story.IsEnding() || !cutscene.story.IsActive())
+            << "frame " << i;
+    }
+    EXPECT_TRUE(Complete(u"opening"));
+    EXPECT_EQ(GetRequestedSceneRef().scene, sceneNavigation);
+    EXPECT_FALSE(cutscene.story.IsActive()) << "the fade back from black ran under the change";
 }
 
 } // namespace
