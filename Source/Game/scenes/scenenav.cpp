@@ -151,11 +151,6 @@ void SceneNav::SetupSetPieces()
     phoenixAspect.Stop();
     cottageSmoke.Stop();
     const WideString& path = location->path;
-    GameState& game = *GetGameState();
-    const auto addAt = [this](IEffect& piece, float depth) {
-        piece.SetDepth(depth);
-        view.Add(&piece);
-    };
     enchantressCottage.Stop();
     if (path.Equals(u"Game/Nav/CottageInterior")) {
         phoenixAspect.Setup();
@@ -168,19 +163,14 @@ void SceneNav::SetupSetPieces()
     fox.Stop();
     if (path.Equals(u"Game/Nav/Canopy")) {
         fox.Setup();
-        addAt(fox, 10);
-        varrokExplode.Setup(&panel, 0, WideString(u"CanopyVarrokShard"), WideString(u"CanopyVarrokFreed"),
-                            WideString());
-        addAt(varrokExplode, 30);
-        if (!game.IsEventSet(WideString(u"CanopyFlashback"))) {
-            varrokZoom.Setup(0, WideString(u"CanopyFlashback"), &panel);
-            addAt(varrokZoom, 30);
-        }
+        AddSetPiece(fox, 10);
+        ArmRelease(0, u"CanopyVarrokShard", u"CanopyVarrokFreed", u"", 30);
+        ArmEncounter(0, u"CanopyFlashback", 30);
     }
     tinTin.Stop();
     if (path.Equals(u"Game/Nav/Hayfield")) {
         tinTin.Setup();
-        addAt(tinTin, 10);
+        AddSetPiece(tinTin, 10);
     }
     fountain.Stop();
     if (path.Equals(u"Game/Nav/TownSquare"))
@@ -192,39 +182,48 @@ void SceneNav::SetupSetPieces()
         effects.Add(&bridgeExplosion);
     }
     if (path.Equals(u"Game/Nav/Cave")) {
-        varrokExplode.Setup(&panel, 1, WideString(u"CaveVarrokShard"), WideString(u"CaveVarrokFreed"), WideString());
-        addAt(varrokExplode, 10);
-        if (!game.IsEventSet(WideString(u"CaveVarrokSeen"))) {
-            varrokZoom.Setup(1, WideString(u"CaveVarrokSeen"), &panel);
-            addAt(varrokZoom, 30);
-        }
+        ArmRelease(1, u"CaveVarrokShard", u"CaveVarrokFreed", u"", 10);
+        ArmEncounter(1, u"CaveVarrokSeen", 30);
     }
     caveCliff.Stop();
     if (path.Equals(u"Game/Nav/Cliff"))
         caveCliff.Setup(&view);
     if (path.Equals(u"Game/Nav/Courtyard")) {
-        varrokExplode.Setup(&panel, 2, WideString(u"CourtyardVarrokShard"), WideString(u"CourtyardVarrokFreed"),
-                            WideString());
-        addAt(varrokExplode, 30);
-        if (!game.IsEventSet(WideString(u"CourtyardVarrokSeen"))) {
-            varrokZoom.Setup(2, WideString(u"CourtyardVarrokSeen"), &panel);
-            addAt(varrokZoom, 8);
-        }
+        ArmRelease(2, u"CourtyardVarrokShard", u"CourtyardVarrokFreed", u"", 30);
+        ArmEncounter(2, u"CourtyardVarrokSeen", 8);
     }
     if (path.Equals(u"Game/Nav/Throne")) {
-        varrokExplode.Setup(&panel, 3, WideString(u"ThroneVarrokShard"), WideString(u"ThroneVarrokFreed"),
-                            WideString(u"ThroneVarrokReleased"));
-        addAt(varrokExplode, 30);
+        ArmRelease(3, u"ThroneVarrokShard", u"ThroneVarrokFreed", u"ThroneVarrokReleased", 30);
         finalRose.Setup(&panel);
-        addAt(finalRose, 100);
-        if (!game.IsEventSet(WideString(u"ThroneVarrokSeen"))) {
-            varrokZoom.Setup(3, WideString(u"ThroneVarrokSeen"), &panel);
-            addAt(varrokZoom, 30);
-        }
+        AddSetPiece(finalRose, 100);
+        ArmEncounter(3, u"ThroneVarrokSeen", 30);
     }
     forestGuardian.Stop();
     if (path.Equals(u"Bonus/Nav/Guardian"))
         forestGuardian.Setup();
+}
+
+void SceneNav::AddSetPiece(IEffect& piece, float depth)
+{
+    piece.SetDepth(depth);
+    view.Add(&piece);
+}
+
+void SceneNav::ArmRelease(std::int32_t index, const char16_t* shard, const char16_t* freed, const char16_t* released,
+                          float depth)
+{
+    varrokExplode.Setup(&panel, index, WideString(shard), WideString(freed), WideString(released));
+    AddSetPiece(varrokExplode, depth);
+}
+
+// Only until the encounter has been seen.
+void SceneNav::ArmEncounter(std::int32_t index, const char16_t* seen, float depth)
+{
+    const WideString seenEvent(seen);
+    if (GetGameState()->IsEventSet(seenEvent))
+        return;
+    varrokZoom.Setup(index, seenEvent, &panel);
+    AddSetPiece(varrokZoom, depth);
 }
 
 void SceneNav::LoadActions()

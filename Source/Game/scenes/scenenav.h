@@ -116,6 +116,11 @@ private:
     void SetupBackground();
     void StartAmbience();
     void SetupSetPieces();
+    void AddSetPiece(IEffect& piece, float depth);
+    // The soul-shard release of the location, on every visit.
+    void ArmRelease(std::int32_t index, const char16_t* shard, const char16_t* freed, const char16_t* released,
+                    float depth);
+    void ArmEncounter(std::int32_t index, const char16_t* seen, float depth);
     // One free action per linked action or zoom scene by its class, at its depth.
     void LoadActions();
     // Whether some active action is busy with a zoom scene open.

@@ -68,6 +68,17 @@ protected:
 
     static constexpr std::size_t firstZoom = SceneNav::inSceneActions;
 
+    // The wolf creek's tutorial page, started by "TowerOpen", comes with the next frame.
+    void StartTutorialPage()
+    {
+        std::string settings = "<Settings><Tutorial><Page><start event=\"TowerOpen\"/></Page></Tutorial></Settings>";
+        MemoryStream bytes(settings.data(), static_cast<std::int32_t>(settings.size()), streamReadable);
+        GetSettingsXml().Load(bytes);
+        GetCurrentProfile()->Create(u"tester");
+        EnterSquare("Game/Nav/WolfCreek");
+        state.SetEvent(WideString(u"TowerOpen"), true);
+    }
+
     PanelInventory& Bar() { return *nav.panel.GetInventoryPanel(); }
     IAction& Stall() { return *nav.actions[0]; }
     IAction& Window() { return *nav.actions[firstZoom]; }
@@ -263,12 +274,7 @@ TEST_F(SceneNavTest, EscapeAsksBeforeReturningToTheTitle)
 
 TEST_F(SceneNavTest, TheTutorialsQuestionKeepsTheClickFromTheScene)
 {
-    std::string settings = "<Settings><Tutorial><Page><start event=\"TowerOpen\"/></Page></Tutorial></Settings>";
-    MemoryStream bytes(settings.data(), static_cast<std::int32_t>(settings.size()), streamReadable);
-    GetSettingsXml().Load(bytes);
-    GetCurrentProfile()->Create(u"tester");
-    EnterSquare("Game/Nav/WolfCreek");
-    state.SetEvent(WideString(u"TowerOpen"), true);
+    StartTutorialPage();
     Frame(0, 0);
     ASSERT_EQ(nav.tutorial.state, Tutorial::stateQuestion);
     Frame(240, 140, true); // over the cellar
@@ -511,12 +517,7 @@ TEST_F(SceneNavTest, TheObjectivesWaitWhileAZoomThePanelOrTheTutorialIsBusy)
     RunFrame(nav);
     EXPECT_TRUE(nav.objectives.allowed);
 
-    std::string settings = "<Settings><Tutorial><Page><start event=\"TowerOpen\"/></Page></Tutorial></Settings>";
-    MemoryStream bytes(settings.data(), static_cast<std::int32_t>(settings.size()), streamReadable);
-    GetSettingsXml().Load(bytes);
-    GetCurrentProfile()->Create(u"tester");
-    EnterSquare("Game/Nav/WolfCreek");
-    state.SetEvent(WideString(u"TowerOpen"), true);
+    StartTutorialPage();
     RunFrame(nav);
     RunFrame(nav);
     ASSERT_TRUE(nav.tutorial.IsActive());
