@@ -3,6 +3,8 @@
 #include "Game/core/players.h"
 #include "Game/core/startupconfig.h"
 #include "Game/director/iaction.h"
+#include "Game/battles/battleactions.h"
+#include "Game/core/ambientsound.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/panelinventory.h"
 #include "Port/w32/virtualkeys.h"
@@ -12,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -62,7 +66,53 @@ protected:
         Frame(0, 0);
     }
 
+    static constexpr std::size_t firstZoom = SceneNav::inSceneActions;
+
+    // The wolf creek's tutorial page, started by "TowerOpen", comes with the next frame.
+    void StartTutorialPage()
+    {
+        std::string settings = "<Settings><Tutorial><Page><start event=\"TowerOpen\"/></Page></Tutorial></Settings>";
+        MemoryStream bytes(settings.data(), static_cast<std::int32_t>(settings.size()), streamReadable);
+        GetSettingsXml().Load(bytes);
+        GetCurrentProfile()->Create(u"tester");
+        EnterSquare("Game/Nav/WolfCreek");
+        state.SetEvent(WideString(u"TowerOpen"), true);
+    }
+
     PanelInventory& Bar() { return *nav.panel.GetInventoryPanel(); }
+    IAction& Stall() { return *nav.actions[0]; }
+    IAction& Window() { return *nav.actions[firstZoom]; }
+
+    bool InView(const RenderLayer& layer) const { return InView(nav, layer); }
+    static bool InView(const SceneNav& in, const RenderLayer& layer)
+    {
+        for (std::int32_t i = in.view.layers.head; i != -1; i = in.view.layers.node(i).next)
+            if (in.view.layers.node(i).value == &layer)
+                return true;
+        return false;
+    }
+    static bool InEffects(const SceneNav& in, const IEffect& piece)
+    {
+        for (std::int32_t i = 0; i < in.effects.effects.count; ++i)
+            if (in.effects.effects[i] == &piece)
+                return true;
+        return false;
+    }
+    // An action scene that names the story's events, so that the game state knows them.
+    static std::string Events(std::initializer_list<const char*> events)
+    {
+        std::string awards;
+        for (const char* event : events)
+            awards += "<award event=\"" + std::string(event) + "\"/>";
+        return "<Flags type=\"action\"><interaction name=\"All\" type=\"click\">" + awards + "</interaction></Flags>";
+    }
+    // A location of its own with the children given, entered afresh.
+    void EnterLocation(const std::string& children, const std::string& path = "Game/Nav/Yard",
+                       const std::string& extra = "")
+    {
+        LoadScenes("<Yard type=\"nav\" path=\"" + path + "\" " + extra + ">" + children + "</Yard>");
+        Enter(nav, u"Yard");
+    }
 
     // The pointer rests on the lowered bar until it is up, then clicks the first slot.
     void HoldFirstItem()
@@ -84,12 +134,13 @@ protected:
 TEST_F(SceneNavTest, BuildsAnActionPerLinkedSceneByClass)
 {
     EXPECT_EQ(state.GetCurrentScene().Equals(u"Square"), true);
-    ASSERT_EQ(nav.actions.size(), 2u);
-    EXPECT_EQ(Text(nav.actions[0]->GetTypeName()), u"Action_InScene");
-    EXPECT_EQ(Text(nav.actions[0]->GetSceneName()), u"Stall");
-    EXPECT_EQ(nav.actions[0]->GetDepth(), 5.0f);
-    EXPECT_EQ(Text(nav.actions[1]->GetTypeName()), u"Action_Zoom");
-    EXPECT_EQ(Text(nav.actions[1]->GetSceneName()), u"Window");
+    EXPECT_EQ(Text(Stall().GetSceneName()), u"Stall");
+    EXPECT_EQ(Stall().GetDepth(), 5.0f);
+    EXPECT_EQ(Text(Window().GetTypeName()), u"Action_Zoom");
+    EXPECT_EQ(Text(Window().GetSceneName()), u"Window");
+    EXPECT_EQ(Window().GetDepth(), 0.0f) << "no depth given";
+    for (std::size_t i = 0; i < nav.actions.size(); ++i)
+        EXPECT_EQ(nav.actions[i]->IsActive(), i == 0 || i == firstZoom) << i;
 }
 
 TEST_F(SceneNavTest, TakesWhatAnActionAwardsOnce)
@@ -139,10 +190,10 @@ TEST_F(SceneNavTest, ClickFollowsOnlyAnOpenLink)
 TEST_F(SceneNavTest, OpenZoomAloneTakesClicks)
 {
     Frame(320, 320, true);
-    ASSERT_TRUE(nav.actions[1]->IsBusy());
+    ASSERT_TRUE(Window().IsBusy());
     Frame(610, 310, true); // inside the window, over the lamp of the stall behind it
     EXPECT_FALSE(state.FindInteraction(WideString(u"Stall"), WideString(u"Lamp"))->done);
-    EXPECT_TRUE(nav.actions[1]->IsBusy());
+    EXPECT_TRUE(Window().IsBusy());
 }
 
 TEST_F(SceneNavTest, AnItemKeptByAnActionStaysHeldUntilUsedUp)
@@ -151,7 +202,7 @@ TEST_F(SceneNavTest, AnItemKeptByAnActionStaysHeldUntilUsedUp)
     HoldFirstItem();
     Frame(320, 320, true); // on the closed window's spot: it opens with the gem in hand
     EXPECT_GE(Bar().heldEntry, 0);
-    EXPECT_TRUE(nav.actions[1]->IsBusy());
+    EXPECT_TRUE(Window().IsBusy());
     Frame(532, 228, true); // on the drop zone inside the window
     EXPECT_TRUE(state.FindInteraction(WideString(u"Window"), WideString(u"Sill"))->done);
     EXPECT_EQ(state.GetItemCount(WideString(u"gem")), 0);
@@ -185,7 +236,7 @@ TEST_F(SceneNavTest, AClickOnTheBarIsNotOneOnTheScene)
     HoldFirstItem(); // the press on the slot opens no link and no action below
     Frame(344, 720);
     EXPECT_TRUE(nav.panel.IsBusy());
-    EXPECT_FALSE(nav.actions[0]->IsBusy());
+    EXPECT_FALSE(Stall().IsBusy());
     EXPECT_EQ(state.GetPendingLocation().count, 0);
 }
 
@@ -198,9 +249,10 @@ TEST_F(SceneNavTest, ANewJournalEntryIsNotedOnceTheSceneHasSettled)
     state.journal.Add()->Assign(u"FirstEntry");
     Timer tick;
     tick.deltaTicks = static_cast<std::int64_t>(0.1 / tick.secondsPerTick);
+    nav.Update(tick); // turns interactive, which starts the scene's clock again
     nav.Update(tick);
     nav.Update(tick);
-    EXPECT_EQ(profile.GetJournalEntriesKnown(), 0) << "0.2 s in the scene";
+    EXPECT_EQ(profile.GetJournalEntriesKnown(), 0) << "0.2 s since turning interactive";
     nav.Update(tick);
     EXPECT_EQ(profile.GetJournalEntriesKnown(), 1);
     nav.Update(tick);
@@ -222,17 +274,254 @@ TEST_F(SceneNavTest, EscapeAsksBeforeReturningToTheTitle)
 
 TEST_F(SceneNavTest, TheTutorialsQuestionKeepsTheClickFromTheScene)
 {
-    std::string settings = "<Settings><Tutorial><Page><start event=\"TowerOpen\"/></Page></Tutorial></Settings>";
-    MemoryStream bytes(settings.data(), static_cast<std::int32_t>(settings.size()), streamReadable);
-    GetSettingsXml().Load(bytes);
-    GetCurrentProfile()->Create(u"tester");
-    EnterSquare("Game/Nav/WolfCreek");
-    state.SetEvent(WideString(u"TowerOpen"), true);
+    StartTutorialPage();
     Frame(0, 0);
     ASSERT_EQ(nav.tutorial.state, Tutorial::stateQuestion);
     Frame(240, 140, true); // over the cellar
     EXPECT_TRUE(nav.tutorial.IsShowing());
     EXPECT_EQ(state.GetPendingLocation().count, 0);
+}
+
+TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
+{
+    struct Case {
+        const char* path;
+        const char16_t* event; // set before entering; null for none
+        std::function<void(SceneNav&)> check;
+    };
+    const auto armed = [](const NavSetPiece& piece) { return piece.setupOrder > 0; };
+    const auto untouched = [&](SceneNav& n) {
+        for (const NavSetPiece* piece : std::initializer_list<const NavSetPiece*>{
+                 &n.cottageSmoke, &n.tinTin, &n.fox, &n.fountain, &n.varrokZoom, &n.varrokExplode, &n.bridgeExplosion,
+                 &n.caveCliff, &n.phoenixAspect, &n.forestGuardian, &n.enchantressCottage, &n.enchantressHut})
+            EXPECT_FALSE(armed(*piece));
+        EXPECT_FALSE(n.finalRose.IsActive());
+    };
+    const Case cases[] = {
+        {"Game/Nav/Canopy", nullptr, [&](SceneNav& n) {
+             EXPECT_TRUE(armed(n.fox));
+             EXPECT_TRUE(InView(n, n.fox));
+             EXPECT_EQ(n.fox.GetDepth(), 10);
+             EXPECT_EQ(n.varrokExplode.hud, &n.panel);
+             EXPECT_EQ(n.varrokExplode.index, 0);
+             EXPECT_EQ(Text(n.varrokExplode.shardEvent), u"CanopyVarrokShard");
+             EXPECT_EQ(Text(n.varrokExplode.freedEvent), u"CanopyVarrokFreed");
+             EXPECT_EQ(n.varrokExplode.releasedEvent.count, 0);
+             EXPECT_TRUE(InView(n, n.varrokExplode));
+             EXPECT_EQ(n.varrokExplode.GetDepth(), 30);
+             EXPECT_EQ(n.varrokZoom.index, 0);
+             EXPECT_EQ(Text(n.varrokZoom.seenEvent), u"CanopyFlashback");
+             EXPECT_EQ(n.varrokZoom.hud, &n.panel);
+             EXPECT_TRUE(InView(n, n.varrokZoom));
+             EXPECT_EQ(n.varrokZoom.GetDepth(), 30);
+         }},
+        {"Game/Nav/Canopy", u"CanopyFlashback", [&](SceneNav& n) {
+             EXPECT_TRUE(armed(n.fox));
+             EXPECT_TRUE(armed(n.varrokExplode));
+             EXPECT_FALSE(armed(n.varrokZoom)) << "the encounter has been seen";
+             EXPECT_FALSE(InView(n, n.varrokZoom));
+         }},
+        {"Game/Nav/Throne", nullptr, [&](SceneNav& n) {
+             EXPECT_EQ(n.varrokExplode.index, 3);
+             EXPECT_EQ(Text(n.varrokExplode.releasedEvent), u"ThroneVarrokReleased");
+             EXPECT_EQ(n.varrokExplode.GetDepth(), 30);
+             EXPECT_EQ(n.finalRose.state, FinalRose::stateWaiting);
+             EXPECT_EQ(n.finalRose.hud, &n.panel);
+             EXPECT_TRUE(InView(n, n.finalRose));
+             EXPECT_EQ(n.finalRose.GetDepth(), 100);
+             EXPECT_EQ(n.varrokZoom.index, 3);
+             EXPECT_EQ(Text(n.varrokZoom.seenEvent), u"ThroneVarrokSeen");
+             EXPECT_LT(n.varrokExplode.setupOrder, n.varrokZoom.setupOrder);
+         }},
+        {"Game/Nav/CottageInterior", nullptr, [&](SceneNav& n) {
+             EXPECT_TRUE(armed(n.phoenixAspect));
+             EXPECT_LT(n.phoenixAspect.setupOrder, n.cottageSmoke.setupOrder);
+             EXPECT_LT(n.cottageSmoke.setupOrder, n.enchantressCottage.setupOrder);
+             EXPECT_EQ(n.enchantressCottage.hud, &n.panel);
+             for (const RenderLayer* piece : std::initializer_list<const RenderLayer*>{
+                      &n.phoenixAspect, &n.cottageSmoke, &n.enchantressCottage})
+                 EXPECT_FALSE(InView(n, *piece)) << "drawn by the scene itself";
+         }},
+        {"Game/Nav/ColdPass", nullptr, [&](SceneNav& n) {
+             EXPECT_EQ(n.bridgeExplosion.hud, &n.panel);
+             EXPECT_TRUE(InEffects(n, n.bridgeExplosion));
+             EXPECT_EQ(n.bridgeExplosion.GetDepth(), 9);
+         }},
+        {"Game/Nav/TownSquare", nullptr, [&](SceneNav& n) {
+             EXPECT_EQ(n.fountain.layers, &n.view);
+             EXPECT_FALSE(InView(n, n.fountain));
+         }},
+        {"game/nav/throne", nullptr, untouched},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + (c.event ? " with its event" : ""));
+        SceneNav fresh;
+        LoadScenes("<Yard type=\"nav\" path=\"" + std::string(c.path) + "\"/>" + Events({"CanopyFlashback"}));
+        if (c.event)
+            state.SetEvent(WideString(c.event), true);
+        Enter(fresh, u"Yard");
+        c.check(fresh);
+    }
+}
+
+TEST_F(SceneNavTest, ReEntryStopsThePiecesOfTheLastLocation)
+{
+    EnterLocation("", "Game/Nav/Throne");
+    ASSERT_TRUE(nav.finalRose.IsActive());
+    EnterLocation("", "Game/Nav/Canopy");
+    EXPECT_FALSE(nav.finalRose.IsActive());
+    EXPECT_FALSE(InView(nav.finalRose));
+}
+
+TEST_F(SceneNavTest, TheSecondRoundsBackgroundShowsOnlyWhenLoaded)
+{
+    const auto enter = [this](bool round2) {
+        LoadScenes("<Yard type=\"nav\"/>" + Events({"Round2"}));
+        state.SetEvent(WideString(u"Round2"), round2);
+        Enter(nav, u"Yard");
+    };
+    enter(false);
+    EXPECT_EQ(nav.background.GetAlpha(0), 0) << "no picture";
+    ITexture* first = AddTexture("nav.background", 1280, 768);
+    enter(true);
+    EXPECT_EQ(nav.background.image.texture, first) << "round 2 without its picture";
+    EXPECT_EQ(nav.background.GetAlpha(0), 1);
+    EXPECT_EQ(nav.background.GetDepth(), -300);
+    ITexture* second = AddTexture("nav.background2", 1280, 768);
+    enter(false);
+    EXPECT_EQ(nav.background.image.texture, first);
+    enter(true);
+    EXPECT_EQ(nav.background.image.texture, second);
+}
+
+TEST(SceneNavAmbience, TheSecondRoundCursesTheForestAndTheCottage)
+{
+    struct Case {
+        const char16_t* ambience;
+        bool round2;
+        const char16_t* plays;
+    };
+    const Case cases[] = {
+        {u"WolfCreek", false, u"WolfCreek"},
+        {u"WolfCreek", true, u"Cursed"},
+        {u"Forest", true, u"Cursed"},
+        {u"CottageExterior", true, u"Cursed"},
+        {u"CottageInterior", true, u"CursedInterior"},
+        {u"CottageInterior", false, u"CottageInterior"},
+        {u"Village", true, u"Village"},
+        {u"wolfcreek", true, u"wolfcreek"},
+    };
+    for (const Case& c : cases) {
+        const WideString plays = SceneNav::AmbienceOf(WideString(c.ambience), c.round2);
+        EXPECT_EQ(std::u16string(plays.data, plays.count), c.plays);
+    }
+}
+
+TEST_F(SceneNavTest, LinkedScenesTakeTheFirstFreeActionOfTheirClass)
+{
+    std::string children;
+    for (int i = 0; i < 51; ++i)
+        children += "<Spot" + std::to_string(i) + " type=\"action\" class=\"Action_InScene\"/>";
+    children += "<Spider type=\"action\" class=\"Action_ThroneSpider\" depth=\"12.5\"/>"
+                "<Lens type=\"zoom\" class=\"Action_Zoom\" depth=\"\" x=\"0\" y=\"0\" width=\"9\" height=\"9\"/>"
+                "<Odd type=\"action\" class=\"action_inscene\"/>";
+    EnterLocation(children);
+    for (int i = 0; i < SceneNav::inSceneActions; ++i) {
+        WideString spot;
+        spot.Format(u"Spot%d", i);
+        EXPECT_TRUE(nav.actions[i]->GetSceneName().Equals(spot)) << i;
+    }
+    IAction* spider = nullptr;
+    for (const auto& action : nav.actions)
+        if (action->GetSceneName().Equals(u"Spot50"))
+            ADD_FAILURE() << "the 51st in-scene action has no free action";
+        else if (action->GetSceneName().Equals(u"Spider"))
+            spider = action.get();
+        else if (action->GetSceneName().Equals(u"Odd"))
+            ADD_FAILURE() << "classes compare exactly";
+    ASSERT_NE(spider, nullptr);
+    EXPECT_NE(dynamic_cast<SpiderBattle*>(spider), nullptr);
+    EXPECT_EQ(spider->GetDepth(), 12.5f);
+    EXPECT_EQ(Window().GetDepth(), 0) << "an empty depth keeps 0";
+    EXPECT_EQ(Text(Window().GetSceneName()), u"Lens");
+
+    // Entering again stops every action and loads them afresh.
+    EnterLocation("<Lens type=\"zoom\" class=\"Action_Zoom\" x=\"0\" y=\"0\" width=\"9\" height=\"9\"/>");
+    int active = 0;
+    for (const auto& action : nav.actions)
+        active += action->IsActive() ? 1 : 0;
+    EXPECT_EQ(active, 1);
+    EXPECT_EQ(Text(Window().GetSceneName()), u"Lens");
+    EXPECT_EQ(spider->GetDepth(), 0);
+    EXPECT_TRUE(InView(*spider));
+}
+
+TEST_F(SceneNavTest, TheLocationsAwardsComeWithTheFirstVisitOnly)
+{
+    LoadScenes("<Yard type=\"nav\"><award event=\"YardVisited\"/></Yard>");
+    Enter(nav, u"Yard");
+    EXPECT_TRUE(state.IsEventSet(WideString(u"YardVisited")));
+    EXPECT_TRUE(state.FindScene(WideString(u"Yard"))->complete);
+    state.SetEvent(WideString(u"YardVisited"), false);
+    Enter(nav, u"Yard");
+    EXPECT_FALSE(state.IsEventSet(WideString(u"YardVisited")));
+    EXPECT_EQ(state.FindScene(WideString(u"Yard"))->visits, 2);
+}
+
+TEST_F(SceneNavTest, WithoutALocationNothingRunsOrDraws)
+{
+    Enter(nav, u"Nowhere");
+    EXPECT_EQ(nav.state, SceneNav::stateNone);
+    shader.draws.clear();
+    RunFrames(nav, 3);
+    EXPECT_TRUE(shader.draws.empty());
+    EXPECT_EQ(nav.timer, 0);
+}
+
+TEST_F(SceneNavTest, TurnsInteractiveWithTheFirstTimedFrameWithoutADialog)
+{
+    EXPECT_EQ(nav.state, SceneNav::stateEntered);
+    frame.deltaTicks = 0;
+    nav.Update(frame);
+    EXPECT_EQ(nav.state, SceneNav::stateEntered) << "no time passed";
+    {
+        MenuSystem menus;
+        OpenDialog(u"ConfirmMainMenu");
+        RunFrame(nav);
+        EXPECT_EQ(nav.state, SceneNav::stateEntered) << "a dialog is open";
+    }
+    // The input the scene runs itself on turning interactive follows the cellar link.
+    Point(240, 140, true);
+    frame.deltaTicks = std::llround(frameSeconds / frame.secondsPerTick);
+    nav.Update(frame);
+    EXPECT_EQ(nav.state, SceneNav::stateInteractive);
+    EXPECT_EQ(nav.timer, 0);
+    EXPECT_EQ(Text(state.GetPendingLocation()), u"Cellar");
+}
+
+TEST_F(SceneNavTest, TheObjectivesWaitWhileAZoomThePanelOrTheTutorialIsBusy)
+{
+    RunFrame(nav);
+    EXPECT_TRUE(nav.objectives.allowed);
+    Frame(320, 320, true);
+    ASSERT_TRUE(Window().IsBusy());
+    RunFrame(nav);
+    EXPECT_FALSE(nav.objectives.allowed) << "a zoom is open";
+    Window().Stop();
+    RunFrame(nav);
+    EXPECT_TRUE(nav.objectives.allowed);
+    nav.panel.guide.Open();
+    RunFrame(nav);
+    EXPECT_FALSE(nav.objectives.allowed) << "the panel is busy";
+    nav.panel.guide.Stop();
+    RunFrame(nav);
+    EXPECT_TRUE(nav.objectives.allowed);
+
+    StartTutorialPage();
+    RunFrame(nav);
+    RunFrame(nav);
+    ASSERT_TRUE(nav.tutorial.IsActive());
+    EXPECT_FALSE(nav.objectives.allowed) << "the tutorial runs";
 }
 
 } // namespace

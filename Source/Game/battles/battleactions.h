@@ -1,0 +1,25 @@
+#pragma once
+// The boss battles fought as actions of the navigation scene, matched to the scene
+// definition by class name. Until their own behaviour is written each works as a plain
+// in-scene action.
+#include "Game/director/actioninscene.h"
+
+class SpiderBattle : public Action_InScene {
+public:
+    SpiderBattle();
+};
+
+class PhoenixDragon : public Action_InScene {
+public:
+    PhoenixDragon();
+};
+
+class EnchantressLair : public Action_InScene {
+public:
+    EnchantressLair();
+};
+
+class EnchantressBattle : public Action_InScene {
+public:
+    EnchantressBattle();
+};
