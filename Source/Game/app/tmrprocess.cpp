@@ -3,7 +3,6 @@
 #include "Game/core/players.h"
 #include "Game/core/sceneref.h"
 #include "Game/core/soundeffects.h"
-#include "Game/director/actionregistry.h"
 #include "Game/director/gamedirector.h"
 #include "Game/scenes/extrasscene.h"
 #include "Game/scenes/puzzlescene.h"
@@ -88,7 +87,6 @@ IScene* TmrProcess::CreateRootScene()
 {
     if (director)
         return director;
-    RegisterDirectorActions();
     director = new GameDirector();
     AddScene<SceneIntro>(*director, scenes, sceneIntro);
     AddScene<SceneTitle>(*director, scenes, sceneTitle);

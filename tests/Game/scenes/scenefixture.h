@@ -9,7 +9,6 @@
 #include "Game/core/players.h"
 #include "Game/core/sceneref.h"
 #include "Game/director/actionfixture.h"
-#include "Game/director/actionregistry.h"
 #include "Game/effects/support/soundlog.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Resources/rawresource.h"
