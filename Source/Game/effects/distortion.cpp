@@ -358,7 +358,8 @@ void Distortion::DrawStrips(const VertexReservation& reservation, std::int32_t p
 
 void Distortion::WarpTowardPoints(const MemPodPool<Vector2>& targets, float radius)
 {
-    if (targets.count == 0)
+    // A grid that never set up (no picture) has no points to bend.
+    if (targets.count == 0 || points.count == 0)
         return;
     const float drawnWidth = DrawnCellWidth();
     const float drawnHeight = DrawnCellHeight();

@@ -280,4 +280,13 @@ TEST_F(DistortionTest, WarpPullsFarPointsTowardTheTarget)
     EXPECT_NEAR(Point(2, 2).dx, -0.75f * (std::sqrt(80000.0f) - radius) * std::sqrt(0.5f) / 2, 1e-3f);
 }
 
+TEST_F(DistortionTest, AGridThatNeverSetUpIsNotWarped)
+{
+    distortion.Setup(nullptr, Rect(64, 64), Distortion::typeStill, 4, 4);
+    MemPodPool<Vector2> targets;
+    targets.PushBack(Vector2{10, 10});
+    distortion.WarpTowardPoints(targets, 50);
+    EXPECT_EQ(distortion.points.count, 0);
+}
+
 } // namespace
