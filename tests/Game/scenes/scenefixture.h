@@ -42,7 +42,6 @@ protected:
         std::replace(data.begin(), data.end(), '/', '\\');
         const std::uint8_t digest[GameSave::digestSize] = {};
         store.Init(data.c_str(), 1, digest, digest);
-        RegisterDirectorActions();
         PostSceneRequest(SceneRef());
         globalRng.Seed(rngSeed);
         Players::Instance()->CreatePlayer(0, u"tester");
