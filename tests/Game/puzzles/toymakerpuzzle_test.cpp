@@ -1,12 +1,13 @@
 #include "Game/puzzles/toymakerpuzzle.h"
 
-#include "Game/effects/effecthelpers.h"
 #include "puzzleharness.h"
+#include "support/screensizes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -30,6 +31,8 @@ class ToyMakerPuzzleTest : public PuzzleHarness {
 protected:
     void SetUp() override
     {
+        // The camera's projection spans the display.
+        ScreenSizes::Set(1280, 768, 1280, 768);
         AddTexture("puzzle.background", 1280, 768);
         AddTexture("puzzle.key", 128, 64);
         AddTexture("puzzle.plate", 768, 512);
@@ -106,11 +109,13 @@ TEST_F(ToyMakerPuzzleTest, TheFrontFacesAreHitInsideTheirScreenBoxes)
 TEST_F(ToyMakerPuzzleTest, TheDrawnFrontFacesLieWhereTheyAreHit)
 {
     Playing();
-    // The faces are drawn from the block art through the camera's view.
-    const ITexture* blocks = FindTexture("puzzle.blocks");
-    const auto faceDraw = std::find_if(draws.begin(), draws.end(),
-                                       [blocks](const RecordingShaderManager::Draw& draw) { return draw.texture == blocks; });
-    ASSERT_NE(faceDraw, draws.end()) << "no face drawn";
+    // The faces are the draws through the camera's view, unlike the background's.
+    ASSERT_FALSE(draws.empty());
+    const RecordingShaderManager::Draw* faceDraw = nullptr;
+    for (const RecordingShaderManager::Draw& draw : draws)
+        if (std::memcmp(&draw.view, &draws[0].view, sizeof(Matrix4)) != 0)
+            faceDraw = &draw;
+    ASSERT_NE(faceDraw, nullptr) << "no face drawn";
     for (int i = 0; i < ToyMakerPuzzle::blockCount; ++i) {
         const Sprite& front = Block(i).faces[0];
         float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
