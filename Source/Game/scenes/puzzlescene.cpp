@@ -33,6 +33,7 @@
 #include "Game/puzzles/spidercavepuzzle.h"
 #include "Game/puzzles/spiderlingpuzzle.h"
 #include "Game/puzzles/toymakerpuzzle.h"
+#include "Game/puzzles/toyshelfpuzzle.h"
 #include "Game/puzzles/wandpuzzle.h"
 #include "Game/scenes/lastpathpart.h"
 #include "Game/scenes/scenesteps.h"
@@ -74,7 +75,7 @@ const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
     {u"Game/Puzzle/RobotDogParts", MakePuzzleOf<RobotDogPartsPuzzle>},
     {u"Game/Puzzle/Thread", MakePuzzleOf<MatchingPuzzle>},
     {u"Game/Puzzle/ToyMaker", MakePuzzleOf<ToyMakerPuzzle>},
-    {u"Game/Puzzle/ToyShelf", nullptr},
+    {u"Game/Puzzle/ToyShelf", MakePuzzleOf<ToyShelfPuzzle>},
     {u"Game/Puzzle/Spiderlings", MakePuzzleOf<SpiderlingPuzzle>},
     {u"Game/Puzzle/Zeppelin", nullptr},
     {u"Bonus/Puzzle/Cauldron", MakePuzzleOf<CauldronPuzzle>},
