@@ -34,6 +34,7 @@
 #include "Game/puzzles/spiderlingpuzzle.h"
 #include "Game/puzzles/toymakerpuzzle.h"
 #include "Game/puzzles/wandpuzzle.h"
+#include "Game/puzzles/zeppelinpuzzle.h"
 #include "Game/scenes/lastpathpart.h"
 #include "Game/scenes/scenesteps.h"
 #include "Port/w32/virtualkeys.h"
@@ -76,7 +77,7 @@ const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
     {u"Game/Puzzle/ToyMaker", MakePuzzleOf<ToyMakerPuzzle>},
     {u"Game/Puzzle/ToyShelf", nullptr},
     {u"Game/Puzzle/Spiderlings", MakePuzzleOf<SpiderlingPuzzle>},
-    {u"Game/Puzzle/Zeppelin", nullptr},
+    {u"Game/Puzzle/Zeppelin", MakePuzzleOf<ZeppelinPuzzle>},
     {u"Bonus/Puzzle/Cauldron", MakePuzzleOf<CauldronPuzzle>},
     {u"Bonus/Puzzle/SpiderCave", MakePuzzleOf<SpiderCavePuzzle>},
     {u"Bonus/Puzzle/Wand", MakePuzzleOf<WandPuzzle>},
