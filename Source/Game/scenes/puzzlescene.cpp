@@ -35,6 +35,7 @@
 #include "Game/puzzles/toymakerpuzzle.h"
 #include "Game/puzzles/toyshelfpuzzle.h"
 #include "Game/puzzles/wandpuzzle.h"
+#include "Game/puzzles/zeppelinpuzzle.h"
 #include "Game/scenes/lastpathpart.h"
 #include "Game/scenes/scenesteps.h"
 #include "Port/w32/virtualkeys.h"
@@ -77,7 +78,7 @@ const std::array<PuzzleScene::PuzzleRow, 25> PuzzleScene::puzzles = {{
     {u"Game/Puzzle/ToyMaker", MakePuzzleOf<ToyMakerPuzzle>},
     {u"Game/Puzzle/ToyShelf", MakePuzzleOf<ToyShelfPuzzle>},
     {u"Game/Puzzle/Spiderlings", MakePuzzleOf<SpiderlingPuzzle>},
-    {u"Game/Puzzle/Zeppelin", nullptr},
+    {u"Game/Puzzle/Zeppelin", MakePuzzleOf<ZeppelinPuzzle>},
     {u"Bonus/Puzzle/Cauldron", MakePuzzleOf<CauldronPuzzle>},
     {u"Bonus/Puzzle/SpiderCave", MakePuzzleOf<SpiderCavePuzzle>},
     {u"Bonus/Puzzle/Wand", MakePuzzleOf<WandPuzzle>},

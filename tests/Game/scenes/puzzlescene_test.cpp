@@ -99,7 +99,7 @@ protected:
                    "<Keys type=\"puzzle\" path=\"Game/Puzzle/Keys\"/>"
                    "<LowBirds type=\"puzzle\" path=\"game/puzzle/birds\"/>"
                    "<Birds type=\"puzzle\" path=\"Game/Puzzle/Birds\"/>"
-                   "<Zeppelin type=\"puzzle\" path=\"Game/Puzzle/Zeppelin\"/>"
+                   "<Unbuilt type=\"puzzle\" path=\"Game/Puzzle/Nowhere\"/>"
                    "</Throne>");
         state.NextLocation(WideString(u"Throne"));
         state.CommitNavigation();
@@ -379,7 +379,7 @@ TEST_F(PuzzleSceneTest, TheInstructionsAreNamedAfterTheLastPartOfThePath)
 
 TEST_F(PuzzleSceneTest, ASceneWithoutAPuzzleLeavesAtOnce)
 {
-    for (const char* name : {"LowBirds", "Zeppelin", "Nowhere"}) {
+    for (const char* name : {"LowBirds", "Unbuilt", "Nowhere"}) {
         SCOPED_TRACE(name);
         state.CommitNavigation();
         PostSceneRequest(SceneRef());
