@@ -17,7 +17,7 @@
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/scenes/scenesteps.h"
-#include "Game/setpieces/specialactions.h"
+#include "Game/setpieces/storyactions.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Win32/clock.h"
 

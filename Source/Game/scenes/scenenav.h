@@ -2,7 +2,7 @@
 // The navigation scene: the illustrated location the player walks through. Entering it
 // completes the location on the first visit, shows its scene description over its
 // background, builds its actions (the linked action and zoom scenes, and the battles and
-// special actions matched by class name), sets up its story set pieces, ambient effects,
+// story actions matched by class name), sets up its story set pieces, ambient effects,
 // in-game panel with the inventory bar, tutorial and objectives banner, and starts its
 // ambience. Each frame it updates all of them in a fixed order, takes the items the
 // actions award and draws the location.
@@ -48,7 +48,7 @@ class SceneNav : public IGameScene {
 public:
     static constexpr std::int32_t inSceneActions = 50;
     static constexpr std::int32_t zoomActions = 20;
-    static constexpr std::int32_t actionCount = inSceneActions + zoomActions + 8; // the special ones last
+    static constexpr std::int32_t actionCount = inSceneActions + zoomActions + 8; // the story ones last
     static constexpr std::int32_t highlightCount = 50;
     static constexpr float highlightDepth = 50;
     static constexpr float backgroundDepth = -300;

@@ -1,4 +1,4 @@
-#include "Game/setpieces/specialactions.h"
+#include "Game/setpieces/storyactions.h"
 
 #include "Strevan/Common/vector.h"
 

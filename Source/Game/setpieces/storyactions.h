@@ -1,5 +1,5 @@
 #pragma once
-// The story's special actions, matched to the scene definition by class name. Until their
+// The story's own actions, matched to the scene definition by class name. Until their
 // own behaviour is written each works as the plain action it derives from.
 #include "Game/director/actioninscene.h"
 #include "Game/director/actionzoom.h"
