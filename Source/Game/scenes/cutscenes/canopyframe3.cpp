@@ -20,8 +20,6 @@ void CanopyFrame3::Load(float newStart, float newEnd)
 
 void CanopyFrame3::Update(float seconds)
 {
-    if (sprites.count == 0)
-        return; // never loaded: no figures to move
     const float p = Progress();
     const float t = LocalTime();
     timer += seconds;

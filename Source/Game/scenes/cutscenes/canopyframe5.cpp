@@ -164,8 +164,6 @@ void CanopyFrame5::BuildVeil(float t)
 
 void CanopyFrame5::Update(float seconds)
 {
-    if (sprites.count == 0)
-        return; // never loaded: no figures to move
     const float p = Progress();
     const float t = LocalTime();
     timer += seconds;

@@ -32,8 +32,6 @@ void CanopyFrame6::Load(float newStart, float newEnd)
 
 void CanopyFrame6::Update(float seconds)
 {
-    if (sprites.count == 0)
-        return; // never loaded: no figures to move
     const float p = Progress();
     const float t = LocalTime();
     timer += seconds;

@@ -117,8 +117,6 @@ void CanopyFrame7::BuildRibbon(std::int32_t i, float t, float a, const Vector3& 
 
 void CanopyFrame7::Update(float seconds)
 {
-    if (sprites.count == 0)
-        return; // never loaded: no figures to move
     const float p = Progress();
     const float t = LocalTime();
     timer += seconds;

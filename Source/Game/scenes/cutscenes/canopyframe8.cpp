@@ -141,8 +141,6 @@ void CanopyFrame8::BuildRibbon(std::int32_t r, float t, float a)
 
 void CanopyFrame8::Update(float seconds)
 {
-    if (sprites.count == 0)
-        return; // never loaded: no figures to move
     const float p = Progress();
     const float t = LocalTime();
     timer += seconds;

@@ -160,7 +160,9 @@ void Cutscene::Update(float seconds)
         QueueDueLines();
     for (std::int32_t i = 0; i < frames.count; ++i) {
         frames[i]->SetTime(clock);
-        frames[i]->Update(seconds);
+        // A frame no panel loaded has no figures to move.
+        if (frames[i]->sprites.count > 0)
+            frames[i]->Update(seconds);
     }
     if (state == statePlaying && clock > lastEnd - fadeOutSeconds) {
         state = stateFadingOut;
