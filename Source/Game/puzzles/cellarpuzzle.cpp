@@ -132,8 +132,8 @@ void CellarPuzzle::HandleInput()
         }
     }
     if (hoveredTile >= 0) {
-        if (hoveredTile != lastHovered && CountPlayingSample("sfx.select", hoverSoundSeconds) == 0)
-            PlaySfxEx("sfx.select", hoverVolume, centrePan, 0);
+        if (hoveredTile != lastHovered)
+            PlaySfxOnce("sfx.select", hoverVolume, hoverSoundSeconds);
         cursor = tileCursor;
         if (mouse->WasPressed(MouseDevice::buttonLeft)) {
             busyState = hoveredTile;

@@ -198,8 +198,8 @@ bool RabbitHolePuzzle::PointAtPiece(std::int32_t i, std::int32_t previous, float
     const float dx = x - piece.x;
     const float dy = y - piece.y;
     if (dx * dx + dy * dy <= pieceRadius * pieceRadius) {
-        if (previous != i && CountPlayingSample("sfx.select", selectRepeat) == 0)
-            PlaySfxEx("sfx.select", selectVolume, centrePan, 0);
+        if (previous != i)
+            PlaySfxOnce("sfx.select", selectVolume, selectRepeat);
         piece.arrow.Show();
         hovered = i;
         if (mouse->WasPressed(MouseDevice::buttonLeft))

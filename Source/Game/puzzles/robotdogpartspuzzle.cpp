@@ -173,8 +173,8 @@ void RobotDogPartsPuzzle::PickPart(float x, float y, std::int32_t lastHovered)
         if (part.state != RobotDogPartsPuzzleItem::loose || !part.HitTest(x, y))
             continue;
         hoveredPart = i;
-        if (i != lastHovered && CountPlayingSample("sfx.pickup", pickupGuard) == 0)
-            PlaySfxEx("sfx.pickup", pickupVolume, centrePan, 0);
+        if (i != lastHovered)
+            PlaySfxOnce("sfx.pickup", pickupVolume, pickupGuard);
         if (mouse->WasPressed(MouseDevice::buttonLeft)) {
             busyState = i;
             dragTime = 0;

@@ -211,8 +211,8 @@ void RobotDogPuzzle::PickBone(std::int32_t previous, float x, float y)
         RobotDogBone& bone = bones[i];
         if (!boneMask->HitTestEx(x, y, bone.x, bone.y, 1, 1, bone.angle, bone.mirrored != 0, maskThreshold))
             continue;
-        if (previous != i && CountPlayingSample("sfx.pickup", pickupRepeat) == 0)
-            PlaySfxEx("sfx.pickup", pickupVolume, centrePan, 0);
+        if (previous != i)
+            PlaySfxOnce("sfx.pickup", pickupVolume, pickupRepeat);
         hovered = i;
         if (mouse->WasPressed(MouseDevice::buttonLeft)) {
             dragClock = 0;

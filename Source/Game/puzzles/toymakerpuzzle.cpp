@@ -121,8 +121,8 @@ void ToyMakerPuzzle::HandleInput()
         for (std::int32_t i = 0; i < blocks.count; ++i) {
             if (!blocks[i].HitTest(x, y))
                 continue;
-            if (i != lastHovered && CountPlayingSample("sfx.rotate", hoverGuardSeconds) == 0)
-                PlaySfxEx("sfx.rotate", 0.2f, centrePan, 0);
+            if (i != lastHovered)
+                PlaySfxOnce("sfx.rotate", 0.2f, hoverGuardSeconds);
             hovered = i;
             wanted = interactCursor;
             if (mouse->WasPressed(MouseDevice::buttonLeft)) {

@@ -287,8 +287,8 @@ void WandPuzzle::HandleInput()
         if (state != 1 || tokens[corner.token].state != WandPuzzleItem::resting || !box.Contains(x, y))
             continue;
         hoveredCorner = i;
-        if (i != lastHovered && CountPlayingSample("sfx.select", selectGuard) == 0)
-            PlaySfxEx("sfx.select", selectVolume, centrePan, 0);
+        if (i != lastHovered)
+            PlaySfxOnce("sfx.select", selectVolume, selectGuard);
         if (mouse->WasPressed(MouseDevice::buttonLeft))
             ClickCorner(i);
     }
