@@ -6,6 +6,7 @@
 #include "Game/core/sceneref.h"
 #include "Game/core/startupconfig.h"
 #include "Game/gameui/mapoutline.h"
+#include "Game/scenes/puzzlescene.h"
 #include "Engine/path.h"
 #include "Strevan/Common/filepath.h"
 #include "Strevan/Common/stringconversion.h"
@@ -117,6 +118,24 @@ protected:
         return names;
     }
 
+    // The names a group's scenes can find: its own and those loaded with every group. A name
+    // the group lists again is a fault.
+    static std::set<std::string> NamesHeldBy(const char16_t* groupPath)
+    {
+        std::set<std::string> held = IndexedNames();
+        const XmlNode* group = GetResourceIndex().FindPath(groupPath);
+        if (!group) {
+            ADD_FAILURE() << "no group " << Narrow(groupPath);
+            return held;
+        }
+        for (std::int32_t i = 0; i < group->GetChildCount(); ++i) {
+            if (const char16_t* name = group->GetChild(i)->GetAttribute(u"name")) {
+                EXPECT_TRUE(held.insert(Narrow(name)).second) << Narrow(name) << " is listed twice";
+            }
+        }
+        return held;
+    }
+
     // The resource group a scene of the definition is entered with.
     XmlNode* GroupOf(const SceneInfo& scene)
     {
@@ -220,6 +239,45 @@ TEST_F(DemoContent, GameDefinitionLoadsWithAGroupForEveryScene)
     }
     for (const char16_t* event : {u"GateOpen", u"HobDone"})
         EXPECT_FALSE(state.IsEventSet(WideString(event))) << Narrow(event);
+}
+
+// The puzzle host's table is reached whole: the workshop holds one cabinet for each game
+// row and the throne room the test bed's row, and neither links a puzzle the host lacks.
+TEST_F(DemoContent, EveryPuzzleRowIsLinkedOnce)
+{
+    GameState state;
+    ASSERT_NO_THROW(state.LoadDefinition("standard"));
+    const auto puzzlesLinkedFrom = [&state](const char16_t* location) {
+        std::multiset<std::string> paths;
+        const SceneInfo* from = state.FindScene(WideString(location));
+        EXPECT_NE(from, nullptr) << Narrow(location);
+        for (std::int32_t i = 0; from && i < from->links.count; ++i) {
+            const SceneInfo* to = state.FindScene(from->links[i].name);
+            if (to && to->kind == sceneKindPuzzle)
+                paths.insert(Narrow(to->path.data));
+        }
+        return paths;
+    };
+    const std::multiset<std::string> throne = puzzlesLinkedFrom(u"throne");
+    std::multiset<std::string> reached = puzzlesLinkedFrom(u"workshop");
+    reached.insert(throne.begin(), throne.end());
+
+    std::multiset<std::string> rows;
+    for (const PuzzleScene::PuzzleRow& row : PuzzleScene::puzzles)
+        rows.insert(Narrow(row.path));
+    EXPECT_EQ(reached, rows);
+    EXPECT_EQ(throne, std::multiset<std::string>{"Game/Puzzle/Demo"});
+}
+
+// The zeppelin's frame finds every picture and sound it asks for.
+TEST_F(DemoContent, ZeppelinGroupHoldsWhatThePuzzleUses)
+{
+    const std::set<std::string> held = NamesHeldBy(u"Resources/Game/Puzzle/Zeppelin");
+    for (const char* name :
+         {"puzzle.background", "puzzle.cover0", "puzzle.cover1", "puzzle.dog", "puzzle.head", "puzzle.tail",
+          "puzzle.tailmask", "puzzle.parts", "puzzle.partglows", "lightbeam", "sfx.drop", "sfx.pickup",
+          "sfx.tinbotbark", "sfx.engine"})
+        EXPECT_EQ(held.count(name), 1u) << name;
 }
 
 // Help and reject attributes name a variable of the string table.
@@ -482,17 +540,9 @@ TEST_F(DemoContent, CutsceneGroupsHoldWhatTheStoryPanelsUse)
           "glow", "hint_ribbon", "snow", "star5", "lightbeam", "lightbeam2", "sfx.ambience", "lightning3",
           "flare7"}},
     };
-    const std::set<std::string> everywhere = IndexedNames();
     for (const Story& story : stories) {
         SCOPED_TRACE(Narrow(story.group));
-        const XmlNode* group = GetResourceIndex().FindPath(story.group);
-        ASSERT_NE(group, nullptr);
-        std::set<std::string> held = everywhere;
-        for (std::int32_t i = 0; i < group->GetChildCount(); ++i) {
-            if (const char16_t* name = group->GetChild(i)->GetAttribute(u"name")) {
-                EXPECT_TRUE(held.insert(Narrow(name)).second) << Narrow(name) << " is listed twice";
-            }
-        }
+        const std::set<std::string> held = NamesHeldBy(story.group);
         for (const std::string& name : story.names)
             EXPECT_EQ(held.count(name), 1u) << name;
     }

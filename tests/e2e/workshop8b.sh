@@ -1,0 +1,12 @@
+# The workshop's zeppelin engine frame: the tin dog woken, the parts tipped out of their
+# crate and packed into the frame's grid by its one fill; the workshop back.
+before() {
+    prepare --player 0 demo --location workshop
+}
+after() {
+    # A free cell of the frame under part 4, once packed.
+    check shot packed.bmp 1280 768 552 382 a05a3c
+    check shot workshop8b.bmp 1280 768 640 300 6b5a48
+    check progress ./orvendel --location workshop --complete-interaction puzzle_zeppelin Robot \
+        --complete-interaction puzzle_zeppelin Parts --complete-interaction puzzle_zeppelin Puzzle --puzzles 1 0
+}
