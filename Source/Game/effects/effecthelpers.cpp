@@ -20,6 +20,13 @@ void SetWholeImage(Sprite& sprite, ITexture* texture)
     sprite.SetFrame(0);
 }
 
+void SetWholeImageOrHide(Sprite& sprite, const char* name)
+{
+    ITexture* picture = FindTexture(name);
+    SetWholeImage(sprite, picture);
+    sprite.SetVisible(picture != nullptr);
+}
+
 void SetGridImage(Sprite& sprite, ITexture* texture, std::int32_t cellWidth, std::int32_t cellHeight,
                   std::int32_t frames, std::int32_t columns, std::int32_t rows)
 {

@@ -32,6 +32,8 @@ Font* FindFont(const char* name);
 // The whole texture becomes the sprite's one frame; without one, an untextured 32 x 32
 // frame.
 void SetWholeImage(Sprite& sprite, ITexture* texture);
+// The named picture, whole, as the sprite's one frame; without it the sprite is hidden.
+void SetWholeImageOrHide(Sprite& sprite, const char* name);
 // The texture cut in cells of that size from its top-left corner: frames laid out in
 // columns x rows; frame 0 selected.
 void SetGridImage(Sprite& sprite, ITexture* texture, std::int32_t cellWidth, std::int32_t cellHeight,

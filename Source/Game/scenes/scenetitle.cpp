@@ -35,11 +35,9 @@ constexpr float musicFadeOutSeconds = 0.5f;
 // The picture, whole, anchored; hidden without one.
 void SetupPicture(Sprite& sprite, const char* name, float anchorX, float anchorY, float x, float y)
 {
-    ITexture* picture = FindTexture(name);
-    SetWholeImage(sprite, picture);
+    SetWholeImageOrHide(sprite, name);
     sprite.SetAnchor(anchorX, anchorY);
     sprite.SetPosition(x, y, 0);
-    sprite.SetVisible(picture != nullptr);
 }
 
 } // namespace

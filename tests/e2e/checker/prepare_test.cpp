@@ -224,6 +224,20 @@ TEST_F(PrepareProgressTest, ProgressChecksAnInteractionIsDone)
     ExpectProgress("no name", {"--complete-interaction", "Yard"}, 2, "bad option --complete-interaction");
 }
 
+TEST_F(PrepareProgressTest, ProgressChecksAHighScoreRowAndTheExtras)
+{
+    std::string error;
+    ASSERT_TRUE(Prepare({}, error)) << error;
+    Players& all = Start();
+    ExpectProgress("no score yet", {"--high-score", "demo"}, 1, "no high score of demo");
+    ExpectProgress("locked", {"--extras-unlocked"}, 1, "the extras are locked");
+    all.InsertHighScore(u"demo", 3725, 90);
+    all.SetExtrasUnlocked(true);
+    ExpectProgress("a finished game", {"--high-score", "demo", "--extras-unlocked"}, 0, "");
+    ExpectProgress("another name", {"--high-score", "Demo"}, 1, "no high score of Demo");
+    ExpectProgress("no name", {"--high-score"}, 2, "bad option --high-score");
+}
+
 TEST(ReadPrepareOptions, BadOptionsSayWhatIsWrong)
 {
     const std::pair<Arguments, const char*> cases[] = {

@@ -137,6 +137,16 @@ int CheckProgressOptions(Players& players, GameState& state, int count, char** a
             if (stats.journalEntriesKnown <= 0 || stats.journalEntriesRead != stats.journalEntriesKnown)
                 Mismatch("journal entries read " + std::to_string(stats.journalEntriesRead) + " of "
                          + std::to_string(stats.journalEntriesKnown) + " known");
+        } else if (option == "--high-score" && value(1)) {
+            bool listed = false;
+            for (std::uint32_t row = 0; row < Players::highScoreCount; ++row)
+                listed |= WideString(players.GetHighScoreName(row)).Equals(Wide(value(1)));
+            if (!listed)
+                Mismatch(std::string("no high score of ") + value(1));
+            ++at;
+        } else if (option == "--extras-unlocked") {
+            if (!players.IsExtrasUnlocked())
+                Mismatch("the extras are locked");
         } else {
             std::fprintf(stderr, "democheck: bad option %s\n", option.c_str());
             return 2;
