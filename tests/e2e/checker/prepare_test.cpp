@@ -238,6 +238,20 @@ TEST_F(PrepareProgressTest, ProgressChecksAHighScoreRowAndTheExtras)
     ExpectProgress("no name", {"--high-score"}, 2, "bad option --high-score");
 }
 
+// A bonus chapter begun: its location is in the game state of mode 1 only.
+TEST_F(PrepareProgressTest, ProgressReadsTheGameStateOfTheModeGiven)
+{
+    host.AddDocument("bonus", Definition("<Camp type=\"nav\" path=\"Bonus/Nav/Camp\"/>"));
+    std::string error;
+    ASSERT_TRUE(Prepare({"--mode", "1", "--location", "Camp"}, error)) << error;
+    Start();
+    ExpectProgress("the standard game", {"--location", "Camp"}, 1, "location is \"\", not Camp");
+    ExpectProgress("the bonus chapter", {"--mode", "1", "--location", "Camp"}, 0, "");
+    ExpectProgress("the bonus chapter, elsewhere", {"--mode", "1", "--location", "Gate"}, 1,
+                   "location is \"Camp\", not Gate");
+    ExpectProgress("no such mode", {"--mode", "3", "--location", "Camp"}, 2, "bad option --mode");
+}
+
 TEST(ReadPrepareOptions, BadOptionsSayWhatIsWrong)
 {
     const std::pair<Arguments, const char*> cases[] = {

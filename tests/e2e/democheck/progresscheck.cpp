@@ -53,7 +53,13 @@ int CheckProgressOptions(Players& players, GameState& state, int count, char** a
         };
         int acquired = 0, held = 0, slot = 0, difficulty = 0, hints = 0, flag = 0, finished = 0, skipped = 0;
         double volume = 0;
-        if (option == "--player" && value(2) && ReadNumber(value(1), 0, Players::maxPlayers - 1, slot)) {
+        if (int mode = 0; option == "--mode" && value(1) && ReadNumber(value(1), 0, 2, mode)) {
+            // The options after it read that mode's statistics and game state.
+            players.GetCurrentProfile().SetMode(mode);
+            if (CheckProgressOptions(players, GetGameStateOfMode(mode), count - at - 2, args + at + 2) == 2)
+                return 2;
+            break;
+        } else if (option == "--player" && value(2) && ReadNumber(value(1), 0, Players::maxPlayers - 1, slot)) {
             PlayerProfile& player = players.GetPlayer(slot);
             NarrowString name;
             WideToNarrow(WideString(player.GetStats()->name), name);

@@ -6,6 +6,7 @@
 //                    [--hints-used n] [--puzzles finished skipped] [--journal-read]
 //                    [--best-time slot] [--tutorial-answered] [--tutorial-flag i]
 //                    [--high-score name] [--extras-unlocked]
+//                    [--mode n (the options after it read game mode n's statistics and state)]
 // The current player (its slot and exact name, its difficulty), its saved progress and
 // the players' options, read through the game's own load, against the expectations (a
 // volume within 0.01; the hints used and the puzzles finished, and of them skipped, in the

@@ -1,0 +1,86 @@
+#pragma once
+// The extras screen and its pages in a test: the scene fixture with the screen's fonts
+// (monospace, "font_dialogbody" 20 pixels a character, the others 10), pictures, sounds
+// and texts, and the bonus chapter's scenes in the definition of game mode 1.
+#include "Engine/spritevertex.h"
+#include "Strevan/Common/stringvar.h"
+#include "Strevan/Graphics/fontfixture.h"
+#include "scenefixture.h"
+
+#include <string>
+#include <vector>
+
+class ExtrasFixture : public SceneFixture {
+protected:
+    static constexpr float bodyCharacterWidth = 20;
+
+    ExtrasFixture()
+    {
+        shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 16, 1);
+        for (const char* name : {"font_titlebutton", "font_dialogheader", "font_talking", "font_subtitle2"})
+            AddFont(name, 10);
+        AddFont("font_dialogbody", bodyCharacterWidth);
+        AddTexture("background", 1280, 768);
+        AddTexture("book", 512, 256);
+        AddTexture("bookicons", 480, 96);
+        AddTexture("ribbon", 256, 64);
+        AddTexture("varrokhead", 256, 256);
+        for (const char* name : {"sfx.mouseover", "sfx.mouseclick", "sfx.buttonover", "sfx.buttonclick"})
+            AddSound(name);
+        for (const auto& [name, value] : std::vector<std::pair<const char16_t*, const char16_t*>>{
+                 {u"ExtraMenu_Main", u"Extras"},
+                 {u"ExtraMenu_Scores", u"High scores"},
+                 {u"ExtraMenu_Bonus", u"Bonus chapter"},
+                 {u"ExtraMenu_Novel", u"The novel"},
+                 {u"ExtraLocked", u"Finish the game first."},
+                 {u"Button_Back", u"Back"},
+                 {u"HourFormat", u"$(SVHours) h"},
+                 {u"MinuteFormat", u"$(SVMinutes) min"},
+                 {u"AccuracyFormat", u"$(SVAccuracy)%"},
+                 {u"SV_PrevExtrasMenu", u""},
+             })
+            DefineStringVar(name, value);
+        for (int column = 1; column <= 5; ++column) {
+            WideString name;
+            name.Format(u"ScoresHeader%d", column);
+            const std::u16string value = u"Head" + std::u16string(1, static_cast<char16_t>(u'0' + column));
+            DefineStringVar(name.data, value.c_str());
+        }
+        LoadScenes("");
+        host.Load(GetGameStateOfMode(1),
+                  Definition("<storyscene3 type=\"cutscene\" path=\"Cutscenes/Story3\"/>"
+                             "<bonusgate type=\"nav\" path=\"Bonus/Nav/Gate\"/>"),
+                  "bonus");
+        GetGameStateOfMode(1).Reset();
+    }
+
+    void AddFont(const char* name, float advance)
+    {
+        std::vector<GlyphFileRecord> glyphs;
+        for (char16_t code = u' '; code <= u'~'; ++code)
+            glyphs.push_back(GlyphRecord(code, advance));
+        glyphs.push_back(GlyphRecord(u'\u00E9', advance));
+        host.loader.AddResource(LoadFont(FontContents(glyphs), name).release());
+    }
+
+    // The previous scene, then the extras as the current one.
+    static void CameFrom(std::int32_t scene)
+    {
+        ShiftSceneRefs(SceneRef(scene, u"Resources/Somewhere"));
+        ShiftSceneRefs(SceneRefExtras);
+    }
+
+    // The key goes down in the next frame, which runs.
+    void PressAndRun(IScene& scene, int key)
+    {
+        Press(key);
+        RunFrame(scene);
+    }
+
+    static std::u16string Expanded(const char16_t* variable)
+    {
+        WideString text;
+        ExpandStringVar(variable, text);
+        return std::u16string(text.data, text.count);
+    }
+};
