@@ -4,6 +4,6 @@ before() {
     prepare --interaction village_yard TakeKey --interaction village_yard OpenGate --location throne
 }
 after() {
-    check shot secondrun.bmp 1280 768 1000 300 5b2c6f
+    check shot secondrun.bmp 1280 768 950 300 5b2c6f
     check progress ./orvendel --item Key 1 0 --event GateOpen --location throne
 }

@@ -13,23 +13,17 @@
 #include "Game/core/xmlattributes.h"
 #include "Game/director/actioninscene.h"
 #include "Game/director/actionzoom.h"
-#include "Game/director/zonehelper.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/scenes/scenesteps.h"
 #include "Game/setpieces/storyactions.h"
-#include "Port/w32/virtualkeys.h"
 #include "Strevan/Win32/clock.h"
+#include "Strevan/Win32/fmodsound.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
-
-bool IsTravelKind(std::int32_t kind)
-{
-    return kind == sceneKindNavigation || kind == sceneKindHiddenObject || kind == sceneKindPuzzle;
-}
 
 const WideString round2(u"Round2");
 
@@ -106,6 +100,7 @@ void SceneNav::SceneEnter()
 
     SetupSetPieces();
     LoadActions();
+    RefreshHighlights();
     ResetFrameRateAverage();
 }
 
@@ -252,128 +247,6 @@ void SceneNav::LoadActions()
 
 void SceneNav::SceneExit() { ambient.Stop(); }
 
-std::vector<IAction*> SceneNav::OrderedActions() const
-{
-    std::vector<IAction*> ordered;
-    for (const std::unique_ptr<IAction>& action : actions)
-        if (action->IsActive())
-            ordered.push_back(action.get());
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](IAction* a, IAction* b) { return a->GetDepth() > b->GetDepth(); });
-    return ordered;
-}
-
-IAction* SceneNav::BusyAction(const std::vector<IAction*>& ordered)
-{
-    const auto busy = std::find_if(ordered.rbegin(), ordered.rend(), [](IAction* action) { return action->IsBusy(); });
-    return busy == ordered.rend() ? nullptr : *busy;
-}
-
-void SceneNav::HandleInput()
-{
-    GameState& game = *GetGameState();
-    if (!location || game.GetPendingLocation().count > 0)
-        return;
-    // The tutorial's question or a click on its skip text keeps the frame's input.
-    tutorial.HandleInput();
-    if (tutorial.IsShowing())
-        return;
-    // An open book takes Escape itself.
-    if (keyboard->WasPressed(VK_ESCAPE) && !panel.IsBusy()) {
-        OpenDialog(u"ConfirmMainMenu");
-        return;
-    }
-    const float x = static_cast<float>(mouse->GetAxis(MouseDevice::axisX));
-    const float y = static_cast<float>(mouse->GetAxis(MouseDevice::axisY));
-
-    // The panel first: in the frame of a drop the item is tried on the actions and goes
-    // home unless one of them used it up or keeps it in the hand.
-    panel.HandleInput();
-    if (panel.WasButtonClicked(UIPanel::menuButton)) {
-        OpenDialog(u"ConfirmMainMenu");
-        return;
-    }
-    PanelInventory& bar = *panel.GetInventoryPanel();
-    if (const std::optional<HeldItem> item = HeldItemAt(bar, x, y)) {
-        if (bar.GetHeldItem()) {
-            bar.ReturnHeldItem(OfferHeldItem(*item) != dropKeptInHand);
-            return;
-        }
-        bar.SetHeldItemOverTarget(IsOverTarget(*item));
-    }
-    // While the panel is in use or under the pointer, the links and decorations take nothing.
-    const bool panelTakesPointer = panel.IsBusy() || panel.IsMouseOver();
-    if (!panelTakesPointer && !bar.GetHeldItemInfo())
-        ambient.HandleInput();
-    // A busy action (an open zoom) alone takes the input; so does one that turns busy.
-    const std::vector<IAction*> ordered = OrderedActions();
-    IAction* busy = BusyAction(ordered);
-    for (IAction* action : ordered) {
-        if (!busy || busy == action)
-            action->HandleInput();
-        if (!busy && action->IsBusy())
-            busy = action;
-    }
-    for (IAction* action : ordered)
-        if (busy && busy != action)
-            action->StopHelpText();
-    if (mouse->WasPressed(MouseDevice::buttonLeft) && !busy && !panelTakesPointer)
-        FollowLinkAt(x, y);
-}
-
-bool SceneNav::IsOverTarget(const HeldItem& item) const
-{
-    const std::vector<IAction*> ordered = OrderedActions();
-    if (IAction* busy = BusyAction(ordered))
-        return busy->CanUseItem(item);
-    return std::any_of(ordered.begin(), ordered.end(), [&](IAction* action) { return action->CanUseItem(item); });
-}
-
-// A busy action (an open zoom) alone is offered the item; otherwise each in turn until
-// one takes or refuses it.
-std::int32_t SceneNav::OfferHeldItem(const HeldItem& item)
-{
-    std::vector<IAction*> ordered = OrderedActions();
-    if (IAction* busy = BusyAction(ordered))
-        ordered = {busy};
-    std::int32_t result = dropNotTaken;
-    for (IAction* action : ordered) {
-        result = action->UseItem(item);
-        if (result > dropNotTaken)
-            break;
-    }
-    return result;
-}
-
-// Among the links under the pointer, a hidden-object scene or puzzle still open wins
-// over a location, the deeper one first; a locked scene is not entered.
-void SceneNav::FollowLinkAt(float x, float y)
-{
-    GameState& game = *GetGameState();
-    const SceneLink* target = nullptr;
-    const SceneInfo* targetScene = nullptr;
-    for (std::int32_t i = 0; i < location->links.count; ++i) {
-        const SceneLink& link = location->links[i];
-        const SceneInfo* scene = game.FindScene(link.name);
-        if (!scene)
-            continue;
-        ZoneHelper zone;
-        zone.Set(&link.zone, link.mask.data);
-        if (!zone.HitTest(x, y))
-            continue;
-        const bool better = scene->kind == sceneKindNavigation
-            ? !target
-            : !scene->complete && !scene->locked
-                && (!target || targetScene->kind == sceneKindNavigation || targetScene->depth < scene->depth);
-        if (better) {
-            target = &link;
-            targetScene = scene;
-        }
-    }
-    if (target && IsTravelKind(targetScene->kind) && !targetScene->locked)
-        RequestNavigation(target->name);
-}
-
 bool SceneNav::IsZoomOpen() const
 {
     return std::any_of(actions.begin(), actions.end(), [](const std::unique_ptr<IAction>& action) {
@@ -387,6 +260,8 @@ void SceneNav::Update(const Timer& frame)
         return;
     const float seconds = FrameSeconds(frame);
     timer += seconds;
+    if (footstepChannel != -1 && !SoundSystem::Instance()->IsChannelPlaying(footstepChannel))
+        footstepChannel = -1;
     for (const std::unique_ptr<IAction>& action : actions)
         action->Update(seconds);
     if (state == stateEntered && timer > 0 && !IsMenuActive()) {
@@ -397,6 +272,7 @@ void SceneNav::Update(const Timer& frame)
     hintZone.Update(seconds);
     hintButton.Update(seconds);
     NoteNewJournalEntries(panel, timer);
+    RefreshHighlights();
 
     const bool zoomOpen = IsZoomOpen();
     const bool show = !zoomOpen && !panel.IsBusy() && !tutorial.IsActive();
@@ -418,6 +294,7 @@ void SceneNav::Update(const Timer& frame)
     UpdateSetPieces(seconds);
     tutorial.SetAllowed(!zoomOpen && !panel.IsBusy());
     tutorial.Update(seconds);
+    UpdateVoiceLines(seconds);
     TakePendingPickups(panel, pickups);
 }
 

@@ -4,8 +4,10 @@
 // background, builds its actions (the linked action and zoom scenes, and the battles and
 // story actions matched by class name), sets up its story set pieces, ambient effects,
 // in-game panel with the inventory bar, tutorial and objectives banner, and starts its
-// ambience. Each frame it updates all of them in a fixed order, takes the items the
-// actions award and draws the location.
+// ambience. Each frame it routes the input (scenenavinput.cpp: the panel, the held item,
+// the actions, the character lines and the links to travel by), updates all of them in a
+// fixed order, gives hints, highlights and idle lines (scenenavhints.cpp), takes the
+// items the actions award and draws the location.
 #include "Engine/effectmanager.h"
 #include "Engine/sceneview.h"
 #include "Engine/sprite.h"
@@ -38,11 +40,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class IAction;
 class KeyboardDevice;
 class MouseDevice;
+class PanelInventory;
 
 class SceneNav : public IGameScene {
 public:
@@ -55,6 +59,14 @@ public:
     static constexpr std::int32_t backgroundPreset = 5;
     static constexpr float ambientDepth = -199;
     static constexpr float panelDepth = 1000;
+    static constexpr float idleLineSeconds = 30;
+    static constexpr float shiverSilence = 2;      // of the voices before a shiver
+    static constexpr float characterSilence = 0.2f; // of the voices before a character's line
+    static constexpr float hintFailGuard = 0.5f;    // the fail sound plays again after this much of it
+    static constexpr float hintRadiusMin = 100;
+    static constexpr float hintRadiusMax = 120;
+    static constexpr float leprechaunHintSize = 256;
+    static constexpr std::int32_t highlightsErrorLine = 1763;
 
     static constexpr std::int32_t stateNone = -1; // no location
     static constexpr std::int32_t stateEntered = 0;
@@ -95,10 +107,17 @@ public:
     ForestGuardian forestGuardian;
     EnchantressCottage enchantressCottage;
     EnchantressHut enchantressHut;
+    SceneLink hoverLink; // the link under the pointer
     std::int32_t state = stateNone;
     float timer = 0; // seconds since entering, then since turning interactive
     float idleTimer = 0;
     bool idleLinePlayed = false;
+
+    // Shared by every visit: the effects channel of the last footstep (-1 none), and the
+    // seconds until the cold may make the heroine shiver again.
+    static inline std::int32_t footstepChannel = -1;
+    static inline float shiverTimer = 0;
+    static void ResetShiverTimer() { shiverTimer = 0; }
 
     SceneNav();
     ~SceneNav() override;
@@ -111,6 +130,20 @@ public:
     void HandleInput() override;
     void Update(const Timer& frame) override;
     void Render() override;
+
+    // Points the hint at the most useful open interaction of the location; with nothing
+    // to point at, showing says so with a sound, a sparkle and a line. Without showing
+    // only tells whether there is something left to do.
+    bool Hint(bool showing);
+    // Starts the idle highlight of each open hidden-object and puzzle link.
+    void RefreshHighlights();
+    // Leaves by the link: the storybook for the two book searches, else a travel with
+    // its footstep.
+    void Travel(const SceneLink& link);
+    // One step on the surface's sound, unless the last one still plays.
+    void PlayFootstep(const char* surface);
+    // The active actions, front-most first; equal depths keep their order.
+    std::vector<IAction*> OrderedActions() const;
 
 private:
     void SetupBackground();
@@ -126,13 +159,24 @@ private:
     // Whether some active action is busy with a zoom scene open.
     bool IsZoomOpen() const;
     void UpdateSetPieces(float seconds);
-    // The active actions, front-most first; equal depths keep their order.
-    std::vector<IAction*> OrderedActions() const;
     // The last of them that is busy; null for none.
     static IAction* BusyAction(const std::vector<IAction*>& ordered);
-    // Whether an action that would take the item lies under it.
-    bool IsOverTarget(const HeldItem& item) const;
-    // Returns what became of the item.
-    std::int32_t OfferHeldItem(const HeldItem& item);
-    void FollowLinkAt(float x, float y);
+    // The actions take the input, or the item in hand is offered to them; returns the
+    // busy action, which alone takes part.
+    IAction* HandleActions(const std::vector<IAction*>& ordered, IAction* busy, PanelInventory& bar,
+                           const std::optional<HeldItem>& held);
+    // Voice lines of the characters clicked at.
+    void PlayCharacterLines(float x, float y);
+    // The link under the pointer shows its cursor and name, and a click travels.
+    void HandleLinks(float x, float y, bool panelBusy, IAction* busy, bool held);
+    // Whether an open interaction with a cursor of the action scene lies under the point.
+    bool HitsOpenInteraction(const SceneInfo& scene, float x, float y) const;
+    void ShowLocationName(const SceneLink& link);
+    // The idle line and the cold shiver.
+    void UpdateVoiceLines(float seconds);
+    void UpdateShiver(float seconds);
+    // The hint's place for the candidate (without a leprechaun to point at).
+    static FRect HintRect(const InteractionInfo& candidate);
+    void StartHint(const FRect& zone);
+    void ReportNothingToHint();
 };
