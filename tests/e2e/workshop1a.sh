@@ -5,6 +5,6 @@ before() {
 }
 after() {
     # The workshop's bare wall.
-    check shot workshop.bmp 1280 768 640 300 6b5a48
+    check shot workshop.bmp 1280 768 80 300 6b5a48
     check progress ./orvendel --location workshop --complete-interaction puzzle_blacksmith Puzzle --puzzles 1 0
 }

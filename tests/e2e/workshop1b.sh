@@ -8,7 +8,7 @@ after() {
     check shot birdshome.bmp 1280 768 803 245 d35400
     # The tile in the chest's first cell (amber) shows once the lid is clicked.
     check shot chestopen.bmp 1280 768 475 345 f39c12
-    check shot workshop1b.bmp 1280 768 640 300 6b5a48
+    check shot workshop1b.bmp 1280 768 80 300 6b5a48
     check progress ./orvendel --location workshop --complete-interaction puzzle_birds Puzzle \
         --complete-interaction puzzle_birds TakeKey --complete-interaction puzzle_chest OpenLid --puzzles 1 0
 }

@@ -8,7 +8,7 @@ before() {
 after() {
     # The cauldron's floor beside the rim, beyond the reach of the drops' ripples.
     check shot cauldron.bmp 1280 768 1200 300 2b2420
-    check shot workshop3.bmp 1280 768 640 300 6b5a48
+    check shot workshop3.bmp 1280 768 80 300 6b5a48
     check progress ./orvendel --location workshop --complete-interaction puzzle_castledoor Puzzle \
         --complete-interaction puzzle_cellar Puzzle --complete-interaction puzzle_cauldron Element4 --puzzles 2 0
 }

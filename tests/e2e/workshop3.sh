@@ -7,7 +7,7 @@ before() {
 after() {
     # Through the doorway: the ice door's rock (5a6470) has given way to the cave.
     check differs cave.bmp 1280 768 1000 100 100 60 5a6470
-    check shot workshop3.bmp 1280 768 640 300 6b5a48
+    check shot workshop3.bmp 1280 768 80 300 6b5a48
     check progress ./orvendel --complete puzzle_icedoor --complete-interaction puzzle_icedoor Puzzle \
         --complete-interaction puzzle_distillery Puzzle --puzzles 1 0
 }

@@ -6,9 +6,9 @@ before() {
 after() {
     # The fountain's courtyard, its left pillar.
     check shot fountain.bmp 1280 768 200 300 8e9ba6
-    check shot workshop4.bmp 1280 768 640 300 6b5a48
+    check shot workshop4.bmp 1280 768 80 300 6b5a48
     check shot keys.bmp 1280 768 300 700 3a2c1e
     check shot thread.bmp 1280 768 300 700 2c3629
-    check shot workshop5.bmp 1280 768 640 300 6b5a48
+    check shot workshop5.bmp 1280 768 80 300 6b5a48
     check progress ./orvendel --location workshop --complete-interaction puzzle_fountain Puzzle --puzzles 1 0
 }

@@ -7,6 +7,6 @@ before() {
 after() {
     # The hall, and the book's page where its cover has faded.
     check shot eggs.bmp 1280 768 1200 200 3a2f4a 740 312 e8dcc0
-    check shot workshop6.bmp 1280 768 640 300 6b5a48
+    check shot workshop6.bmp 1280 768 80 300 6b5a48
     check progress ./orvendel --location workshop --complete find15_gepetto --complete puzzle_phoenix --puzzles 0 0
 }

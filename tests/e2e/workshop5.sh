@@ -12,7 +12,7 @@ after() {
     check shot rabbithole.bmp 1280 768 549 120 f39c12
     # The robot dog's open compartment beside the heap of bones, the tile gone.
     check shot robotdog.bmp 1280 768 600 260 2c3e50
-    check shot workshop5.bmp 1280 768 640 300 6b5a48
+    check shot workshop5.bmp 1280 768 80 300 6b5a48
     check progress ./orvendel --location workshop --complete-interaction puzzle_pinocchio Card4 \
         --event CottagePaintingMoved --puzzles 2 1
 }

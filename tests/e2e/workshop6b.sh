@@ -8,7 +8,7 @@ after() {
     check shot blocks.bmp 1280 768 765 360 9b59b6
     # The gallery's gun table.
     check shot gallery.bmp 1280 768 1160 590 6b4a2a
-    check shot workshop6b.bmp 1280 768 640 300 6b5a48
+    check shot workshop6b.bmp 1280 768 80 300 6b5a48
     check progress ./orvendel --location workshop --complete-interaction puzzle_toymaker Puzzle \
         --complete-interaction puzzle_spiderlings LoadGun --puzzles 1 0
 }

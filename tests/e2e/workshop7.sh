@@ -6,7 +6,7 @@ before() {
         --item inv_feather 1 --item inv_twig 1
 }
 after() {
-    check shot workshop7.bmp 1280 768 640 300 6b5a48
+    check shot workshop7.bmp 1280 768 80 300 6b5a48
     check progress ./orvendel --location workshop --complete-interaction puzzle_robotdogparts Puzzle \
         --complete-interaction puzzle_robotdogparts WakeDog --complete-interaction puzzle_wand Puzzle \
         --complete-interaction puzzle_wand TakeWand --event WandCreated --item inv_wand 1 1 --puzzles 2 0
