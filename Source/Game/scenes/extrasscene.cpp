@@ -11,6 +11,7 @@
 #include "Game/core/soundeffects.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
+#include "Game/scenes/scenesteps.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
@@ -258,18 +259,8 @@ void ExtrasScene::ClickBook(std::int32_t index)
 
 void ExtrasScene::StartBonusChapter()
 {
-    PlayerProfile& profile = *GetCurrentProfile();
-    profile.SetMode(1);
-    GameState& game = *GetGameState();
-    ProfileStats& stats = *profile.GetStats();
-    if (stats.bonusCompleted == 1) {
-        // A finished bonus chapter starts again from its beginning.
-        stats.bonusCompleted = 0;
-        profile.ResetStats(0);
-        game.Reset();
-    }
-    const WideString& saved = game.GetNavLocation();
-    RequestNavigation(saved.count > 0 ? saved : WideString(bonusFirstScene));
+    GetCurrentProfile()->SetMode(1);
+    ResumeOrStartOver(&ProfileStats::bonusCompleted, bonusFirstScene);
 }
 
 void ExtrasScene::Update(const Timer& frame)

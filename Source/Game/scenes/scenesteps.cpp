@@ -71,3 +71,17 @@ void TravelBack()
     else if (game.GetPendingLocation().count == 0)
         RequestNavigation(game.GetNavLocation());
 }
+
+void ResumeOrStartOver(std::uint8_t ProfileStats::*completed, const char16_t* firstScene)
+{
+    PlayerProfile& profile = *GetCurrentProfile();
+    GameState& game = *GetGameState();
+    ProfileStats& stats = *profile.GetStats();
+    if (stats.*completed == 1) {
+        stats.*completed = 0;
+        profile.ResetStats(0);
+        game.Reset();
+    }
+    const WideString& saved = game.GetNavLocation();
+    RequestNavigation(saved.count > 0 ? saved : WideString(firstScene));
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Steps every game scene with the in-game panel takes each frame.
 #include "Game/core/gamerecords.h"
+#include "Game/core/players.h"
 #include "Strevan/Common/memobjpoolfixed.h"
 
 class UIPanel;
@@ -19,3 +20,8 @@ void NoteNewJournalEntries(UIPanel& panel, float secondsInScene);
 // otherwise the current location, unless a travel is already under way (a search's or
 // a puzzle's own award).
 void TravelBack();
+
+// Goes on with the current profile's game mode from its saved location, or from its first
+// scene; a mode played to its end (its completed byte 1) starts over with the profile's
+// statistics and the mode's game state cleared.
+void ResumeOrStartOver(std::uint8_t ProfileStats::*completed, const char16_t* firstScene);

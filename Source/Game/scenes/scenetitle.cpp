@@ -14,6 +14,7 @@
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
 #include "Game/gameui/menusystem.h"
+#include "Game/scenes/scenesteps.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Resources/resourceloader.h"
@@ -211,16 +212,7 @@ void SceneTitle::StartGame()
     PlayerProfile& profile = *GetCurrentProfile();
     profile.SetMode(0);
     profile.CountPlayStart();
-    GameState& game = *GetGameState();
-    ProfileStats& stats = *profile.GetStats();
-    if (stats.gameCompleted == 1) {
-        // A finished game starts again from the beginning.
-        stats.gameCompleted = 0;
-        profile.ResetStats(0);
-        game.Reset();
-    }
-    const WideString& saved = game.GetNavLocation();
-    RequestNavigation(saved.count > 0 ? saved : WideString(firstScene));
+    ResumeOrStartOver(&ProfileStats::gameCompleted, firstScene);
     FadeMusic(0.0f, musicFadeOutSeconds);
     PlaySfx("sfx.gamestart", 0);
 }
