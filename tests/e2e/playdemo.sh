@@ -8,7 +8,10 @@
 # (the checks, through "check"), and set opening=none for a script that does not start
 # with opening.txt. The script played is opening.txt followed by <scenario>.txt.
 # The program runs from a copy of its folder (screenshots land there), with its own data
-# and runtime folders, on a 1280 x 768 desktop, so scenarios never share a folder.
+# and runtime folders, on a 1280 x 768 desktop, so scenarios never share a folder. It
+# keeps to the processors it is given. ORVENDEL_E2E_PAINT=every paints every frame (the
+# run paints only the pixels it reads otherwise); PLAYDEMO_KEEP=<folder> keeps the run's
+# data folder, log and shots there.
 set -euo pipefail
 build=$1
 checker=$2
@@ -72,17 +75,18 @@ if [[ $opening == none ]]; then
 else
     cat "$opening" "$here/$name.txt" >"$script"
 fi
-# The game pins its main thread to the first processor it may use: scenarios side by
-# side (numbered by PLAYDEMO_NUMBER) start from different ones, in the lower half. The
-# time limit only catches a hung game: on a full machine a long scenario has taken 500 s.
-processors=$(nproc)
-first=$((${PLAYDEMO_NUMBER:-0} % ((processors + 1) / 2)))
+# The time limit only catches a hung game: on a full machine a long scenario has taken 500 s.
 if ! ORVENDEL_E2E="$script" ORVENDEL_E2E_LOG="$work/$name.log" \
-    timeout 900 taskset -c "$first-$((processors - 1))" ./orvendel >"$work/$name.out" 2>&1; then
+    timeout 900 ./orvendel >"$work/$name.out" 2>&1; then
     echo "playdemo: the $name run failed; its output and log end with:" >&2
     tail -n 20 "$work/$name.out" "$work/$name.log" >&2
     exit 1
 fi
 after
+if [[ -n ${PLAYDEMO_KEEP:-} ]]; then
+    mkdir -p "$PLAYDEMO_KEEP"
+    cp -r "$work/data" "$work/$name.log" "$PLAYDEMO_KEEP/"
+    find . -maxdepth 1 -name '*.bmp' -exec cp {} "$PLAYDEMO_KEEP/" \;
+fi
 frames=$(awk '$1 ~ /^[0-9]+$/ { last = $1 } END { print last + 1 }' "$work/$name.log")
 echo "playdemo: $name played in $frames frames; its checks hold"

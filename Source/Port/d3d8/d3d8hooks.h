@@ -1,6 +1,7 @@
 #pragma once
 // Test aids of the Direct3D stand-in: the adapter it reports, a simulated device loss,
-// a recorder of the calls made, counts of the objects alive and the device in use.
+// painting only what is read, a recorder of the calls made, counts of the objects alive
+// and the device in use.
 #include "Port/d3d8/d3d8.h"
 
 #include <string>
@@ -35,6 +36,15 @@ int CountLiveDefaultPoolObjects(IDirect3DDevice8* device);
 // GL textures and buffers held for the device's objects, including those whose
 // deletion waits for the next Present.
 int CountLiveGlObjects(IDirect3DDevice8* device);
+
+// While on, devices paint the draws of their back buffer only when its pixels are read or
+// written (a render-target lock: screenshots), as painting each draw would have left them,
+// and Present shows nothing of a frame not painted; a headless run then skips the cost
+// of pixels nobody looks at. Off by default; applies from the next clear or draw on.
+void SetPaintOnlyWhatIsRead(bool on);
+bool PaintsOnlyWhatIsRead();
+// Draws painted on the device's back buffer since it was made.
+int CountPaintedDraws(IDirect3DDevice8* device);
 
 // The device made last, while it lives (no reference is added); null without one.
 IDirect3DDevice8* LatestDevice();

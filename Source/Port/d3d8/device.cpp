@@ -106,8 +106,9 @@ Device::Device(const AdapterDescription& adapter, const D3DPRESENT_PARAMETERS& p
     : adapter_(adapter), parameters_(parameters), context_(std::move(context)),
       framebuffer_(std::make_unique<Framebuffer>(parameters.BackBufferWidth, parameters.BackBufferHeight)),
       pipeline_(std::make_unique<Pipeline>()), core_(std::make_shared<DeviceCore>(framebuffer_.get())),
-      state_(DefaultDeviceState())
+      queue_(std::make_unique<DrawQueue>(*core_, *framebuffer_, *pipeline_)), state_(DefaultDeviceState())
 {
+    core_->AttachQueue(queue_.get());
     context_->SetFullScreen(!parameters_.Windowed);
     framebuffer_->Bind();
     port::SetDisplayAdapterText(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -119,6 +120,7 @@ Device::~Device()
     if (latestDevice == this)
         latestDevice = nullptr;
     Unbind();
+    queue_.reset();
     core_->ShutDownGl();
     pipeline_.reset();
     framebuffer_.reset();
@@ -191,6 +193,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters)
         return result;
     *parameters = checked;
     parameters_ = checked;
+    queue_->Drop();
     framebuffer_->Resize(parameters_.BackBufferWidth, parameters_.BackBufferHeight);
     context_->SetFullScreen(!parameters_.Windowed);
     loss_ = Loss::None;
@@ -204,10 +207,13 @@ HRESULT Device::Present(const RECT*, const RECT*, HWND, const RGNDATA*)
         return lost;
     if (!core_->OnDeviceThread())
         return D3DERR_INVALIDCALL;
-    int width = 0;
-    int height = 0;
-    context_->WindowSize(&width, &height);
-    framebuffer_->BlitToWindow(width, height);
+    // The window shows nothing of a frame whose drawing waits to be read.
+    if (queue_->Empty()) {
+        int width = 0;
+        int height = 0;
+        context_->WindowSize(&width, &height);
+        framebuffer_->BlitToWindow(width, height);
+    }
     context_->Swap();
     core_->DeleteQueued();
     return D3D_OK;
@@ -237,8 +243,10 @@ HRESULT Device::Clear(DWORD rectCount, const D3DRECT* rects, DWORD flags, D3DCOL
                           static_cast<double>(stencil)});
     if ((rectCount > 0 && !rects) || !core_->OnDeviceThread())
         return D3DERR_INVALIDCALL;
-    if (flags & D3DCLEAR_TARGET)
-        framebuffer_->Clear(rectCount, rects, color);
+    if (flags & D3DCLEAR_TARGET) {
+        queue_->Clear(rectCount, rects, color);
+        queue_->PaintUnlessDeferred();
+    }
     return D3D_OK;
 }
 
@@ -412,15 +420,18 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matri
     return D3D_OK;
 }
 
-bool Device::PrepareDraw(D3DPRIMITIVETYPE type, UINT primitiveCount)
+bool Device::PrepareDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, QueuedDraw& draw)
 {
     if (!inScene_ || !stream_ || ModeOf(type) == 0 || primitiveCount == 0 || streamStride_ == 0 ||
-        !core_->OnDeviceThread())
+        !HasPosition(state_.vertexFormat) || !core_->OnDeviceThread())
         return false;
-    const GLuint texture = textures_[0] ? UploadTexture(*textures_[0]) : 0;
-    const GLuint vertices = UploadBuffer(*stream_, stream_->Bytes(), GL_ARRAY_BUFFER);
-    return pipeline_->Prepare(
-        {state_, texture, vertices, streamStride_, parameters_.BackBufferWidth, parameters_.BackBufferHeight});
+    draw.state = state_;
+    draw.texture = textures_[0] ? UploadTexture(*textures_[0]) : 0;
+    draw.vertexBuffer = UploadBuffer(*stream_, stream_->Bytes(), GL_ARRAY_BUFFER);
+    draw.stride = streamStride_;
+    draw.mode = ModeOf(type);
+    draw.count = static_cast<GLsizei>(VerticesOf(type, primitiveCount));
+    return true;
 }
 
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount)
@@ -430,9 +441,12 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
     const UINT vertexCount = VerticesOf(type, primitiveCount);
     if (stream_ && (static_cast<std::size_t>(startVertex) + vertexCount) * streamStride_ > stream_->Bytes().size())
         return D3DERR_INVALIDCALL;
-    if (!PrepareDraw(type, primitiveCount))
+    QueuedDraw draw;
+    if (!PrepareDraw(type, primitiveCount, draw))
         return D3DERR_INVALIDCALL;
-    glDrawArrays(ModeOf(type), static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
+    draw.firstVertex = static_cast<GLint>(startVertex);
+    queue_->Draw(draw);
+    queue_->PaintUnlessDeferred();
     return D3D_OK;
 }
 
@@ -446,14 +460,16 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT 
         return D3DERR_INVALIDCALL;
     const std::size_t indexSize = indices_->FormatWord() == D3DFMT_INDEX16 ? 2 : 4;
     const UINT indexCount = VerticesOf(type, primitiveCount);
+    QueuedDraw draw;
     if ((static_cast<std::size_t>(startIndex) + indexCount) * indexSize > indices_->Bytes().size() ||
-        !PrepareDraw(type, primitiveCount))
+        !PrepareDraw(type, primitiveCount, draw))
         return D3DERR_INVALIDCALL;
-    UploadBuffer(*indices_, indices_->Bytes(), GL_ELEMENT_ARRAY_BUFFER);
-    glDrawElementsBaseVertex(ModeOf(type), static_cast<GLsizei>(indexCount),
-                             indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                             reinterpret_cast<const void*>(startIndex * indexSize),
-                             static_cast<GLint>(baseVertexIndex_));
+    draw.indexBuffer = UploadBuffer(*indices_, indices_->Bytes(), GL_ELEMENT_ARRAY_BUFFER);
+    draw.indexType = indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    draw.indexOffset = startIndex * indexSize;
+    draw.baseVertex = static_cast<GLint>(baseVertexIndex_);
+    queue_->Draw(draw);
+    queue_->PaintUnlessDeferred();
     return D3D_OK;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // IDirect3DDevice8 over the GL context, back buffer and pipeline of one window. Thin:
-// it checks the call, records it for the tests, keeps the state and hands drawing
-// to the pipeline.
+// it checks the call, records it for the tests, keeps the state and hands clears and
+// draws to the draw queue, which paints them through the pipeline.
 #include "Port/d3d8/d3d8hooks.h"
 #include "Port/d3d8/devicestate.h"
+#include "Port/d3d8/drawqueue.h"
 #include "Port/d3d8/objects.h"
 
 #include <array>
@@ -54,6 +55,7 @@ public:
     // Test hooks.
     void Lose(int lostReports);
     DeviceCore& Core() { return *core_; }
+    const DrawQueue& Queue() const { return *queue_; }
 
 private:
     enum class Loss { None, Lost, NotReset };
@@ -64,8 +66,9 @@ private:
 
     HRESULT LossResult();
     void Unbind();
-    // Checks a draw and binds its texture and vertex stream; false: nothing to draw.
-    bool PrepareDraw(D3DPRIMITIVETYPE type, UINT primitiveCount);
+    // Checks a draw and brings its texture and vertex stream up to date; false: nothing
+    // to draw.
+    bool PrepareDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, QueuedDraw& draw);
 
     AdapterDescription adapter_;
     D3DPRESENT_PARAMETERS parameters_;
@@ -73,6 +76,7 @@ private:
     std::unique_ptr<Framebuffer> framebuffer_;
     std::unique_ptr<Pipeline> pipeline_;
     std::shared_ptr<DeviceCore> core_;
+    std::unique_ptr<DrawQueue> queue_;
 
     DeviceState state_;
     VertexBuffer* stream_ = nullptr;

@@ -1,5 +1,6 @@
 #include "Port/d3d8/devicecore.h"
 
+#include "Port/d3d8/drawqueue.h"
 #include "Port/d3d8/objects.h"
 
 namespace port::d3d8 {
@@ -7,6 +8,13 @@ namespace port::d3d8 {
 DeviceCore::DeviceCore(Framebuffer* framebuffer)
     : deviceThread_(std::this_thread::get_id()), framebuffer_(framebuffer)
 {
+}
+
+Framebuffer* DeviceCore::PaintedFramebuffer()
+{
+    if (queue_)
+        queue_->Paint();
+    return framebuffer_;
 }
 
 void DeviceCore::Register(DeviceObject* object)
@@ -22,7 +30,7 @@ void DeviceCore::Unregister(DeviceObject* object)
     if (object->glName == 0 || !glAlive_)
         return;
     if (OnDeviceThread())
-        DeleteGlName(object->Kind(), object->glName);
+        DeleteUnlessHeld(object->Kind(), object->glName);
     else
         queued_.emplace_back(object->Kind(), object->glName);
 }
@@ -37,8 +45,35 @@ void DeviceCore::DeleteQueued()
 {
     std::lock_guard lock(mutex_);
     for (const auto& [kind, name] : queued_)
-        DeleteGlName(kind, name);
+        DeleteUnlessHeld(kind, name);
     queued_.clear();
+}
+
+void DeviceCore::Hold(GlKind kind, GLuint name)
+{
+    std::lock_guard lock(mutex_);
+    held_.emplace(kind, name);
+}
+
+void DeviceCore::ReleaseHeld()
+{
+    std::lock_guard lock(mutex_);
+    held_.clear();
+    if (glAlive_)
+        for (const auto& [kind, name] : heldUntilReleased_)
+            DeleteGlName(kind, name);
+    heldUntilReleased_.clear();
+}
+
+bool DeviceCore::GiveUpHeldName(DeviceObject& object)
+{
+    std::lock_guard lock(mutex_);
+    const Name name{object.Kind(), object.glName};
+    if (object.glName == 0 || !held_.contains(name))
+        return false;
+    heldUntilReleased_.push_back(name);
+    object.glName = 0;
+    return true;
 }
 
 void DeviceCore::ShutDownGl()
@@ -53,8 +88,13 @@ void DeviceCore::ShutDownGl()
     for (const auto& [kind, name] : queued_)
         DeleteGlName(kind, name);
     queued_.clear();
+    for (const auto& [kind, name] : heldUntilReleased_)
+        DeleteGlName(kind, name);
+    heldUntilReleased_.clear();
+    held_.clear();
     glAlive_ = false;
     framebuffer_ = nullptr;
+    queue_ = nullptr;
 }
 
 int DeviceCore::CountDefaultPool()
@@ -70,6 +110,14 @@ int DeviceCore::CountGl()
 {
     std::lock_guard lock(mutex_);
     return glCount_;
+}
+
+void DeviceCore::DeleteUnlessHeld(GlKind kind, GLuint name)
+{
+    if (held_.contains({kind, name}))
+        heldUntilReleased_.emplace_back(kind, name);
+    else
+        DeleteGlName(kind, name);
 }
 
 void DeviceCore::DeleteGlName(GlKind kind, GLuint name)

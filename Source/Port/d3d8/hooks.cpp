@@ -21,4 +21,10 @@ int CountLiveGlObjects(IDirect3DDevice8* device)
     return ours ? ours->Core().CountGl() : 0;
 }
 
+int CountPaintedDraws(IDirect3DDevice8* device)
+{
+    auto* ours = dynamic_cast<Device*>(device);
+    return ours ? ours->Queue().PaintedDraws() : 0;
+}
+
 } // namespace port::d3d8

@@ -104,8 +104,10 @@ HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc)
 HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
 {
     if (kind_ == Kind::RenderTarget) {
-        Framebuffer* framebuffer = Core().GetFramebuffer();
-        if (!framebuffer || !Core().OnDeviceThread() || !framebuffer->Matches(pixels_.Width(), pixels_.Height()))
+        if (!Core().OnDeviceThread())
+            return D3DERR_INVALIDCALL;
+        Framebuffer* framebuffer = Core().PaintedFramebuffer();
+        if (!framebuffer || !framebuffer->Matches(pixels_.Width(), pixels_.Height()))
             return D3DERR_INVALIDCALL;
         framebuffer->Read(pixels_);
     }
@@ -116,9 +118,9 @@ HRESULT Surface::UnlockRect()
 {
     bool wrote = false;
     const HRESULT result = pixels_.Unlock(&wrote);
-    Framebuffer* framebuffer = Core().GetFramebuffer();
-    if (wrote && kind_ == Kind::RenderTarget && framebuffer && Core().OnDeviceThread())
-        framebuffer->Write(pixels_);
+    if (wrote && kind_ == Kind::RenderTarget && Core().OnDeviceThread())
+        if (Framebuffer* framebuffer = Core().PaintedFramebuffer())
+            framebuffer->Write(pixels_);
     return result;
 }
 

@@ -170,11 +170,11 @@ const Pipeline::Program& Pipeline::UseProgram(const DeviceState& state, bool pre
     return found->second;
 }
 
-bool Pipeline::Prepare(const DrawInputs& inputs)
+bool HasPosition(DWORD fvf) { return (fvf & D3DFVF_POSITION_MASK) != 0; }
+
+void Pipeline::Prepare(const DrawInputs& inputs)
 {
     const DWORD position = inputs.state.vertexFormat & D3DFVF_POSITION_MASK;
-    if (position == 0)
-        return false;
     const Program& program = UseProgram(inputs.state, position == D3DFVF_XYZRHW);
     ApplyVertexFormat(inputs.state.vertexFormat, inputs.vertexBuffer, inputs.stride);
     const D3DMATRIX viewProjection = Multiply(inputs.state.view, inputs.state.projection);
@@ -183,7 +183,6 @@ bool Pipeline::Prepare(const DrawInputs& inputs)
                 static_cast<float>(inputs.backBufferHeight));
     ApplySampling(inputs.state, inputs.texture);
     ApplyBlending(inputs.state);
-    return true;
 }
 
 void Pipeline::ApplyBlending(const DeviceState& state)

@@ -25,8 +25,8 @@ public:
     Pipeline(const Pipeline&) = delete;
     Pipeline& operator=(const Pipeline&) = delete;
 
-    // Sets GL up for the next draw; false when the vertex format has no position.
-    bool Prepare(const DrawInputs& inputs);
+    // Sets GL up for the next draw, whose vertex format has a position.
+    void Prepare(const DrawInputs& inputs);
 
 private:
     // One program per stage-0 combination (colour op and arguments, alpha op and
@@ -48,6 +48,8 @@ private:
     GLuint whiteTexture_ = 0;
 };
 
+// Whether vertices of the format can be drawn: they have a position.
+bool HasPosition(DWORD fvf);
 // The vertex count of a primitive run.
 UINT VerticesOf(D3DPRIMITIVETYPE type, UINT primitiveCount);
 // The GL mode of a primitive type; 0 when unknown.

@@ -3,15 +3,19 @@
 namespace port::d3d8 {
 namespace {
 
-// Makes the object's GL name if it has none; true when the contents must be sent.
+// Makes the object's GL name if it has none; true when the contents must be sent. New
+// contents go to a new name while a queued draw still reads the old ones.
 bool Claim(DeviceObject& object, GLuint& name, void (*generate)(GLsizei, GLuint*))
 {
+    const bool send = object.changed.exchange(false);
+    if (send)
+        object.Core().GiveUpHeldName(object);
     if (object.glName == 0) {
         generate(1, &object.glName);
         object.Core().CountGlCreated();
     }
     name = object.glName;
-    return object.changed.exchange(false);
+    return send;
 }
 
 } // namespace

@@ -2,18 +2,23 @@
 
 #include "Port/d3d8/d3d8hooks.h"
 #include "Port/d3dx/d3dx8.h"
+#include "Port/w32/affinity.h"
 #include "Port/w32/debugoutput.h"
+#include "Port/w32/threads.h"
 #include "Port/w32/windowhooks.h"
 #include "Port/w32/windowmessages.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace port::e2e {
 namespace {
 
 constexpr int badSetupStatus = 2;
+// A thread that takes longer holds up its frame no more; the run goes on without it.
+constexpr std::chrono::milliseconds kLongestThreadWait{60000};
 
 std::atomic<Driver*> activeDriver{nullptr};
 
@@ -49,6 +54,18 @@ bool SetDesktopSize(const char* text, std::string& error)
     d3d8::SetAdapterDescription(adapter);
     const RECT workArea{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
     SetWorkArea(&workArea);
+    return true;
+}
+
+// "every" paints every frame; "read" (or nothing) only the pixels read.
+bool SetPainting(const char* text, std::string& error)
+{
+    const std::string_view painting = text ? text : "";
+    if (painting != "every" && painting != "read" && !painting.empty()) {
+        error = "ORVENDEL_E2E_PAINT: expected \"every\" or \"read\", not \"" + std::string(painting) + "\"";
+        return false;
+    }
+    d3d8::SetPaintOnlyWhatIsRead(painting != "every");
     return true;
 }
 
@@ -97,6 +114,14 @@ void Driver::OnDebugText(const char* text)
 
 void Driver::BeginFrame()
 {
+    // Work the game left to its threads (loads) ends before the next frame, so that it
+    // takes the same frames on a fast machine as on a slow one.
+    if (!WaitForStartedThreads(kLongestThreadWait)) {
+        const std::string stall = "threads still run after " + std::to_string(kLongestThreadWait.count()) +
+                                  " ms, in frame " + std::to_string(Frame() + 1);
+        std::fprintf(stderr, "ORVENDEL_E2E: %s\n", stall.c_str());
+        Log("e2e: " + stall + "\n");
+    }
     const int frame = clock_.BeginFrame();
     for (int key : keysDown_)
         input_.Key(key, false);
@@ -166,10 +191,15 @@ int StartFromEnvironment()
     std::string error;
     static std::unique_ptr<Driver> driver;
     const char* desktop = std::getenv("ORVENDEL_E2E_DESKTOP");
-    if ((!desktop || SetDesktopSize(desktop, error)) && Script::Load(scriptPath, script, error))
-        driver = Driver::Start(std::move(script), std::getenv("ORVENDEL_E2E_LOG"), error);
-    if (driver)
+    std::unique_ptr<Driver> started;
+    if ((!desktop || SetDesktopSize(desktop, error)) && SetPainting(std::getenv("ORVENDEL_E2E_PAINT"), error) &&
+        Script::Load(scriptPath, script, error))
+        started = Driver::Start(std::move(script), std::getenv("ORVENDEL_E2E_LOG"), error);
+    driver = std::move(started);
+    if (driver) {
+        AffinityHook::LeaveThreadsUnpinned();
         return 0;
+    }
     std::fprintf(stderr, "ORVENDEL_E2E: %s\n", error.c_str());
     return badSetupStatus;
 }

@@ -8,6 +8,8 @@
 // PM_REMOVE; nothing else peeks without removing. So a frame begins at each PeekMessageA
 // call with PM_NOREMOVE, the first one beginning frame 0; the pumps of start-up, before
 // the frame loop, belong to no frame. At the start of frame n, before the queue is read:
+//   - the threads the game started (loads) have returned, so that their work takes the
+//     same frames on every run;
 //   - the clock moves on to the frame's tick (frameclock.h);
 //   - keys pressed in frame n-1 go up;
 //   - the script's lines of frame n take effect in their order: input is queued
@@ -27,6 +29,11 @@
 //   ORVENDEL_E2E_DESKTOP  when set, "<width>x<height>": the desktop (a display mode and the
 //                     work area of that size) reported instead of SDL's, e.g. "1280x768"
 //                     where the offscreen driver has only 1024 x 768
+//   ORVENDEL_E2E_PAINT  "every": every frame is painted; unset, empty or "read": only the
+//                     pixels that are read (shots, the game's screenshots) are painted, as
+//                     painting every frame would have left them (d3d8hooks.h)
+// While the driver runs, the game's threads are not pinned to a processor, so that runs
+// side by side share the processors they are given.
 #include "Port/e2e/frameclock.h"
 #include "Port/e2e/framelog.h"
 #include "Port/e2e/inputinjector.h"

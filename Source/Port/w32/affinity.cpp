@@ -20,6 +20,7 @@ struct InjectedAffinity {
     DWORD_PTR systemMask = 0;
     DWORD_PTR threadMask = 0;
     int threadMaskCalls = 0;
+    bool leaveUnpinned = false;
 };
 
 std::mutex injectionLock;
@@ -80,8 +81,10 @@ DWORD_PTR SetThreadAffinityMask(HANDLE thread, DWORD_PTR mask)
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
+    bool leaveUnpinned = false;
     {
         std::lock_guard hold(injectionLock);
+        leaveUnpinned = injected.leaveUnpinned;
         if (injected.active) {
             const DWORD_PTR previous = injected.threadMask ? injected.threadMask : injected.processMask;
             injected.threadMask = mask;
@@ -99,6 +102,8 @@ DWORD_PTR SetThreadAffinityMask(HANDLE thread, DWORD_PTR mask)
     for (int cpu = 0; cpu < maskBits; ++cpu)
         if (mask & (DWORD_PTR{1} << cpu))
             CPU_SET(cpu, &wanted);
+    if (leaveUnpinned)
+        return MaskOf(previous);
     if (const int error = pthread_setaffinity_np(pthread_self(), sizeof wanted, &wanted); error != 0) {
         SetLastErrorFromErrno(error);
         return 0;
@@ -118,6 +123,12 @@ void AffinityHook::Clear()
 {
     std::lock_guard hold(injectionLock);
     injected = InjectedAffinity{};
+}
+
+void AffinityHook::LeaveThreadsUnpinned()
+{
+    std::lock_guard hold(injectionLock);
+    injected.leaveUnpinned = true;
 }
 
 int AffinityHook::ThreadMaskCalls()

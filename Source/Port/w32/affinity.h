@@ -20,6 +20,9 @@ struct AffinityHook {
     // only records what it is asked for.
     static void Inject(DWORD_PTR processMask, DWORD_PTR systemMask);
     static void Clear();
+    // Until Clear, SetThreadAffinityMask answers as if it pinned the thread and leaves it
+    // free to run on every processor it may use (programs run side by side in tests).
+    static void LeaveThreadsUnpinned();
     // Calls of SetThreadAffinityMask since Inject, and the last mask asked for.
     static int ThreadMaskCalls();
     static DWORD_PTR LastThreadMask();

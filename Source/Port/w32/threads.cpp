@@ -12,6 +12,28 @@ namespace {
 
 HANDLE const currentThreadPseudoHandle = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-2));
 
+// Threads started (not suspended) whose routine has not returned.
+struct RunningThreads {
+    std::mutex lock;
+    std::condition_variable ended;
+    int count = 0;
+
+    void Add()
+    {
+        std::lock_guard hold(lock);
+        ++count;
+    }
+
+    void Remove()
+    {
+        std::lock_guard hold(lock);
+        --count;
+        ended.notify_all();
+    }
+};
+
+RunningThreads running;
+
 class ThreadObject : public port::KernelObject {
 public:
     std::mutex lock;
@@ -32,10 +54,13 @@ void RunThread(std::shared_ptr<ThreadObject> thread, LPTHREAD_START_ROUTINE star
         thread->changed.wait(hold, [&] { return !thread->suspended; });
     }
     const DWORD result = start(parameter);
-    std::lock_guard hold(thread->lock);
-    thread->exitCode = result;
-    thread->finished = true;
-    thread->changed.notify_all();
+    {
+        std::lock_guard hold(thread->lock);
+        thread->exitCode = result;
+        thread->finished = true;
+        thread->changed.notify_all();
+    }
+    running.Remove();
 }
 
 } // namespace
@@ -48,6 +73,8 @@ HANDLE CreateThread(void*, SIZE_T, LPTHREAD_START_ROUTINE start, void* parameter
     }
     auto thread = std::make_shared<ThreadObject>();
     thread->suspended = (flags & CREATE_SUSPENDED) != 0;
+    if (!thread->suspended)
+        running.Add();
     std::thread(RunThread, thread, start, parameter).detach();
     {
         std::unique_lock hold(thread->lock);
@@ -65,6 +92,8 @@ DWORD ResumeThread(HANDLE handle)
         return 0xFFFFFFFF;
     std::lock_guard hold(thread->lock);
     const DWORD previous = thread->suspended ? 1 : 0;
+    if (thread->suspended)
+        running.Add();
     thread->suspended = false;
     thread->changed.notify_all();
     return previous;
@@ -97,3 +126,13 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds)
 HANDLE GetCurrentThread() { return currentThreadPseudoHandle; }
 
 DWORD GetCurrentThreadId() { return static_cast<DWORD>(gettid()); }
+
+namespace port {
+
+bool WaitForStartedThreads(std::chrono::milliseconds limit)
+{
+    std::unique_lock hold(running.lock);
+    return running.ended.wait_for(hold, limit, [] { return running.count == 0; });
+}
+
+} // namespace port

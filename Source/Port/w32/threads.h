@@ -3,6 +3,8 @@
 // handle stays valid after the thread ends, until CloseHandle.
 #include "Port/w32/handles.h"
 
+#include <chrono>
+
 using LPTHREAD_START_ROUTINE = DWORD (*)(void* parameter);
 
 constexpr DWORD CREATE_SUSPENDED = 0x4;
@@ -30,3 +32,11 @@ DWORD WaitForSingleObject(HANDLE thread, DWORD milliseconds);
 // The pseudo-handle that means "the calling thread".
 HANDLE GetCurrentThread();
 DWORD GetCurrentThreadId();
+
+namespace port {
+
+// Waits, up to the limit, until every thread started and not suspended has returned from
+// its routine; false when some still run.
+bool WaitForStartedThreads(std::chrono::milliseconds limit);
+
+} // namespace port

@@ -2,10 +2,12 @@
 
 #include "Port/d3d8/d3d8.h"
 #include "Port/d3d8/d3d8hooks.h"
+#include "Port/w32/affinity.h"
 #include "Port/w32/clock.h"
 #include "Port/w32/keycodes.h"
 #include "Port/w32/pointer.h"
 #include "Port/w32/systemmetrics.h"
+#include "Port/w32/threads.h"
 #include "Port/w32/window.h"
 #include "Port/w32/windowhooks.h"
 #include "Port/w32/virtualkeys.h"
@@ -17,6 +19,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -274,8 +277,11 @@ protected:
         unsetenv("ORVENDEL_E2E");
         unsetenv("ORVENDEL_E2E_LOG");
         unsetenv("ORVENDEL_E2E_DESKTOP");
+        unsetenv("ORVENDEL_E2E_PAINT");
         port::d3d8::ClearAdapterDescription();
+        port::d3d8::SetPaintOnlyWhatIsRead(false);
         port::SetWorkArea(nullptr);
+        port::AffinityHook::Clear();
     }
 
     TempFolder folder;
@@ -338,6 +344,44 @@ TEST_F(StartFromEnvironment, DesktopSizeIsWhatTheAdapterReports)
     ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0));
     EXPECT_EQ(workArea.right - workArea.left, 1280);
     EXPECT_EQ(workArea.bottom - workArea.top, 768);
+}
+
+TEST_F(StartFromEnvironment, PaintsEveryFrameOnlyWhenAsked)
+{
+    folder.Write("script.txt", "0 quit\n");
+    setenv("ORVENDEL_E2E", (folder / "script.txt").c_str(), 1);
+    const std::pair<const char*, bool> cases[] = {{nullptr, true}, {"", true}, {"read", true}, {"every", false}};
+    for (const auto& [painting, onlyWhatIsRead] : cases) {
+        if (painting)
+            setenv("ORVENDEL_E2E_PAINT", painting, 1);
+        else
+            unsetenv("ORVENDEL_E2E_PAINT");
+        port::d3d8::SetPaintOnlyWhatIsRead(!onlyWhatIsRead);
+        ASSERT_EQ(port::e2e::StartFromEnvironment(), 0) << (painting ? painting : "unset");
+        EXPECT_EQ(port::d3d8::PaintsOnlyWhatIsRead(), onlyWhatIsRead) << (painting ? painting : "unset");
+    }
+
+    setenv("ORVENDEL_E2E_PAINT", "all", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(port::e2e::StartFromEnvironment(), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ORVENDEL_E2E: ORVENDEL_E2E_PAINT: expected \"every\" or \"read\", not \"all\"\n");
+}
+
+TEST_F(StartFromEnvironment, ThreadsStayOnEveryProcessorTheyMayUse)
+{
+    folder.Write("script.txt", "0 quit\n");
+    setenv("ORVENDEL_E2E", (folder / "script.txt").c_str(), 1);
+    ASSERT_EQ(port::e2e::StartFromEnvironment(), 0);
+    DWORD_PTR processMask = 0, systemMask = 0;
+    ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &processMask, &systemMask));
+    // Asked to pin to the first processor, the thread is told it was and stays free.
+    const DWORD_PTR first = processMask & (~processMask + 1);
+    EXPECT_EQ(SetThreadAffinityMask(GetCurrentThread(), first), processMask);
+    DWORD_PTR afterwards = 0;
+    ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &afterwards, &systemMask));
+    EXPECT_EQ(afterwards, processMask);
+    EXPECT_EQ(SetThreadAffinityMask(GetCurrentThread(), first), processMask);
 }
 
 } // namespace

@@ -59,6 +59,24 @@ TEST(CreateThread, SuspendedThreadWaitsForResume)
     CloseHandle(thread);
 }
 
+TEST(WaitForStartedThreads, WaitsForEveryThreadStartedAndNoSuspendedOne)
+{
+    Gate started, suspended;
+    HANDLE first = CreateThread(nullptr, 0, WaitAtGate, &started, 0, nullptr);
+    HANDLE second = CreateThread(nullptr, 0, WaitAtGate, &suspended, CREATE_SUSPENDED, nullptr);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(port::WaitForStartedThreads(std::chrono::milliseconds(20)));
+    started.release.release();
+    EXPECT_TRUE(port::WaitForStartedThreads(std::chrono::seconds(30)));
+    ResumeThread(second);
+    EXPECT_FALSE(port::WaitForStartedThreads(std::chrono::milliseconds(20)));
+    suspended.release.release();
+    EXPECT_TRUE(port::WaitForStartedThreads(std::chrono::seconds(30)));
+    CloseHandle(first);
+    CloseHandle(second);
+}
+
 TEST(CreateThread, RoutineReturningStillActiveLooksRunning)
 {
     Gate gate;
