@@ -93,13 +93,17 @@ TEST_F(PhoenixPuzzleTest, AnEggJumpsOnlyIntoTheEmptyPedestalOneOrTwoPlacesAway)
 TEST_F(PhoenixPuzzleTest, TwentyFiveJumpsSolveItAndTheBookOpensTheStorybook)
 {
     Playing();
-    const int jumps[] = {4, 5, 3, 5, 4, 5, 2, 1, 5, 4, 3, 2, 1, 0, 5, 4, 3, 2, 1, 0, 3, 2, 1, 0, 2};
+    const int jumps[] = {4, 5, 3, 5, 4, 5, 2, 1, 5, 4, 3, 2, 1, 0, 5, 4, 3, 2, 1, 0, 3, 2, 1, 0};
     for (const int e : jumps) {
         ClickEgg(e);
         ASSERT_EQ(Egg(e).state, PhoenixPuzzleItem::resting) << "egg " << e;
     }
-    EXPECT_EQ(Started("sfx.eggsjump"), 25);
+    Click(EggX(Egg(2).pedestal), 452);
     Wait(2 * frameSeconds);
+    ASSERT_EQ(Egg(2).state, PhoenixPuzzleItem::jumping);
+    EXPECT_EQ(Phoenix().state, 2) << "the last egg is still in the air";
+    Wait(0.75f);
+    EXPECT_EQ(Started("sfx.eggsjump"), 25);
     EXPECT_EQ(Pedestals(), (std::vector<int>{0, 1, 2, 4, 5, 6}));
     EXPECT_TRUE(Interaction(u"puzzle_phoenix", u"Puzzle").done);
     EXPECT_TRUE(Phoenix().WasSolvedByPlay());
