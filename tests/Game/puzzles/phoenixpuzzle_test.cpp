@@ -93,17 +93,13 @@ TEST_F(PhoenixPuzzleTest, AnEggJumpsOnlyIntoTheEmptyPedestalOneOrTwoPlacesAway)
 TEST_F(PhoenixPuzzleTest, TwentyFiveJumpsSolveItAndTheBookOpensTheStorybook)
 {
     Playing();
-    const int jumps[] = {4, 5, 3, 5, 4, 5, 2, 1, 5, 4, 3, 2, 1, 0, 5, 4, 3, 2, 1, 0, 3, 2, 1, 0};
+    const int jumps[] = {4, 5, 3, 5, 4, 5, 2, 1, 5, 4, 3, 2, 1, 0, 5, 4, 3, 2, 1, 0, 3, 2, 1, 0, 2};
     for (const int e : jumps) {
         ClickEgg(e);
         ASSERT_EQ(Egg(e).state, PhoenixPuzzleItem::resting) << "egg " << e;
     }
-    Click(EggX(Egg(2).pedestal), 452);
-    Wait(2 * frameSeconds);
-    ASSERT_EQ(Egg(2).state, PhoenixPuzzleItem::jumping);
-    EXPECT_EQ(Phoenix().state, 2) << "the last egg is still in the air";
-    Wait(0.75f);
     EXPECT_EQ(Started("sfx.eggsjump"), 25);
+    Wait(2 * frameSeconds);
     EXPECT_EQ(Pedestals(), (std::vector<int>{0, 1, 2, 4, 5, 6}));
     EXPECT_TRUE(Interaction(u"puzzle_phoenix", u"Puzzle").done);
     EXPECT_TRUE(Phoenix().WasSolvedByPlay());
@@ -129,6 +125,26 @@ TEST_F(PhoenixPuzzleTest, TwentyFiveJumpsSolveItAndTheBookOpensTheStorybook)
     EXPECT_EQ(Phoenix().state, 5) << "never solved for the host";
     EXPECT_EQ(Text(state.GetPendingLocation()), u"find15_gepetto");
     EXPECT_EQ(GetCurrentProfile()->GetStats()->gamePuzzlesFinished, solved);
+}
+
+// Every egg on its own pedestal, but one still fading in: the puzzle waits until it rests.
+TEST_F(PhoenixPuzzleTest, TheSolveWaitsForEveryEggToRest)
+{
+    Playing();
+    for (int p = 0; p < PhoenixPuzzle::pedestalCount; ++p)
+        Phoenix().pedestals[p].egg = -1;
+    for (int e = 0; e < PhoenixPuzzle::eggCount; ++e) {
+        const int home = e < 3 ? e : e + 1;
+        Egg(e).pedestal = Egg(e).target = home;
+        Phoenix().pedestals[home].egg = e;
+    }
+    Egg(5).state = PhoenixPuzzleItem::appearing;
+    Egg(5).timer = 0;
+    Wait(frameSeconds);
+    EXPECT_EQ(Phoenix().state, 2);
+    EXPECT_FALSE(Interaction(u"puzzle_phoenix", u"Puzzle").done);
+    Wait(0.3f);
+    EXPECT_EQ(Phoenix().state, 4);
 }
 
 TEST_F(PhoenixPuzzleTest, EnteringFollowsTheInteractionsDone)
