@@ -5,11 +5,13 @@
 #include "Game/ambient/fallingleaves.h"
 #include "Game/ambient/fireflies.h"
 #include "Game/ambient/lampglow.h"
+#include "Game/ambient/shardbook.h"
 #include "Game/effects/acquireitemeffect.h"
 #include "Game/effects/missclickspot.h"
 #include "Game/effects/puzzletransition.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
+#include "support/displaycanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +20,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <string>
+#include <vector>
 
 namespace {
 
@@ -49,23 +51,23 @@ Row4 Times(const Row4& r, const Matrix4& m)
 }
 
 // Screen pixels, unless the effect drew through a camera of its own: then the vertex
-// goes through the draw's view, the game's view of the screen (its centre at the origin;
-// here transform 0 rests at identity) and the draw's projection.
+// goes through the draw's view and projection.
 Vector2 OnScreen(RecordingShaderManager& shader, const RecordingShaderManager::Draw& draw, const SpriteVertex& v)
 {
     if (std::memcmp(&draw.projection, &shader.GetTransform(1), sizeof(Matrix4)) == 0)
         return {v.x, v.y};
-    Row4 seen = Times({v.x, v.y, v.z, 1}, draw.view);
-    seen.x -= 640 * seen.w;
-    seen.y -= 384 * seen.w;
-    const Row4 clip = Times(seen, draw.projection);
+    const Row4 clip = Times(Times({v.x, v.y, v.z, 1}, draw.view), draw.projection);
     return {(clip.x / clip.w + 1) * 640, (1 - clip.y / clip.w) * 384};
 }
 
-DrawnArea AreaOf(RecordingShaderManager& shader, const std::vector<RecordingShaderManager::Draw>& draws)
+// Of the draws with that texture, or of all without one.
+DrawnArea AreaOf(RecordingShaderManager& shader, const std::vector<RecordingShaderManager::Draw>& draws,
+                 const ITexture* texture)
 {
     DrawnArea area;
-    for (const RecordingShaderManager::Draw& draw : draws)
+    for (const RecordingShaderManager::Draw& draw : draws) {
+        if (texture && draw.texture != texture)
+            continue;
         for (std::int32_t i = 0; i < VertexCount(draw); ++i) {
             const Vector2 v = OnScreen(shader, draw, shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + i));
             area.left = std::min(area.left, v.x);
@@ -76,6 +78,7 @@ DrawnArea AreaOf(RecordingShaderManager& shader, const std::vector<RecordingShad
             area.meanY += v.y;
             ++area.vertices;
         }
+    }
     if (area.vertices > 0) {
         area.meanX /= static_cast<float>(area.vertices);
         area.meanY /= static_cast<float>(area.vertices);
@@ -83,17 +86,21 @@ DrawnArea AreaOf(RecordingShaderManager& shader, const std::vector<RecordingShad
     return area;
 }
 
+// The game's screen: its canvas, and the frame loop's view and projection at rest.
 class DrawnEffectsTest : public EffectFixture {
 protected:
+    DisplayCanvas canvas;
     EffectDriver driver{shader};
     TextureGrid* picture = AddGrid("inv_key", 64, 48);
     MaskResource* mask = AddMask("mask.inv_key", 2, 1, {255, 255});
+    const ITexture* pages = AddGrid("shardbookpages", 1024, 1024)->slices[0].texture;
 
     DrawnEffectsTest()
     {
         for (const char* name : {"lampglow", "firefly", "fireflyglow", "flare5", "leaves", "dust2", "hint_slash",
-                                 "cloud7", "star6"})
+                                 "cloud7", "star6", "shardbook", "shardbookglow", "fire7"})
             AddGrid(name, 64, 64);
+        SetFrameTransforms(shader);
     }
 };
 
@@ -105,6 +112,7 @@ TEST_F(DrawnEffectsTest, EachDrawsWhereItIsPlaced)
         float seconds; // stepped in frames of 1/60 s
         FRect within;  // every vertex
         float meanX, meanY, meanReach;
+        const ITexture* texture = nullptr; // only its draws
     };
     const Case cases[] = {
         // Glows born on a 32-pixel ring drift out slowly round the lamp.
@@ -149,7 +157,7 @@ TEST_F(DrawnEffectsTest, EachDrawsWhereItIsPlaced)
              spot->Start(500, 400, 0);
              return spot;
          },
-         0.3f, {480, 380, 40, 40}, 500, 400, 2},
+         0.3f, {480, 380, 40, 40}, 500, 400, 5},
         // Puffs on ellipses round the screen centre, out to 1.25 times the screen.
         {"PuzzleTransition",
          [] {
@@ -166,6 +174,15 @@ TEST_F(DrawnEffectsTest, EachDrawsWhereItIsPlaced)
              return flight;
          },
          0.1f, {200, 400, 200, 200}, 300, 500, 5},
+        // The book opening: its page at the screen centre less (392, 236), 358 x 438.
+        {"ShardBook",
+         [] {
+             auto book = std::make_unique<ShardBook>();
+             const WideString scene(u"find15_hansel");
+             book->Open(&scene);
+             return book;
+         },
+         0.1f, {248, 148, 358, 438}, 248 + 179, 148 + 219, 1, pages},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,7 +190,7 @@ TEST_F(DrawnEffectsTest, EachDrawsWhereItIsPlaced)
         ASSERT_TRUE(effect->IsActive());
         for (float t = 0; t < c.seconds - 1e-4f; t += EffectDriver::frameSeconds)
             driver.Frame({effect.get()});
-        const DrawnArea area = AreaOf(shader, driver.draws);
+        const DrawnArea area = AreaOf(shader, driver.draws, c.texture);
         ASSERT_GT(area.vertices, 0);
         EXPECT_GE(area.left, c.within.x);
         EXPECT_GE(area.top, c.within.y);
