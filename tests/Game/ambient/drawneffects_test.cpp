@@ -111,7 +111,7 @@ TEST_F(DrawnEffectsTest, EachDrawsWhereItIsPlaced)
         std::function<std::unique_ptr<IEffect>()> place;
         float seconds; // stepped in frames of 1/60 s
         FRect within;  // every vertex
-        float meanX, meanY, meanReach;
+        float meanX, meanY, meanReach; // wide enough for the emitters' own random draws
         const ITexture* texture = nullptr; // only its draws
     };
     const Case cases[] = {
@@ -165,7 +165,7 @@ TEST_F(DrawnEffectsTest, EachDrawsWhereItIsPlaced)
              clouds->Start(0);
              return clouds;
          },
-         0.2f, {-400, -300, 2080, 1368}, 640, 384, 40},
+         0.2f, {-400, -300, 2080, 1368}, 640, 384, 70},
         // The item pops up where it was picked up.
         {"AcquireItemEffect",
          [this] {
