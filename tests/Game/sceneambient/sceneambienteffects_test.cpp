@@ -208,8 +208,8 @@ TEST_F(SceneAmbientEffectsTest, TheTavernChimneyAnswersClicksWithinItsRectangle)
     const struct {
         int x, y;
         bool starts;
-    } clicks[] = {{485, 440, true},   {666, 597, true},   {484, 500, false},
-                  {667, 500, false},  {600, 439, false},  {600, 598, false}};
+    } clicks[] = {{485, 440, true},  {666, 597, true},  {484, 500, false},
+                  {667, 500, false}, {600, 439, false}, {600, 598, false}};
     for (const auto& c : clicks) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         sceneLayers.Clear();

@@ -333,21 +333,14 @@ TEST_F(PuzzleSceneTest, EnteringTheIceDoorCountsAVisitOfTheCaveEntrance)
     EXPECT_EQ(state.FindScene(WideString(u"puzzle_icedoor"))->visits, 1);
 }
 
-// In the story the puzzle sounds like the location it was entered from; in the extras,
-// which have no location, like itself.
+// In the story the puzzle sounds like the location it was entered from; in the extras
+// like itself.
 TEST_F(PuzzleSceneTest, TheAmbienceIsTheLocationsInTheStoryAndThePuzzlesOwnInTheExtras)
 {
     GetSettingsXml().Parse(u"<Settings><sound>"
                            u"<ThroneAir><ambient loop=\"true\"><sound name=\"amb.throne\"/></ambient></ThroneAir>"
                            u"<KeysAir><ambient loop=\"true\"><sound name=\"amb.keys\"/></ambient></KeysAir>"
                            u"</sound></Settings>");
-    const auto playing = [](const char16_t* loop) {
-        const AmbientSound& ambience = *AmbientSound::Instance();
-        for (std::int32_t i = 0; i < ambience.loops.count; ++i)
-            if (ambience.loops[i].name.Equals(loop))
-                return ambience.loops[i].active;
-        return false;
-    };
     const struct {
         std::int32_t mode;
         const char16_t* plays;
@@ -368,8 +361,8 @@ TEST_F(PuzzleSceneTest, TheAmbienceIsTheLocationsInTheStoryAndThePuzzlesOwnInThe
         }
         modeState.NextLocation(WideString(u"Keys"));
         host.SceneEnter();
-        EXPECT_TRUE(playing(c.plays));
-        EXPECT_FALSE(playing(c.silent));
+        EXPECT_TRUE(AmbienceActive(c.plays));
+        EXPECT_FALSE(AmbienceActive(c.silent));
         host.SceneExit();
         AmbientSound::Instance()->Stop();
     }
