@@ -46,7 +46,7 @@ TEST_F(BatsTest, EachBatFadesInAndTheFlightEndsWithTheLastOne)
         driver.Frame({&bats}, {}, 0.01f);
         flown += 0.01f;
     }
-    EXPECT_NEAR(flown, lastStart + Bats::flightSeconds, 0.02f);
+    EXPECT_NEAR(flown, lastStart + 1.75f, 0.02f);
     EXPECT_EQ(bats.bats.count, 0);
 }
 

@@ -97,4 +97,33 @@ TEST_F(CrowTest, AHopAlwaysHeadsBackTowardsThePerch)
     }
 }
 
+// A hop longer than 16 px turns the crow round past its middle; it lands facing the
+// new way. A shorter hop keeps it facing as it was.
+TEST_F(CrowTest, ALongHopTurnsTheCrowRoundPastItsMiddle)
+{
+    const struct {
+        float distance;
+        bool turns;
+    } cases[] = {{24, true}, {16, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        crow.Setup(300, 200, 0);
+        crow.facing = crow.body.flipX;
+        const bool before = crow.facing;
+        crow.state = 2;
+        crow.timer = 0;
+        crow.hopDistance = c.distance;
+        for (std::int32_t i = 0; i < 9; ++i) // to 0.09 s of 0.2
+            driver.Frame({&crow}, {}, 0.01f);
+        EXPECT_EQ(crow.body.flipX, before) << "before the middle";
+        driver.Frame({&crow}, {}, 0.01f);
+        driver.Frame({&crow}, {}, 0.01f);
+        EXPECT_EQ(crow.body.flipX, before != c.turns) << "past the middle";
+        for (std::int32_t i = 0; i < 20 && crow.state == 2; ++i)
+            driver.Frame({&crow}, {}, 0.01f);
+        EXPECT_EQ(crow.state, 4);
+        EXPECT_EQ(crow.facing, before != c.turns);
+    }
+}
+
 } // namespace

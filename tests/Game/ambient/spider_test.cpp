@@ -202,7 +202,7 @@ TEST_F(SpiderPopTest, WithoutBitsItStillEndsWhenTheLastParticleDies)
 {
     pop.Start({400, 300, 0}, 0.9f, false, 0);
     driver.Frame({&pop}, {}, 0.01f);
-    EXPECT_EQ(pop.emitter.GetGroupParticleCount(1), SpiderPop::bitCount) << "flying unseen";
+    EXPECT_EQ(pop.emitter.GetGroupParticleCount(1), 22) << "flying unseen";
     float t = 0;
     while (pop.IsActive() && t < 5) {
         driver.Frame({&pop}, {}, 0.05f);

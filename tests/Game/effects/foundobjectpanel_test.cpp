@@ -85,7 +85,7 @@ TEST_F(FoundObjectPanelTest, AnimatedEntryStartsEmptyWithItsStarsQueued)
         Start(true, settled);
         driver.Run(panel, 1);
         EXPECT_EQ(Slashes(), 0);
-        EXPECT_EQ(Stars(), FoundObject_Panel::starCount) << "waiting stars count";
+        EXPECT_EQ(Stars(), 300) << "waiting stars count";
         if (settled) {
             EXPECT_TRUE(NeverRises(Pulses(60))) << "a settled entry does not blink";
         }

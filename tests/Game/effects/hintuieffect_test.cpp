@@ -53,7 +53,7 @@ TEST_F(HintUIEffectTest, TheRingGathersFromSixTimesItsRadiusOntoAtLeast32Pixels)
         effect.Start(&centre, c.radius, 5, 0);
         EXPECT_EQ(effect.baseRadius, c.ring);
         driver.Run(effect, 1);
-        ASSERT_EQ(effect.emitter.sources.count, HintUIEffect::sourceCount);
+        ASSERT_EQ(effect.emitter.sources.count, 8);
         for (const float r : SourceRadii())
             EXPECT_NEAR(r, 6 * c.ring, 0.01f * c.ring);
         driver.Run(effect, static_cast<std::int32_t>(0.6f / frame) - 1);

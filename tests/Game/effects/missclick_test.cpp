@@ -68,7 +68,7 @@ TEST_F(MissClickTest, ThePenaltyCoversTheScreenAtOnceAndEndsWithinFourSeconds)
     AddGrid("splatter", 1024, 512);
     MissClickEffect penalty;
     penalty.Start();
-    ASSERT_EQ(penalty.emitter.GetParticleCount(), MissClickEffect::splashCount);
+    ASSERT_EQ(penalty.emitter.GetParticleCount(), 18);
     EXPECT_EQ(penalty.splash.image.frameWidth, 256);
     EXPECT_EQ(penalty.splash.image.frameCount, 8);
 
@@ -80,7 +80,7 @@ TEST_F(MissClickTest, ThePenaltyCoversTheScreenAtOnceAndEndsWithinFourSeconds)
         const float y = (p->DrawnPosition().y - 384) / (0.35f * 768);
         EXPECT_NEAR(x * x + y * y, 1, 0.05f);
     }
-    EXPECT_EQ(driver.draws.size(), static_cast<std::size_t>(MissClickEffect::splashCount));
+    EXPECT_EQ(driver.draws.size(), 18u);
 
     const float seconds = RunToEnd(penalty, 5);
     EXPECT_GT(seconds, 3.3f);
@@ -93,7 +93,7 @@ TEST_F(MissClickTest, StartingThePenaltyAgainBeginsAFreshSet)
     penalty.Start();
     driver.Run(penalty, 120);
     penalty.Start();
-    EXPECT_EQ(penalty.emitter.GetParticleCount(), MissClickEffect::splashCount);
+    EXPECT_EQ(penalty.emitter.GetParticleCount(), 18);
     for (const Particle* p : ParticlesOf(penalty.emitter, 0))
         EXPECT_LE(p->age, 0);
     EXPECT_GT(RunToEnd(penalty, 5), 3.3f);

@@ -189,6 +189,21 @@ TEST_F(ObjectPopTest, RunsPastFourSecondsWhileParticlesLive)
     EXPECT_GE(seconds, 4);
 }
 
+TEST_F(ObjectPopTest, RunsFourSecondsEvenWithoutParticles)
+{
+    Start(64);
+    while (pop.IsActive() && pop.clock < 4.2f) {
+        pop.emitter.KillAll();
+        const float before = pop.clock;
+        driver.Frame({&pop}, {}, 0.05f);
+        if (before < 3.95f) {
+            ASSERT_TRUE(pop.IsActive()) << "stopped at " << pop.clock << " s";
+        }
+    }
+    EXPECT_FALSE(pop.IsActive());
+    EXPECT_LT(pop.clock, 4.1f);
+}
+
 TEST_F(ObjectPopTest, DrawsTheRippleAndItsTintOnAFiveByFiveGrid)
 {
     Start(64);

@@ -19,7 +19,7 @@ TEST_F(PuzzleTransitionTest, PuffsGrowFromTheCentreToBeyondTheEdges)
     AddGrid("cloud7", 128, 128);
     transition.Start(0);
     const auto puffs = ParticlesOf(transition.emitter, 0);
-    ASSERT_EQ(puffs.size(), static_cast<std::size_t>(PuzzleTransition::puffCount));
+    ASSERT_EQ(puffs.size(), 300u);
     EXPECT_EQ(puffs.front()->position.x, 640);
     EXPECT_EQ(puffs.front()->position.y, 384);
     EXPECT_FLOAT_EQ(puffs.front()->life, 0.6f);
@@ -56,10 +56,10 @@ TEST_F(PuzzleTransitionTest, StartingAgainReplacesEveryPuff)
 {
     transition.Start(0);
     driver.Run(transition, 45); // the inner puffs have died
-    ASSERT_LT(transition.emitter.GetParticleCount(), PuzzleTransition::puffCount);
+    ASSERT_LT(transition.emitter.GetParticleCount(), 300);
     transition.Start(0);
     const auto puffs = ParticlesOf(transition.emitter, 0);
-    ASSERT_EQ(puffs.size(), static_cast<std::size_t>(PuzzleTransition::puffCount));
+    ASSERT_EQ(puffs.size(), 300u);
     for (const Particle* p : puffs)
         EXPECT_EQ(p->age, 0);
 }

@@ -174,6 +174,15 @@ TEST_F(JournalTest, AnUnreadEntryOpensTheNewestSpreadThenTheStoredOne)
     EXPECT_EQ(journal.page, 2);
 }
 
+TEST_F(JournalTest, AnUnreadSixthEntryOpensTheSpreadOfPagesFourAndFive)
+{
+    UseEntries(Entries(6), 6);
+    GetCurrentProfile()->SetJournalEntriesRead(5);
+    journal.Open();
+    EXPECT_EQ(journal.page, 4);
+    EXPECT_EQ(GetCurrentProfile()->GetJournalPage(), 4);
+}
+
 TEST_F(JournalTest, OpenTakesNoMoreEntriesThanTheProfileKnows)
 {
     UseEntries(Entries(5), 3);

@@ -133,6 +133,7 @@ TEST_F(OptionsMenuTest, CancelRestoresEverythingAndChangesNoScreen)
     Step(552, rowY, false);
     ClickChoice(2);
     EXPECT_FALSE(players.IsFullScreen());
+    EXPECT_TRUE(players.IsWideScreen()) << "windowed leaves the wide-screen flag alone";
     ChooseButton(0);
     EXPECT_FLOAT_EQ(players.GetMusicVolume(), 0.5f);
     EXPECT_FLOAT_EQ(SoundSystem::Instance()->GetGroupVolume(soundGroupMusic), 0.5f);

@@ -183,6 +183,21 @@ TEST_F(PanelInventoryTest, AQuickClickPicksUpAndASecondClickDrops)
     EXPECT_EQ(publishedFrames, std::vector<int>{drop});
 }
 
+// With twelve items the window shows the last nine; the item scrolled out just left of
+// it, under the left arrow, cannot be picked up.
+TEST_F(PanelInventoryTest, OnlyTheNineWindowSlotsPickUp)
+{
+    Hold(12);
+    Raise();
+    MoveTo(344, 720);
+    Step();
+    ASSERT_EQ(panel.hoverEntry, 3) << "the first window slot";
+    MoveTo(344 - 74, 720);
+    Press();
+    Step();
+    EXPECT_EQ(panel.heldEntry, -1);
+}
+
 TEST_F(PanelInventoryTest, AReleaseAfterALongPressDropsOnce)
 {
     Hold(3);

@@ -195,10 +195,10 @@ TEST_F(ProfilesTest, BlankNamesCannotBeAcceptedAndLeadingSpacesNeverStay)
 
 TEST_F(ProfilesTest, ANameTakenInAnyLetterCaseShowsTheMessageAndDisablesAccept)
 {
-    MakePlayer(1, u"ada");
+    MakePlayer(1, u"Ada");
     Open();
     StartNewProfile(0);
-    TypeText(u"ADA ");
+    TypeText(u"aDA ");
     EXPECT_TRUE(profiles.message.GetText().Equals(u"That name is taken"));
     EXPECT_FLOAT_EQ(profiles.message.GetAlpha(), 1);
     EXPECT_FALSE(profiles.accept.IsEnabled());
@@ -209,7 +209,7 @@ TEST_F(ProfilesTest, ANameTakenInAnyLetterCaseShowsTheMessageAndDisablesAccept)
         TapKey(VK_BACK);
         Run(frameSeconds);
     }
-    EXPECT_EQ(Typed(), u"AD");
+    EXPECT_EQ(Typed(), u"aD");
     EXPECT_FLOAT_EQ(profiles.message.GetAlpha(), 0);
     EXPECT_TRUE(profiles.accept.IsEnabled());
 }
@@ -360,6 +360,21 @@ TEST_F(ProfilesTest, APressOnADeleteButtonPicksNoRowInThatFrame)
     Run(frameSeconds);
     EXPECT_EQ(profiles.targetRow, 0);
     WaitForPage(Profiles::pageDeleteConfirm);
+    ClickAccept(); // "Delete"
+    EXPECT_FALSE(players.IsActive(0)) << "the row whose delete button was pressed";
+    EXPECT_TRUE(players.IsActive(1)) << "not the selected row";
+    EXPECT_EQ(Name(1), u"Bo");
+}
+
+TEST_F(ProfilesTest, AcceptOnTheListSavesAndCloses)
+{
+    MakePlayer(0, u"Ann");
+    Open();
+    players.CreatePlayer(1, u"Bo");
+    ASSERT_EQ(Stored(1).active, 0);
+    ClickAccept();
+    EXPECT_EQ(profiles.state, Profiles::stateFadingOut);
+    EXPECT_EQ(Stored(1).active, 1);
 }
 
 TEST_F(ProfilesTest, RowsAreSlotsEvenWhenTwoPlayersShareAName)

@@ -136,6 +136,15 @@ TEST_F(BirdPuzzleTest, ABirdOutOfTurnGoesHomeAndThenEveryBirdAtHomeHopsBackOut)
     EXPECT_FALSE(Birds().WasSolvedByPlay());
 }
 
+TEST_F(BirdPuzzleTest, BirdOneBeforeBirdZeroIsOutOfTurnToo)
+{
+    Out();
+    ClickBird(1);
+    Wait(2);
+    EXPECT_EQ(HomeFlags(), std::vector<bool>(6, false));
+    EXPECT_EQ(Birds().state, 1);
+}
+
 TEST_F(BirdPuzzleTest, OnlyRestingBirdsAwayFromHomeTakeClicks)
 {
     Out();

@@ -171,6 +171,18 @@ TEST_F(BlacksmithPuzzleTest, TheKnightEasesAlongAStepAndWalksHomeEvenly)
     EXPECT_NEAR(along(2, 0), 0.5f, 0.005f);
 }
 
+// A long frame on the way home: the time past the step's 0.3 s counts towards the next.
+TEST_F(BlacksmithPuzzleTest, TheTimePastAStepHomeCarriesOver)
+{
+    Walk({2, 5, 8});
+    Click(resetButton.x, resetButton.y);
+    ASSERT_EQ(Smith().state, 3);
+    Smith().stateTimer = 0.5f - frameSeconds;
+    Wait(frameSeconds);
+    EXPECT_EQ(Smith().currentPlate, 5);
+    EXPECT_NEAR(Smith().stateTimer, 0.2f, 1e-4f);
+}
+
 TEST_F(BlacksmithPuzzleTest, FindWayHomeFromEachEndOfTheFloor)
 {
     struct Case {

@@ -143,6 +143,25 @@ TEST_F(CastleDoorPuzzleTest, AtCreateOnlyTheDriverTurnsAndGear9Jerks)
     EXPECT_EQ(Door().gears[9].peg, 3);
 }
 
+// The jerking gear turns at full speed while the jerk timer is below 0 and slows to a
+// stop over the next 0.3 s.
+TEST_F(CastleDoorPuzzleTest, AJerkComesToRestOverThreeTenthsOfASecond)
+{
+    const struct {
+        float timer; // after the frame's time is added
+        float speed; // of the full speed
+    } cases[] = {{-0.5f, 1}, {0.15f, 0.0625f}, {0.35f, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.timer);
+        CastleDoorPuzzleItem& gear = Door().gears[9];
+        ASSERT_EQ(gear.turnState, jerking);
+        Door().jerkTimer = c.timer - frameSeconds;
+        const float before = gear.angle;
+        Wait(frameSeconds);
+        EXPECT_NEAR(gear.angle - before, c.speed * 0.2f * pi * gear.speedRatio * frameSeconds, 1e-6f);
+    }
+}
+
 // Three chains of swaps bring every gear home; the door opens and the puzzle is counted
 // as played.
 TEST_F(CastleDoorPuzzleTest, ThreeChainsOfSwapsOpenTheDoor)

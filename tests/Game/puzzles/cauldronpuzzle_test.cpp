@@ -123,6 +123,12 @@ TEST_F(CauldronPuzzleTest, GatheringEveryColourBoilsTheCauldronDry)
     ASSERT_EQ(cauldron.state, 1);
     for (int g = 0; g < CauldronPuzzle::elementCount; ++g)
         Cluster(g, spots[g]);
+    Blob& straggler = cauldron.groups[4].blobs[Blobs::dropCount - 1];
+    straggler.position = Vector3{640, 120, 0};
+    Wait(1.0f / 60);
+    EXPECT_EQ(cauldron.CountGathered(), 4) << "seven drops of eight";
+    EXPECT_EQ(cauldron.state, 1);
+    Cluster(4, spots[4]);
     for (int i = 0; i < 10 && cauldron.state < 3; ++i)
         Wait(1.0f / 60);
     ASSERT_EQ(cauldron.state, 3);

@@ -230,6 +230,17 @@ TEST_F(DartPuzzleTest, AKnockedOutTwentyDoesNotCount)
     EXPECT_FALSE(Interaction(u"Darts", u"Puzzle").done);
 }
 
+// Each second the aim point closes the whole of its distance to the pointer, a frame's
+// share at a time.
+TEST_F(DartPuzzleTest, TheAimFollowsThePointer)
+{
+    ASSERT_GT(Board().throwClock, 0.5f);
+    Board().aim = {640, 340};
+    MoveTo(940, 400);
+    EXPECT_NEAR(Board().aim.x, 640 + 300.0f / 60, 1e-3f);
+    EXPECT_NEAR(Board().aim.y, 340 + 60.0f / 60, 1e-3f);
+}
+
 TEST_F(DartPuzzleTest, ClicksThatThrowNothing)
 {
     const Spot p = InSector(4, 100);

@@ -94,7 +94,8 @@ TEST_F(DistilleryPuzzleTest, TheNeedleEasesTowardsTheReading)
         int reading;
         float angle;
     };
-    for (const Case& c : {Case{0, 2.58309f}, Case{61, -0.558505f}, Case{107, -2.58309f}, Case{30, 2.20939f}})
+    for (const Case& c : {Case{0, 2.58309f}, Case{61, -0.558505f}, Case{107, -2.58309f}, Case{30, 2.20939f},
+                          Case{84, -2.33002f}})
         EXPECT_NEAR(DistilleryPuzzle::NeedleTarget(c.reading), c.angle, 1e-3f) << c.reading;
 
     Gauged();

@@ -161,6 +161,26 @@ TEST_F(FountainPuzzleTest, OnlyRestingStonesAnswerAndOnlySpokesMatch)
     EXPECT_EQ(Fountain().hovered, -1);
 }
 
+// Stone 4 lands on the spoke of its partner 0 while 0 glides away from it: no match,
+// or the pair would be stuck apart.
+TEST_F(FountainPuzzleTest, AStoneDoesNotMatchAPartnerGlidingAway)
+{
+    Placed();
+    ClickStone(4);
+    ClickStone(10);
+    Wait(1.2f);
+    ClickStone(0);
+    ClickStone(2);
+    ASSERT_EQ(Stone(0).state, FountainPuzzleItem::gliding);
+    Wait(0.3f);
+    ASSERT_EQ(Stone(4).socket, 10);
+    ASSERT_EQ(Stone(0).state, FountainPuzzleItem::gliding);
+    EXPECT_EQ(Stone(4).state, FountainPuzzleItem::resting);
+    Wait(1.5f);
+    EXPECT_EQ(Stone(0).socket, 2);
+    EXPECT_EQ(CountMatched(), 0);
+}
+
 TEST_F(FountainPuzzleTest, ASecondClickSwapsDeselectsOrTakesTheSelectionFromAGlidingStone)
 {
     Placed();

@@ -146,10 +146,13 @@ TEST_F(IceDoorPuzzleTest, DropRules)
         SCOPED_TRACE(c.name);
         EnterPuzzle();
         Wait(0.1f);
-        Melted();
-        for (const Move& move : c.before)
+        ASSERT_NO_FATAL_FAILURE(Melted());
+        for (const Move& move : c.before) {
             MoveStone(move);
+            ASSERT_GE(Door().sockets[move.to].stone, 0) << "set-up move onto socket " << move.to;
+        }
         const int stone = Door().sockets[c.take].stone;
+        ASSERT_GE(stone, 0) << "a stone to take from socket " << c.take;
         ClickSocket(c.take);
         ASSERT_EQ(Door().held, stone);
         started.clear();

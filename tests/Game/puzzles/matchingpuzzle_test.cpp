@@ -150,6 +150,8 @@ TEST_F(MatchingPuzzleTest, ClickingEveryPairLeavesTheWantedKeyToTakeThenClosesSo
         ClickObject(objects[0]);
         ClickObject(objects[1]);
         EXPECT_EQ(Item(objects[1]).state, MatchingPuzzleItem::vanishing) << "kind " << kind;
+        ClickObject(objects[0]);
+        EXPECT_EQ(Board().selected, -1) << "a matched object takes no click, kind " << kind;
     }
     EXPECT_EQ(Started("sfx.match"), MatchingPuzzle::pairCount);
     Wait(2 * frameSeconds);

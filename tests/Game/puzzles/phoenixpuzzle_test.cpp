@@ -127,6 +127,26 @@ TEST_F(PhoenixPuzzleTest, TwentyFiveJumpsSolveItAndTheBookOpensTheStorybook)
     EXPECT_EQ(GetCurrentProfile()->GetStats()->gamePuzzlesFinished, solved);
 }
 
+// Every egg on its own pedestal, but one still fading in: the puzzle waits until it rests.
+TEST_F(PhoenixPuzzleTest, TheSolveWaitsForEveryEggToRest)
+{
+    Playing();
+    for (int p = 0; p < PhoenixPuzzle::pedestalCount; ++p)
+        Phoenix().pedestals[p].egg = -1;
+    for (int e = 0; e < PhoenixPuzzle::eggCount; ++e) {
+        const int home = e < 3 ? e : e + 1;
+        Egg(e).pedestal = Egg(e).target = home;
+        Phoenix().pedestals[home].egg = e;
+    }
+    Egg(5).state = PhoenixPuzzleItem::appearing;
+    Egg(5).timer = 0;
+    Wait(frameSeconds);
+    EXPECT_EQ(Phoenix().state, 2);
+    EXPECT_FALSE(Interaction(u"puzzle_phoenix", u"Puzzle").done);
+    Wait(0.3f);
+    EXPECT_EQ(Phoenix().state, 4);
+}
+
 TEST_F(PhoenixPuzzleTest, EnteringFollowsTheInteractionsDone)
 {
     struct Case {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -51,7 +52,7 @@ protected:
             AddTexture(name, 512, 512);
         AddTexture("puzzle.bone", 60, 16);
         if (WithMasks()) {
-            AddMask("puzzle.mask.bone", 60, 16, std::vector<std::uint8_t>(60 * 16, 255));
+            AddMask("puzzle.mask.bone", 60, 16, BoneAlphas());
             AddMask("puzzle.mask.robot", frameWidth, frameHeight, FrameAlphas());
         }
         for (const char* name : {"sfx.pickup", "sfx.drop", "sfx.activate", "sfx.tinbotbark", "sfx.puzzle_solved"})
@@ -59,6 +60,7 @@ protected:
         LoadPuzzle(u"RobotDog", "Game/Puzzle/RobotDog", robotDogInteractions);
     }
     virtual bool WithMasks() { return true; }
+    virtual std::vector<std::uint8_t> BoneAlphas() { return std::vector<std::uint8_t>(60 * 16, 255); }
 
     RobotDogPuzzle& Dog() { return *Puzzle<RobotDogPuzzle>(); }
     RobotDogBone& Bone(int i) { return Dog().bones[i]; }
@@ -154,7 +156,15 @@ TEST_F(RobotDogPuzzleTest, BonesSpreadApartWakeTheDogOnceTheLastIsDropped)
     EXPECT_FALSE(host.panel.IsSkipMeterActive());
     EXPECT_EQ(Started("sfx.activate"), 1);
     EXPECT_NEAR(SoundTime("sfx.tinbotbark"), -2, 2 * frameSeconds) << "the bark 2 s later";
-    Wait(2.05f);
+    float highest = 0;
+    float lowest = 0;
+    for (int f = 0; f < 123; ++f) { // 2.05 s
+        Wait(frameSeconds);
+        highest = std::max(highest, Dog().tail.rotation);
+        lowest = std::min(lowest, Dog().tail.rotation);
+    }
+    EXPECT_GT(highest, 0.34906587f) << "the tail wags past 20 degrees each way, heading for 30";
+    EXPECT_LT(lowest, -0.34906587f);
     EXPECT_EQ(Dog().borderGlow.colour, 0xff06d3d4u);
     EXPECT_GT(Dog().borderGlow.GetAlpha(0), 0);
     EXPECT_FLOAT_EQ(Dog().borderGlow.GetAlpha(0), Dog().eyeGlow.GetAlpha(0));
@@ -274,6 +284,43 @@ TEST_F(RobotDogPuzzleWithoutMasksTest, NoBoneIsHitAndTheyNeverFit)
     SkipNow();
     Wait(4);
     EXPECT_TRUE(Dog().IsSolved());
+}
+
+// The bone's ends are fainter than the hit and overlap threshold of 220; only its middle
+// third counts.
+class RobotDogPuzzleFaintEndsTest : public RobotDogPuzzleTest {
+protected:
+    std::vector<std::uint8_t> BoneAlphas() override
+    {
+        std::vector<std::uint8_t> alphas(60 * 16, 219);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 20; x < 40; ++x)
+                alphas[static_cast<std::size_t>(y * 60 + x)] = 255;
+        return alphas;
+    }
+};
+
+TEST_F(RobotDogPuzzleFaintEndsTest, FaintPixelsNeitherTakeAClickNorOverlap)
+{
+    Ready();
+    // Bones 3 (level) and 6 (8 degrees) down left, away from the heap.
+    Bone(3).x = 640;
+    Bone(3).y = 400;
+    Press(640 + 20, 400);
+    EXPECT_EQ(Dog().busyState, -1) << "its faint end";
+    Release(640 + 20, 400);
+    const struct {
+        float x;
+        int overlapping;
+    } cases[] = {{655, 1}, {690, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        Bone(6).x = c.x;
+        Bone(6).y = 400;
+        Wait(frameSeconds);
+        EXPECT_EQ(Bone(3).overlapping, c.overlapping);
+        EXPECT_EQ(Bone(6).overlapping, c.overlapping);
+    }
 }
 
 } // namespace

@@ -129,8 +129,16 @@ TEST_F(RuneBeamTest, AFrameDrawsOneStripOfFortyTwoSegmentsFadedAtBothEnds)
         EXPECT_LE(v.colour >> 24, 127u) << i;
         EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y)) << i;
     }
-    for (const std::int32_t i : {0, 1, stripVertices - 2, stripVertices - 1})
-        EXPECT_EQ(Vertex(i).colour >> 24, 0u) << "vertex " << i;
+    // 43 pairs of vertices; the alpha rises over three steps from each end.
+    const struct {
+        std::int32_t pairFromEnd;
+        std::uint32_t alpha;
+    } fades[] = {{0, 0}, {1, 42}, {2, 84}, {3, 127}};
+    const std::int32_t lastPair = stripVertices / 2 - 1;
+    for (const auto& fade : fades)
+        for (const std::int32_t pair : {fade.pairFromEnd, lastPair - fade.pairFromEnd})
+            for (const std::int32_t i : {2 * pair, 2 * pair + 1})
+                EXPECT_NEAR(static_cast<double>(Vertex(i).colour >> 24), fade.alpha, 1) << "vertex " << i;
     EXPECT_GT(Vertex(stripVertices / 2).colour >> 24, 100u);
     EXPECT_NEAR(Vertex(0).x, 100, 3.01f);
     EXPECT_NEAR(Vertex(stripVertices - 1).x, 700, 3.01f);

@@ -106,6 +106,24 @@ TEST_F(SpiderlingPuzzleTest, AShotHitsEverySpiderlingWithinAHundredPixels)
     }
 }
 
+// Hung from 512 px above the screen to rest at y 300: the thread runs out over 4 s,
+// fast at first.
+TEST_F(SpiderlingPuzzleTest, ASpiderlingDropsInOverFourSeconds)
+{
+    Aiming();
+    OnlyThese({{640, 300}});
+    const struct {
+        float seconds;
+        float drop; // of the rest length
+    } cases[] = {{1, 0.4375f}, {2, 0.75f}, {4, 1}, {6, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        Spiderling(0).timer = c.seconds - frameSeconds;
+        Wait(frameSeconds);
+        EXPECT_NEAR(Spiderling(0).body.y, -512 + 812 * c.drop, 0.1f);
+    }
+}
+
 TEST_F(SpiderlingPuzzleTest, OneShotBurstsSeveralWithOneReportEach)
 {
     Aiming();

@@ -139,6 +139,7 @@ TEST_F(ToyMakerPuzzleTest, SevenClicksSolveItWhileTheLastBlockStillTurns)
     EnterPuzzle();
     Wait(0.5f);
     EXPECT_EQ(Toys().state, 0) << "the cover waits for its interaction";
+    EXPECT_FLOAT_EQ(Toys().coverFraction, 0) << "closed until play begins";
     EXPECT_FALSE(host.panel.IsSkipMeterActive());
     Complete(u"OpenCover");
     Wait(0.5f);

@@ -134,6 +134,9 @@ TEST_F(ToyShelfPuzzleTest, PickingHalvesSwapsTwoAndLeavesTheRest)
     const int b = HalfOn(13);
     ClickPlace(4);
     EXPECT_EQ(Shelf().selected, a);
+    EXPECT_EQ(Half(a).sprite.GetDepth(), 10) << "hovered over selected";
+    MoveTo(10, 10);
+    EXPECT_EQ(Half(a).sprite.GetDepth(), 15);
     ClickPlace(4);
     EXPECT_EQ(Shelf().selected, -1) << "the selected half clicked again is let go";
     EXPECT_EQ(Half(a).state, ToyShelfPuzzleItem::resting);

@@ -203,7 +203,9 @@ TEST_F(WandPuzzleTest, TheRingLightsTheBeamsAndThePentagramForgesTheWand)
     EXPECT_FLOAT_EQ(Table().wand.GetAlpha(0), 1);
     EXPECT_FLOAT_EQ(Table().charr.GetAlpha(0), 1);
     EXPECT_FLOAT_EQ(Table().ash.GetAlpha(0), 0);
-    Wait(1.05f);
+    WaitUntil([&] { return Table().shakeClock >= 3.9f; });
+    EXPECT_GT(shader.GetTransform(2).m11, 1.0f) << "still shaking before 4 s";
+    WaitUntil([&] { return Table().shakeClock >= 4.02f; });
     EXPECT_FLOAT_EQ(shader.GetTransform(2).m11, 1) << "the shake is over after 4 s";
 
     Complete(u"TakeWand");

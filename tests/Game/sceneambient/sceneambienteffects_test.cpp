@@ -1,9 +1,7 @@
 // The scene decorations manager: what its set-up places from a scene's layers element,
 // and the event triggers of the locations it watches.
-#include "Game/sceneambient/sceneambienteffects.h"
-#include "Engine/Input/mousedevice.h"
+#include "Game/sceneambient/sceneambientfixture.h"
 #include "Game/effects/support/effectdriver.h"
-#include "Game/effects/support/effectfixture.h"
 #include "Game/effects/support/soundlog.h"
 #include "Game/sceneambient/locationtable.h"
 
@@ -16,75 +14,6 @@
 #include <vector>
 
 namespace {
-
-bool Lists(const EffectManager& manager, const IEffect* effect)
-{
-    for (std::int32_t i = 0; i < manager.effects.count; ++i) {
-        if (manager.effects[i] == effect)
-            return true;
-    }
-    return false;
-}
-
-class SceneAmbientEffectsTest : public EffectFixture {
-protected:
-    MouseDevice mouse; // before the manager, which looks it up
-    LayerManager sceneLayers;
-    SceneAmbientEffects ambient;
-
-    SceneAmbientEffectsTest()
-    {
-        AddTexture("lamp", 64, 64);
-        AddGrid("water", 256, 256);
-        AddGrid("lightbeam", 64, 64);
-        AddTexture("banner", 32, 32);
-        AddGrid("nav.membrane2", 128, 256);
-    }
-
-    // One nav scene named "Here" at that path with that layers element, and the events
-    // the tests set.
-    void LoadScene(const std::string& path, const std::string& layers = "")
-    {
-        std::string awards;
-        for (const char16_t* event : events) {
-            awards += "<award event=\"";
-            for (const char16_t* c = event; *c; ++c)
-                awards += static_cast<char>(*c);
-            awards += "\"/>";
-        }
-        LoadDefinition("<Here type=\"nav\" path=\"" + path + "\">" + layers +
-                       "<interaction name=\"Lever\" type=\"click\">" + awards + "</interaction></Here>");
-        state.currentScene = WideString(u"Here");
-    }
-
-    void SetVisits(std::int32_t visits) { state.FindScene(WideString(u"Here"))->visits = visits; }
-    void SetAllEvents(bool value)
-    {
-        for (const char16_t* event : events)
-            state.SetEvent(WideString(event), value);
-    }
-
-    static constexpr const char16_t* events[] = {
-        u"GateOpen", u"GateShut", u"FoyerWebBlast", u"FoyerWebDestroyed", u"CourtyardVarrokFreed",
-        u"CellarPuzzleSolved", u"CellarBats", u"Round2", u"WillowVinesRemoved", u"BlacksmithPuzzleSolved",
-        u"FountainAngelRestored", u"AngelVinesRemoved", u"CaveVarrokFreed", u"DiningFireLit", u"KegSmash1",
-        u"ForestFogCleared", u"MysteryMeatDropped", u"KillSpiderlings", u"SpiderlingPuzzleSolved"};
-
-    void SetUpHere() { ambient.Setup(&sceneLayers, WideString(u"Here")); }
-
-    // A frame with the pointer at (x, y) and that button going down.
-    void Click(int x, int y, MouseDevice::Button button)
-    {
-        mouse.NextFrame();
-        mouse.axes[MouseDevice::axisX] = x;
-        mouse.axes[MouseDevice::axisY] = y;
-        mouse.previousButtons[button] = 0;
-        mouse.buttons[button] = 1;
-        ambient.HandleInput();
-        mouse.NextFrame();
-        mouse.buttons[button] = 0;
-    }
-};
 
 TEST_F(SceneAmbientEffectsTest, SetUpStaysIdleWithoutARecordOrPath)
 {
@@ -242,13 +171,21 @@ TEST_F(SceneAmbientEffectsTest, ChandelierClicksPushOnceEveryFourSeconds)
     const float before = chandelier.swingSpeed;
     Click(600, 150, MouseDevice::buttonLeft);
     const float pushed = chandelier.swingSpeed;
-    EXPECT_NEAR(std::abs(pushed) - std::abs(before), SceneAmbientEffects::chandelierPushSpeed, 1e-6f);
+    EXPECT_NEAR(std::abs(pushed) - std::abs(before), pi / 60, 1e-6f);
     ambient.Update(1);
     const float swinging = chandelier.swingSpeed;
     Click(600, 150, MouseDevice::buttonLeft);
     EXPECT_EQ(chandelier.swingSpeed, swinging) << "within 4 s of the push";
     Click(100, 600, MouseDevice::buttonLeft);
     EXPECT_EQ(chandelier.swingSpeed, swinging) << "outside its rectangle";
+    ambient.Update(2.9f);
+    const float later = chandelier.swingSpeed;
+    Click(600, 150, MouseDevice::buttonLeft);
+    EXPECT_EQ(chandelier.swingSpeed, later) << "3.9 s after the push";
+    ambient.Update(0.2f);
+    const float ready = chandelier.swingSpeed;
+    Click(600, 150, MouseDevice::buttonLeft);
+    EXPECT_NEAR(std::abs(chandelier.swingSpeed) - std::abs(ready), pi / 60, 1e-6f) << "4.1 s after the push";
 }
 
 TEST_F(SceneAmbientEffectsTest, RightClickInTheCaveSetsTheExplosionUpAgain)
@@ -262,6 +199,26 @@ TEST_F(SceneAmbientEffectsTest, RightClickInTheCaveSetsTheExplosionUpAgain)
     Click(640, 384, MouseDevice::buttonRight);
     EXPECT_TRUE(Lists(ambient.mainEffects, &ambient.caveExplosion));
     EXPECT_EQ(ambient.caveExplosion.GetDepth(), 51);
+}
+
+TEST_F(SceneAmbientEffectsTest, TheTavernChimneyAnswersClicksWithinItsRectangle)
+{
+    AddEveryPicture();
+    LoadScene("Game/Nav/Tavern");
+    const struct {
+        int x, y;
+        bool starts;
+    } clicks[] = {{485, 440, true},  {666, 597, true},  {484, 500, false},
+                  {667, 500, false}, {600, 439, false}, {600, 598, false}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        sceneLayers.Clear();
+        SetUpHere();
+        ASSERT_EQ(ambient.chimneyBats.state, 0);
+        ambient.chimneyBats.timer = 9; // past its guard time
+        Click(c.x, c.y, MouseDevice::buttonLeft);
+        EXPECT_EQ(ambient.chimneyBats.state, c.starts ? 1 : 0);
+    }
 }
 
 TEST_F(SceneAmbientEffectsTest, GuardianEyesReleaseBatsWhileOneIsFree)
@@ -284,15 +241,7 @@ TEST_F(SceneAmbientEffectsTest, GuardianEyesReleaseBatsWhileOneIsFree)
 
 TEST_F(SceneAmbientEffectsTest, EveryLocationPlacesAndDrawsWithinItsPools)
 {
-    // Every picture the effects and the table name, so that each effect is armed and draws.
-    for (const char* name :
-         {"bats", "candleflame_normal", "clouds", "dust2", "eyes", "fire4", "fire7", "firefly", "fireflyglow",
-          "flare4", "flare5", "flare7", "leaves", "leaves2", "lightning3", "snow", "snowflakes",
-          "spiderling", "spiderling_thread", "splatter", "vine", "nav.chain1", "nav.chain2", "nav.chain3",
-          "nav.chain4", "nav.chain5", "nav.chain6", "nav.chandelier", "nav.crow_anim", "nav.eyeblink",
-          "nav.foliage1", "nav.foliage2", "nav.hay1", "nav.hay2", "nav.lantern1", "nav.lantern2", "nav.lightmap",
-          "nav.sign", "nav.tree1", "nav.tree2", "nav.tree_anim", "nav.vines2"})
-        AddGrid(name, 256, 256);
+    AddEveryPicture();
     EffectDriver driver{shader};
     for (const auto& table : {VillageForestMountainLocations(), CastleBonusHobLocations()}) {
         for (const LocationEntry& entry : table) {
@@ -324,8 +273,8 @@ TEST_F(SceneAmbientEffectsTest, CottageInteriorSpiderlingsFollowTheVisitRule)
         bool round2;
         std::int32_t hanging;
         bool climbing;
-    } cases[] = {{1, false, 2, true}, {2, false, 0, false}, {4, false, 0, false},
-                 {5, false, 2, true}, {3, true, 2, false}};
+    } cases[] = {{1, false, 2, true}, {2, false, 0, false}, {3, false, 0, false}, {4, false, 0, false},
+                 {5, false, 2, true},  {3, true, 2, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE("visit " + std::to_string(c.visits) + (c.round2 ? " round 2" : ""));
         LoadScene("Game/Nav/CottageInterior");

@@ -1,11 +1,15 @@
 #include "Game/scenes/puzzlescene.h"
 
+#include "Game/core/ambientsound.h"
 #include "Game/core/soundeffects.h"
+#include "Game/core/startupconfig.h"
+#include "Game/core/subtitles.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/panelinventory.h"
 #include "Game/puzzles/demopuzzle.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/stringvar.h"
+#include "Strevan/Common/xmldocument.h"
 #include "scenefixture.h"
 
 #include <gtest/gtest.h>
@@ -287,6 +291,82 @@ TEST_F(PuzzleSceneTest, TheMenuButtonAsksInsteadOfLeaving)
     const int inputs = Puzzle().inputs;
     RunFrame(host);
     EXPECT_EQ(Puzzle().inputs, inputs) << "an open dialog keeps the input";
+}
+
+TEST_F(PuzzleSceneTest, TheHintMirrorOpensTheInstructions)
+{
+    AddTexture("ui_inventory", 1024, 1024); // the mirror's glass
+    EnterKeys();
+    StartPlay();
+    Frame(host, 197, 691, true);
+    Frame(host, 197, 691);
+    EXPECT_TRUE(host.info.IsOpen());
+}
+
+TEST_F(PuzzleSceneTest, LeavingWaitsUntilNoMenuIsOpen)
+{
+    MenuSystem menus;
+    StartPlay();
+    menus.OpenDialog(u"ConfirmMainMenu");
+    ASSERT_TRUE(IsMenuActive());
+    Press(VK_ESCAPE);
+    Frame(host, 640, 300);
+    ASSERT_EQ(host.state, PuzzleScene::stateLeaving);
+    RunFrames(host, 10);
+    EXPECT_EQ(host.state, PuzzleScene::stateLeaving);
+    EXPECT_EQ(state.GetPendingLocation().count, 0);
+    menus.CloseAll();
+    RunFrame(host);
+    EXPECT_EQ(host.state, PuzzleScene::stateLeft);
+    EXPECT_EQ(Text(state.GetPendingLocation()), u"Throne");
+}
+
+TEST_F(PuzzleSceneTest, EnteringTheIceDoorCountsAVisitOfTheCaveEntrance)
+{
+    LoadScenes("<caveentrance type=\"nav\" path=\"Game/Nav/CaveEntrance\">"
+               "<puzzle_icedoor type=\"puzzle\" path=\"Game/Puzzle/IceDoor\"/></caveentrance>");
+    state.NextLocation(WideString(u"caveentrance"));
+    state.CommitNavigation();
+    const std::int32_t visits = state.FindScene(WideString(u"caveentrance"))->visits;
+    Enter(host, u"puzzle_icedoor");
+    EXPECT_EQ(state.FindScene(WideString(u"caveentrance"))->visits, visits + 1);
+    EXPECT_EQ(state.FindScene(WideString(u"puzzle_icedoor"))->visits, 1);
+}
+
+// In the story the puzzle sounds like the location it was entered from; in the extras
+// like itself.
+TEST_F(PuzzleSceneTest, TheAmbienceIsTheLocationsInTheStoryAndThePuzzlesOwnInTheExtras)
+{
+    GetSettingsXml().Parse(u"<Settings><sound>"
+                           u"<ThroneAir><ambient loop=\"true\"><sound name=\"amb.throne\"/></ambient></ThroneAir>"
+                           u"<KeysAir><ambient loop=\"true\"><sound name=\"amb.keys\"/></ambient></KeysAir>"
+                           u"</sound></Settings>");
+    const struct {
+        std::int32_t mode;
+        const char16_t* plays;
+        const char16_t* silent;
+    } cases[] = {{0, u"ThroneAir0", u"KeysAir0"}, {2, u"KeysAir0", u"ThroneAir0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        GameState& modeState = GetGameStateOfMode(c.mode);
+        SceneFixture::host.Load(modeState,
+                  Definition("<Throne type=\"nav\" path=\"Game/Nav/Throne\" ambience=\"ThroneAir\">"
+                             "<Keys type=\"puzzle\" path=\"Game/Puzzle/Keys\" ambience=\"KeysAir\"/></Throne>"),
+                  ("air" + std::to_string(c.mode)).c_str());
+        modeState.Reset();
+        profile.SetMode(c.mode);
+        if (c.mode == 0) {
+            modeState.NextLocation(WideString(u"Throne"));
+            modeState.CommitNavigation();
+        }
+        modeState.NextLocation(WideString(u"Keys"));
+        host.SceneEnter();
+        EXPECT_TRUE(AmbienceActive(c.plays));
+        EXPECT_FALSE(AmbienceActive(c.silent));
+        host.SceneExit();
+        AmbientSound::Instance()->Stop();
+    }
+    profile.SetMode(0);
 }
 
 TEST_F(PuzzleSceneTest, ClosingTheInstructionsGivesThePuzzleItsInputInTheSameFrame)

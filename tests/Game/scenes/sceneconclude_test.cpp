@@ -97,15 +97,6 @@ protected:
 
     bool Shown(const char16_t* flag) const { return state.IsEventSet(WideString(flag)); }
 
-    static bool AmbienceActive(const char16_t* loop)
-    {
-        const AmbientSound& ambience = *AmbientSound::Instance();
-        for (std::int32_t i = 0; i < ambience.loops.count; ++i)
-            if (ambience.loops[i].name.Equals(loop))
-                return ambience.loops[i].active;
-        return false;
-    }
-
     static std::u16string QueuedVoiceSet()
     {
         const Voices& voices = *Voices::Instance();

@@ -6,6 +6,7 @@
 // temporary data folder, and the frame loop as the director runs it: input, an update of
 // 1/60 s, the drawing.
 #include "Engine/gamesave.h"
+#include "Game/core/ambientsound.h"
 #include "Game/core/players.h"
 #include "Game/core/sceneref.h"
 #include "Game/director/actionfixture.h"
@@ -124,4 +125,13 @@ protected:
     }
 
     static std::u16string Text(const WideString& text) { return std::u16string(text.data, text.count); }
+    // Whether the ambience's loop of that name is playing.
+    static bool AmbienceActive(const char16_t* loop)
+    {
+        const AmbientSound& ambience = *AmbientSound::Instance();
+        for (std::int32_t i = 0; i < ambience.loops.count; ++i)
+            if (ambience.loops[i].name.Equals(loop))
+                return ambience.loops[i].active;
+        return false;
+    }
 };

@@ -158,8 +158,8 @@ TEST_F(SceneHobTest, QuickMissesAwayFromTheLastBringThePenalty)
         int expectedCount;
     } clicks[] = {
         {0, 100, 1},
-        {0.5f, 104, 1}, // within 6 pixels of the last counted miss
-        {0.5f, 110, 2},
+        {0.5f, 106, 1}, // 6 pixels from the last counted miss: not more
+        {0.5f, 107, 2},
         {0.5f, 120, 3},
         {0.5f, 130, 4},
         {0.5f, 140, 0}, // the fifth
