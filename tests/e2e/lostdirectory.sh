@@ -7,15 +7,14 @@ saves="$XDG_DATA_HOME/Lumenway/Lumenway/Orvendel Thornmere"
 before() {
     prepare --interaction village_yard TakeKey --location village
     check damage "$saves" --empty-directory
-    cp "$saves/profile1.sav" "$work/profile1.sav"
 }
 after() {
     # "RebuiltPlayerList" holds the menu back; once it is closed the menu shows its badge.
     refute shot recovered.bmp 1280 768 640 607 c9a227
-    check shot recoveredtitle.bmp 1280 768 640 607 c9a227
-    # The player's name in the title's corner, over its plain backdrop.
-    check differs recoveredtitle.bmp 1280 768 940 160 200 40 CORNER
-    check progress ./orvendel --player 0 Demo --item Key 1 0 --location village
+    # The badge, and the player's name in the corner: the stem of the "D" of "Demo" and
+    # the sky inside its bowl.
+    check shot recoveredtitle.bmp 1280 768 640 607 c9a227 1013 180 ffffff 1018 180 1b2a4a
+    check progress ./orvendel --player 0 Demo --item Key 1 1 --location village
     if [[ ! -f "$saves/system.sav.damaged" ]]; then
         echo "playdemo: $name: the emptied system.sav was not kept as system.sav.damaged" >&2
         exit 1
