@@ -205,6 +205,20 @@ bool GameSave::TakeDirectoryDamage()
     return damaged;
 }
 
+void GameSave::List(const char* fileName, const std::uint8_t digest[digestSize])
+{
+    ProfileRecord record = {};
+    record.size = sizeof(ProfileRecord);
+    std::memcpy(record.name, fileName, std::strlen(fileName));
+    std::memcpy(record.digest, digest, digestSize);
+    const std::int32_t index = FindRecord(fileName);
+    if (index < 0)
+        records.PushBack(record);
+    else
+        records[index] = record;
+    header.count = static_cast<std::uint32_t>(records.count);
+}
+
 void GameSave::DropRecord(std::int32_t index)
 {
     std::memmove(records.data + index, records.data + index + 1,
@@ -246,15 +260,7 @@ GameSave::Stored GameSave::TakeBack(const char* fileName, const FilePath& profil
         // A directory that lists it with another digest is damaged: it is kept too.
         if (index >= 0)
             MoveAside(FileIn(directoryFileName, saveExtension));
-        ProfileRecord record = {};
-        record.size = sizeof(ProfileRecord);
-        std::memcpy(record.name, fileName, std::strlen(fileName));
-        std::memcpy(record.digest, stored.data + stored.count - digestSize, digestSize);
-        if (index < 0)
-            records.PushBack(record);
-        else
-            records[index] = record;
-        header.count = static_cast<std::uint32_t>(records.count);
+        List(fileName, stored.data + stored.count - digestSize);
         directoryDamaged = true;
         SaveDirectory();
         return Stored::live;
@@ -358,28 +364,21 @@ bool GameSave::SaveProfile(const char* name, IIOStream& data)
     if (!ReadAll(data, bytes))
         return false;
 
-    ProfileRecord record = {};
-    record.size = sizeof(ProfileRecord);
-    std::memcpy(record.name, fileName.data, static_cast<std::size_t>(fileName.count));
-    Digest(bytes.data, bytes.count, record.digest);
-    EncipherProfile(bytes, record.digest);
+    std::uint8_t digest[digestSize];
+    Digest(bytes.data, bytes.count, digest);
+    EncipherProfile(bytes, digest);
     const FilePath profile = FileIn(fileName.data, saveExtension);
-    if (FindRecord(fileName.data) < 0 && files->Exists(profile)) {
-        MemPodPool<std::uint8_t> unlisted;
-        TakeBack(fileName.data, profile, unlisted);
-        if (FindRecord(fileName.data) < 0 && files->Exists(profile))
-            return false;
-    }
+    // A file the directory does not list is taken back, or kept aside, before it is replaced.
+    MemPodPool<std::uint8_t> unlisted;
+    if (FindRecord(fileName.data) < 0 && files->Exists(profile) &&
+        TakeBack(fileName.data, profile, unlisted) != Stored::live && files->Exists(profile))
+        return false;
     const std::int32_t index = FindRecord(fileName.data);
     if ((index >= 0 && !SettleListedFile(records[index], profile)) || !WriteTemporary(profile, bytes.data, bytes.count))
         return false;
 
     const MemPodPool<ProfileRecord> previous = records;
-    if (index < 0)
-        records.PushBack(record);
-    else
-        records[index] = record;
-    header.count = static_cast<std::uint32_t>(records.count);
+    List(fileName.data, digest);
     if (CommitDirectory(&profile))
         return true;
     // The old directory stays: so does the list.

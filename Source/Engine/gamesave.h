@@ -105,6 +105,9 @@ private:
     // damaged or foreign (the header is then reset) or cut short.
     bool ReadDirectory(const MemPodPool<std::uint8_t>& bytes);
     std::int32_t FindRecord(const char* fileName) const;
+    // The file name (at most 63 characters) with the digest: its record replaced, or a
+    // new one appended.
+    void List(const char* fileName, const std::uint8_t digest[digestSize]);
     void DropRecord(std::int32_t index);
     FilePath FileIn(const char* fileName, const char* extension) const;
     // False when the file cannot be opened; whole tells whether all of it was read.
