@@ -55,6 +55,41 @@ bool ReadAll(IIOStream& stream, MemPodPool<std::uint8_t>& bytes)
     return bytes.count == size;
 }
 
+// Deciphers size bytes with key into plain; true when the plain bytes' digest is key.
+bool DecipherChecked(const std::uint8_t* data, std::int32_t size, const std::uint8_t key[GameSave::digestSize],
+                     MemPodPool<std::uint8_t>& plain)
+{
+    plain.Reserve(size);
+    if (size > 0)
+        std::memcpy(plain.data, data, static_cast<std::size_t>(size));
+    plain.count = size;
+    Crypt(plain.data, size, key, buildsettings::saveProfileDropByte);
+    std::uint8_t digest[GameSave::digestSize];
+    Digest(plain.data, size, digest);
+    return std::memcmp(digest, key, GameSave::digestSize) == 0;
+}
+
+// A profile file's plain bytes when they match key: the file ends with the digest of its
+// profile, or (written before it did) holds the enciphered profile alone. A null key
+// takes the digest the file ends with.
+bool DecipherProfile(const MemPodPool<std::uint8_t>& file, const std::uint8_t* key, MemPodPool<std::uint8_t>& plain)
+{
+    const std::int32_t body = file.count - GameSave::digestSize;
+    if (body >= 0) {
+        const std::uint8_t* own = file.data + body;
+        if ((!key || std::memcmp(own, key, GameSave::digestSize) == 0) && DecipherChecked(file.data, body, own, plain))
+            return true;
+    }
+    return key && DecipherChecked(file.data, file.count, key, plain);
+}
+
+// The profile file's bytes: the profile enciphered with its digest, then the digest.
+void EncipherProfile(MemPodPool<std::uint8_t>& bytes, const std::uint8_t digest[GameSave::digestSize])
+{
+    Crypt(bytes.data, bytes.count, digest, buildsettings::saveProfileDropByte);
+    Append(bytes, digest, GameSave::digestSize);
+}
+
 FilePath WithSuffix(const FilePath& path, const char* suffix)
 {
     NarrowString text(path.path);
@@ -170,6 +205,20 @@ bool GameSave::TakeDirectoryDamage()
     return damaged;
 }
 
+void GameSave::List(const char* fileName, const std::uint8_t digest[digestSize])
+{
+    ProfileRecord record = {};
+    record.size = sizeof(ProfileRecord);
+    std::memcpy(record.name, fileName, std::strlen(fileName));
+    std::memcpy(record.digest, digest, digestSize);
+    const std::int32_t index = FindRecord(fileName);
+    if (index < 0)
+        records.PushBack(record);
+    else
+        records[index] = record;
+    header.count = static_cast<std::uint32_t>(records.count);
+}
+
 void GameSave::DropRecord(std::int32_t index)
 {
     std::memmove(records.data + index, records.data + index + 1,
@@ -180,18 +229,48 @@ void GameSave::DropRecord(std::int32_t index)
 
 bool GameSave::MoveAside(const FilePath& file) { return files->RenameOver(file, WithSuffix(file, damagedExtension)); }
 
-GameSave::Stored GameSave::ReadListed(const FilePath& file, const ProfileRecord& record,
-                                      MemPodPool<std::uint8_t>& bytes)
+bool GameSave::ReadFile(const FilePath& file, MemPodPool<std::uint8_t>& bytes, bool& whole)
 {
     IIOStream* stream = files->Open(file, openForReading);
     if (!stream)
-        return Stored::missing;
-    const bool whole = ReadAll(*stream, bytes);
+        return false;
+    whole = ReadAll(*stream, bytes);
     files->Close(stream);
-    Crypt(bytes.data, bytes.count, record.digest, buildsettings::saveProfileDropByte);
-    std::uint8_t digest[digestSize];
-    Digest(bytes.data, bytes.count, digest);
-    return whole && std::memcmp(digest, record.digest, digestSize) == 0 ? Stored::live : Stored::damaged;
+    return true;
+}
+
+GameSave::Stored GameSave::ReadListed(const FilePath& file, const ProfileRecord& record,
+                                      MemPodPool<std::uint8_t>& bytes)
+{
+    MemPodPool<std::uint8_t> stored;
+    bool whole = false;
+    if (!ReadFile(file, stored, whole))
+        return Stored::missing;
+    return whole && DecipherProfile(stored, record.digest, bytes) ? Stored::live : Stored::damaged;
+}
+
+GameSave::Stored GameSave::TakeBack(const char* fileName, const FilePath& profile, MemPodPool<std::uint8_t>& bytes)
+{
+    MemPodPool<std::uint8_t> stored;
+    bool whole = false;
+    if (!ReadFile(profile, stored, whole))
+        return Stored::missing;
+    const std::int32_t index = FindRecord(fileName);
+    if (whole && DecipherProfile(stored, nullptr, bytes)) {
+        // A directory that lists it with another digest is damaged: it is kept too.
+        if (index >= 0)
+            MoveAside(FileIn(directoryFileName, saveExtension));
+        List(fileName, stored.data + stored.count - digestSize);
+        directoryDamaged = true;
+        SaveDirectory();
+        return Stored::live;
+    }
+    // A file that cannot be moved aside stays, so no save replaces it.
+    if (MoveAside(profile) && index >= 0) {
+        DropRecord(index);
+        SaveDirectory();
+    }
+    return Stored::damaged;
 }
 
 GameSave::Stored GameSave::FindStored(const ProfileRecord& record, const FilePath& profile,
@@ -285,22 +364,21 @@ bool GameSave::SaveProfile(const char* name, IIOStream& data)
     if (!ReadAll(data, bytes))
         return false;
 
-    ProfileRecord record = {};
-    record.size = sizeof(ProfileRecord);
-    std::memcpy(record.name, fileName.data, static_cast<std::size_t>(fileName.count));
-    Digest(bytes.data, bytes.count, record.digest);
-    Crypt(bytes.data, bytes.count, record.digest, buildsettings::saveProfileDropByte);
+    std::uint8_t digest[digestSize];
+    Digest(bytes.data, bytes.count, digest);
+    EncipherProfile(bytes, digest);
     const FilePath profile = FileIn(fileName.data, saveExtension);
+    // A file the directory does not list is taken back, or kept aside, before it is replaced.
+    MemPodPool<std::uint8_t> unlisted;
+    if (FindRecord(fileName.data) < 0 && files->Exists(profile) &&
+        TakeBack(fileName.data, profile, unlisted) != Stored::live && files->Exists(profile))
+        return false;
     const std::int32_t index = FindRecord(fileName.data);
     if ((index >= 0 && !SettleListedFile(records[index], profile)) || !WriteTemporary(profile, bytes.data, bytes.count))
         return false;
 
     const MemPodPool<ProfileRecord> previous = records;
-    if (index < 0)
-        records.PushBack(record);
-    else
-        records[index] = record;
-    header.count = static_cast<std::uint32_t>(records.count);
+    List(fileName.data, digest);
     if (CommitDirectory(&profile))
         return true;
     // The old directory stays: so does the list.
@@ -323,26 +401,36 @@ bool GameSave::LoadProfile(const char* name, IIOStream& out, bool* corrupt)
         *corrupt = false;
     NarrowString fileName;
     ProfileFileName(fileName, name);
+    const FilePath profile = FileIn(fileName.data, saveExtension);
+    const std::int32_t index = FindRecord(fileName.data);
+    MemPodPool<std::uint8_t> bytes;
+    Stored stored = index >= 0 ? FindStored(records[index], profile, bytes) : Stored::missing;
+    if (stored == Stored::damaged || (index < 0 && files->Exists(profile)))
+        stored = TakeBack(fileName.data, profile, bytes);
+    if (stored == Stored::live || stored == Stored::previous) {
+        out.Seek(0, seekFromStart);
+        out.Write(bytes.data, bytes.count);
+        return true;
+    }
+    if (corrupt)
+        *corrupt = stored == Stored::damaged;
+    return false;
+}
+
+bool GameSave::KeepDamagedCopy(const char* name)
+{
+    NarrowString fileName;
+    ProfileFileName(fileName, name);
     const std::int32_t index = FindRecord(fileName.data);
     if (index < 0)
         return false;
     const FilePath profile = FileIn(fileName.data, saveExtension);
     MemPodPool<std::uint8_t> bytes;
     const Stored stored = FindStored(records[index], profile, bytes);
-    if (stored == Stored::live || stored == Stored::previous) {
-        out.Seek(0, seekFromStart);
-        out.Write(bytes.data, bytes.count);
-        return true;
-    }
-    if (stored == Stored::missing)
+    if (stored != Stored::live && stored != Stored::previous)
         return false;
-
-    if (corrupt)
-        *corrupt = true;
-    // A file that cannot be moved aside stays listed, so no save replaces it.
-    if (MoveAside(profile)) {
-        DropRecord(index);
-        SaveDirectory();
-    }
-    return false;
+    EncipherProfile(bytes, records[index].digest);
+    const FilePath damaged = WithSuffix(profile, damagedExtension);
+    return WriteTemporary(damaged, bytes.data, bytes.count) &&
+           files->RenameOver(WithSuffix(damaged, temporaryExtension), damaged);
 }

@@ -9,6 +9,9 @@
 // profile file and its ".prev" matches the directory's digest, so a save stopped at any
 // point leaves the old or the new profile loadable. Damaged or foreign files are never
 // deleted or overwritten: they are kept as "<file>.damaged" (the newest one per name).
+//
+// A profile file ends with its digest, so a profile that the directory lost (or lists
+// with another digest) is listed again when it reads whole by that digest.
 #include "Engine/savefiles.h"
 #include "Strevan/Common/filepath.h"
 #include "Strevan/Common/iiostream.h"
@@ -63,11 +66,16 @@ public:
     // when nothing was stored; the previous files then stay as they were.
     bool SaveProfile(const char* name, IIOStream& data);
     bool SaveProfileBuffer(const char* name, const char* bytes, std::int32_t size);
-    // Writes the stored bytes to out from position 0. False for a profile not stored
-    // (corrupt false) or one whose file is damaged (corrupt true: the file is moved
-    // aside and its record dropped). corrupt may be null.
+    // Writes the stored bytes to out from position 0. A profile file the directory does
+    // not list, or lists with another digest, is listed again when it reads whole. False
+    // for a profile not stored (corrupt false) or one whose file is damaged (corrupt
+    // true: the file is moved aside and its record dropped). corrupt may be null.
     bool LoadProfile(const char* name, IIOStream& out, bool* corrupt);
-    // True once after a damaged or foreign directory was found and moved aside.
+    // Keeps the stored profile's bytes as "<file>.damaged" as well, for a profile whose
+    // content its reader refuses, before a save replaces it. False when there is none.
+    bool KeepDamagedCopy(const char* name);
+    // True once after a damaged or foreign directory was found and moved aside, or a
+    // profile file was listed again.
     bool TakeDirectoryDamage();
 
     // Lower case; "system" becomes "system_"; at most 63 characters, so the record
@@ -97,12 +105,21 @@ private:
     // damaged or foreign (the header is then reset) or cut short.
     bool ReadDirectory(const MemPodPool<std::uint8_t>& bytes);
     std::int32_t FindRecord(const char* fileName) const;
+    // The file name (at most 63 characters) with the digest: its record replaced, or a
+    // new one appended.
+    void List(const char* fileName, const std::uint8_t digest[digestSize]);
     void DropRecord(std::int32_t index);
     FilePath FileIn(const char* fileName, const char* extension) const;
+    // False when the file cannot be opened; whole tells whether all of it was read.
+    bool ReadFile(const FilePath& file, MemPodPool<std::uint8_t>& bytes, bool& whole);
     // The file's bytes deciphered with the record's digest: live when they match it.
     Stored ReadListed(const FilePath& file, const ProfileRecord& record, MemPodPool<std::uint8_t>& bytes);
     // The profile file, or the ".prev" a stopped save left when only that one matches.
     Stored FindStored(const ProfileRecord& record, const FilePath& profile, MemPodPool<std::uint8_t>& bytes);
+    // A profile file not listed with its digest: listed again with the digest it ends
+    // with when it reads whole by it (live), else moved aside and its record dropped
+    // (damaged).
+    Stored TakeBack(const char* fileName, const FilePath& profile, MemPodPool<std::uint8_t>& bytes);
     // Leaves the profile file holding the listed bytes, or no file: a ".prev" that holds
     // them is put back, a damaged file moved aside. False when that fails.
     bool SettleListedFile(const ProfileRecord& record, const FilePath& profile);

@@ -170,8 +170,12 @@ TEST_F(GameSaveTest, ProfilesRoundTripThroughTheirFiles)
             ASSERT_TRUE(Save(*store, c.name, c.bytes)) << c.name;
     }
     EXPECT_EQ(std::filesystem::file_size(folder / "system.sav"), 372u);
-    for (const Case& c : cases)
-        EXPECT_EQ(std::filesystem::file_size(folder / c.file), c.bytes.size()) << c.name;
+    for (const Case& c : cases) {
+        const std::string stored = TempFolder::Read(folder / c.file);
+        ASSERT_EQ(stored.size(), c.bytes.size() + 20) << c.name << ": the bytes, then their digest";
+        const Digest digest = Sha1Of(c.bytes);
+        EXPECT_EQ(stored.substr(c.bytes.size()), std::string(digest.begin(), digest.end())) << c.name;
+    }
     EXPECT_EQ(FileNames(), (std::vector<std::string>{"game.sav", "profile1.sav", "system.sav", "system_.sav"}));
     const DirectoryFile directory = DirectoryFile::Read(folder / "system.sav");
     ASSERT_EQ(directory.records.size(), 3u);
@@ -189,7 +193,7 @@ TEST_F(GameSaveTest, ProfilesRoundTripThroughTheirFiles)
 
     ASSERT_TRUE(Save(*reopened, "GAME", "fewer"));
     EXPECT_EQ(DirectoryFile::Read(folder / "system.sav").records.size(), 3u);
-    EXPECT_EQ(std::filesystem::file_size(folder / "game.sav"), 5u);
+    EXPECT_EQ(std::filesystem::file_size(folder / "game.sav"), 5u + 20u);
     EXPECT_EQ(Load(*Open(), "game"), "fewer");
 }
 
@@ -226,38 +230,47 @@ TEST_F(GameSaveTest, DamagedOrForeignFilesAreMovedAsideAndOnlyTheyAreLost)
         Digest vendor;
         Digest build;
         bool loads;
-        bool corrupt;
         const char* damagedFile; // moved aside with its bytes, or none
-        std::size_t recordsLeft; // in the directory on disk
+        bool listRebuilt;        // a directory moved aside, or a profile listed again
+        std::size_t recordsLeft; // once profile1 is loaded
     } cases[] = {
         {"flipped profile byte", [&] { FlipByte(folder / "profile1.sav", 3); }, storedVersion, vendorDigest,
-         buildDigest, false, true, "profile1.sav", 1},
+         buildDigest, false, "profile1.sav", false, 1},
+        {"profile cut short", [&] { std::filesystem::resize_file(folder / "profile1.sav", 5); }, storedVersion,
+         vendorDigest, buildDigest, false, "profile1.sav", false, 1},
+        {"profile written before files ended with their digest",
+         [&] { std::filesystem::resize_file(folder / "profile1.sav", 13); }, storedVersion, vendorDigest, buildDigest,
+         true, nullptr, false, 2},
         {"empty profile file", [&] { folder.Write("profile1.sav", ""); }, storedVersion, vendorDigest, buildDigest,
-         false, true, "profile1.sav", 1},
-        {"flipped header byte", [&] { FlipByte(directoryFile, 10); }, storedVersion, vendorDigest, buildDigest, false,
-         false, "system.sav", 0},
+         false, "profile1.sav", false, 1},
+        {"directory missing", [&] { std::filesystem::remove(directoryFile); }, storedVersion, vendorDigest,
+         buildDigest, true, nullptr, true, 1},
+        {"flipped header byte", [&] { FlipByte(directoryFile, 10); }, storedVersion, vendorDigest, buildDigest, true,
+         "system.sav", true, 1},
+        {"flipped byte in a record's digest", [&] { FlipByte(directoryFile, 108 + 70); }, storedVersion,
+         vendorDigest, buildDigest, true, "system.sav", true, 2},
         {"directory cut inside the header", [&] { std::filesystem::resize_file(directoryFile, 100); }, storedVersion,
-         vendorDigest, buildDigest, false, false, "system.sav", 0},
-        {"newer version", [] {}, 262, vendorDigest, buildDigest, false, false, "system.sav", 0},
-        {"another vendor key", [] {}, storedVersion, Sha1Of("another vendor"), buildDigest, false, false, "system.sav",
-         0},
-        {"another executable", [] {}, storedVersion, vendorDigest, Sha1Of("another build"), true, false, nullptr, 2},
+         vendorDigest, buildDigest, true, "system.sav", true, 1},
+        {"newer version", [] {}, 262, vendorDigest, buildDigest, true, "system.sav", true, 1},
+        {"another vendor key", [] {}, storedVersion, Sha1Of("another vendor"), buildDigest, true, "system.sav", true,
+         1},
+        {"another executable", [] {}, storedVersion, vendorDigest, Sha1Of("another build"), true, nullptr, false, 2},
         {"directory cut inside the last record", [&] { std::filesystem::resize_file(directoryFile, 108 + 88 + 40); },
-         storedVersion, vendorDigest, buildDigest, true, false, "system.sav", 1},
+         storedVersion, vendorDigest, buildDigest, true, "system.sav", true, 1},
         {"forged count",
          [&] {
              DirectoryFile directory = DirectoryFile::Read(directoryFile);
              directory.header.count = 1000000;
              directory.Write(directoryFile);
          },
-         storedVersion, vendorDigest, buildDigest, true, false, "system.sav", 2},
+         storedVersion, vendorDigest, buildDigest, true, "system.sav", true, 2},
         {"unterminated name",
          [&] {
              DirectoryFile directory = DirectoryFile::Read(directoryFile);
              std::memset(directory.records[1].name, 'x', sizeof directory.records[1].name);
              directory.Write(directoryFile);
          },
-         storedVersion, vendorDigest, buildDigest, true, false, nullptr, 2},
+         storedVersion, vendorDigest, buildDigest, true, nullptr, false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -274,28 +287,81 @@ TEST_F(GameSaveTest, DamagedOrForeignFilesAreMovedAsideAndOnlyTheyAreLost)
 
         auto store = Open(c.version, c.vendor, c.build);
         bool loaded = !c.loads;
-        bool corrupt = !c.corrupt;
+        bool corrupt = c.loads;
         const std::string bytes = Load(*store, "profile1", &loaded, &corrupt);
         EXPECT_EQ(loaded, c.loads);
-        EXPECT_EQ(corrupt, c.corrupt);
+        EXPECT_EQ(corrupt, !c.loads);
         EXPECT_EQ(bytes, c.loads ? "first profile" : "");
-        const bool directoryDamaged = c.damagedFile && std::string(c.damagedFile) == "system.sav";
-        EXPECT_EQ(store->TakeDirectoryDamage(), directoryDamaged);
+        EXPECT_EQ(store->TakeDirectoryDamage(), c.listRebuilt);
         EXPECT_FALSE(store->TakeDirectoryDamage()) << "told once";
         if (c.damagedFile) {
             EXPECT_EQ(TempFolder::Read(folder / (std::string(c.damagedFile) + ".damaged")), damagedBytes);
-            EXPECT_EQ(std::filesystem::exists(folder / c.damagedFile), directoryDamaged && c.recordsLeft > 0)
-                << "a directory is written back only with the records that survived";
+            EXPECT_EQ(std::filesystem::exists(folder / c.damagedFile), c.loads) << "a directory is written anew";
         }
-        EXPECT_TRUE(std::filesystem::exists(folder / "profile2.sav")) << "files not damaged stay";
         EXPECT_EQ(store->records.count, static_cast<std::int32_t>(c.recordsLeft));
         if (c.what == std::string("unterminated name")) {
             EXPECT_EQ(std::strlen(store->records[1].name), 63u);
         }
-        if (c.recordsLeft > 0) {
-            EXPECT_EQ(DirectoryFile::Read(directoryFile).records.size(), c.recordsLeft);
-        }
+        EXPECT_EQ(DirectoryFile::Read(directoryFile).records.size(), c.recordsLeft);
+        EXPECT_EQ(Load(*store, "profile2"), "second profile") << "files not damaged stay and are found";
     }
+}
+
+TEST_F(GameSaveTest, AFileTheDirectoryDoesNotListIsNeverOverwritten)
+{
+    struct Case {
+        const char* what;
+        std::string unlisted;
+        bool readsWhole;
+    } cases[] = {
+        {"garbage", "not a profile", false},
+        {"a profile written without its digest", "", false},
+        {"a whole profile", "", true},
+    };
+    {
+        auto store = Open();
+        ASSERT_TRUE(Save(*store, "profile1", "the lost profile"));
+    }
+    const std::string whole = TempFolder::Read(folder / "profile1.sav");
+    cases[1].unlisted = whole.substr(0, whole.size() - 20);
+    cases[2].unlisted = whole;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder.Path());
+        std::filesystem::create_directories(folder.Path());
+        folder.Write("profile1.sav", c.unlisted);
+
+        auto store = Open();
+        ASSERT_TRUE(Save(*store, "profile1", "a new profile"));
+        EXPECT_EQ(FileNames(), (c.readsWhole ? std::vector<std::string>{"profile1.sav", "system.sav"}
+                                             : std::vector<std::string>{"profile1.sav", "profile1.sav.damaged",
+                                                                        "system.sav"}));
+        if (!c.readsWhole) {
+            EXPECT_EQ(TempFolder::Read(folder / "profile1.sav.damaged"), c.unlisted);
+        }
+        EXPECT_EQ(store->TakeDirectoryDamage(), c.readsWhole) << "taken back, then replaced by the save";
+        EXPECT_EQ(Load(*Open(), "profile1"), "a new profile");
+    }
+}
+
+TEST_F(GameSaveTest, ADamagedCopyIsKeptWholeBesideTheProfile)
+{
+    auto store = Open();
+    ASSERT_TRUE(Save(*store, "profile1", "content its reader refuses"));
+    const std::string live = TempFolder::Read(folder / "profile1.sav");
+    EXPECT_FALSE(store->KeepDamagedCopy("profile2")) << "nothing stored";
+    ASSERT_TRUE(store->KeepDamagedCopy("profile1"));
+    EXPECT_EQ(TempFolder::Read(folder / "profile1.sav"), live) << "the stored profile stays";
+    EXPECT_EQ(TempFolder::Read(folder / "profile1.sav.damaged"), live);
+    ASSERT_TRUE(Save(*store, "profile1", "replaced"));
+    EXPECT_EQ(TempFolder::Read(folder / "profile1.sav.damaged"), live);
+
+    // The copy reads on its own, without the directory that listed it.
+    TempFolder elsewhere;
+    elsewhere.Write("profile1.sav", live);
+    GameSave other;
+    other.Init(GameFolder(elsewhere.Path()).c_str(), storedVersion, buildDigest.data(), vendorDigest.data());
+    EXPECT_EQ(Load(other, "profile1"), "content its reader refuses");
 }
 
 TEST_F(GameSaveTest, AHalfWrittenSaveLeavesThePreviousOne)

@@ -7,9 +7,11 @@
 #include "Port/d3d8/d3d8types.h"
 #include "Port/w32/clock.h"
 #include "Port/w32/cursor.h"
+#include "Port/w32/debugoutput.h"
 #include "Port/w32/handles.h"
 #include "Port/w32/lasterror.h"
 #include "Port/w32/module.h"
+#include "Port/w32/nativepath.h"
 #include "Port/w32/mutex.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/sha1.h"
@@ -118,6 +120,9 @@ void GameProcess::Run()
 
     NarrowString dataFolder;
     FindDataFolder(vendor.name.data, shortTitle.data, dataFolder);
+    NarrowString debugLog;
+    debugLog.Format("%sdebug.log", dataFolder.data);
+    port::OpenDebugLog(port::NativePath(debugLog.data).c_str());
     MakeDisplayMode(width, height, displayMode);
 
     WindowDX8 window;

@@ -14,6 +14,22 @@
 #include <cstring>
 
 bool ProfileDamaged = false;
+std::uint32_t SaveDamageFound = 0;
+
+void NoteSaveDamage(std::uint32_t kind)
+{
+    SaveDamageFound |= kind;
+    ProfileDamaged = true;
+}
+
+std::uint32_t TakeSaveDamage()
+{
+    const std::uint32_t kind = SaveDamageFound & (~SaveDamageFound + 1); // the lowest bit
+    SaveDamageFound &= ~kind;
+    if (SaveDamageFound == 0)
+        ProfileDamaged = false;
+    return kind;
+}
 
 namespace {
 
@@ -99,7 +115,8 @@ void Players::Load()
         ReadRecord(bytes(), options);
     } else {
         options = defaultOptions;
-        ProfileDamaged |= corrupt;
+        if (corrupt)
+            NoteSaveDamage(saveDamageOptions);
     }
 
     if (LoadEntry("highscores", entry, corrupt) && entry.GetSize() == highScoresSize) {
@@ -107,7 +124,8 @@ void Players::Load()
             ReadRecord(bytes() + row * HighScoreRow::storedSize, highScores[row]);
     } else {
         ResetHighScores();
-        ProfileDamaged |= corrupt;
+        if (corrupt)
+            NoteSaveDamage(saveDamageHighScores);
     }
 
     for (std::int32_t slot = 0; slot < maxPlayers; ++slot) {
@@ -117,18 +135,20 @@ void Players::Load()
             LoadProfileEntry(slot, entry);
         } else {
             profiles[slot].Clear();
-            ProfileDamaged |= corrupt;
+            if (corrupt)
+                NoteSaveDamage(saveDamageProfile);
         }
     }
 
-    ProfileDamaged |= GameSave::Instance()->TakeDirectoryDamage();
+    if (GameSave::Instance()->TakeDirectoryDamage())
+        NoteSaveDamage(saveDamagePlayerList);
 
     if (HasCurrentProfile()) {
         SetPlayerIndex(options.profileIndex);
     } else {
         // No slot is current until one is chosen.
         ResetGameStates();
-        ProfileDamaged = true;
+        NoteSaveDamage(saveDamageOptions);
     }
 }
 
@@ -137,8 +157,8 @@ void Players::LoadProfileEntry(std::int32_t slot, MemoryStream& entry)
     PlayerProfile& profile = profiles[slot];
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(entry.Bytes());
     const std::int32_t size = entry.GetSize();
-    auto damaged = [&profile] {
-        ProfileDamaged = true;
+    auto damaged = [this, slot, &profile] {
+        RefuseProfileEntry(slot);
         profile.Clear();
     };
 
@@ -170,6 +190,14 @@ void Players::LoadProfileEntry(std::int32_t slot, MemoryStream& entry)
     if (progressSize > 0)
         std::memcpy(profile.progress.data, bytes + profileHeaderSize, static_cast<std::size_t>(progressSize));
     profile.progress.count = progressSize;
+}
+
+void Players::RefuseProfileEntry(std::int32_t slot)
+{
+    NarrowString name;
+    ProfileEntryName(name, slot);
+    GameSave::Instance()->KeepDamagedCopy(name.data);
+    NoteSaveDamage(saveDamageProfile);
 }
 
 bool Players::Save()
@@ -314,17 +342,19 @@ void Players::SetPlayerIndex(std::int32_t index)
     options.profileIndex = index;
     PlayerProfile& profile = profiles[index];
     std::int32_t offset = 0;
+    bool refused = false;
     for (std::int32_t mode = 0; mode < gameModeCount; ++mode) {
         const std::int32_t size = profile.progressSizes[mode];
         if (profile.IsActive() && size > 0) {
             MemoryStream progress(profile.progress.data + offset, size, streamReadable | streamWritable);
-            if (!gameStates[mode].Load(progress))
-                ProfileDamaged = true;
+            refused |= !gameStates[mode].Load(progress);
         } else {
             gameStates[mode].Reset();
         }
         offset += size;
     }
+    if (refused)
+        RefuseProfileEntry(index);
 }
 
 void Players::SetMusicVolume(float volume)

@@ -200,8 +200,10 @@ public:
 
     // Fills the default options, loads, and counts the start-up.
     bool Initialize(bool fullScreen, bool wideScreen);
-    // Missing, short or damaged entries fall back to defaults or cleared slots; damage
-    // sets ProfileDamaged. A stored profile index outside 0..2 leaves no current profile.
+    // Missing, short or damaged entries fall back to defaults or cleared slots; each
+    // kind of damage is noted (NoteSaveDamage), and a profile whose content is refused is
+    // kept as "<file>.damaged" before a save replaces it. A stored profile index outside
+    // 0..2 leaves no current profile.
     void Load();
     // False when an entry could not be stored; the player is told the first time.
     bool Save();
@@ -223,8 +225,8 @@ public:
     // Clears the slot; the game states are reset when it is the current one. Raises
     // for an index outside 0..2.
     void RemovePlayer(std::int32_t index);
-    // Makes the slot current and loads the game states from its progress. Raises for
-    // an index outside 0..2.
+    // Makes the slot current and loads the game states from its progress; progress a
+    // state refuses resets it and is kept aside. Raises for an index outside 0..2.
     void SetPlayerIndex(std::int32_t index);
 
     // Volumes are stored clamped to 0..1.
@@ -268,13 +270,30 @@ private:
     bool saveFailureTold_ = false;
 
     void LoadProfileEntry(std::int32_t slot, MemoryStream& entry);
+    // The slot's stored entry is refused: kept aside, the player told.
+    void RefuseProfileEntry(std::int32_t slot);
     void StoreProgress(PlayerProfile& profile);
     bool SaveProfileEntry(std::int32_t slot);
     void TellSaveFailure();
 };
 
-// Set when a stored entry proved damaged; the title clears it.
+// What a load found damaged, one bit each; the title tells each kind once, in this order.
+enum SaveDamage : std::uint32_t {
+    saveDamageProfile = 1,    // a profile was reset
+    saveDamagePlayerList = 2, // the list of stored files was lost and rebuilt
+    saveDamageOptions = 4,    // the options were set back to the defaults
+    saveDamageHighScores = 8, // the high scores were set back to the defaults
+};
+
+// Set when a stored entry proved damaged; cleared once every kind found is told.
 extern bool ProfileDamaged;
+// The kinds found and not yet told.
+extern std::uint32_t SaveDamageFound;
+// Notes a kind found and sets ProfileDamaged.
+void NoteSaveDamage(std::uint32_t kind);
+// The first kind not yet told, now counted as told (0 for none); ProfileDamaged clears
+// with the last.
+std::uint32_t TakeSaveDamage();
 
 // The current profile of the store.
 PlayerProfile* GetCurrentProfile();

@@ -278,7 +278,7 @@ void GameDirector::EnterNextScene(const Timer& still, bool& sceneRuns)
 {
     if (loadFailed) {
         DebugPrint("Resource loading error:\n%s", errorText.data);
-        throw Exception{installationMessage, directorSource, 392, GetLastError()};
+        throw Exception{InstallationMessage(errorText.data), directorSource, 392, GetLastError()};
     }
     if (!currentScene && nextScene) {
         sceneRuns = false;

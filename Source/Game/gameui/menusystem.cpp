@@ -158,7 +158,7 @@ void MenuSystem::ResetDialog()
     cloudAlpha = 0;
     newSubtitleSlot = -1;
     menus = {&optionsMenu, &confirmTitleMenu, &confirmExitMenu, &miniGameSelectMenu, &hobSelectMenu,
-             &corruptProfileMenu};
+             &corruptProfileMenu, &rebuiltPlayerListMenu, &corruptOptionsMenu, &corruptHighScoresMenu};
     timer = 0;
     currentMenu = nullptr;
     borderTiles = 0;

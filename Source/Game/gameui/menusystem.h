@@ -54,7 +54,11 @@ public:
     MiniGameSelectMenu miniGameSelectMenu{u"MiniGameSelect"};
     HobSelectMenu hobSelectMenu{u"HobSelect"};
     BasicMenu corruptProfileMenu{u"CorruptProfile"};
-    std::vector<IMenu*> menus; // the six, in the order above
+    // The other notices of damaged saves.
+    BasicMenu rebuiltPlayerListMenu{u"RebuiltPlayerList"};
+    BasicMenu corruptOptionsMenu{u"CorruptOptions"};
+    BasicMenu corruptHighScoresMenu{u"CorruptHighScores"};
+    std::vector<IMenu*> menus; // the nine, in the order above
     std::vector<IMenu*> stack; // first the menu shown or about to be; then those to return to
     MemObjPoolFixed<Subtitle> subtitles;
     std::int32_t newSubtitleSlot = -1; // the slot that took a line in this frame

@@ -30,6 +30,18 @@ namespace {
 constexpr const char16_t* firstScene = u"storyscene1";
 constexpr std::size_t versionLength = 32; // characters of the build's version shown
 constexpr float versionAlpha = 0.6f;      // of the menu's
+
+// The dialog that tells a kind of save damage; null for none.
+const char16_t* SaveDamageDialog(std::uint32_t kind)
+{
+    switch (kind) {
+    case saveDamageProfile: return u"CorruptProfile";
+    case saveDamagePlayerList: return u"RebuiltPlayerList";
+    case saveDamageOptions: return u"CorruptOptions";
+    case saveDamageHighScores: return u"CorruptHighScores";
+    default: return nullptr;
+    }
+}
 constexpr float musicFadeInSeconds = 2.0f;
 constexpr float musicFadeOutSeconds = 0.5f;
 
@@ -167,10 +179,9 @@ void SceneTitle::Update(const Timer& frame)
     if (state == stateMenu && timer > 0) {
         if (!menu.IsActive())
             menu.Show();
-        if (ProfileDamaged) {
-            ProfileDamaged = false;
-            OpenDialog(u"CorruptProfile");
-        }
+        if (ProfileDamaged && !MenuSystem::Instance()->IsActive())
+            if (const char16_t* dialog = SaveDamageDialog(TakeSaveDamage()))
+                OpenDialog(dialog);
     }
     if (state == statePlayChosen && timer > 0 && ReadyToLeave())
         StartGame();

@@ -1,13 +1,17 @@
 #include "Port/fmod/audiodevice.h"
 
+#include "Port/w32/audiosession.h"
+
 #include <SDL.h>
 
 namespace port::fmod {
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(int rate, Render render)
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (!StartAudio()) {
+        ReportNoAudioDevice(SDL_GetError());
         return nullptr;
+    }
     std::unique_ptr<AudioDevice> device(new AudioDevice(0, render));
     SDL_AudioSpec wanted{};
     wanted.freq = rate;
@@ -18,8 +22,10 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(int rate, Render render)
     wanted.userdata = device.get();
     // No changes allowed: SDL converts to whatever the card wants.
     device->id = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
-    if (device->id == 0)
+    if (device->id == 0) {
+        ReportNoAudioDevice(SDL_GetError());
         return nullptr;
+    }
     return device;
 }
 

@@ -1,5 +1,7 @@
 #include "Port/w32/playsound.h"
 
+#include "Port/w32/audiosession.h"
+
 #include <SDL.h>
 
 #include <cmath>
@@ -27,7 +29,7 @@ std::vector<float> MakeChime()
 
 void PlayChime()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (!port::StartAudio())
         return;
     SDL_AudioSpec wanted{};
     wanted.freq = chimeRate;

@@ -31,14 +31,19 @@ std::string MissingVideoDevice()
 {
     if (HeadlessDriverRequested())
         return "";
+    const char* x11 = Variable("DISPLAY");
+    const char* wayland = Variable("WAYLAND_DISPLAY");
+    const std::string noDisplay = std::string("no display: neither DISPLAY nor WAYLAND_DISPLAY is set") + headlessHint;
+    // Without a display and no driver named, SDL's probes would only print their own
+    // complaints before the same answer.
+    if (!x11 && !wayland && !Variable("SDL_VIDEODRIVER"))
+        return noDisplay;
     if (!window::EnsureVideo())
         return std::string("no video device: ") + SDL_GetError() + headlessHint;
     if (!IsHeadlessVideo())
         return "";
-    const char* x11 = Variable("DISPLAY");
-    const char* wayland = Variable("WAYLAND_DISPLAY");
     if (!x11 && !wayland)
-        return std::string("no display: neither DISPLAY nor WAYLAND_DISPLAY is set") + headlessHint;
+        return noDisplay;
     return std::string("no display: \"") + (x11 ? x11 : wayland) + "\" cannot be opened" + headlessHint;
 }
 

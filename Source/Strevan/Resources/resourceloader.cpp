@@ -45,6 +45,14 @@ void WaitForJob(const LoadJob& job, const char* failureFormat, int failureLine)
 
 } // namespace
 
+const char* InstallationMessage(const char* failures)
+{
+    thread_local char message[1280];
+    std::snprintf(message, sizeof message, "%s\n\nAn error occurred loading the following:\n%.1000s", installationMessage,
+                  failures);
+    return message;
+}
+
 ResourceLoader::ResourceLoader() : registry(registryBuckets), makers(makerBuckets) {}
 
 ResourceLoader::~ResourceLoader()
@@ -123,15 +131,17 @@ void ResourceLoader::Load(const char16_t* script, bool async, ILoadCallback* cal
 
     WaitForJob(*job, "ResourceLoader::Load > GetExitCodeThread returned an error (%d)", __LINE__);
     const bool failed = job->UsesOwnCallback() && job->ownCallback.errorCount > 0;
+    const char* message = nullptr;
     if (failed) {
         NarrowString report("An error occurred loading the following:\n");
         report.Append(job->ownCallback.errorText);
         DebugPrint("%.1023s", report.data);
+        message = InstallationMessage(job->ownCallback.errorText.data);
     }
     CriticalSection::Guard hold(lock);
     ReleaseEndedJobs();
     if (failed)
-        throw Exception{installationMessage, resourceLoaderSource, 721, GetLastError()};
+        throw Exception{message, resourceLoaderSource, 721, GetLastError()};
 }
 
 void ResourceLoader::AddResource(IResource* resource)

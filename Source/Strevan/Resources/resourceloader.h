@@ -28,6 +28,10 @@ inline constexpr const char* resourceLoaderSource = "Source/Strevan/Resources/re
 inline constexpr const char* installationMessage =
     "There appears to be a problem with your installation. Please try reinstalling the game.";
 
+// The installation message followed by what could not be loaded (one name per line),
+// so the error window names it. Kept in a buffer of the calling thread until its next call.
+const char* InstallationMessage(const char* failures);
+
 class ResourceLoader : public Singleton<ResourceLoader> {
 public:
     static constexpr std::int32_t registryBuckets = 1024;

@@ -159,7 +159,8 @@ TEST(GameProgram, StartsFromAnyWorkingDirectoryWithTheIntroAndSavesWhenClosed)
     // Elsewhere, the media and settings of the folder are not at hand.
     std::filesystem::create_directories(folder / "elsewhere");
 
-    GameRun game(folder, folder / "elsewhere");
+    // The debug switch shows the debug output on the console as well as in the log.
+    GameRun game(folder, folder / "elsewhere", [] { setenv("ORVENDEL_DEBUG", "1", 1); });
     ASSERT_TRUE(game.Started());
     // The intro has started: these start media have no title group, and it says so.
     ASSERT_TRUE(game.WaitForOutput("SceneIntro: no resource group")) << game.Output()
@@ -168,6 +169,8 @@ TEST(GameProgram, StartsFromAnyWorkingDirectoryWithTheIntroAndSavesWhenClosed)
     EXPECT_EQ(game.WaitForExit(), 0) << game.Output();
     for (const char* file : {"system.sav", "game.sav", "highscores.sav"})
         EXPECT_TRUE(std::filesystem::exists(folder.DataFolder() / file)) << file;
+    EXPECT_NE(ProgramFolder::Read(folder.DataFolder() / "debug.log").find("SceneIntro: no resource group"),
+              std::string::npos);
 }
 
 TEST(GameProgram, AMissingArchiveEndsTheRunWithAStatusAndTheErrorOnStderr)
@@ -179,10 +182,11 @@ TEST(GameProgram, AMissingArchiveEndsTheRunWithAStatusAndTheErrorOnStderr)
     GameRun game(folder, "/");
     ASSERT_TRUE(game.Started());
     EXPECT_EQ(game.WaitForExit(), 1) << game.Output();
-    EXPECT_NE(ProgramFolder::Read(folder.ErrorFile())
-                  .find("orvendel: There appears to be a problem with your installation."),
-              std::string::npos)
-        << ProgramFolder::Read(folder.ErrorFile());
+    const std::string shown = ProgramFolder::Read(folder.ErrorFile());
+    EXPECT_NE(shown.find("orvendel: There appears to be a problem with your installation."), std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("media/media.pack"), std::string::npos) << "the error names the missing file: " << shown;
+    EXPECT_EQ(game.Output(), "") << "the debug output goes to the debug log";
 }
 
 TEST(GameProgram, WithoutAVideoDeviceItSaysSoAndEndsWithOne)

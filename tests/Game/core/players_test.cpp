@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,7 +103,7 @@ public:
 
     void SetUp() override
     {
-        ProfileDamaged = false;
+        ForgetDamage();
         for (std::int32_t mode = 0; mode < gameModeCount; ++mode)
             GetGameStateOfMode(mode).loaded = false;
         OpenStore();
@@ -117,6 +118,12 @@ public:
         std::string path = folder.Path().string() + "/";
         std::replace(path.begin(), path.end(), '/', '\\');
         store->Init(path.c_str(), 1, testDigest, vendorDigest);
+    }
+
+    static void ForgetDamage()
+    {
+        ProfileDamaged = false;
+        SaveDamageFound = 0;
     }
 
     void EmptyFolder()
@@ -159,6 +166,27 @@ public:
         MemoryStream out(FilePath(""), 0, 0, streamReadable | streamWritable);
         store->LoadProfile(name, out, nullptr);
         return std::string(out.Bytes(), static_cast<std::size_t>(out.GetSize()));
+    }
+
+    // The profile kept as "<name>.sav.damaged", read on its own by a store of its own;
+    // then the folder's store is opened again.
+    std::string KeptAside(const char* name)
+    {
+        TempFolder alone;
+        const std::string file = std::string(name) + ".sav";
+        std::filesystem::copy_file(folder / (file + ".damaged"), alone / file);
+        std::string path = alone.Path().string() + "/";
+        std::replace(path.begin(), path.end(), '/', '\\');
+        std::string bytes;
+        {
+            GameSave reader;
+            reader.Init(path.c_str(), 1, testDigest, testDigest);
+            MemoryStream out(FilePath(""), 0, 0, streamReadable | streamWritable);
+            reader.LoadProfile(name, out, nullptr);
+            bytes.assign(out.Bytes(), static_cast<std::size_t>(out.GetSize()));
+        }
+        OpenStore();
+        return bytes;
     }
 
     static bool EventSet(std::int32_t mode)
@@ -211,7 +239,7 @@ TEST_F(PlayersTest, LoadFallsBackEntryByEntry)
         SCOPED_TRACE(c.what);
         EmptyFolder();
         OpenStore();
-        ProfileDamaged = false;
+        ForgetDamage();
         c.store(*this);
         SetEvent(0);
 
@@ -256,7 +284,7 @@ TEST_F(PlayersTest, ProfileEntriesAreCheckedSlotBySlot)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ProfileDamaged = false;
+        ForgetDamage();
         Put("profile1", ProfileEntry(u"Ann", {0, 0, 0}, ""));
         Put("profile2", c.entry);
         Put("profile3", ProfileEntry(u"Cid", {1, 0, 0}, "z"));
@@ -276,6 +304,13 @@ TEST_F(PlayersTest, ProfileEntriesAreCheckedSlotBySlot)
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(loaded.progress.data), loaded.progress.count),
                   c.loads ? "abcde" : "");
         EXPECT_EQ(p.GetActiveCount(), c.loads ? 3 : 2);
+        if (!c.loads) {
+            EXPECT_EQ(SaveDamageFound, saveDamageProfile);
+            EXPECT_EQ(KeptAside("profile2"), c.entry) << "refused bytes are kept before a save replaces them";
+            p.Save();
+            EXPECT_EQ(KeptAside("profile2"), c.entry);
+        }
+        std::filesystem::remove(folder / "profile2.sav.damaged");
     }
 }
 
@@ -466,7 +501,7 @@ TEST_F(PlayersTest, ASaveStoppedAnywhereLeavesTheOldOrTheNewProgress)
         const bool saved = saveStopped(stop);
         FaultySaveFiles restarted;
         OpenStore(&restarted);
-        ProfileDamaged = false;
+        ForgetDamage();
         Players& p = Start();
         const std::string loaded = SlotEntry(p.profiles[0]);
         EXPECT_TRUE(loaded == newEntry || (!saved && loaded == oldEntry));
@@ -477,7 +512,7 @@ TEST_F(PlayersTest, ASaveStoppedAnywhereLeavesTheOldOrTheNewProgress)
     }
 }
 
-TEST_F(PlayersTest, DamagedFilesAreKeptAsideAndReported)
+TEST_F(PlayersTest, DamagedFilesAreKeptAsideAndReportedByKind)
 {
     const std::filesystem::path directory = folder / "system.sav";
     struct Case {
@@ -485,6 +520,7 @@ TEST_F(PlayersTest, DamagedFilesAreKeptAsideAndReported)
         const char* file;
         std::function<void(PlayersTest&)> damage;
         std::vector<bool> slotsLoaded;
+        std::uint32_t told;
     };
     const std::vector<Case> cases = {
         {"directory with a flipped header byte", "system.sav",
@@ -493,28 +529,35 @@ TEST_F(PlayersTest, DamagedFilesAreKeptAsideAndReported)
              bytes[20] = static_cast<char>(bytes[20] ^ 0x01);
              t.folder.Write("system.sav", bytes);
          },
-         {false, false, false}},
+         {true, true, true}, saveDamagePlayerList},
         {"directory of another vendor", "system.sav",
          [](PlayersTest& t) {
              const std::uint8_t otherVendor[20] = {9};
              t.OpenStore(nullptr, otherVendor);
              t.Put("profile1", ProfileEntry(u"Ann", {0, 0, 0}, ""));
          },
-         {false, false, false}},
+         {true, true, true}, saveDamagePlayerList},
         {"directory cut inside its last record", "system.sav",
          [&](PlayersTest&) { std::filesystem::resize_file(directory, std::filesystem::file_size(directory) - 10); },
-         {true, true, false}},
+         {true, true, true}, saveDamagePlayerList},
         {"profile with a flipped byte", "profile1.sav", [](PlayersTest& t) { t.Corrupt("profile1"); },
-         {false, true, true}},
+         {false, true, true}, saveDamageProfile},
         {"profile cut short", "profile1.sav",
-         [](PlayersTest& t) { std::filesystem::resize_file(t.folder / "profile1.sav", 100); }, {false, true, true}},
+         [](PlayersTest& t) { std::filesystem::resize_file(t.folder / "profile1.sav", 100); }, {false, true, true},
+         saveDamageProfile},
         {"empty profile file", "profile1.sav", [](PlayersTest& t) { t.folder.Write("profile1.sav", ""); },
-         {false, true, true}},
+         {false, true, true}, saveDamageProfile},
+        {"options with a flipped byte", "game.sav", [](PlayersTest& t) { t.Corrupt("game"); }, {true, true, true},
+         saveDamageOptions},
+        {"high scores of garbage", "highscores.sav", [](PlayersTest& t) { t.folder.Write("highscores.sav", "junk"); },
+         {true, true, true}, saveDamageHighScores},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EmptyFolder();
         OpenStore();
+        Put("game", OptionsEntry(0, 0.5f));
+        Put("highscores", std::string(480, '\x01'));
         Put("profile1", ProfileEntry(u"Ann", {0, 0, 0}, ""));
         Put("profile2", ProfileEntry(u"Bea", {0, 0, 0}, ""));
         Put("profile3", ProfileEntry(u"Cid", {0, 0, 0}, ""));
@@ -523,9 +566,10 @@ TEST_F(PlayersTest, DamagedFilesAreKeptAsideAndReported)
         const std::string damaged = TempFolder::Read(folder / c.file);
 
         OpenStore();
-        ProfileDamaged = false;
+        ForgetDamage();
         Players& p = Start();
         EXPECT_TRUE(ProfileDamaged);
+        EXPECT_EQ(SaveDamageFound, c.told) << "the kind told names the file damaged";
         const std::filesystem::path keptAside = folder / (std::string(c.file) + ".damaged");
         EXPECT_EQ(TempFolder::Read(keptAside), damaged);
         for (std::int32_t slot = 0; slot < Players::maxPlayers; ++slot)
@@ -534,9 +578,123 @@ TEST_F(PlayersTest, DamagedFilesAreKeptAsideAndReported)
         EXPECT_TRUE(p.Save());
         EXPECT_EQ(TempFolder::Read(keptAside), damaged) << "a save leaves the damaged file alone";
         OpenStore();
-        ProfileDamaged = false;
+        ForgetDamage();
         Start();
         EXPECT_FALSE(ProfileDamaged) << "the saved files are whole again";
+    }
+}
+
+TEST_F(PlayersTest, ALostDirectoryNeverCostsAProfile)
+{
+    OfferDefinitions({"standard"});
+    const std::filesystem::path directory = folder / "system.sav";
+    auto forgeForeign = [&] {
+        TempFolder other;
+        GameSave foreign;
+        std::string path = other.Path().string() + "/";
+        std::replace(path.begin(), path.end(), '/', '\\');
+        const std::uint8_t otherVendor[20] = {9};
+        foreign.Init(path.c_str(), 1, testDigest, otherVendor);
+        foreign.SaveProfileBuffer("profile1", "x", 1);
+        std::filesystem::copy_file(other / "system.sav", directory, std::filesystem::copy_options::overwrite_existing);
+    }; // the folder's store is opened again below
+    auto flip = [&](std::size_t offset) {
+        std::string bytes = TempFolder::Read(directory);
+        bytes[offset] = static_cast<char>(bytes[offset] ^ 0x40);
+        folder.Write("system.sav", bytes);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [&] { std::filesystem::remove(directory); }},
+        {"zero length", [&] { folder.Write("system.sav", ""); }},
+        {"cut inside the header", [&] { std::filesystem::resize_file(directory, 50); }},
+        {"cut inside the records", [&] { std::filesystem::resize_file(directory, 108 + 88 + 30); }},
+        {"a flipped header byte", [&] { flip(30); }},
+        {"a flipped record byte", [&] { flip(108 + 88 * 2 + 75); }},
+        {"a foreign vendor digest", forgeForeign},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmptyFolder();
+        OpenStore();
+        Players& first = Start();
+        first.CreatePlayer(0, u"Ann");
+        first.SetPlayerIndex(0);
+        first.GetPlayer(0).AddPlayTime(75.0f);
+        SetEvent(0);
+        ASSERT_TRUE(first.Save());
+        const std::string entry = Stored("profile1");
+        c.damage();
+        std::map<std::string, std::string> before;
+        for (const std::string& name : FileNames())
+            before[name] = TempFolder::Read(folder / name);
+
+        GetGameStateOfMode(0).Reset();
+        OpenStore();
+        ForgetDamage();
+        Players& second = Start();
+        EXPECT_EQ(SaveDamageFound, saveDamagePlayerList) << "told once, that the list was rebuilt";
+        EXPECT_EQ(second.FindPlayer(u"Ann"), 0);
+        EXPECT_EQ(SlotEntry(second.profiles[0]), entry);
+        EXPECT_TRUE(EventSet(0)) << "the progress is the same";
+        EXPECT_EQ(second.options.launchCount, 2) << "the options are taken back too";
+        ASSERT_TRUE(second.Save());
+
+        for (const auto& [name, bytes] : before) {
+            if (name == "game.sav")
+                continue; // written anew with the start counted
+            const bool kept = TempFolder::Read(folder / name) == bytes ||
+                              (std::filesystem::exists(folder / (name + ".damaged")) &&
+                               TempFolder::Read(folder / (name + ".damaged")) == bytes);
+            EXPECT_TRUE(kept) << name << " is in no live or damaged file";
+        }
+        GetGameStateOfMode(0).Reset();
+        OpenStore();
+        ForgetDamage();
+        Players& third = Start();
+        EXPECT_FALSE(ProfileDamaged);
+        EXPECT_EQ(SlotEntry(third.profiles[0]), entry);
+        EXPECT_TRUE(EventSet(0));
+    }
+}
+
+TEST_F(PlayersTest, ADamagedProfileWithoutItsDirectoryIsKeptAsideAndTold)
+{
+    struct Case {
+        const char* what;
+        std::function<void(PlayersTest&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"a flipped byte", [](PlayersTest& t) { t.Corrupt("profile1"); }},
+        {"cut short", [](PlayersTest& t) { std::filesystem::resize_file(t.folder / "profile1.sav", 100); }},
+        {"written before files ended with their digest",
+         [](PlayersTest& t) {
+             const std::filesystem::path file = t.folder / "profile1.sav";
+             std::filesystem::resize_file(file, std::filesystem::file_size(file) - 20);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmptyFolder();
+        OpenStore();
+        Put("profile1", ProfileEntry(u"Ann", {0, 0, 0}, ""));
+        Put("profile2", ProfileEntry(u"Bea", {0, 0, 0}, ""));
+        std::filesystem::remove(folder / "system.sav");
+        c.damage(*this);
+        const std::string damaged = TempFolder::Read(folder / "profile1.sav");
+
+        OpenStore();
+        ForgetDamage();
+        Players& p = Start();
+        EXPECT_EQ(SaveDamageFound, saveDamageProfile | saveDamagePlayerList);
+        EXPECT_FALSE(p.IsActive(0)) << "the slot is cleared";
+        EXPECT_TRUE(p.IsActive(1)) << "the whole profile beside it is taken back";
+        EXPECT_EQ(TempFolder::Read(folder / "profile1.sav.damaged"), damaged);
+        EXPECT_TRUE(p.Save());
+        EXPECT_EQ(TempFolder::Read(folder / "profile1.sav.damaged"), damaged);
     }
 }
 
@@ -603,9 +761,14 @@ TEST_F(PlayersTest, DamagedProgressResetsItsStateAndIsReported)
     Put("profile1", ProfileEntry(u"Ann", {5, 0, 0}, "short"));
     SetEvent(0);
     Start();
-    EXPECT_TRUE(ProfileDamaged);
+    EXPECT_EQ(SaveDamageFound, saveDamageProfile);
     EXPECT_TRUE(players->IsActive(0));
     EXPECT_FALSE(EventSet(0));
+    const std::string refused = ProfileEntry(u"Ann", {5, 0, 0}, "short");
+    EXPECT_EQ(KeptAside("profile1"), refused);
+    players->Save();
+    EXPECT_NE(Stored("profile1"), refused) << "saved from the reset state";
+    EXPECT_EQ(KeptAside("profile1"), refused);
 }
 
 TEST_F(PlayersTest, RemovePlayerResetsTheStatesOnlyForTheCurrentSlot)

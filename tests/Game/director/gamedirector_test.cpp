@@ -118,7 +118,11 @@ protected:
             Step(0.1);
             ADD_FAILURE() << "no exception";
         } catch (const Exception& error) {
-            EXPECT_STREQ(error.message, installationMessage);
+            ASSERT_GT(director->errorText.count, 0);
+            EXPECT_EQ(std::string(error.message), std::string(installationMessage) +
+                                                      "\n\nAn error occurred loading the following:\n" +
+                                                      director->errorText.data)
+                << "the window names what failed";
             EXPECT_STREQ(error.sourceFile, "Source/Game/director");
             EXPECT_EQ(error.line, 392);
         }

@@ -275,17 +275,26 @@ TEST_F(SceneTitleTest, EscapeAsksBeforeExitAndDamagedSavesAreReportedOnceOnTheMe
     menus.CloseAll();
     keyboard.Clear();
     keyboard.NextFrame();
-    ProfileDamaged = true;
+    NoteSaveDamage(saveDamageHighScores);
+    NoteSaveDamage(saveDamageProfile);
+    NoteSaveDamage(saveDamageOptions);
+    NoteSaveDamage(saveDamagePlayerList);
     SceneTitle damaged;
     damaged.SceneEnter();
     Step(damaged);
     EXPECT_TRUE(menus.stack.empty()) << "not before the menu";
     EnterToMenu(damaged);
-    Step(damaged);
-    ASSERT_EQ(menus.stack.size(), 1u);
-    EXPECT_EQ(menus.stack[0], &menus.corruptProfileMenu);
+    // Each kind in turn, one dialog at a time, each naming what happened.
+    for (const IMenu* notice : std::vector<const IMenu*>{&menus.corruptProfileMenu, &menus.rebuiltPlayerListMenu,
+                                                         &menus.corruptOptionsMenu, &menus.corruptHighScoresMenu}) {
+        Step(damaged);
+        ASSERT_EQ(menus.stack.size(), 1u);
+        EXPECT_EQ(menus.stack[0], notice);
+        Step(damaged);
+        EXPECT_EQ(menus.stack[0], notice) << "the next waits until this one is closed";
+        menus.CloseAll();
+    }
     EXPECT_FALSE(ProfileDamaged);
-    menus.CloseAll();
     Step(damaged);
     EXPECT_TRUE(menus.stack.empty()) << "once";
 }

@@ -1,6 +1,8 @@
 #include "Port/fmod/nullsink.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "silentlibrary.h"
@@ -124,4 +126,25 @@ TEST_F(AudioDevice, FailedOutputFailsInit)
         EXPECT_FALSE(Open(output));
     EXPECT_EQ(FSOUND_GetMaxChannels(), 0);
     EXPECT_FALSE(FSOUND_IsPlaying(FSOUND_ALL));
+}
+
+// ALSA asked for a card no machine has: its own complaints stay off the console, and
+// one line, once, says the game plays on without sound.
+TEST_F(AudioDevice, WithoutACardOneLineTellsTheGamePlaysSilently)
+{
+    const std::string driver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "hw:97,0", 1);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Open(FSOUND_OUTPUT_DSOUND));
+    EXPECT_FALSE(Open(FSOUND_OUTPUT_WINMM));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string shown = testing::internal::GetCapturedStderr();
+    setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    unsetenv("AUDIODEV");
+    EXPECT_EQ(printed, "");
+    EXPECT_TRUE(shown.starts_with("no audio device (")) << shown;
+    EXPECT_TRUE(shown.ends_with("): the game plays without sound\n")) << shown;
+    EXPECT_EQ(shown.find('\n'), shown.size() - 1) << shown;
 }

@@ -105,7 +105,10 @@ TEST_F(LoadResourceMainTest, WaitedLoadWithoutCallbackThrowsInstallationMessageO
         loader.Load(u"<R><Resource type=\"raw\" name=\"a\" path=\"a.bin\"/></R>", false, nullptr);
         ADD_FAILURE() << "no exception";
     } catch (const Exception& error) {
-        EXPECT_STREQ(error.message, installationMessage);
+        EXPECT_EQ(std::string(error.message), std::string(installationMessage) +
+                                                  "\n\nAn error occurred loading the following:\n" + PackPath() +
+                                                  "\n")
+            << "the window names the missing archive";
         EXPECT_STREQ(error.sourceFile, "Source/Strevan/Resources/resourceloader");
         EXPECT_EQ(error.line, 721);
     }

@@ -56,6 +56,30 @@ TEST(DemoCheck, DamageFlipsFourBytesOfTheFirstProfileAndTheStoreFindsThem)
     EXPECT_EQ(TempFolder::Read(folder / "profile1.sav.damaged"), damaged);
 }
 
+TEST(DemoCheck, DamageEmptiesTheDirectoryAndTheStoreTakesTheProfilesBack)
+{
+    TempFolder folder;
+    const std::string profile(3000, 'p');
+    {
+        GameSave store;
+        store.Init(GameFolder(folder).c_str(), 1, testDigest, testDigest);
+        ASSERT_TRUE(store.SaveProfileBuffer("profile1", profile.data(), static_cast<std::int32_t>(profile.size())));
+    }
+    const std::string before = TempFolder::Read(folder / "profile1.sav");
+
+    const ToolRun run = RunTool(DEMOCHECK, {"damage", folder.Path().string(), "--empty-directory"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(TempFolder::Read(folder / "system.sav"), "");
+    EXPECT_EQ(TempFolder::Read(folder / "profile1.sav"), before);
+
+    GameSave store;
+    store.Init(GameFolder(folder).c_str(), 1, testDigest, testDigest);
+    MemoryStream out(FilePath(""), 0, 0, streamReadable | streamWritable);
+    EXPECT_TRUE(store.LoadProfile("profile1", out, nullptr));
+    EXPECT_EQ(std::string(out.Bytes(), static_cast<std::size_t>(out.GetSize())), profile);
+    EXPECT_TRUE(store.TakeDirectoryDamage());
+}
+
 TEST(DemoCheck, DamageNeedsAProfileToDamage)
 {
     TempFolder empty;
@@ -69,10 +93,12 @@ TEST(DemoCheck, DamageNeedsAProfileToDamage)
         {RunTool(DEMOCHECK, {"damage"}), 2},
         {RunTool(DEMOCHECK, {"damage", empty.Path().string()}), 1},
         {RunTool(DEMOCHECK, {"damage", tiny.Path().string()}), 1},
+        {RunTool(DEMOCHECK, {"damage", tiny.Path().string(), "--empty-directory"}), 1},
+        {RunTool(DEMOCHECK, {"damage", tiny.Path().string(), "--flip-directory"}), 2},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.run.exitCode, c.exitCode) << c.run.errors;
-        EXPECT_NE(c.run.errors.find(c.exitCode == 2 ? "usage" : "profile1.sav"), std::string::npos) << c.run.errors;
+        EXPECT_NE(c.run.errors.find(c.exitCode == 2 ? "usage" : ".sav"), std::string::npos) << c.run.errors;
     }
     EXPECT_EQ(TempFolder::Read(tiny / "profile1.sav"), "abc");
 }

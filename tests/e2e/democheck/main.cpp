@@ -7,7 +7,7 @@
 //   democheck shot <file.bmp> <width> <height> [x y RRGGBB]...  (shotcheck.h)
 //   democheck differs <file.bmp> <width> <height> <x> <y> <w> <h> <RRGGBB>
 //   democheck changed <a.bmp> <b.bmp> <x> <y> <w> <h>
-//   democheck damage <data folder>                       (damage.h)
+//   democheck damage <data folder> [--empty-directory]   (damage.h)
 //
 // "prepare" and "progress" run in the program folder with the environment the game
 // runs with. The checks print each mismatch and exit 1 when there was one; every mode
@@ -42,6 +42,6 @@ int main(int argc, char** argv)
                              "       democheck shot <file.bmp> <width> <height> [x y RRGGBB]...\n"
                              "       democheck differs <file.bmp> <width> <height> <x> <y> <w> <h> <RRGGBB>\n"
                              "       democheck changed <a.bmp> <b.bmp> <x> <y> <w> <h>\n"
-                             "       democheck damage <data folder>\n");
+                             "       democheck damage <data folder> [--empty-directory]\n");
     return result;
 }
