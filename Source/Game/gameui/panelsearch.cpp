@@ -6,6 +6,7 @@
 #include "Game/core/gamestate.h"
 #include "Game/core/hobsearch.h"
 #include "Game/core/scenebuilder.h"
+#include "Game/core/screenmapping.h"
 #include "Game/core/soundeffects.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/buttonview.h"
@@ -185,8 +186,10 @@ std::int32_t PanelSearch::HoverTest(float x, float y)
 
 std::int32_t PanelSearch::GetHoverLine()
 {
-    return HoverTest(static_cast<float>(mouse->GetAxis(MouseDevice::axisX)),
-                     static_cast<float>(mouse->GetAxis(MouseDevice::axisY)));
+    float pointer[2] = {static_cast<float>(mouse->GetAxis(MouseDevice::axisX)),
+                        static_cast<float>(mouse->GetAxis(MouseDevice::axisY))};
+    ScreenToWorld(pointer);
+    return HoverTest(pointer[0], pointer[1]);
 }
 
 void PanelSearch::HandleInput()
