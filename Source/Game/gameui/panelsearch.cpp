@@ -6,9 +6,9 @@
 #include "Game/core/gamestate.h"
 #include "Game/core/hobsearch.h"
 #include "Game/core/scenebuilder.h"
-#include "Game/core/screenmapping.h"
 #include "Game/core/soundeffects.h"
 #include "Game/effects/effecthelpers.h"
+#include "Game/gameui/bookpieces.h"
 #include "Game/gameui/buttonview.h"
 #include "Game/gameui/panellayout.h"
 #include "Strevan/Common/exception.h"
@@ -186,10 +186,8 @@ std::int32_t PanelSearch::HoverTest(float x, float y)
 
 std::int32_t PanelSearch::GetHoverLine()
 {
-    float pointer[2] = {static_cast<float>(mouse->GetAxis(MouseDevice::axisX)),
-                        static_cast<float>(mouse->GetAxis(MouseDevice::axisY))};
-    ScreenToWorld(pointer);
-    return HoverTest(pointer[0], pointer[1]);
+    const Vector2 pointer = PointerOnCanvas(*mouse);
+    return HoverTest(pointer.x, pointer.y);
 }
 
 void PanelSearch::HandleInput()

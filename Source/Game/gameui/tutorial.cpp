@@ -5,7 +5,6 @@
 #include "Engine/Win32/gameprocess.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/players.h"
-#include "Game/core/screenmapping.h"
 #include "Game/core/soundeffects.h"
 #include "Game/core/startupconfig.h"
 #include "Game/core/xmlattributes.h"
@@ -206,17 +205,9 @@ void Tutorial::HandleInput()
         HandlePage(oldHover);
 }
 
-Vector2 Tutorial::Pointer() const
-{
-    float point[2] = {static_cast<float>(mouse->GetAxis(MouseDevice::axisX)),
-                      static_cast<float>(mouse->GetAxis(MouseDevice::axisY))};
-    ScreenToWorld(point);
-    return Vector2{point[0], point[1]};
-}
-
 void Tutorial::HandleQuestion(std::int32_t oldHover)
 {
-    const auto [x, y] = Pointer();
+    const auto [x, y] = PointerOnCanvas(*mouse);
     TextBox8* answers[] = {&yesText, &noText};
     for (std::int32_t i = choiceYes; i <= choiceNo; ++i) {
         const TextBox8& answer = *answers[i];
@@ -246,7 +237,7 @@ void Tutorial::HandleQuestion(std::int32_t oldHover)
 
 void Tutorial::HandlePage(std::int32_t oldHover)
 {
-    const auto [x, y] = Pointer();
+    const auto [x, y] = PointerOnCanvas(*mouse);
     // The skip text's laid-out extent: its lines end at the rectangle's right edge.
     const float right = skipText.GetX() + static_cast<float>(skipText.x + skipText.width);
     const float bottom = skipText.GetY() + static_cast<float>(skipText.y + skipText.height);

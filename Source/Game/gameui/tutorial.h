@@ -101,8 +101,6 @@ private:
     void FlagAllPages();
     void StepStates(float seconds);
     void PlaceView();
-    // The pointer on the virtual screen, as the rest of the interface reads it.
-    Vector2 Pointer() const;
     void HandleQuestion(std::int32_t oldHover);
     void HandlePage(std::int32_t oldHover);
     bool IsInventoryPage() const;
