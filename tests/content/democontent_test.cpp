@@ -82,6 +82,29 @@ TEST(ResourceIndex, EveryPathIsInMediaPack)
     pack.CloseArchive();
 }
 
+// A group is found by its path: two groups of one name under one parent would leave only
+// one of them reachable.
+TEST(ResourceIndex, NoTwoGroupsShareAPath)
+{
+    FileStream files;
+    IIOStream* file = files.Open(FilePath((mediaDir + "/resources.xml").c_str()), openForReading);
+    ASSERT_NE(file, nullptr) << mediaDir;
+    XmlDocument index(file);
+    files.Close(file);
+    ASSERT_NE(index.GetRoot(), nullptr);
+    for (std::int32_t i = 0; i < index.nodes.count; ++i) {
+        const XmlNode& parent = *index.nodes[i];
+        std::set<std::string> groups;
+        for (std::int32_t j = 0; j < parent.GetChildCount(); ++j) {
+            const XmlNode& child = *parent.GetChild(j);
+            if (child.name.Equals(u"Resource"))
+                continue;
+            EXPECT_TRUE(groups.insert(Narrow(child.name.data)).second)
+                << Narrow(child.name.data) << " twice under " << Narrow(parent.name.data);
+        }
+    }
+}
+
 // A loader over the built media, as the game configures it: media folder, archive and
 // its key; raw files and masks only.
 class DemoContent : public ::testing::Test {
@@ -539,6 +562,7 @@ TEST_F(DemoContent, CutsceneGroupsHoldWhatTheStoryPanelsUse)
           "cs.canopy.sorel3", "cs.canopy.soulshard", "fire6", "fire7", "g", "splatter", "lava", "lightningorb",
           "glow", "hint_ribbon", "snow", "star5", "lightbeam", "lightbeam2", "sfx.ambience", "lightning3",
           "flare7"}},
+        {u"Resources/Cutscenes/Story3", {"cs.intro.panel1"}},
     };
     for (const Story& story : stories) {
         SCOPED_TRACE(Narrow(story.group));

@@ -2,11 +2,10 @@
 
 #include "Engine/Win32/gameprocess.h"
 #include "Game/core/players.h"
-#include "Game/core/screenmapping.h"
+#include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
-#include "Strevan/Graphics/shadermanager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -219,7 +218,7 @@ void SnowEffect::BuildInstances()
             scale = smallestScale * c.z / focal;
 
         flakeSprite.SelectInstance(drawnCount++);
-        flakeSprite.SetPositionV3(&c);
+        flakeSprite.SetPositionV3(&flake.position);
         flakeSprite.SetAlpha(0, flake.alpha * fade * tumble);
         flakeSprite.SetScale(scale, scale);
         flakeSprite.SetRotationX(tumbleX * tumbleAngle);
@@ -235,10 +234,7 @@ void SnowEffect::RenderFlakes()
 {
     if (!IsActive())
         return;
-    ShaderManager* shader = ShaderManager::Instance();
-    Matrix4 projection;
-    SetScreenProjection(camera.focalLength, 100, 300000, projection);
-    shader->SetTransform(1, projection, false);
+    BeginCameraView(camera, 300000);
     RenderInstances(flakeSprite, drawnCount);
-    shader->RestoreTransform(1);
+    EndCameraView();
 }

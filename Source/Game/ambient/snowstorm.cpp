@@ -1,13 +1,12 @@
 #include "Game/ambient/snowstorm.h"
 
 #include "Engine/Win32/gameprocess.h"
-#include "Game/core/screenmapping.h"
+#include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Common/widestring.h"
 #include "Strevan/Graphics/color.h"
-#include "Strevan/Graphics/shadermanager.h"
 
 #include <cmath>
 #include <string_view>
@@ -169,9 +168,9 @@ void SnowStorm::Update(float seconds)
         flake.spin += seconds * flake.spinRate;
         flake.scale += seconds * flake.growth;
         const Vector3 sway = Normalized({flake.velocity.z, 0, -flake.velocity.x});
+        // Turned into the camera's space when drawn.
         Vector3 drawn =
             flake.position + sway * (std::sin(flake.age * flake.swayRate + flake.swayPhase) * flake.swayAmplitude);
-        camera.view.InverseTransformPoint(drawn);
         flakeSprite.SelectInstance(drawnCount++);
         flakeSprite.SetColor(flake.colour);
         flakeSprite.SetPositionV3(&drawn);
@@ -188,10 +187,7 @@ void SnowStorm::Render()
 {
     if (!IsActive())
         return;
-    ShaderManager* shader = ShaderManager::Instance();
-    Matrix4 projection;
-    SetScreenProjection(camera.focalLength, 100, 100000, projection);
-    shader->SetTransform(1, projection, false);
+    BeginCameraView(camera, 100000);
     RenderInstances(flakeSprite, drawnCount);
-    shader->RestoreTransform(1);
+    EndCameraView();
 }

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 struct StormFlake {
-    Vector3 position; // camera space
+    Vector3 position; // turned by the storm's camera when drawn (the identity after Setup)
     Vector3 velocity;
     float spin;
     float spinRate;

@@ -277,11 +277,9 @@ void StormClouds::DrawCloud(StormCloud& cloud, float fade, std::int32_t n)
 {
     const std::uint32_t top = Color::Lerp(colourA, litTop, cloud.light);
     const std::uint32_t bottom = Color::Lerp(colourB, litBottom, cloud.light * 0.25f);
-    Vector3 seen = cloud.world;
-    camera.view.InverseTransformPoint(seen);
     cloudSprite.SelectInstance(n);
     cloudSprite.SetFrame(cloud.frame);
-    cloudSprite.SetPositionV3(&seen);
+    cloudSprite.SetPositionV3(&cloud.world); // turned into the camera's space once, when drawn
     cloudSprite.SetScale(2.25f * cloud.scale, cloud.scale);
     cloudSprite.SetAlpha(0, cloud.alpha * fade);
     cloudSprite.SetAlpha(1, cloud.light);

@@ -238,7 +238,7 @@ void GameGuide::HandleInput()
                               (pointer.x < book.x - outsideReach || pointer.x > book.x + outsideReach);
     for (std::int32_t i = 0; i < tabs.count; ++i) {
         tabs[i].Update();
-        if (tabs[i].IsClicked() && i != currentTab) {
+        if (tabs[i].IsClicked() && i != currentTab && state < stateClosing) {
             state = stateSwitching;
             timer = -switchWait;
         }

@@ -195,9 +195,10 @@ void OptionsMenu::HandleInput()
         UISlider& slider = sliders[i];
         const bool wasDragging = slider.IsDragging();
         slider.Update();
-        if (slider.IsDragging())
+        // The frame that ends the drag may also have moved the knob: keep what it shows.
+        if (slider.IsDragging() || wasDragging)
             ApplyVolume(i, slider.GetValue());
-        else if (wasDragging)
+        if (wasDragging && !slider.IsDragging())
             PlayReleaseSound(i);
     }
     Players& players = *Players::Instance();

@@ -439,6 +439,22 @@ void PanelInventory::StepPhysics(float seconds)
     moving = !(verticalVelocity < 1 && std::fabs(position.y - target) < 1);
 }
 
+void PanelInventory::DressItemSprite(Sprite& sprite, const PanelInventorySlot& entry, float alpha)
+{
+    if (entry.image) {
+        SetWholeImage(sprite, entry.image);
+        sprite.SetBlend(0, alphaBlend);
+    } else {
+        sprite.SetImageRect(nullptr, 0, 0, slotSize, slotSize);
+        sprite.SetBlend(0, vertexColourBlend);
+    }
+    sprite.SetAnchor(0.5f, 0.5f);
+    sprite.SetAlpha(0, alpha);
+    sprite.SetAlpha(1, 0);
+    sprite.SetScale(entry.scale, entry.scale);
+    sprite.SetRotation(entry.rotation);
+}
+
 std::int32_t PanelInventory::PlaceItems(float mx, float my)
 {
     std::int32_t drawn = 0;
@@ -449,6 +465,11 @@ std::int32_t PanelInventory::PlaceItems(float mx, float my)
         const float place = static_cast<float>(entry.slot) + scrollPosition;
         entry.x = (place + 0.5f) * slotPitch + position.x + slotsLeft + static_cast<float>(offsetX);
         entry.y = position.y + rowCentre + static_cast<float>(offsetY);
+        if (i == heldEntry) {
+            // In the hand whether or not its slot is in the window.
+            DressItemSprite(held, entry, 1);
+            held.SetPosition(mx, my, 0);
+        }
         const std::int32_t v = entry.slot + scrollTarget;
         if (entry.count == 0 || v < -1 || v > visibleSlots || drawn >= drawnSlots)
             continue;
@@ -458,22 +479,9 @@ std::int32_t PanelInventory::PlaceItems(float mx, float my)
         else if (v > 2)
             alpha = Cubed(Clamped01(visibleSlots - place));
         Sprite& sprite = itemSprites[drawn];
-        if (entry.image) {
-            SetWholeImage(sprite, entry.image);
-            sprite.SetBlend(0, alphaBlend);
-        } else {
-            sprite.SetImageRect(nullptr, 0, 0, slotSize, slotSize);
-            sprite.SetBlend(0, vertexColourBlend);
-        }
-        sprite.SetAnchor(0.5f, 0.5f);
-        sprite.SetAlpha(0, alpha);
-        sprite.SetAlpha(1, 0);
-        sprite.SetScale(entry.scale, entry.scale);
-        sprite.SetRotation(entry.rotation);
+        DressItemSprite(sprite, entry, alpha);
         sprite.SetPosition(entry.x, entry.y, 0);
         if (i == heldEntry) {
-            held.CopyFrom(sprite);
-            held.SetPosition(mx, my, 0);
             if (entry.count == 1) {
                 sprite.SetAlpha(0, alpha * 0.9f);
                 sprite.SetAlpha(1, 1);

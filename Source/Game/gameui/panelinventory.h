@@ -136,6 +136,8 @@ private:
     void StepPhysics(float seconds);
     // Returns the sprites drawn.
     std::int32_t PlaceItems(float mx, float my);
+    // The item's picture, blend, anchor, scale and turn, at that alpha.
+    void DressItemSprite(Sprite& sprite, const PanelInventorySlot& entry, float alpha);
     bool IsFlyingIntoSlot(std::int32_t slot) const;
     void TurnCranks(float seconds);
     void PlaceHeldOutline(float seconds);

@@ -8,6 +8,7 @@
 #include "Game/core/scenebuilder.h"
 #include "Game/core/soundeffects.h"
 #include "Game/effects/effecthelpers.h"
+#include "Game/gameui/bookpieces.h"
 #include "Game/gameui/buttonview.h"
 #include "Game/gameui/panellayout.h"
 #include "Strevan/Common/exception.h"
@@ -185,8 +186,8 @@ std::int32_t PanelSearch::HoverTest(float x, float y)
 
 std::int32_t PanelSearch::GetHoverLine()
 {
-    return HoverTest(static_cast<float>(mouse->GetAxis(MouseDevice::axisX)),
-                     static_cast<float>(mouse->GetAxis(MouseDevice::axisY)));
+    const Vector2 pointer = PointerOnCanvas(*mouse);
+    return HoverTest(pointer.x, pointer.y);
 }
 
 void PanelSearch::HandleInput()

@@ -5,7 +5,6 @@
 #include "Engine/Win32/gameprocess.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/players.h"
-#include "Game/core/screenmapping.h"
 #include "Game/core/soundeffects.h"
 #include "Game/core/startupconfig.h"
 #include "Game/core/xmlattributes.h"
@@ -208,8 +207,7 @@ void Tutorial::HandleInput()
 
 void Tutorial::HandleQuestion(std::int32_t oldHover)
 {
-    const auto x = static_cast<float>(mouse->GetAxis(MouseDevice::axisX));
-    const auto y = static_cast<float>(mouse->GetAxis(MouseDevice::axisY));
+    const auto [x, y] = PointerOnCanvas(*mouse);
     TextBox8* answers[] = {&yesText, &noText};
     for (std::int32_t i = choiceYes; i <= choiceNo; ++i) {
         const TextBox8& answer = *answers[i];
@@ -239,18 +237,13 @@ void Tutorial::HandleQuestion(std::int32_t oldHover)
 
 void Tutorial::HandlePage(std::int32_t oldHover)
 {
-    const auto x = static_cast<float>(mouse->GetAxis(MouseDevice::axisX));
-    const auto y = static_cast<float>(mouse->GetAxis(MouseDevice::axisY));
+    const auto [x, y] = PointerOnCanvas(*mouse);
     // The skip text's laid-out extent: its lines end at the rectangle's right edge.
     const float right = skipText.GetX() + static_cast<float>(skipText.x + skipText.width);
     const float bottom = skipText.GetY() + static_cast<float>(skipText.y + skipText.height);
     const float left = right - static_cast<float>(skipText.GetMaxLineWidth());
     const float top = bottom - static_cast<float>(skipText.height);
-    float topLeft[2] = {left, top};
-    float bottomRight[2] = {right, bottom};
-    ScreenToWorld(topLeft);
-    ScreenToWorld(bottomRight);
-    if (x >= topLeft[0] && x <= bottomRight[0] && y >= topLeft[1] && y <= bottomRight[1]) {
+    if (x >= left && x <= right && y >= top && y <= bottom) {
         mouse->SetCursor(cursorHover, pagePriority);
         hoverChoice = choiceYes;
         if (oldHover != choiceYes)

@@ -138,9 +138,10 @@ void BlacksmithPuzzle::Stop()
     state = -1;
 }
 
+// The skip meter shows from state 1 on, so a skip also stops a step or the walk home.
 void BlacksmithPuzzle::Skip()
 {
-    if (state != 1)
+    if (state < 1 || state > 3)
         return;
     state = 5;
     stateTimer = 0;

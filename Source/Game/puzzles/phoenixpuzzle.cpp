@@ -357,6 +357,7 @@ void PhoenixPuzzle::Update(float seconds)
             if (p != emptyPedestal)
                 splatter.AddSource(p, &rate, &noDelay);
     }
+    // The splatter rises with the pedestals it comes off, every group alike.
     splatter.SetAllGroupOffsets(0, rise, 0);
     splatter.Update(seconds);
 

@@ -53,6 +53,9 @@ void PlaceSprite(Sprite& sprite, const Sprite& body)
 }
 
 // A spider walking along d leans 20 degrees into its walk; rightward it is drawn flipped.
+// Its art faces left (a resting spider on the left wall is flipped to face the cave), and
+// the sprite flips before it turns clockwise: these arguments turn the head along d for
+// every heading, where the mirrored pair would not.
 void Face(Sprite& body, const Vector2& d)
 {
     if (d.x > 0) {

@@ -130,7 +130,9 @@ void SceneAmbientEffects::CreatePools()
     sceneAnimations.Create(6, 0);
 }
 
-// Every set piece, the chimney bats back at depth 0.
+// Every set piece, the chimney bats back at depth 0. The spray cloud, the animal heads,
+// dinner and the web blast stop too: the managers drop them at set-up, so one left running
+// would stand frozen, and the animal heads take input wherever the player is.
 void SceneAmbientEffects::StopSetPieces()
 {
     chimneyBats.Stop();

@@ -115,8 +115,7 @@ std::int32_t PuzzleScene::FindPuzzle(const WideString& path)
 
 std::unique_ptr<IPuzzle> PuzzleScene::MakePuzzle(std::int32_t row)
 {
-    const PuzzleRow& entry = puzzles[static_cast<std::size_t>(row)];
-    return entry.make ? entry.make() : nullptr;
+    return puzzles[static_cast<std::size_t>(row)].make();
 }
 
 void PuzzleScene::SceneEnter()
@@ -300,6 +299,8 @@ void PuzzleScene::StepStates()
     if (state == stateFinishing && timer > 0) {
         timer = -leavingPause;
         state = stateLeaving;
+        // The profile counts puzzles finished and, of them, skipped: a puzzle the player
+        // did not solve by play was skipped.
         GetCurrentProfile()->CountPuzzle(!puzzle->WasSolvedByPlay());
     }
     if (state == stateLeaving && timer > 0 && !IsMenuActive())

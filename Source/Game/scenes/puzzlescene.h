@@ -36,7 +36,7 @@ public:
     static constexpr std::int32_t stateLeaving = 11;
     static constexpr std::int32_t stateLeft = 12;
 
-    // The puzzle of a scene path; a row without a maker makes nothing yet.
+    // The puzzle each scene path makes.
     struct PuzzleRow {
         const char16_t* path;
         std::unique_ptr<IPuzzle> (*make)();

@@ -3,8 +3,10 @@
 #include "Game/ambient/snowtitle.h"
 #include "Game/ambient/snowweststreet.h"
 
+#include "Game/effects/support/drawnpoint.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
+#include "support/displaycanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +174,29 @@ TEST_F(SnowEffectTest, AFlakeBelowTheViewDiesOthersOutsideLiveOnUnseen)
         BuildInstances();
         EXPECT_EQ(snow.drawnCount, c.drawn ? 1 : 0);
         EXPECT_EQ(flake.alive, c.alive);
+    }
+}
+
+// A flake is drawn where the camera's projection puts it, the projection the culling
+// uses, under the frame's own view.
+TEST_F(SnowEffectTest, AFlakeLandsWhereItsProjectionPutsIt)
+{
+    SetFrameTransforms(shader);
+    snow.Setup();
+    const Vector3 points[] = {{0, 0, 5000}, {-1500, 900, 4000}, {2500, -1200, 9000}};
+    for (const Vector3& inCamera : points) {
+        SCOPED_TRACE(testing::Message() << inCamera.x << ", " << inCamera.y << ", " << inCamera.z);
+        PlaceInView(0, inCamera);
+        snow.drawnCount = 0;
+        BuildInstances();
+        ASSERT_EQ(snow.drawnCount, 1);
+        RenderKeepingTransforms(shader, snow);
+        Vector3 expected = inCamera;
+        snow.camera.ProjectToScreen(expected);
+        const Vector3 drawn = DrawnPoint(shader, sharedVertexKey, snow.flakeSprite, 0);
+        EXPECT_NEAR(drawn.x, expected.x, 0.05f);
+        EXPECT_NEAR(drawn.y, expected.y, 0.05f);
+        shader.Flush();
     }
 }
 

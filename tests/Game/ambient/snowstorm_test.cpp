@@ -1,7 +1,9 @@
 #include "Game/ambient/snowstorm.h"
 
+#include "Game/effects/support/drawnpoint.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
+#include "support/displaycanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -80,24 +82,42 @@ TEST_F(SnowStormTest, FlakesEndWithTheirLifeAndStopEmptiesTheStorm)
     EXPECT_TRUE(driver.draws.empty());
 }
 
-TEST_F(SnowStormTest, AGivenCameraMovesWhatIsDrawn)
+// A flake is drawn where the camera's projection puts the flake brought into its space,
+// under the frame's own view, with or without a camera given.
+TEST_F(SnowStormTest, AFlakeLandsWhereItsCameraProjectsIt)
 {
-    storm.Setup(u"game/nav/cliff");
-    storm.flakes.Clear();
-    storm.rate = 0;
-    storm.SpawnFlake();
-    StormFlake& flake = storm.flakes[storm.flakes.head];
-    flake.age = 0;
-    flake.swayAmplitude = 0;
-    flake.velocity = {};
-    flake.position = {10, 20, 3000};
-    Camera camera;
-    camera.Reset(1280, 768, 500);
-    camera.view.m41 = 100;
-    storm.SetTransform(camera);
-    driver.Frame({&storm}, {}, 0.1f);
-    EXPECT_FLOAT_EQ(storm.flakeSprite.x, -90);
-    EXPECT_FLOAT_EQ(storm.camera.focalLength, 500);
+    SetFrameTransforms(shader);
+    Camera moved;
+    moved.Reset(1280, 768, 500);
+    moved.view.RotateAboutY(0.1f);
+    moved.view.m41 = 100;
+    moved.view.m42 = -40;
+    for (const bool given : {false, true}) {
+        SCOPED_TRACE(given);
+        storm.Setup(u"game/nav/coldpass");
+        storm.flakes.Clear();
+        storm.rate = 0;
+        storm.SpawnFlake();
+        StormFlake& flake = storm.flakes[storm.flakes.head];
+        flake.age = 0;
+        flake.life = 10;
+        flake.swayAmplitude = 0;
+        flake.velocity = {};
+        flake.position = {-900, 350, 3000};
+        if (given)
+            storm.SetTransform(moved);
+        driver.Frame({&storm}, {}, 0.1f);
+        Vector3 expected = flake.position;
+        storm.camera.view.InverseTransformPoint(expected);
+        storm.camera.ProjectToScreen(expected);
+        // Drawn again to read the draw that the frame flushed.
+        RenderKeepingTransforms(shader, storm);
+        const Vector3 drawn = DrawnPoint(shader, sharedVertexKey, storm.flakeSprite, 0);
+        EXPECT_NEAR(drawn.x, expected.x, 0.05f);
+        EXPECT_NEAR(drawn.y, expected.y, 0.05f);
+        EXPECT_FLOAT_EQ(storm.camera.focalLength, given ? 500 : 800);
+        shader.Flush();
+    }
 }
 
 } // namespace

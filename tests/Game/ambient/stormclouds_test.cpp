@@ -1,8 +1,10 @@
 #include "Game/ambient/stormclouds.h"
 
+#include "Game/effects/support/drawnpoint.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
 #include "Game/effects/support/soundlog.h"
+#include "support/displaycanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,32 @@ TEST_F(StormCloudsTest, SetupPrewarmsTheRingAndDrawsItKeepingTheTransforms)
     }
     driver.Frame({&storm});
     EXPECT_FALSE(driver.draws.empty());
+}
+
+// Under a turned camera a cloud is turned into its space once: it lands where the camera
+// projects it, as the bolts that strike through it do.
+TEST_F(StormCloudsTest, ACloudLandsWhereTheTurnedCameraProjectsIt)
+{
+    SetFrameTransforms(shader);
+    camera.view.RotateAboutY(0.05f);
+    camera.view.RotateAboutX(-0.03f);
+    camera.view.m41 = 300;
+    SetUpStorm();
+    driver.Write([this] { storm.Update(EffectDriver::frameSeconds); });
+    RenderKeepingTransforms(shader, storm);
+    std::int32_t n = 0;
+    for (std::int32_t i = storm.clouds.head; i != -1 && n < 5; i = storm.clouds.node(i).next) {
+        const StormCloud& cloud = storm.clouds[i];
+        if (cloud.age < 0)
+            continue;
+        Vector3 expected = cloud.world;
+        camera.view.InverseTransformPoint(expected);
+        camera.ProjectToScreen(expected);
+        const Vector3 drawn = DrawnPoint(shader, sharedVertexKey, storm.cloudSprite, n++);
+        EXPECT_NEAR(drawn.x, expected.x, 0.5f) << "cloud " << n;
+        EXPECT_NEAR(drawn.y, expected.y, 0.5f) << "cloud " << n;
+    }
+    EXPECT_EQ(n, 5);
 }
 
 TEST_F(StormCloudsTest, TwoThundersInARowNeverShareAnIndex)

@@ -206,6 +206,21 @@ TEST_F(GameGuideTest, TheOtherTabClickedDuringASwitchRestartsIt)
     EXPECT_EQ(guide.currentTab, GameGuide::tabHelp);
 }
 
+TEST_F(GameGuideTest, AClosingGuideIgnoresATabClick)
+{
+    OpenFully();
+    TapKey(VK_ESCAPE);
+    Run(frameSeconds);
+    ASSERT_EQ(guide.state, GameGuide::stateClosing);
+    ButtonView& help = guide.tabs[GameGuide::tabHelp];
+    MoveTo(static_cast<int>(help.GetOffsetX()) + 100, static_cast<int>(help.GetOffsetY()) + 30);
+    Click();
+    EXPECT_EQ(guide.state, GameGuide::stateClosing);
+    Run(0.2f);
+    EXPECT_FALSE(guide.IsActive());
+    EXPECT_EQ(guide.currentTab, GameGuide::tabStrategy);
+}
+
 TEST_F(GameGuideTest, AGlidingTextEndsExactlyOnItsTargetWithoutOvershoot)
 {
     struct Case {

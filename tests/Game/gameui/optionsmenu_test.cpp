@@ -108,6 +108,17 @@ TEST_F(OptionsMenuTest, DraggingSetsPlayerAndGroupVolumeEachFrameAndReleasePlays
     EXPECT_EQ(CountPlayingSample("thunder_near1", 5), 1) << "once within its 5 s";
 }
 
+TEST_F(OptionsMenuTest, AReleaseThatAlsoMovesKeepsTheValueTheSliderShows)
+{
+    Drag(1, 656, 600);
+    Step(700, rowY + 40, false); // moved and released in one frame
+    const float shown = options.sliders[1].GetValue();
+    EXPECT_FLOAT_EQ(shown, (700.0f - (528 + 24)) / 208);
+    EXPECT_FLOAT_EQ(players.GetSoundVolume(), shown);
+    EXPECT_FLOAT_EQ(SoundSystem::Instance()->GetGroupVolume(soundGroupEffects), shown);
+    EXPECT_EQ(Playing("sfx.invfound"), 1);
+}
+
 // Two releases in quick succession: the effects sound plays each time, the ambient and
 // voice test sounds only while the first is not playing within its throttle.
 TEST_F(OptionsMenuTest, EachReleasePlaysItsRowsSoundWithinItsThrottle)

@@ -398,6 +398,30 @@ TEST_F(PanelInventoryTest, TheArrowKeysScrollOnlyOverTheBar)
     EXPECT_EQ(panel.scrollTarget, -3);
 }
 
+TEST_F(PanelInventoryTest, TheHeldItemFollowsThePointerAfterItsSlotScrollsAway)
+{
+    Hold(12);
+    Raise();
+    MoveTo(static_cast<int>(panel.entries[11].x), 750);
+    Press();
+    Step();
+    Release();
+    Step();
+    ASSERT_EQ(panel.heldEntry, 11);
+    for (int i = 0; i < 3; ++i) {
+        TapKey(VK_LEFT);
+        Step();
+    }
+    Step(60);
+    ASSERT_EQ(panel.scrollTarget, 0) << "the last item's slot is out of the window";
+    MoveTo(400, 700);
+    Step();
+    EXPECT_FLOAT_EQ(panel.held.x, 400);
+    EXPECT_FLOAT_EQ(panel.held.y, 700);
+    EXPECT_FLOAT_EQ(panel.held.GetAlpha(0), 1);
+    EXPECT_EQ(panel.held.image.texture, dynamic_cast<ITexture*>(Loader().Find("Item11")));
+}
+
 TEST_F(PanelInventoryTest, TheBarEndsAtTheSameHeightAtAnyFrameRate)
 {
     Hold(3);

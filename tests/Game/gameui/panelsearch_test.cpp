@@ -140,6 +140,23 @@ TEST_F(PanelSearchTest, AHoveredOpenClueIsHighlightedAndSoundsOnce)
     EXPECT_EQ(panel.hoverLine, -1);
 }
 
+TEST_F(PanelSearchTest, ThePointerFindsTheClueWhereTheShiftedDisplayShowsIt)
+{
+    Search(4);
+    panel.Initialize(&builder);
+    Step();
+    const TextBox8& line = panel.clueLines[1];
+    // The 4:3 display shows the virtual screen from 128 pixels in.
+    for (const float shift : {0.0f, 128.0f}) {
+        SCOPED_TRACE(shift);
+        ScreenSizes::SetViewOffset(shift, 0);
+        MoveTo(static_cast<int>(line.GetX() - shift) + 5, static_cast<int>(line.GetY()) + 5);
+        EXPECT_EQ(panel.GetHoverLine(), 1);
+        panel.HandleInput();
+        EXPECT_EQ(panel.hoverLine, 1);
+    }
+}
+
 TEST_F(PanelSearchTest, APressedClueKeepsTheListBusyUntilTheButtonIsUp)
 {
     Search(2);

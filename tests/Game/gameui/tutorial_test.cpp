@@ -257,6 +257,36 @@ TEST_F(TutorialTest, IsShowingHoldsThroughTheQuestionAndOnlyInTheFrameOfASkip)
         EXPECT_TRUE(Flag(i)) << i;
 }
 
+// The 4:3 display shows the virtual screen from 128 pixels in: the answers and the skip
+// text are found where the display shows them.
+TEST_F(TutorialTest, TheAnswersAndTheSkipTextAreFoundWhereTheShiftedDisplayShowsThem)
+{
+    for (const int shift : {0, 128}) {
+        SCOPED_TRACE(shift);
+        ScreenSizes::SetViewOffset(static_cast<float>(shift), 0);
+        GetCurrentProfile()->Create(u"tester");
+        Enter(Page("GateOpen", "Never", 640, 384, 100));
+        Set(u"GateOpen");
+        Step();
+        Run(0.3f);
+        ClickAt(736 - shift, 422); // on "No"
+        EXPECT_EQ(tutorial.state, Tutorial::stateQuestionClosing);
+        EXPECT_TRUE(Flag(0)) << "no, not yes";
+
+        for (int i = 0; i < ProfileStats::tutorialFlagCount; ++i)
+            GetCurrentProfile()->SetTutorialFlag(i, false);
+        Enter(Page("GateOpen", "Never", 640, 384, 100));
+        Run(1.1f);
+        ASSERT_EQ(tutorial.state, Tutorial::stateShowing);
+        MoveTo(1100 - shift, 80); // on "Skip tutorial"
+        Step();
+        EXPECT_EQ(tutorial.hoverChoice, Tutorial::choiceYes);
+        ClickAt(1100 - shift, 80);
+        EXPECT_EQ(tutorial.state, Tutorial::stateClosing);
+        EXPECT_TRUE(Flag(1));
+    }
+}
+
 TEST_F(TutorialTest, ClicksInThePagesFirstSecondDoNothingAndItClosesOnlyWithoutASceneChange)
 {
     Answered();

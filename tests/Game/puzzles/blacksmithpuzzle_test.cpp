@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -273,32 +274,45 @@ TEST_F(BlacksmithPuzzleTest, OnlyFreePlatesAwayFromTheKnightAreHovered)
     }
 }
 
-// The skip meter's button skips only while the knight waits: the puzzle closes where the
-// knight stands, is not solved by play and counts as skipped.
-TEST_F(BlacksmithPuzzleTest, SkipOnlyWhileWaitingAndNotByPlay)
+// The skip meter shows from the first frame of play, so its button skips whatever the
+// knight does: the puzzle closes where the knight stands, is not solved by play and
+// counts as skipped.
+TEST_F(BlacksmithPuzzleTest, TheOfferedSkipAlwaysSkips)
 {
-    ClickPlate(1);
-    Smith().Skip();
-    EXPECT_EQ(Smith().state, 2) << "stepping";
-    Wait(1.5f);
-    Click(resetButton.x, resetButton.y);
-    Smith().Skip();
-    EXPECT_EQ(Smith().state, 3) << "walking home";
-    Wait(0.5f);
-    ASSERT_EQ(Smith().state, 1);
-    ClickPlate(2);
-    Wait(1.5f);
-    ASSERT_EQ(Smith().currentPlate, 2);
-
-    const std::int32_t skippedBefore = GetCurrentProfile()->GetStats()->gamePuzzlesSkipped;
-    SkipNow();
-    Wait(0.1f);
-    EXPECT_EQ(Smith().currentPlate, 2);
-    EXPECT_TRUE(Interaction(u"Smithy", u"Puzzle").done);
-    Wait(2.5f);
-    EXPECT_TRUE(Smith().IsSolved());
-    EXPECT_FALSE(Smith().WasSolvedByPlay());
-    EXPECT_EQ(GetCurrentProfile()->GetStats()->gamePuzzlesSkipped, skippedBefore + 1);
+    const struct {
+        const char* what;
+        std::int32_t state;
+        std::function<void()> before;
+    } cases[] = {
+        {"waiting", 1, [] {}},
+        {"stepping", 2, [this] { ClickPlate(1); }},
+        {"walking home", 3,
+         [this] {
+             Walk({1, 2});
+             Click(resetButton.x, resetButton.y);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (Smith().state != 1) {
+            host.SceneExit();
+            LoadPuzzle(u"Smithy", "Game/Puzzle/Blacksmith");
+            EnterPuzzle();
+            Wait(0.1f);
+        }
+        c.before();
+        ASSERT_EQ(Smith().state, c.state);
+        const std::int32_t plate = Smith().currentPlate;
+        const std::int32_t skippedBefore = GetCurrentProfile()->GetStats()->gamePuzzlesSkipped;
+        SkipNow();
+        Wait(0.1f);
+        EXPECT_EQ(Smith().currentPlate, plate);
+        EXPECT_TRUE(Interaction(u"Smithy", u"Puzzle").done);
+        Wait(2.5f);
+        EXPECT_TRUE(Smith().IsSolved());
+        EXPECT_FALSE(Smith().WasSolvedByPlay());
+        EXPECT_EQ(GetCurrentProfile()->GetStats()->gamePuzzlesSkipped, skippedBefore + 1);
+    }
 }
 
 // With every spark effect still showing sparks the knight's step starts no burst; one

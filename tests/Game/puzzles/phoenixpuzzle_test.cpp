@@ -181,6 +181,25 @@ TEST_F(PhoenixPuzzleTest, EnteringFollowsTheInteractionsDone)
     }
 }
 
+// The pedestals and eggs rise into place drawn at y + rise: every pedestal's splatter
+// rises with them, not group 0 alone moved sideways by the rise.
+TEST_F(PhoenixPuzzleTest, EveryPedestalsSplatterRisesWithThePedestals)
+{
+    EnterPuzzle();
+    Complete(u"PlaceScepter");
+    Complete(u"PlaceEggs");
+    Wait(0.3f);
+    ASSERT_EQ(Phoenix().state, 2);
+    const float rise = Phoenix().rise;
+    ASSERT_GT(rise, 5);
+    EXPECT_FLOAT_EQ(Phoenix().pedestalRow.y, 458 + rise);
+    for (int p = 0; p < 7; ++p) {
+        const Vector3& offset = Phoenix().splatter.groups[p].offset;
+        EXPECT_FLOAT_EQ(offset.x, 0) << "pedestal " << p;
+        EXPECT_FLOAT_EQ(offset.y, rise) << "pedestal " << p;
+    }
+}
+
 TEST_F(PhoenixPuzzleTest, SkipOnlyWhilePlayingLeavesTheEggsUnsortedAndNothingSolvedByPlay)
 {
     EnterPuzzle();

@@ -1,6 +1,7 @@
 #include "Game/puzzles/spidercavepuzzle.h"
 
 #include "Strevan/Graphics/texturegrid.h"
+#include "Engine/spritevertex.h"
 #include "puzzleharness.h"
 
 #include <gtest/gtest.h>
@@ -299,6 +300,45 @@ TEST_F(SpiderCavePuzzleTest, SkipMidWalkMakesTheSpidersFleeFromWhereTheyStand)
     EXPECT_FALSE(Cave().WasSolvedByPlay());
     for (int i = 0; i < SpiderCavePuzzle::threadCount; ++i)
         EXPECT_FALSE(Cave().threads[i].IsActive());
+}
+
+// The spider's art faces left, as a resting spider on the left wall is flipped to face
+// the cave. Turned and flipped as the sprite draws it, its head leads its walk and its
+// flight, leaning 20 degrees into them: the art's left edge, as drawn, points along the
+// way it goes.
+TEST_F(SpiderCavePuzzleTest, ASpiderFacesTheWayItWalksAndFlees)
+{
+    const auto headAngle = [this](const SpiderCavePuzzleItem& spider, const Vector2& way) {
+        const std::int32_t first = spider.body.instances[0].firstVertex0;
+        Vector2 left{}, centre{};
+        for (int k = 0; k < 4; ++k) {
+            const auto corner = shader.VertexAt<SpriteVertex>(sharedVertexKey, first + k);
+            centre = Vector2{centre.x + corner.x / 4, centre.y + corner.y / 4};
+            if (k == 0 || k == 2) // the corners of the art's left edge
+                left = Vector2{left.x + corner.x / 2, left.y + corner.y / 2};
+        }
+        const Vector2 head{left.x - centre.x, left.y - centre.y};
+        return std::fabs(std::atan2(way.x * head.y - way.y * head.x, way.x * head.x + way.y * head.y));
+    };
+    const float lean = 20.5f * pi / 180;
+    Playing();
+    Cut(0);
+    Wait(1.2f);
+    const SpiderCavePuzzleItem& walker = Cave().spiders[1]; // from 2 to 7, rightward
+    ASSERT_EQ(walker.state, SpiderCavePuzzleItem::walking);
+    EXPECT_LE(headAngle(walker, {1000 - 340, 370 - 350}), lean);
+    SkipNow();
+    Wait(0.1f);
+    std::vector<Vector2> before;
+    for (int k = 0; k < SpiderCavePuzzle::spiderCount; ++k)
+        before.push_back({Cave().spiders[k].body.x, Cave().spiders[k].body.y});
+    Wait(frameSeconds);
+    for (int k = 0; k < SpiderCavePuzzle::spiderCount; ++k) {
+        const SpiderCavePuzzleItem& spider = Cave().spiders[k];
+        ASSERT_EQ(spider.state, SpiderCavePuzzleItem::fleeing) << k;
+        const Vector2 away{spider.body.x - before[k].x, spider.body.y - before[k].y};
+        EXPECT_LE(headAngle(spider, away), lean) << "spider " << k;
+    }
 }
 
 TEST_F(SpiderCavePuzzleTest, ReentryAfterTheSolveStartsSolvedWithTheSpidersFleeing)

@@ -96,6 +96,21 @@ TEST_F(SceneAmbientEffectsTest, MasksFollowTheirEvents)
     EXPECT_EQ(ambient.maskSprites[0].y, 240);
 }
 
+// A new set-up drops every effect from the managers, so a set piece left running would
+// stand frozen until its location sets it up again, and the animal heads, which take input
+// in every location, would answer clicks elsewhere: set-up stops them all.
+TEST_F(SceneAmbientEffectsTest, SetUpStopsEverySetPieceLeftRunning)
+{
+    LoadScene("Game/Nav/Village");
+    IdleSetPiece* pieces[] = {&ambient.sprayCloud, &ambient.animalHeads, &ambient.dinnerServed,
+                              &ambient.foyerWebBlast, &ambient.keyDrop};
+    for (IdleSetPiece* piece : pieces)
+        piece->state = 0;
+    SetUpHere();
+    for (std::size_t i = 0; i < std::size(pieces); ++i)
+        EXPECT_FALSE(pieces[i]->IsActive()) << "set piece " << i;
+}
+
 TEST_F(SceneAmbientEffectsTest, FoyerWebBlastStartsOnceAndMarksTheWebGone)
 {
     LoadScene("Game/Nav/Foyer");

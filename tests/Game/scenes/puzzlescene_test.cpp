@@ -141,6 +141,7 @@ TEST_F(PuzzleSceneTest, AZeroFrameWaitsAndTheFirstTimedFrameStartsPlay)
     EXPECT_TRUE(host.panel.IsSkipMeterActive());
 }
 
+// Counted as finished, and as skipped unless the player solved it by play.
 TEST_F(PuzzleSceneTest, ASolvedPuzzleIsCountedOnceAndTheSceneTravelsBack)
 {
     struct Case {

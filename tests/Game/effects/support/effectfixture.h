@@ -32,6 +32,7 @@ protected:
     EffectFixture()
     {
         ScreenSizes::Set(1280, 768, 1280, 768);
+        ScreenSizes::SetViewOffset(0, 0);
         shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, sharedVertices, 1);
         globalRng.Seed(seed);
         GetCurrentProfile()->SetMode(0);
