@@ -99,11 +99,15 @@ TEST_F(AcornDropTest, ClicksOutsideInTheFallOrUnderACloseUpDoNothing)
         EXPECT_EQ(Click(c.x, c.y), 0);
         EXPECT_TRUE(piece.pushReady);
     }
+    zoom.Stop();
+    ASSERT_EQ(Action_Zoom::GetOpenZoom(), nullptr);
 
     piece.Setup();
     HoldSwingAt(0.3f);
     Step(piece);
     ASSERT_EQ(piece.state, AcornDrop::stateFalling);
+    piece.swing.swingAngle = 0; // where even the small push would help
+    piece.swing.swingSpeed = 0.1f;
     EXPECT_EQ(Click(780, 400), 0) << "during the fall";
 }
 
