@@ -286,8 +286,9 @@ TEST_F(SceneAmbientEffectsTest, EveryLocationPlacesAndDrawsWithinItsPools)
 {
     // Every picture the effects and the table name, so that each effect is armed and draws.
     for (const char* name :
-         {"bats", "candleflame_normal", "cloud4", "clouds", "dust2", "eyes", "fire4", "fire7", "firefly", "fireflyglow",
-          "fire8", "flare4", "flare5", "flare7", "lava", "leaves", "leaves2", "lightning3", "snow", "snowflakes", "star2",
+         {"bats", "candleflame_normal", "cloud4", "clouds", "dust2", "eyes", "fire4", "fire7", "fire8", "firefly",
+          "fireflyglow", "flare4", "flare5", "flare7", "lava", "leaves", "leaves2", "lightning3", "snow", "snowflakes",
+          "star2",
           "spiderling", "spiderling_thread", "splatter", "vine", "nav.acorn", "nav.chain1", "nav.chain2", "nav.chain3",
           "nav.chain4", "nav.chain5", "nav.chain6", "nav.chandelier", "nav.crow_anim", "nav.eyeblink",
           "nav.foliage1", "nav.foliage2", "nav.hay1", "nav.hay2", "nav.lantern1", "nav.lantern2", "nav.lightmap",

@@ -43,7 +43,8 @@ void CheckSceneData(const GameState& state, const char* scene, const std::vector
     MemoryStream data(FilePath(""), 0, 0, streamReadable | streamWritable);
     state.LoadSceneData(Wide(scene), data);
     const std::string saved = Hex(data.Bytes(), data.GetSize());
-    const std::string wanted = Hex(reinterpret_cast<const char*>(expected.data()), static_cast<std::int32_t>(expected.size()));
+    const std::string wanted =
+        Hex(reinterpret_cast<const char*>(expected.data()), static_cast<std::int32_t>(expected.size()));
     if (saved != wanted)
         Mismatch(std::string("scene data of ") + scene + " is " + saved + ", not " + wanted);
 }
