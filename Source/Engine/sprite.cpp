@@ -251,10 +251,12 @@ void Sprite::Commit()
     instance.generation = shader->GetBatchGeneration();
 
     const std::uint32_t glowColour = WithAlpha(colour, alpha[1] * alpha[0]);
+    SpriteVertex shown[passCount][4];
+    instance.shownSlice = -1;
     for (std::int32_t i = 0; i < sliceCount; ++i) {
         const TextureSlice* slice = grid ? &grid->GetSlice(i) : nullptr;
         instance.textures.PushBack(slice ? slice->texture : nullptr);
-        BuildQuad(slice);
+        const bool showing = BuildQuad(slice);
         std::copy(std::begin(vertices[0]), std::end(vertices[0]), vertices[1]);
         OnVertices(0, vertices[0]);
         // A failed reservation writes nothing: its indices would land in others' ranges.
@@ -266,7 +268,16 @@ void Sprite::Commit()
             OnVertices(1, vertices[1]);
             WriteQuad(1, instance.firstVertex1 + 4 * i);
         }
+        if (showing && instance.shownSlice < 0) {
+            instance.shownSlice = i;
+            std::copy(&vertices[0][0], &vertices[0][0] + passCount * 4, &shown[0][0]);
+        }
     }
+    // GetVertex and SetVertex work on the quad the frame shows in, not on the last one.
+    if (instance.shownSlice < 0)
+        instance.shownSlice = sliceCount - 1;
+    else
+        std::copy(&shown[0][0], &shown[0][0] + passCount * 4, &vertices[0][0]);
 }
 
 void Sprite::WriteQuad(std::int32_t pass, std::int32_t first)
@@ -277,7 +288,7 @@ void Sprite::WriteQuad(std::int32_t pass, std::int32_t first)
 
 void Sprite::OnVertices(std::int32_t, SpriteVertex*) {}
 
-void Sprite::BuildQuad(const TextureSlice* slice)
+bool Sprite::BuildQuad(const TextureSlice* slice)
 {
     const float w = static_cast<float>(image.frameWidth);
     const float h = static_cast<float>(image.frameHeight);
@@ -291,6 +302,7 @@ void Sprite::BuildQuad(const TextureSlice* slice)
 
     FRect r{tw * fu, th * fv, tw * image.du, th * image.dv};
     float uLeft = 0, vTop = 0, uRight = 0, vBottom = 0;
+    bool showing = true;
     if (slice) {
         const FRect s{static_cast<float>(slice->x), static_cast<float>(slice->y), static_cast<float>(slice->width),
                       static_cast<float>(slice->height)};
@@ -301,6 +313,7 @@ void Sprite::BuildQuad(const TextureSlice* slice)
             vBottom = r.height / s.height + vTop;
         } else {
             r = FRect{};
+            showing = false;
         }
     }
 
@@ -336,6 +349,7 @@ void Sprite::BuildQuad(const TextureSlice* slice)
         if (!IsNearZero(rotationY))
             TurnAbout(rotationY, x, z, vertex.x, vertex.z);
     }
+    return showing;
 }
 
 void Sprite::DrawPass(const SpriteInstance& instance, std::int32_t preset, std::int32_t first)
@@ -383,7 +397,7 @@ void Sprite::SetVertex(std::int32_t pass, std::int32_t corner, const SpriteVerte
         return;
     corner = std::clamp(corner, 0, 3);
     vertices[pass == 0 ? 0 : 1][corner] = vertex;
-    shader->SetVertex(instance.vertexKey, first + corner, &vertex);
+    shader->SetVertex(instance.vertexKey, first + 4 * instance.shownSlice + corner, &vertex);
 }
 
 bool Sprite::HitTest(float px, float py) const

@@ -28,6 +28,7 @@ struct SpriteInstance {
     std::int32_t firstVertex0 = -1; // -1: no reservation
     std::int32_t firstVertex1 = -1;
     std::int32_t generation = -1; // the shader manager's when reserved
+    std::int32_t shownSlice = 0;  // the first slice the frame shows in: its quad is the one kept
 };
 
 class Sprite : public RenderLayer {
@@ -39,7 +40,7 @@ public:
     ShaderManager* shader = nullptr;
     ImageInfo image;
     TextureGrid* grid = nullptr; // the texture when it is a grid
-    SpriteVertex vertices[passCount][4]{}; // the last built quads
+    SpriteVertex vertices[passCount][4]{}; // the quads the last Commit kept
     bool flipX = false;
     bool flipY = false;
     std::int32_t frame = 0;
@@ -106,10 +107,10 @@ public:
     // is ignored.
     void SelectInstance(std::int32_t i);
 
-    // A vertex of the last built quad of pass 0 (pass 0) or 1 (any other); the corner
-    // is clamped to 0..3.
+    // A vertex of the quad the last Commit kept (that of the first slice the frame shows
+    // in) of pass 0 (pass 0) or 1 (any other); the corner is clamped to 0..3.
     void GetVertex(std::int32_t pass, std::int32_t corner, SpriteVertex* out) const;
-    // Replaces that vertex and writes it at once into the first slice's range, when the
+    // Replaces that vertex and writes it at once into that slice's range, when the
     // current instance has a reservation for the pass.
     void SetVertex(std::int32_t pass, std::int32_t corner, const SpriteVertex& vertex);
 
@@ -123,8 +124,9 @@ public:
     void ResetDefaults();
 
 private:
-    // Quad 0 for the whole frame, or for its part inside the slice.
-    void BuildQuad(const TextureSlice* slice);
+    // Quad 0 for the whole frame, or for its part inside the slice; false when none of
+    // the frame lies in the slice.
+    bool BuildQuad(const TextureSlice* slice);
     // Four vertices from the first index on.
     void WriteQuad(std::int32_t pass, std::int32_t first);
     // The slices' quads of one pass of the current instance.

@@ -415,6 +415,36 @@ TEST_F(SpriteTest, SetVertexWritesIntoTheReservationAtOnce)
     EXPECT_EQ(kept.x, 0) << "pass 1, corner 0: untouched";
 }
 
+// A frame that lies in one slice of a wider picture, as a grid's cell does: the corners
+// read and replaced are those of that slice's quad, not of the empty one after it.
+TEST_F(SpriteTest, CornersOfAGridFrameAreThoseOfTheSliceItShowsIn)
+{
+    Grid grid(112, 32); // slices 64, 32 and 16 wide
+    for (const float left : {8.0f, 72.0f}) {
+        SCOPED_TRACE(left);
+        const std::int32_t slice = left < 64 ? 0 : 1;
+        Sprite sprite;
+        sprite.SetImage(&grid, true);
+        sprite.SetSourceRect(left, 0, 16, 16);
+        sprite.SetPosition(100, 0, 0);
+        sprite.Commit();
+        SpriteVertex corner;
+        sprite.GetVertex(0, 3, &corner);
+        EXPECT_EQ(corner.x, 116);
+        EXPECT_EQ(corner.y, 16);
+
+        const SpriteVertex moved{1, 2, 3, 0xFF00FF00u, 0.5f, 0.5f};
+        sprite.SetVertex(0, 3, moved);
+        const std::int32_t first = sprite.instances[0].firstVertex0;
+        EXPECT_EQ(Written(first + 4 * slice + 3).x, 1);
+        for (std::int32_t other = 0; other < 3; ++other) {
+            if (other != slice) {
+                EXPECT_NE(Written(first + 4 * other + 3).x, 1) << "slice " << other;
+            }
+        }
+    }
+}
+
 TEST_F(SpriteTest, CopiesTakeEverySettingButNoReservation)
 {
     Grid grid(64, 32);

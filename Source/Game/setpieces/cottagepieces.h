@@ -1,33 +1,12 @@
 #pragma once
 // The cottage's and the wolf creek's set pieces.
-// Each stays idle for now: its set-up leaves nothing to show.
+#include "Game/setpieces/acorndrop.h"
+#include "Game/setpieces/cottagedoor.h"
+#include "Game/setpieces/cottageembers.h"
 #include "Game/setpieces/idlesetpiece.h"
+#include "Game/setpieces/phoenixrosefire.h"
+#include "Game/setpieces/spraycloud.h"
 
-class SprayCloud : public IdleSetPiece {
-public:
-    void Setup();
-};
-
-class AcornDrop : public IdleSetPiece {
-public:
-    void Setup();
-    void HandleInput();
-};
-
+// Held, and stopped with the others, but no location sets it up.
 class ScytheStuck : public IdleSetPiece {
-};
-
-class CottageEmbers : public IdleSetPiece {
-public:
-    void Setup();
-};
-
-class CottageDoor : public IdleSetPiece {
-public:
-    void Setup();
-};
-
-class PhoenixRoseFire : public IdleSetPiece {
-public:
-    void Setup();
 };

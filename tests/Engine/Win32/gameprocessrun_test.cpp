@@ -4,6 +4,8 @@
 #include "Port/w32/handles.h"
 #include "Port/w32/module.h"
 #include "Port/w32/mutex.h"
+#include "Strevan/Common/matrix4.h"
+#include "Strevan/Graphics/shadermanager.h"
 #include "packtool.h"
 #include "support/tempfolder.h"
 #include "support/testclock.h"
@@ -14,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -93,7 +96,7 @@ private:
     std::string keyFile;
 };
 
-enum class Scenario { closeTwice, quit };
+enum class Scenario { closeTwice, quit, leftoverTransforms };
 
 // Runs a process headless in this (child) process, under the test clock, in a fresh
 // media folder with an empty archive, and prints what happened as "log: " lines.
@@ -114,7 +117,27 @@ enum class Scenario { closeTwice, quit };
         Log log;
         ScopedTestClock testClock;
         RecordingProcess process(log, (folder / "media").string(), withKey ? "vendorkey.bin" : "");
-        process.root.afterUpdate = [&process, scenario](int update) {
+        Matrix4 frameTransforms[ShaderManager::transformCount];
+        process.root.afterUpdate = [&process, &log, &frameTransforms, scenario](int update) {
+            if (scenario == Scenario::leftoverTransforms) {
+                // A shake and a turn set in one pass are gone at the next.
+                ShaderManager& shaders = *ShaderManager::Instance();
+                if (update == 1) {
+                    for (std::int32_t i = 0; i < ShaderManager::transformCount; ++i)
+                        frameTransforms[i] = shaders.GetTransform(i);
+                    Matrix4 turned;
+                    turned.RotateAboutZ(0.3f);
+                    shaders.SetTransform(0, turned, false);
+                    shaders.SetScreenTransform(30, 20, 1.2f, 1.1f);
+                } else if (update == 2) {
+                    bool same = true;
+                    for (std::int32_t i = 0; i < ShaderManager::transformCount; ++i)
+                        same &= std::memcmp(&frameTransforms[i], &shaders.GetTransform(i), sizeof(Matrix4)) == 0;
+                    log.push_back(same ? "the frame's own transforms" : "transforms left over");
+                    GameProcess::RequestQuit();
+                }
+                return;
+            }
             if (update == 2) {
                 GameProcess::RequestDisplayChange(false, false);
                 GameProcess::RequestDisplayChange(true, true);
@@ -208,6 +231,13 @@ TEST(GameProcessRun, AQuitRequestEndsTheLoopAtTheTopOfTheNextPass)
         "vendor digest " + zeroDigest, // no key file: nothing to digest
     };
     EXPECT_EQ(log, expected);
+}
+
+TEST(GameProcessRun, EveryPassStartsFromTheFramesOwnTransforms)
+{
+    const Log log = RunInChild(Scenario::leftoverTransforms);
+    EXPECT_THAT(log, testing::Contains("the frame's own transforms"));
+    EXPECT_THAT(log, testing::Not(testing::Contains("transforms left over")));
 }
 
 TEST(GameProcessRun, ASecondInstanceReturnsAtOnceAndMakesNothing)

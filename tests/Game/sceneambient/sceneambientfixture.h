@@ -67,13 +67,15 @@ protected:
     void AddEveryPicture()
     {
         for (const char* name :
-             {"bats", "candleflame_normal", "clouds", "dust2", "eyes", "fire4", "fire7", "firefly", "fireflyglow",
-              "flare4", "flare5", "flare7", "leaves", "leaves2", "lightning3", "snow", "snowflakes",
-              "spiderling", "spiderling_thread", "splatter", "vine", "nav.chain1", "nav.chain2", "nav.chain3",
-              "nav.chain4", "nav.chain5", "nav.chain6", "nav.chandelier", "nav.crow_anim", "nav.eyeblink",
-              "nav.foliage1", "nav.foliage2", "nav.hay1", "nav.hay2", "nav.lantern1", "nav.lantern2", "nav.lightmap",
-              "nav.sign", "nav.tree1", "nav.tree2", "nav.tree_anim", "nav.vines2"})
+             {"bats", "candleflame_normal", "cloud4", "clouds", "dust2", "eyes", "fire4", "fire7", "fire8", "firefly",
+              "fireflyglow", "flare4", "flare5", "flare7", "lava", "leaves", "leaves2", "lightning3", "snow",
+              "snowflakes", "star2", "spiderling", "spiderling_thread", "splatter", "vine", "nav.acorn", "nav.chain1",
+              "nav.chain2", "nav.chain3", "nav.chain4", "nav.chain5", "nav.chain6", "nav.chandelier", "nav.crow_anim",
+              "nav.eyeblink", "nav.foliage1", "nav.foliage2", "nav.hay1", "nav.hay2", "nav.lantern1", "nav.lantern2",
+              "nav.lightmap", "nav.sign", "nav.swing", "nav.tree1", "nav.tree2", "nav.tree_anim", "nav.vines2",
+              "nav.woodshards"})
             AddGrid(name, 256, 256);
+        AddMask("nav.mask.statueroots", 2, 1, {255, 0});
     }
 
     void SetUpHere() { ambient.Setup(&sceneLayers, WideString(u"Here")); }

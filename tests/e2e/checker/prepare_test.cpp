@@ -136,6 +136,21 @@ TEST_F(PrepareProgressTest, PreparedProfileLoadsWithItsStates)
     EXPECT_EQ(std::string(data.Bytes(), static_cast<std::size_t>(data.GetSize())), "\x0a\x1b\xff");
 }
 
+TEST_F(PrepareProgressTest, SceneDataAndClearEventsAreChecked)
+{
+    std::string error;
+    ASSERT_TRUE(Prepare({"--event", "DoorOpen", "--scene-data", "Yard", "0a1bff"}, error)) << error;
+    Start();
+    ExpectProgress("the bytes", {"--scene-data", "Yard", "0a1bff"}, 0, "");
+    ExpectProgress("fewer bytes", {"--scene-data", "Yard", "0a1b"}, 1, "scene data of Yard is 0a1bff, not 0a1b");
+    ExpectProgress("none expected", {"--scene-data", "Yard", "-"}, 1, "scene data of Yard is 0a1bff, not -");
+    ExpectProgress("none saved", {"--scene-data", "Chest", "-"}, 0, "");
+    ExpectProgress("an unknown scene", {"--scene-data", "Nowhere", "-"}, 1, "no scene Nowhere");
+    ExpectProgress("not hex", {"--scene-data", "Yard", "0g"}, 2, "bad option --scene-data");
+    ExpectProgress("a clear event", {"--no-event", "LevelsDone"}, 0, "");
+    ExpectProgress("a set event", {"--no-event", "DoorOpen"}, 1, "event set: DoorOpen");
+}
+
 // Without options: the player the game's first start makes, at the start of a new game,
 // whatever the slot held before.
 TEST_F(PrepareProgressTest, NoOptionsGiveANewGameOfTheFirstPlayer)

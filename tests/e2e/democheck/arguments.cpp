@@ -25,3 +25,19 @@ bool ReadDecimal(std::string_view text, double smallest, double largest, double&
     const auto [stop, failure] = std::from_chars(text.data(), end, value);
     return !text.empty() && failure == std::errc{} && stop == end && value >= smallest && value <= largest;
 }
+
+bool ReadHexBytes(std::string_view text, std::vector<std::uint8_t>& bytes)
+{
+    if (text.size() % 2 != 0)
+        return false;
+    bytes.clear();
+    for (std::size_t at = 0; at < text.size(); at += 2) {
+        unsigned value = 0;
+        const char* start = text.data() + at;
+        const auto [stop, failure] = std::from_chars(start, start + 2, value, 16);
+        if (failure != std::errc{} || stop != start + 2)
+            return false;
+        bytes.push_back(static_cast<std::uint8_t>(value));
+    }
+    return true;
+}

@@ -9,7 +9,6 @@
 #include "e2e/democheck/arguments.h"
 #include "e2e/democheck/savestore.h"
 
-#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <string_view>
@@ -22,23 +21,6 @@ bool Fail(std::string& error, std::string text)
 {
     error = std::move(text);
     return false;
-}
-
-// "0a1bff": one byte per two hex digits.
-bool ReadHexBytes(std::string_view text, std::vector<std::uint8_t>& bytes)
-{
-    if (text.size() % 2 != 0)
-        return false;
-    bytes.clear();
-    for (std::size_t at = 0; at < text.size(); at += 2) {
-        unsigned value = 0;
-        const char* start = text.data() + at;
-        const auto [stop, failure] = std::from_chars(start, start + 2, value, 16);
-        if (failure != std::errc{} || stop != start + 2)
-            return false;
-        bytes.push_back(static_cast<std::uint8_t>(value));
-    }
-    return true;
 }
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }

@@ -4,6 +4,7 @@
 #include "Game/core/gamestate.h"
 #include "Game/core/players.h"
 #include "Strevan/Common/exception.h"
+#include "Strevan/Common/memorystream.h"
 #include "Strevan/Common/stringconversion.h"
 #include "e2e/democheck/arguments.h"
 #include "e2e/democheck/mismatch.h"
@@ -13,9 +14,42 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // A volume is saved as a float; the sliders set it from pixels.
 constexpr double volumeTolerance = 0.01;
+
+namespace {
+
+std::string Hex(const char* bytes, std::int32_t count)
+{
+    std::string text;
+    char pair[3];
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned char>(bytes[i]));
+        text += pair;
+    }
+    return count > 0 ? text : "-";
+}
+
+// The scene's private saved bytes are exactly these (none for an empty list).
+void CheckSceneData(const GameState& state, const char* scene, const std::vector<std::uint8_t>& expected)
+{
+    if (!state.FindScene(Wide(scene))) {
+        Mismatch(std::string("no scene ") + scene);
+        return;
+    }
+    MemoryStream data(FilePath(""), 0, 0, streamReadable | streamWritable);
+    state.LoadSceneData(Wide(scene), data);
+    const std::string saved = Hex(data.Bytes(), data.GetSize());
+    const std::string wanted =
+        Hex(reinterpret_cast<const char*>(expected.data()), static_cast<std::int32_t>(expected.size()));
+    if (saved != wanted)
+        Mismatch(std::string("scene data of ") + scene + " is " + saved + ", not " + wanted);
+}
+
+} // namespace
 
 int CheckProgress(int count, char** args)
 {
@@ -86,6 +120,15 @@ int CheckProgressOptions(Players& players, GameState& state, int count, char** a
             if (!state.IsEventSet(Wide(value(1))))
                 Mismatch(std::string("event not set: ") + value(1));
             ++at;
+        } else if (option == "--no-event" && value(1)) {
+            if (state.IsEventSet(Wide(value(1))))
+                Mismatch(std::string("event set: ") + value(1));
+            ++at;
+        } else if (std::vector<std::uint8_t> bytes;
+                   option == "--scene-data" && value(2)
+                   && (std::string_view(value(2)) == "-" || ReadHexBytes(value(2), bytes))) {
+            CheckSceneData(state, value(1), bytes);
+            at += 2;
         } else if (option == "--complete" && value(1)) {
             const SceneInfo* scene = state.FindScene(Wide(value(1)));
             if (!scene || !scene->complete)

@@ -1,6 +1,7 @@
 #pragma once
 // democheck progress <game program> [--player slot name] [--difficulty n]
-//                    [--item name acquired held] [--event name] [--complete scene]
+//                    [--item name acquired held] [--event name] [--no-event name]
+//                    [--scene-data scene hex|-] [--complete scene]
 //                    [--complete-interaction scene name]
 //                    [--location scene] [--journal entry] [--music-volume v]
 //                    [--hints-used n] [--puzzles finished skipped] [--journal-read]
@@ -12,7 +13,8 @@
 // volume within 0.01; the hints used and the puzzles finished, and of them skipped, in the
 // whole game; every known journal entry read, at least one known; a hidden-object slot's
 // best time above 0; tutorial pages 0 to 15; a row of the high scores holding the exact
-// name; the players' extras unlocked). 0 when all hold, 1 after a mismatch, 2 on bad
+// name; the players' extras unlocked; a scene's private saved bytes exactly the hex
+// pairs, "-" for none). 0 when all hold, 1 after a mismatch, 2 on bad
 // arguments.
 class GameState;
 class Players;

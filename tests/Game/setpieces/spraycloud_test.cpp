@@ -1,0 +1,61 @@
+#include "Game/setpieces/spraycloud.h"
+
+#include "Game/setpieces/support/setpiecefixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SprayCloudTest : public SetPieceFixture {
+protected:
+    SprayCloud piece;
+
+    SprayCloudTest()
+    {
+        AddTexture("clouds", 1280, 512);
+        LoadWithFlags("", {"CellarRootsRemoved"});
+    }
+};
+
+TEST_F(SprayCloudTest, RootsRemovedBeforeEntryShowNothing)
+{
+    SetFlag(u"CellarRootsRemoved");
+    piece.Setup();
+    EXPECT_FALSE(piece.IsActive());
+}
+
+TEST_F(SprayCloudTest, RootsRemovedThereBurstFortyAtOnceThenTheCloudStopsOnceGone)
+{
+    piece.Setup();
+    for (int i = 0; i < 30; ++i)
+        Step(piece);
+    EXPECT_EQ(piece.emitter.GetParticleCount(), 0) << "nothing before the flag";
+    EXPECT_TRUE(driver.draws.empty());
+
+    SetFlag(u"CellarRootsRemoved");
+    Step(piece);
+    EXPECT_EQ(piece.emitter.GetGroupParticleCount(SprayCloud::cloudGroup), 40) << "in the update that sees it";
+    EXPECT_FALSE(driver.draws.empty());
+    Step(piece);
+    EXPECT_EQ(piece.emitter.GetParticleCount(), 40) << "one burst only";
+
+    int frames = 0;
+    while (piece.IsActive() && frames < 3 * 60) {
+        Step(piece);
+        ++frames;
+    }
+    EXPECT_FALSE(piece.IsActive());
+    EXPECT_GE(frames, 50) << "clouds live 1 to 2 s";
+    EXPECT_LE(frames, 2 * 60 + 2);
+}
+
+TEST_F(SprayCloudTest, StopFreesTheCloud)
+{
+    piece.Setup();
+    SetFlag(u"CellarRootsRemoved");
+    Step(piece);
+    piece.Stop();
+    EXPECT_EQ(piece.emitter.GetParticleCount(), 0);
+}
+
+} // namespace

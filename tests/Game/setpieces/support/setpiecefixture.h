@@ -1,0 +1,53 @@
+#pragma once
+// A set piece in a test: the scene fixture's surroundings (devices, loader, game state,
+// sounds on the test clock, a display canvas) with room in the shared vertex buffers, the
+// effect driver's frames, and the flags the pieces read made known to the game state.
+#include "Engine/spritevertex.h"
+#include "Game/effects/support/effectdriver.h"
+#include "Game/scenes/scenefixture.h"
+#include "support/screensizes.h"
+
+#include <initializer_list>
+#include <string>
+
+class SetPieceFixture : public SceneFixture {
+protected:
+    static constexpr std::int32_t sharedVertices = 1 << 15;
+
+    EffectDriver driver{shader};
+
+    SetPieceFixture()
+    {
+        ScreenSizes::Set(1280, 768, 1280, 768);
+        shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, sharedVertices, 1);
+    }
+
+    // The scenes, and an action scene "Flags" whose click awards every flag named: the
+    // game state knows a flag only when something awards it.
+    void LoadWithFlags(const std::string& scenes, std::initializer_list<const char*> flags)
+    {
+        std::string awards;
+        for (const char* flag : flags)
+            awards += std::string("<award event=\"") + flag + "\"/>";
+        LoadScenes(scenes + "<Flags type=\"action\"><interaction name=\"All\" type=\"click\">" + awards +
+                   "</interaction></Flags>");
+    }
+
+    void SetFlag(const char16_t* name, bool on = true) { state.SetEvent(WideString(name), on); }
+    bool IsFlagSet(const char16_t* name) const { return state.IsEventSet(WideString(name)); }
+
+    bool Playing(const std::string& name) const
+    {
+        for (const SoundLog::Play& play : sound.Playing())
+            if (play.name == name)
+                return true;
+        return false;
+    }
+
+    // One frame of the piece as its effect manager runs it, the sounds moving on with it.
+    void Step(IEffect& piece, float seconds = EffectDriver::frameSeconds)
+    {
+        driver.Frame({&piece}, {}, seconds);
+        sound.Step(seconds);
+    }
+};
