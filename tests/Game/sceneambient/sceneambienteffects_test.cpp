@@ -102,9 +102,9 @@ TEST_F(SceneAmbientEffectsTest, MasksFollowTheirEvents)
 TEST_F(SceneAmbientEffectsTest, SetUpStopsEverySetPieceLeftRunning)
 {
     LoadScene("Game/Nav/Village");
-    IdleSetPiece* pieces[] = {&ambient.sprayCloud, &ambient.animalHeads, &ambient.dinnerServed,
-                              &ambient.foyerWebBlast, &ambient.keyDrop};
-    for (IdleSetPiece* piece : pieces)
+    AmbientSetPiece* pieces[] = {&ambient.sprayCloud, &ambient.animalHeads, &ambient.dinnerServed,
+                                 &ambient.foyerWebBlast, &ambient.keyDrop};
+    for (AmbientSetPiece* piece : pieces)
         piece->state = 0;
     SetUpHere();
     for (std::size_t i = 0; i < std::size(pieces); ++i)
