@@ -43,6 +43,11 @@ function(strevan_tests name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${T_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  # An optimised build keeps its libraries' full optimisation; the tests' own code needs
+  # little and builds a third faster.
+  if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
   # GCC 12's sanitizer runtime takes a dynamic TLS block that malloc placed 16 bytes past
   # a page boundary for an old glibc layout and reads its bounds from the two words before
   # it; the leak check then scans that made-up range and its tracer dies with signal 11.

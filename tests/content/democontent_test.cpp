@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -49,14 +50,25 @@ std::u16string Expanded(const char16_t* name)
     return std::u16string(out.data, static_cast<std::size_t>(out.count));
 }
 
-TEST(ResourceIndex, EveryPathIsInMediaPack)
+// The media folder's list of resource groups.
+class ResourceIndex : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FileStream files;
+        IIOStream* file = files.Open(FilePath((mediaDir + "/resources.xml").c_str()), openForReading);
+        ASSERT_NE(file, nullptr) << mediaDir;
+        document = std::make_unique<XmlDocument>(file);
+        files.Close(file);
+        ASSERT_NE(document->GetRoot(), nullptr);
+    }
+
+    std::unique_ptr<XmlDocument> document;
+};
+
+TEST_F(ResourceIndex, EveryPathIsInMediaPack)
 {
-    FileStream files;
-    IIOStream* file = files.Open(FilePath((mediaDir + "/resources.xml").c_str()), openForReading);
-    ASSERT_NE(file, nullptr) << mediaDir;
-    XmlDocument index(file);
-    files.Close(file);
-    ASSERT_NE(index.GetRoot(), nullptr);
+    XmlDocument& index = *document;
 
     const ArchiveKey key = DeriveArchiveKey();
     FilePackStream pack;
@@ -84,14 +96,9 @@ TEST(ResourceIndex, EveryPathIsInMediaPack)
 
 // A group is found by its path: two groups of one name under one parent would leave only
 // one of them reachable.
-TEST(ResourceIndex, NoTwoGroupsShareAPath)
+TEST_F(ResourceIndex, NoTwoGroupsShareAPath)
 {
-    FileStream files;
-    IIOStream* file = files.Open(FilePath((mediaDir + "/resources.xml").c_str()), openForReading);
-    ASSERT_NE(file, nullptr) << mediaDir;
-    XmlDocument index(file);
-    files.Close(file);
-    ASSERT_NE(index.GetRoot(), nullptr);
+    XmlDocument& index = *document;
     for (std::int32_t i = 0; i < index.nodes.count; ++i) {
         const XmlNode& parent = *index.nodes[i];
         std::set<std::string> groups;

@@ -140,6 +140,18 @@ DWORD DeviceTest::Pixel(UINT x, UINT y)
     return ReadBackBuffer()[y * width + x];
 }
 
+void DeviceTest::WriteBackBufferPixel(LONG x, LONG y, DWORD argb)
+{
+    IDirect3DSurface8* target = nullptr;
+    ASSERT_EQ(device->GetRenderTarget(&target), D3D_OK);
+    D3DLOCKED_RECT locked{};
+    const RECT pixel{x, y, x + 1, y + 1};
+    ASSERT_EQ(target->LockRect(&locked, &pixel, 0), D3D_OK);
+    *static_cast<DWORD*>(locked.pBits) = argb;
+    target->UnlockRect();
+    target->Release();
+}
+
 ::testing::AssertionResult ColoursNear(DWORD expected, DWORD actual, int tolerance)
 {
     for (int shift = 0; shift < 24; shift += 8) {

@@ -35,6 +35,8 @@ protected:
     // The back buffer as A8R8G8B8 values, rows top-down; Pixel reads one of them.
     std::vector<DWORD> ReadBackBuffer();
     DWORD Pixel(UINT x, UINT y);
+    // Writes one back-buffer pixel through a lock of the render target.
+    void WriteBackBufferPixel(LONG x, LONG y, DWORD argb);
 
     IDirect3D8* direct3d = nullptr;
     IDirect3DDevice8* device = nullptr;

@@ -103,14 +103,7 @@ TEST_F(PaintOnlyWhatIsRead, DrawsAfterAReadLandOnWhatWasRead)
 
     // Writing the back buffer paints what waits first, so the write lands on top.
     DrawQuad(0, 0, 16, 16, 0xFF0000FF);
-    IDirect3DSurface8* target = nullptr;
-    ASSERT_EQ(device->GetRenderTarget(&target), D3D_OK);
-    D3DLOCKED_RECT locked{};
-    const RECT pixel{3, 2, 4, 3};
-    ASSERT_EQ(target->LockRect(&locked, &pixel, 0), D3D_OK);
-    *static_cast<DWORD*>(locked.pBits) = 0xFF123456;
-    target->UnlockRect();
-    target->Release();
+    WriteBackBufferPixel(3, 2, 0xFF123456);
     EXPECT_EQ(Pixel(3, 2) & 0xFFFFFF, 0x123456u);
     EXPECT_EQ(Pixel(4, 2) & 0xFFFFFF, 0x0000FFu);
 }
