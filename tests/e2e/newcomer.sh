@@ -25,4 +25,6 @@ after() {
     refute holds journal.bmp 1280 768 672 180 380 40 ffffff
     check holds guide.bmp 1280 768 500 215 300 20 3a2414
     check holds guidehelp.bmp 1280 768 340 260 500 40 3a2414
+    # In the cottage the mirror's tip stands above the clue list (from y 638).
+    check holds hobtip.bmp 1280 768 220 600 540 38 ffffff
 }
