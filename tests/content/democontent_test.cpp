@@ -509,6 +509,26 @@ TEST_F(DemoContent, MapLocationsHaveNamesAndRegions)
     }
 }
 
+// Every place, search and puzzle, in either mode, has its display name: a link's name
+// box and the map read it. (Every link leads to one of these.)
+TEST_F(DemoContent, EveryPlaceSearchAndPuzzleHasADisplayName)
+{
+    for (const char* mode : {"standard", "bonus"}) {
+        GameState state;
+        ASSERT_NO_THROW(state.LoadDefinition(mode));
+        ASSERT_GT(state.scenes.count, 0) << mode;
+        for (std::int32_t i = 0; i < state.scenes.count; ++i) {
+            const SceneInfo& scene = state.scenes[i];
+            if (scene.kind != sceneKindNavigation && scene.kind != sceneKindHiddenObject
+                && scene.kind != sceneKindPuzzle)
+                continue;
+            WideString key;
+            key.Format(u"Loc_%ls", scene.name.data);
+            EXPECT_FALSE(Expanded(key.data).empty()) << mode << ": " << Narrow(key.data);
+        }
+    }
+}
+
 // The tutorial's pages name scenes of the definition and strings of the table, at most
 // one per profile flag; the first lives in the creek. Its own texts are in the table, its
 // window, fonts and sounds in the resource index.

@@ -4,8 +4,9 @@ before() {
     prepare --player 0 demo --location workshop
 }
 after() {
-    # The toy maker's cover rolled away: block 2's first face (purple) shows.
-    check shot blocks.bmp 1280 768 765 360 9b59b6
+    # The toy maker's cover rolled away: block 2's first face shows; it is also its solved
+    # face, so it holds the train's blue wagon (it was flat purple before the train).
+    check shot blocks.bmp 1280 768 765 360 2980b9
     # The gallery's gun table.
     check shot gallery.bmp 1280 768 1160 590 6b4a2a
     check shot workshop6b.bmp 1280 768 80 300 6b5a48

@@ -1,5 +1,6 @@
 #include "artrecipe.h"
 
+#include "freetypeface.h"
 #include "jpegwriter.h"
 #include "maskwriter.h"
 #include "picture.h"
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +30,59 @@ struct MaskOrder {
     std::string path;
     std::string picture;
 };
+
+// The face the words of "text" are drawn in, one per pixel size.
+class TextFaces {
+public:
+    const FreeTypeFace& At(int pixelSize)
+    {
+        std::unique_ptr<FreeTypeFace>& face = faces[pixelSize];
+        if (!face)
+            face = std::make_unique<FreeTypeFace>(ARTPAINTER_FONT, pixelSize);
+        return *face;
+    }
+
+private:
+    std::map<int, std::unique_ptr<FreeTypeFace>> faces;
+};
+
+// text <left|centre|right> <x> <y> <pixel size> <RRGGBBAA> <word>...: one line whose top
+// is y; x is its left end, middle or right end.
+void PaintText(const RecipeLine& line, Picture& picture, TextFaces& faces)
+{
+    const char* form = "text <left|centre|right> <x> <y> <pixel size> <RRGGBBAA> <word>...";
+    if (line.FieldCount() < 7)
+        line.Fail(std::string("expected \"") + form + "\"");
+    const std::string align = line.Word(1, {"left", "centre", "right"});
+    const double x = line.Number(2, -farthest, farthest);
+    const double y = line.Number(3, -farthest, farthest);
+    const int size = line.Integer(4, 4, 512);
+    const Rgba colour = line.Colour(5);
+    std::string words;
+    for (std::size_t field = 6; field < line.FieldCount(); ++field)
+        words += (field > 6 ? " " : "") + line.Field(field);
+
+    const FreeTypeFace& face = faces.At(size);
+    std::vector<GlyphBitmap> glyphs;
+    std::vector<double> pens;
+    double pen = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const auto code = static_cast<char16_t>(static_cast<unsigned char>(words[i]));
+        if (i > 0 && face.HasKerning())
+            pen += face.Kerning(static_cast<char16_t>(static_cast<unsigned char>(words[i - 1])), code);
+        pens.push_back(pen);
+        glyphs.push_back(face.Render(code));
+        pen += glyphs.back().advance;
+    }
+    const double left = align == "left" ? x : align == "centre" ? x - pen / 2 : x - pen;
+    const double baseline = y + face.Metrics().ascender;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const GlyphBitmap& glyph = glyphs[i];
+        picture.FillCoverage(static_cast<int>(std::lround(left + pens[i])) + glyph.left,
+                             static_cast<int>(std::lround(baseline)) - glyph.top, glyph.width, glyph.rows,
+                             glyph.coverage, colour);
+    }
+}
 
 struct Art {
     std::map<std::string, Picture> pictures;
@@ -79,6 +134,7 @@ void TakeOutput(const RecipeLine& line, std::vector<std::string>& outputs, const
 Art Paint(const std::vector<RecipeLine>& lines)
 {
     Art art;
+    TextFaces faces;
     std::vector<std::string> outputs;
     Picture* current = nullptr;
     for (const RecipeLine& line : lines) {
@@ -104,6 +160,10 @@ Art Paint(const std::vector<RecipeLine>& lines)
             else
                 current->FillEllipse(line.Number(1, -farthest, farthest), line.Number(2, -farthest, farthest),
                                      line.Number(3, 0.5, farthest), line.Number(4, 0.5, farthest), line.Colour(5));
+        } else if (keyword == "text") {
+            if (!current)
+                line.Fail("text before any picture");
+            PaintText(line, *current, faces);
         } else if (keyword == "mask") {
             line.ExpectFields(3, "mask <path.mask> <picture path made above>");
             const std::string path = line.Path(1, {".mask"});
@@ -118,7 +178,7 @@ Art Paint(const std::vector<RecipeLine>& lines)
             TakeOutput(line, outputs, path);
             art.outlines.emplace_back(path, std::move(records));
         } else {
-            line.Fail("unknown statement \"" + keyword + "\" (picture, rect, ellipse, mask or outline)");
+            line.Fail("unknown statement \"" + keyword + "\" (picture, rect, ellipse, text, mask or outline)");
         }
     }
     for (auto& [path, picture] : art.pictures)

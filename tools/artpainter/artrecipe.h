@@ -3,9 +3,10 @@
 //   picture <path.png|.jpg|.tga> <width> <height> <RRGGBBAA background>
 //   rect <x> <y> <w> <h> <RRGGBBAA>
 //   ellipse <cx> <cy> <rx> <ry> <RRGGBBAA>
+//   text <left|centre|right> <x> <y> <pixel size> <RRGGBBAA> <word>...
 //   mask <path.mask> <path of a picture of this recipe>
 //   outline <path.raw> <x> <y> <x> <y> <x> <y> ...
-// Shapes paint the last picture in order, blended over it; a JPEG keeps no alpha. A mask
+// Shapes and text (one line of DejaVu Sans, its top at y) paint the last picture in order, blended over it; a JPEG keeps no alpha. A mask
 // is made from its picture as finally painted and written. An outline is a region's
 // border for the map: three or more points, written as records of three little-endian
 // floats (x, y, length of the border from the first point).

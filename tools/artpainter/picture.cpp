@@ -52,6 +52,21 @@ void Picture::FillEllipse(double cx, double cy, double rx, double ry, Rgba colou
         }
 }
 
+void Picture::FillCoverage(int x, int y, int width, int rows, const std::vector<std::uint8_t>& coverage,
+                           Rgba colour)
+{
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < width; ++column) {
+            const int px = x + column, py = y + row;
+            const std::uint8_t cover = coverage[static_cast<std::size_t>(row) * width + column];
+            if (px < 0 || py < 0 || px >= width_ || py >= height_ || cover == 0)
+                continue;
+            Rgba covered = colour;
+            covered[3] = static_cast<std::uint8_t>(std::lround(colour[3] * (cover / 255.0)));
+            Blend(px, py, covered);
+        }
+}
+
 void Picture::MakeOpaque()
 {
     for (std::size_t at = 3; at < rgba_.size(); at += 4)

@@ -19,6 +19,9 @@ public:
     void FillRect(int x, int y, int w, int h, Rgba colour);
     // The pixels whose centres lie inside the ellipse.
     void FillEllipse(double cx, double cy, double rx, double ry, Rgba colour);
+    // A coverage picture (rows x width bytes, top row first) with its top-left corner at
+    // (x, y): the colour blended in by each pixel's coverage.
+    void FillCoverage(int x, int y, int width, int rows, const std::vector<std::uint8_t>& coverage, Rgba colour);
     // Every alpha made opaque (what a picture without alpha keeps).
     void MakeOpaque();
 

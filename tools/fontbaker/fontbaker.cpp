@@ -93,11 +93,14 @@ BakedFont BakeFont(const FreeTypeFace& face, std::int32_t pixelSize, const std::
     return baked;
 }
 
-void WriteAtlasTga(const BakedFont& font, IIOStream& out)
+void WriteAtlasTga(const BakedFont& font, IIOStream& out, std::uint32_t ink)
 {
+    const auto red = static_cast<std::uint8_t>(ink >> 16);
+    const auto green = static_cast<std::uint8_t>(ink >> 8);
+    const auto blue = static_cast<std::uint8_t>(ink);
     std::vector<std::uint8_t> bgra;
     bgra.reserve(font.atlasCoverage.size() * 4);
     for (std::uint8_t alpha : font.atlasCoverage)
-        bgra.insert(bgra.end(), {0xFF, 0xFF, 0xFF, alpha});
+        bgra.insert(bgra.end(), {blue, green, red, alpha});
     WriteTga32(out, font.atlasWidth, font.atlasHeight, bgra.data());
 }

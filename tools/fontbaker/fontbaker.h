@@ -23,5 +23,7 @@ struct BakedFont {
 // Throws std::runtime_error when the glyphs do not fit a 1024x1024 atlas.
 BakedFont BakeFont(const FreeTypeFace& face, std::int32_t pixelSize, const std::set<char16_t>& characters);
 
-// The atlas as a 32-bit TGA: white, the coverage in alpha.
-void WriteAtlasTga(const BakedFont& font, IIOStream& out);
+// The atlas as a 32-bit TGA: the ink colour (0xRRGGBB, white unless given), the coverage
+// in alpha. The game tints glyphs by multiplying, so a white atlas takes any colour and an
+// inked one keeps its own.
+void WriteAtlasTga(const BakedFont& font, IIOStream& out, std::uint32_t ink = 0xFFFFFF);

@@ -16,8 +16,9 @@ namespace {
 
 constexpr const char* usage =
     "usage: fontbaker --font FILE.ttf --size PIXELS [--range U+XXXX-U+YYYY]... [--text FILE]...\n"
-    "                 --atlas OUT.tga --glyphs OUT\n"
-    "U+0020-U+007E are always baked; text files are UTF-8 or UTF-16LE with a byte-order mark.\n";
+    "                 [--ink RRGGBB] --atlas OUT.tga --glyphs OUT\n"
+    "U+0020-U+007E are always baked; text files are UTF-8 or UTF-16LE with a byte-order mark;\n"
+    "the ink is the atlas's colour (white unless given).\n";
 
 struct Options {
     std::string font;
@@ -25,7 +26,17 @@ struct Options {
     CharacterSet characters;
     std::string atlas;
     std::string glyphs;
+    std::uint32_t ink = 0xFFFFFF;
 };
+
+std::uint32_t ParseInk(const std::string& value)
+{
+    char* end = nullptr;
+    const unsigned long ink = std::strtoul(value.c_str(), &end, 16);
+    if (value.size() != 6 || *end != '\0' || value.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        throw std::runtime_error("--ink takes RRGGBB in hex, not " + value);
+    return static_cast<std::uint32_t>(ink);
+}
 
 Options ParseOptions(int argc, char** argv)
 {
@@ -47,6 +58,8 @@ Options ParseOptions(int argc, char** argv)
             options.atlas = value;
         else if (option == "--glyphs")
             options.glyphs = value;
+        else if (option == "--ink")
+            options.ink = ParseInk(value);
         else
             throw std::runtime_error("unknown option " + option);
     }
@@ -84,7 +97,7 @@ int main(int argc, char** argv)
                          options.font.c_str());
 
         MemoryStream atlas = OutputStream();
-        WriteAtlasTga(baked, atlas);
+        WriteAtlasTga(baked, atlas, options.ink);
         Save(atlas, options.atlas);
         MemoryStream glyphs = OutputStream();
         WriteGlyphFile(baked.glyphFile, glyphs);

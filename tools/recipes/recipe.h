@@ -26,6 +26,8 @@ public:
     int Number() const { return number_; }
     const std::string& Keyword() const { return fields_.front(); }
     std::size_t FieldCount() const { return fields_.size(); }
+    // The field as written.
+    const std::string& Field(std::size_t field) const { return fields_.at(field); }
 
     // Refuses a line with another count of fields; form shows the statement's fields.
     void ExpectFields(std::size_t count, const char* form) const;

@@ -334,7 +334,9 @@ void GameGuide::PlacePieces()
     const float strategyAlpha = currentTab == tabStrategy ? fade : 0;
     titleText.SetPosition(book.x, book.y + 180);
     titleText.SetAlpha(strategyAlpha);
-    headerText.SetPosition(book.x, book.y + 197);
+    // The header's line starts below the title's, however tall the title's font.
+    const float headerDrop = std::max(17.0f, static_cast<float>(titleText.GetTextHeight()));
+    headerText.SetPosition(book.x, book.y + 180 + headerDrop);
     headerText.SetAlpha(strategyAlpha);
     backdrop.SetAlpha(0, 0.8f * alpha);
     for (Sprite* piece : {&backdrop, &leftStrip, &rightStrip, &book, &helpImage})
@@ -379,7 +381,7 @@ void GameGuide::LayOutList(float seconds)
             entry.targetY = y;
             y += h + (open ? static_cast<float>(entry.descText.GetTextHeight()) + 3 : 4);
             GlideText(entry.tagText, entry.targetX, entry.targetY, seconds);
-            entry.tagText.SetAlpha(listAlpha * (unfolded || hoverRow == i * 100 + j ? 1.0f : 0.5f));
+            entry.tagText.SetAlpha(listAlpha * (unfolded || hoverRow == i * 100 + j ? 1.0f : restingTagAlpha));
             entry.descText.SetPosition(entry.tagText.GetX(), entry.tagText.GetY() + h);
             entry.descText.SetAlpha(listAlpha * reveal);
             entry.tagText.Commit();

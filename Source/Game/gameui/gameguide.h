@@ -56,6 +56,8 @@ public:
     static constexpr float switchWait = 0.05f;
     static constexpr float switchSeconds = 0.1f;
     static constexpr float revealSeconds = 0.6f;
+    // A task's title not pointed at is dimmed, yet stays legible on the paper.
+    static constexpr float restingTagAlpha = 0.8f;
     static constexpr float outsideReach = 384; // from the book's centre line
     static constexpr float slowestGlide = 40;  // pixels per second
 

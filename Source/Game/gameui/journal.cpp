@@ -161,9 +161,9 @@ void Journal::LayOutBook()
 
     timeText.SetFont(FindFont("font_journaltime"));
     timeText.SetFlags(timeFlags);
+    // Level on the book's top edge over the left page, clear of every page's text.
     timeText.SetRect(0, 0, 400, 46);
-    timeText.SetPosition(origin.x - 163, origin.y + 72);
-    timeText.SetRotation(0.610865f);
+    timeText.SetPosition(origin.x + 34, origin.y + 12);
     timeText.SetAlpha(0);
 }
 

@@ -482,7 +482,9 @@ void UIPanel::ShowTooltip(std::int32_t owner, const char16_t* variable, std::int
     helpText.ShowFullScreen(text.data, tooltipTag);
     FRect bounds;
     helpText.GetBounds(bounds);
-    bounds.height = ScreenHeightF() - bounds.y;
+    // Over a search the clue list fills the raised bar: the tip stays above it.
+    const float bottom = searchPanel.IsActive() ? panelRaisedY : ScreenHeightF();
+    bounds.height = bottom - bounds.y;
     helpText.SetBounds(bounds);
 }
 

@@ -198,7 +198,7 @@ bool UITextBox::HandleKeys()
     return typed;
 }
 
-bool UITextBox::HandleCharacter()
+UITextBox::Keystroke UITextBox::HandleCharacter()
 {
     TextBox8& edit = *box;
     const std::int32_t character = typing->GetButton(0);
@@ -210,18 +210,19 @@ bool UITextBox::HandleCharacter()
             edit.DeleteSelection();
     } else if (character != copyCharacter && character >= firstPrintable) {
         const char16_t inserted[2] = {static_cast<char16_t>(character), 0};
-        const bool typed = PassesFilter(inserted[0]);
+        const bool passes = PassesFilter(inserted[0]);
         if (HasSelection(edit))
             edit.DeleteSelection();
         const std::int32_t before = edit.GetText().count;
+        const bool full = maxLength >= 0 && before >= maxLength;
         edit.InsertText(inserted);
         // A character the filter removed leaves the caret where it was.
         if (edit.GetText().count > before)
             edit.SetCaret(edit.GetCaret() + 1);
         edit.ClearSelection();
-        return typed;
+        return passes && !full ? Keystroke::typed : Keystroke::refused;
     }
-    return false;
+    return Keystroke::none;
 }
 
 void UITextBox::HandleInput()
@@ -231,12 +232,16 @@ void UITextBox::HandleInput()
     if (box->IsEditing() != editable)
         box->SetEditing(editable);
     bool typed = false;
+    Keystroke keystroke = Keystroke::none;
     if (editable) {
         typed = HandleKeys();
-        typed = HandleCharacter() || typed;
+        keystroke = HandleCharacter();
     }
     StoreText(box->GetText().data);
-    if (typed)
+    // A refused key is heard, so the player knows the name did not take it.
+    if (keystroke == Keystroke::refused)
+        PlaySfx("sfx.typingrefused", 0);
+    else if (typed || keystroke == Keystroke::typed)
         PlaySfx("sfx.typing", 0);
     box->SetFilter(filterKeep, filter.GetExpanded());
 }

@@ -74,6 +74,8 @@ private:
     void MoveCaret(BYTE key, bool byWord);
     // Caret moves and deletions by key; true when a deletion makes the typing sound due.
     bool HandleKeys();
-    // The typed character; true when it makes the typing sound due.
-    bool HandleCharacter();
+    enum class Keystroke { none, typed, refused };
+    // The typed character: typed (the typing sound is due), or refused by the filter or a
+    // full box (the refusal sound is due).
+    Keystroke HandleCharacter();
 };

@@ -277,7 +277,8 @@ void SceneNav::HandleLinks(float x, float y, bool panelBusy, IAction* busy, bool
         mouse->SetCursor(target->cursor, targetDepth);
     if (!busy && !held && mouse->WasPressed(MouseDevice::buttonLeft))
         Travel(*target);
-    if (!busy && target->kind == sceneKindNavigation)
+    // Places, searches and puzzles alike name where they lead.
+    if (!busy)
         ShowLocationName(*target);
     else
         helpText.Stop();

@@ -3,6 +3,7 @@
 #include "Game/core/closeup.h"
 #include "Game/core/hobsearch.h"
 #include "Game/core/scenebuilder.h"
+#include "Game/gameui/panellayout.h"
 #include "support/uitestbed.h"
 
 #include <gtest/gtest.h>
@@ -345,6 +346,14 @@ TEST_F(UIPanelTest, TheMirrorsTooltipTellsTheHintsState)
         EXPECT_EQ(Tooltip(), row.text);
         EXPECT_EQ(panel.tooltipOwner, 0);
         EXPECT_TRUE(panel.IsMouseOver());
+        // Over a search the tip keeps above the raised bar, where the clue list is written.
+        FRect bounds;
+        panel.helpText.GetBounds(bounds);
+        if (row.search) {
+            EXPECT_LE(bounds.y + bounds.height, panelRaisedY);
+        } else {
+            EXPECT_GT(bounds.y + bounds.height, panelRaisedY);
+        }
         MoveTo(cornerX, 10);
         Step();
         EXPECT_EQ(Tooltip(), u"");

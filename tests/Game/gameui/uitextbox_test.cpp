@@ -16,7 +16,7 @@ protected:
 
     UITextBoxTest()
     {
-        AddSounds({"sfx.typing"});
+        AddSounds({"sfx.typing", "sfx.typingrefused"});
         entry.SetEditable(true);
         entry.SetFont(font, 0, 0);
         entry.SetRect(0, 0, 400, 30);
@@ -34,19 +34,22 @@ protected:
         std::function<void()> input;
         std::u16string text;
         std::int32_t anchor, caret;
-        int sounds; // typing sounds started by the step
+        int sounds;       // typing sounds started by the step
+        int refusals = 0; // refusal sounds started by the step
     };
 
     void RunRows(const std::vector<Row>& rows)
     {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const int before = Playing("sfx.typing");
+            const int refusedBefore = Playing("sfx.typingrefused");
             rows[i].input();
             Frame({Widget(entry)});
             EXPECT_EQ(Text(), rows[i].text) << "step " << i;
             EXPECT_EQ(entry.box->GetSelectionAnchor(), rows[i].anchor) << "step " << i;
             EXPECT_EQ(entry.box->GetCaret(), rows[i].caret) << "step " << i;
             EXPECT_EQ(Playing("sfx.typing") - before, rows[i].sounds) << "step " << i;
+            EXPECT_EQ(Playing("sfx.typingrefused") - refusedBefore, rows[i].refusals) << "step " << i;
         }
     }
 
@@ -131,28 +134,32 @@ TEST_F(UITextBoxTest, BackspaceAndDeleteRemoveACharacterOrTheSelection)
              {[this] { TypeControl('C'); }, u"", 0, 0, 0}});
 }
 
-TEST_F(UITextBoxTest, AFullBoxCutsTheNewCharacterAgainButStillSoundsIt)
+// A full box cuts the new character again; the player hears the refusal instead of a key.
+TEST_F(UITextBoxTest, AFullBoxCutsTheNewCharacterAgainAndSoundsTheRefusal)
 {
     entry.SetMaxLength(18);
     Show(u"abcdefghijklmnopqr");
-    RunRows({{Tap(VK_END), u"abcdefghijklmnopqr", 18, 18, 0}, {Typing(u'x'), u"abcdefghijklmnopqr", 18, 18, 1}});
+    RunRows({{Tap(VK_END), u"abcdefghijklmnopqr", 18, 18, 0},
+             {Typing(u'x'), u"abcdefghijklmnopqr", 18, 18, 0, 1},
+             {Tap(VK_BACK), u"abcdefghijklmnopq", 17, 17, 1},
+             {Typing(u'x'), u"abcdefghijklmnopqx", 18, 18, 1}});
     entry.SetMaxLength(4);
     EXPECT_EQ(Text(), u"abcd");
 }
 
-TEST_F(UITextBoxTest, TheFilterRefusesCharactersSilently)
+TEST_F(UITextBoxTest, TheFilterRefusesCharactersWithTheRefusalSound)
 {
     entry.SetFilter(true, StringVar(u"abc", false));
     Show(u"");
     RunRows({{Typing(u'a'), u"a", 1, 1, 1},
-             {Typing(u'd'), u"a", 1, 1, 0},
+             {Typing(u'd'), u"a", 1, 1, 0, 1},
              {Typing(u'c'), u"ac", 2, 2, 1},
              {Tap(VK_LEFT), u"ac", 1, 1, 0},
-             {Typing(u'd'), u"ac", 1, 1, 0}}); // the caret stays before the 'c'
+             {Typing(u'd'), u"ac", 1, 1, 0, 1}}); // the caret stays before the 'c'
 
     entry.SetFilter(false, StringVar(u"xyz", false));
     Show(u"");
-    RunRows({{Typing(u'y'), u"", 0, 0, 0}, {Typing(u'b'), u"b", 1, 1, 1}});
+    RunRows({{Typing(u'y'), u"", 0, 0, 0, 1}, {Typing(u'b'), u"b", 1, 1, 1}});
 }
 
 TEST_F(UITextBoxTest, AChangedFilterVariableAppliesAtTheNextInputStep)
@@ -160,7 +167,7 @@ TEST_F(UITextBoxTest, AChangedFilterVariableAppliesAtTheNextInputStep)
     LoadSettings("<Settings><GlobalVars><NameFilter>abc</NameFilter></GlobalVars></Settings>");
     entry.SetFilter(true, StringVar(u"$(NameFilter)", true));
     Show(u"");
-    RunRows({{Typing(u'd'), u"", 0, 0, 0}});
+    RunRows({{Typing(u'd'), u"", 0, 0, 0, 1}});
     DefineStringVar(u"NameFilter", u"abcd");
     RunRows({{[] {}, u"", 0, 0, 0}, {Typing(u'd'), u"d", 1, 1, 1}});
 }

@@ -146,7 +146,13 @@ TEST_F(SceneNavInputTest, TheHeldItemShowsOverATakerOnlyOnEasy)
 // pointing interaction lies over the mill.
 TEST_F(SceneNavInputTest, TheLinkUnderThePointerShowsItsCursorAndTravels)
 {
-    DefineStringVar(u"Loc_Mill", u"The mill");
+    for (const char16_t* name : {u"Mill", u"Den", u"High", u"First"}) {
+        WideString key;
+        key.Format(u"Loc_%ls", name);
+        WideString text;
+        text.Format(u"The %ls", name);
+        DefineStringVar(key.data, text.data);
+    }
     for (int i = 0; i < 8; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "nav.sfx.walk_wood%02d", i);
@@ -194,9 +200,10 @@ TEST_F(SceneNavInputTest, TheLinkUnderThePointerShowsItsCursorAndTravels)
         Frame(c.x, c.y);
         EXPECT_EQ(mouse.cursorType, c.cursor);
         const bool toMill = c.travel && std::u16string(c.travel) == u"Mill";
-        EXPECT_EQ(nav.helpText.IsActive(), toMill);
-        if (toMill) {
-            EXPECT_EQ(Text(nav.helpText.GetText()), u"The mill");
+        // Every link travelled to names its place, search or puzzle.
+        EXPECT_EQ(nav.helpText.IsActive(), c.travel != nullptr);
+        if (c.travel) {
+            EXPECT_EQ(Text(nav.helpText.GetText()), u"The " + std::u16string(c.travel));
         }
         Frame(c.x, c.y, true);
         EXPECT_EQ(Text(state.GetPendingLocation()), c.travel ? c.travel : u"");

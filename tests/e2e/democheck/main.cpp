@@ -6,6 +6,7 @@
 //   democheck progress <game program> [expectations...]  (progresscheck.h)
 //   democheck shot <file.bmp> <width> <height> [x y RRGGBB]...  (shotcheck.h)
 //   democheck differs <file.bmp> <width> <height> <x> <y> <w> <h> <RRGGBB>
+//   democheck holds <file.bmp> <width> <height> <x> <y> <w> <h> <RRGGBB>
 //   democheck changed <a.bmp> <b.bmp> <x> <y> <w> <h>
 //   democheck damage <data folder> [--empty-directory]   (damage.h)
 //
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
         result = CheckShot(argc - 2, argv + 2);
     else if (std::strcmp(mode, "differs") == 0)
         result = CheckDiffers(argc - 2, argv + 2);
+    else if (std::strcmp(mode, "holds") == 0)
+        result = CheckHolds(argc - 2, argv + 2);
     else if (std::strcmp(mode, "changed") == 0)
         result = CheckChanged(argc - 2, argv + 2);
     else if (std::strcmp(mode, "damage") == 0)
@@ -41,6 +44,7 @@ int main(int argc, char** argv)
                              "       democheck progress <game program> [expectations...]\n"
                              "       democheck shot <file.bmp> <width> <height> [x y RRGGBB]...\n"
                              "       democheck differs <file.bmp> <width> <height> <x> <y> <w> <h> <RRGGBB>\n"
+                             "       democheck holds <file.bmp> <width> <height> <x> <y> <w> <h> <RRGGBB>\n"
                              "       democheck changed <a.bmp> <b.bmp> <x> <y> <w> <h>\n"
                              "       democheck damage <data folder> [--empty-directory]\n");
     return result;

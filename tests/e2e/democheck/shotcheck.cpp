@@ -101,7 +101,10 @@ int CheckShot(int count, char** args)
     return CheckStatus();
 }
 
-int CheckDiffers(int count, char** args)
+namespace {
+
+// Some pixel of the rectangle is (holds) or is not (differs) the colour.
+int CheckAreaFor(int count, char** args, bool holds)
 {
     if (count != 8)
         return 2;
@@ -111,14 +114,20 @@ int CheckDiffers(int count, char** args)
     Area area{};
     if (!area.Read(args + 3, shot))
         return 2;
-    const std::uint32_t flat = ParseColour(args[7]);
-    if (!area.Any([&](int x, int y) { return !SameColour(PixelAt(shot, x, y), flat); })) {
-        char colour[16];
-        std::snprintf(colour, sizeof colour, "%06X", flat);
-        Mismatch("rectangle " + area.Text() + " is all " + colour);
+    const std::uint32_t colour = ParseColour(args[7]);
+    if (!area.Any([&](int x, int y) { return SameColour(PixelAt(shot, x, y), colour) == holds; })) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%06X", colour);
+        Mismatch("rectangle " + area.Text() + (holds ? " has no pixel of " : " is all ") + text);
     }
     return CheckStatus();
 }
+
+} // namespace
+
+int CheckDiffers(int count, char** args) { return CheckAreaFor(count, args, false); }
+
+int CheckHolds(int count, char** args) { return CheckAreaFor(count, args, true); }
 
 int CheckChanged(int count, char** args)
 {

@@ -9,6 +9,9 @@ int CheckShot(int count, char** args);
 // Some pixel of the rectangle is not the colour: an effect, a box or a text shows over
 // a flat area.
 int CheckDiffers(int count, char** args);
+// democheck holds <file.bmp> <width> <height> <x> <y> <w> <h> <RRGGBB>
+// Some pixel of the rectangle is the colour: a text of that colour shows in a box.
+int CheckHolds(int count, char** args);
 // democheck changed <a.bmp> <b.bmp> <x> <y> <w> <h>
 // Some pixel of the rectangle is not the same in two shots of one size: an animated
 // effect moved.

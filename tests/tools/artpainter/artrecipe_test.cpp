@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -102,6 +103,45 @@ TEST(PaintArt, OutlineWritesPointsWithTheirRunningLength)
     }
 }
 
+// A line of text lies below its y, in its colour, from, about or up to its x.
+TEST(PaintArt, TextIsPlacedByItsAlignment)
+{
+    struct Case {
+        const char* align;
+        int x;
+        int fromX, toX; // where the ink's left and right ends may lie
+    } cases[] = {{"left", 4, 4, 60}, {"right", 92, 36, 92}, {"centre", 48, 20, 76}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.align);
+        TempFolder media;
+        media.Write("t.art", std::string("picture t.png 96 32 FFFFFFFF\ntext ") + c.align + " " + std::to_string(c.x)
+                                 + " 6 16 000080FF Wing 7\n");
+        PaintArt(media / "t.art", media.Path());
+        const std::optional<ReferencePicture> picture = DecodeWithReference(ReadBytes(media / "t.png"));
+        ASSERT_TRUE(picture);
+        int left = 96, right = -1, top = 32, inked = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 96; ++x) {
+                const std::uint8_t* pixel = &picture->rgba[static_cast<std::size_t>((y * 96 + x) * 4)];
+                if (pixel[0] > 0x80)
+                    continue; // paper
+                EXPECT_LT(pixel[0], pixel[2]) << "not the ink's blue at " << x << "," << y;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                ++inked;
+            }
+        EXPECT_GT(inked, 40);
+        EXPECT_GE(left, c.fromX);
+        EXPECT_LE(right, c.toX);
+        EXPECT_GT(right - left, 30) << "the whole line";
+        EXPECT_GE(top, 6);
+        if (std::string(c.align) == "centre") {
+            EXPECT_NEAR((left + right) / 2.0, c.x, 2);
+        }
+    }
+}
+
 TEST(PaintArt, BadStatementNamesFileAndLineAndWritesNothing)
 {
     const std::vector<BadRecipe> cases = {
@@ -124,6 +164,9 @@ TEST(PaintArt, BadStatementNamesFileAndLineAndWritesNothing)
         {"outline a.png 0 0 1 1 2 2\n", 1, "does not end in .raw"},
         {"picture a.png 4 4 00000000\r\npicture a.png 4 4 00000000\r\n", 2, "\"a.png\" is made twice"},
         {"picture a.png 4 4 00000000 \xC3\xA9\n", 1, "not printable ASCII"},
+        {"picture a.png 4 4 00000000\ntext left 0 0 10 FFFFFFFF\n", 2, "expected \"text <left|centre|right>"},
+        {"picture a.png 4 4 00000000\ntext middle 0 0 10 FFFFFFFF A\n", 2, "\"middle\""},
+        {"text left 0 0 10 FFFFFFFF A\n", 1, "text before any picture"},
     };
     ExpectBadRecipes("bad.art", cases, PaintArt);
 }

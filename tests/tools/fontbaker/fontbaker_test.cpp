@@ -197,6 +197,33 @@ TEST_F(FontBaker, AtlasHoldsFreeTypesCoverage)
     }
 }
 
+// Every texel carries the ink (white unless given); the coverage stays in alpha.
+TEST(FontBakerInk, AtlasTexelsAreTheInkWithTheCoverageInAlpha)
+{
+    const FreeTypeFace face(DEJAVU_SANS_FONT, 12);
+    const BakedFont baked = BakeFont(face, 12, CharacterSet().Characters());
+    const struct {
+        std::uint32_t ink;
+        std::uint8_t blue, green, red;
+    } cases[] = {{0xFFFFFF, 0xFF, 0xFF, 0xFF}, {0x3A2414, 0x14, 0x24, 0x3A}};
+    for (const auto& c : cases) {
+        MemoryStream atlas = Stream();
+        if (c.ink == 0xFFFFFF)
+            WriteAtlasTga(baked, atlas);
+        else
+            WriteAtlasTga(baked, atlas, c.ink);
+        const std::vector<std::uint8_t> bytes = Bytes(atlas);
+        ASSERT_GE(bytes.size(), 18 + baked.atlasCoverage.size() * 4);
+        for (std::size_t i = 0; i < baked.atlasCoverage.size(); ++i) {
+            const std::uint8_t* texel = bytes.data() + 18 + i * 4;
+            ASSERT_EQ(texel[0], c.blue) << i;
+            ASSERT_EQ(texel[1], c.green) << i;
+            ASSERT_EQ(texel[2], c.red) << i;
+            ASSERT_EQ(texel[3], baked.atlasCoverage[i]) << i;
+        }
+    }
+}
+
 TEST_F(FontBaker, KerningPairsAreTheFacesInKeyOrder)
 {
     const auto font = Load();
