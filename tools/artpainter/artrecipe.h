@@ -3,6 +3,7 @@
 //   picture <path.png|.jpg|.tga> <width> <height> <RRGGBBAA background>
 //   rect <x> <y> <w> <h> <RRGGBBAA>
 //   ellipse <cx> <cy> <rx> <ry> <RRGGBBAA>
+//   line <x1> <y1> <x2> <y2> <width> <RRGGBBAA>
 //   text <left|centre|right> <x> <y> <pixel size> <RRGGBBAA> <word>...
 //   mask <path.mask> <path of a picture of this recipe>
 //   outline <path.raw> <x> <y> <x> <y> <x> <y> ...

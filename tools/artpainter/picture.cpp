@@ -52,6 +52,25 @@ void Picture::FillEllipse(double cx, double cy, double rx, double ry, Rgba colou
         }
 }
 
+void Picture::FillLine(double x1, double y1, double x2, double y2, double width, Rgba colour)
+{
+    const double half = width / 2;
+    const auto within = [](double at, int size) { return static_cast<int>(std::clamp(at, 0.0, double(size))); };
+    const int top = within(std::floor(std::min(y1, y2) - half), height_);
+    const int bottom = within(std::ceil(std::max(y1, y2) + half), height_);
+    const int left = within(std::floor(std::min(x1, x2) - half), width_);
+    const int right = within(std::ceil(std::max(x1, x2) + half), width_);
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double lengthSquared = dx * dx + dy * dy;
+    for (int row = top; row < bottom; ++row)
+        for (int column = left; column < right; ++column) {
+            const double px = column + 0.5 - x1, py = row + 0.5 - y1;
+            const double along = lengthSquared > 0 ? std::clamp((px * dx + py * dy) / lengthSquared, 0.0, 1.0) : 0;
+            if (std::hypot(px - along * dx, py - along * dy) <= half)
+                Blend(column, row, colour);
+        }
+}
+
 void Picture::FillCoverage(int x, int y, int width, int rows, const std::vector<std::uint8_t>& coverage,
                            Rgba colour)
 {

@@ -103,6 +103,28 @@ TEST(PaintArt, OutlineWritesPointsWithTheirRunningLength)
     }
 }
 
+// A line covers the pixels near its segment, round at its ends, at any slope.
+TEST(PaintArt, LineCoversItsSegmentAndNoMore)
+{
+    TempFolder media;
+    media.Write("l.art", "picture l.png 16 24 000000FF\nline 2 2 13 13 2 FFFFFFFF\nline 4 20 12 20 4 FFFFFFFF\n");
+    PaintArt(media / "l.art", media.Path());
+    const std::optional<ReferencePicture> picture = DecodeWithReference(ReadBytes(media / "l.png"));
+    ASSERT_TRUE(picture);
+    struct Case {
+        int x, y;
+        bool inked;
+    } cases[] = {
+        {7, 7, true},   {2, 2, true},   {12, 12, true}, {8, 7, true}, {10, 5, false}, {9, 7, false}, // slanted
+        {0, 0, false},  {14, 14, false},                                                          // past its ends
+        {2, 20, true},  {1, 20, false}, {13, 20, true}, {7, 21, true}, {7, 22, false},             // level
+        {2, 18, false}, {13, 18, false},                                                           // its round ends
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(picture->rgba[static_cast<std::size_t>((c.y * 16 + c.x) * 4)] == 0xFF, c.inked)
+            << c.x << "," << c.y;
+}
+
 // A line of text lies below its y, in its colour, from, about or up to its x.
 TEST(PaintArt, TextIsPlacedByItsAlignment)
 {
@@ -167,6 +189,8 @@ TEST(PaintArt, BadStatementNamesFileAndLineAndWritesNothing)
         {"picture a.png 4 4 00000000\ntext left 0 0 10 FFFFFFFF\n", 2, "expected \"text <left|centre|right>"},
         {"picture a.png 4 4 00000000\ntext middle 0 0 10 FFFFFFFF A\n", 2, "\"middle\""},
         {"text left 0 0 10 FFFFFFFF A\n", 1, "text before any picture"},
+        {"picture a.png 4 4 00000000\nline 0 0 3 3 FFFFFFFF\n", 2, "expected \"line <x1> <y1> <x2> <y2> <width>"},
+        {"picture a.png 4 4 00000000\nline 0 0 3 3 0 FFFFFFFF\n", 2, "\"0\" is not a number from 0.5"},
     };
     ExpectBadRecipes("bad.art", cases, PaintArt);
 }
