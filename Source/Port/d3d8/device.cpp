@@ -243,10 +243,8 @@ HRESULT Device::Clear(DWORD rectCount, const D3DRECT* rects, DWORD flags, D3DCOL
                           static_cast<double>(stencil)});
     if ((rectCount > 0 && !rects) || !core_->OnDeviceThread())
         return D3DERR_INVALIDCALL;
-    if (flags & D3DCLEAR_TARGET) {
+    if (flags & D3DCLEAR_TARGET)
         queue_->Clear(rectCount, rects, color);
-        queue_->PaintUnlessDeferred();
-    }
     return D3D_OK;
 }
 
@@ -420,12 +418,11 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matri
     return D3D_OK;
 }
 
-bool Device::PrepareDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, QueuedDraw& draw)
+bool Device::PrepareDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, DrawCall& draw)
 {
     if (!inScene_ || !stream_ || ModeOf(type) == 0 || primitiveCount == 0 || streamStride_ == 0 ||
         !HasPosition(state_.vertexFormat) || !core_->OnDeviceThread())
         return false;
-    draw.state = state_;
     draw.texture = textures_[0] ? UploadTexture(*textures_[0]) : 0;
     draw.vertexBuffer = UploadBuffer(*stream_, stream_->Bytes(), GL_ARRAY_BUFFER);
     draw.stride = streamStride_;
@@ -441,12 +438,11 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
     const UINT vertexCount = VerticesOf(type, primitiveCount);
     if (stream_ && (static_cast<std::size_t>(startVertex) + vertexCount) * streamStride_ > stream_->Bytes().size())
         return D3DERR_INVALIDCALL;
-    QueuedDraw draw;
+    DrawCall draw;
     if (!PrepareDraw(type, primitiveCount, draw))
         return D3DERR_INVALIDCALL;
     draw.firstVertex = static_cast<GLint>(startVertex);
-    queue_->Draw(draw);
-    queue_->PaintUnlessDeferred();
+    queue_->Draw(state_, draw);
     return D3D_OK;
 }
 
@@ -460,7 +456,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT 
         return D3DERR_INVALIDCALL;
     const std::size_t indexSize = indices_->FormatWord() == D3DFMT_INDEX16 ? 2 : 4;
     const UINT indexCount = VerticesOf(type, primitiveCount);
-    QueuedDraw draw;
+    DrawCall draw;
     if ((static_cast<std::size_t>(startIndex) + indexCount) * indexSize > indices_->Bytes().size() ||
         !PrepareDraw(type, primitiveCount, draw))
         return D3DERR_INVALIDCALL;
@@ -468,8 +464,7 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT 
     draw.indexType = indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     draw.indexOffset = startIndex * indexSize;
     draw.baseVertex = static_cast<GLint>(baseVertexIndex_);
-    queue_->Draw(draw);
-    queue_->PaintUnlessDeferred();
+    queue_->Draw(state_, draw);
     return D3D_OK;
 }
 

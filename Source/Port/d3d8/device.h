@@ -68,7 +68,7 @@ private:
     void Unbind();
     // Checks a draw and brings its texture and vertex stream up to date; false: nothing
     // to draw.
-    bool PrepareDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, QueuedDraw& draw);
+    bool PrepareDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, DrawCall& draw);
 
     AdapterDescription adapter_;
     D3DPRESENT_PARAMETERS parameters_;

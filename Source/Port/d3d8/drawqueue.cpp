@@ -31,6 +31,11 @@ DrawQueue::~DrawQueue() { Drop(); }
 
 void DrawQueue::Clear(DWORD rectCount, const D3DRECT* rects, D3DCOLOR colour)
 {
+    if (!PaintsOnlyWhatIsRead()) {
+        Paint();
+        framebuffer_.Clear(rectCount, rects, colour);
+        return;
+    }
     if (rectCount == 0 || !rects) {
         Drop();
         wholeClear_ = colour;
@@ -41,20 +46,19 @@ void DrawQueue::Clear(DWORD rectCount, const D3DRECT* rects, D3DCOLOR colour)
         Paint();
 }
 
-void DrawQueue::Draw(const QueuedDraw& draw)
+void DrawQueue::Draw(const DeviceState& state, const DrawCall& call)
 {
-    commands_.emplace_back(draw);
-    for (const auto& [kind, name] : {std::pair{GlKind::Texture, draw.texture}, std::pair{GlKind::Buffer, draw.vertexBuffer},
-                                     std::pair{GlKind::Buffer, draw.indexBuffer}})
+    if (!PaintsOnlyWhatIsRead()) {
+        Paint();
+        Execute(state, call);
+        return;
+    }
+    commands_.emplace_back(QueuedDraw{state, call});
+    for (const auto& [kind, name] : {std::pair{GlKind::Texture, call.texture}, std::pair{GlKind::Buffer, call.vertexBuffer},
+                                     std::pair{GlKind::Buffer, call.indexBuffer}})
         if (name != 0)
             core_.Hold(kind, name);
     if (commands_.size() >= kLongestWait)
-        Paint();
-}
-
-void DrawQueue::PaintUnlessDeferred()
-{
-    if (!PaintsOnlyWhatIsRead())
         Paint();
 }
 
@@ -70,24 +74,24 @@ void DrawQueue::Paint()
         if (const auto* clear = std::get_if<QueuedClear>(&command)) {
             framebuffer_.Clear(static_cast<DWORD>(clear->rects.size()), clear->rects.data(), clear->colour);
         } else {
-            Execute(std::get<QueuedDraw>(command));
-            ++paintedDraws_;
+            const auto& draw = std::get<QueuedDraw>(command);
+            Execute(draw.state, draw.call);
         }
     }
     Drop();
 }
 
-void DrawQueue::Execute(const QueuedDraw& draw)
+void DrawQueue::Execute(const DeviceState& state, const DrawCall& call)
 {
-    pipeline_.Prepare({draw.state, draw.texture, draw.vertexBuffer, draw.stride, framebuffer_.Width(),
-                       framebuffer_.Height()});
-    if (draw.indexBuffer == 0) {
-        glDrawArrays(draw.mode, draw.firstVertex, draw.count);
-        return;
+    pipeline_.Prepare({state, call.texture, call.vertexBuffer, call.stride, framebuffer_.Width(), framebuffer_.Height()});
+    if (call.indexBuffer == 0) {
+        glDrawArrays(call.mode, call.firstVertex, call.count);
+    } else {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, call.indexBuffer);
+        glDrawElementsBaseVertex(call.mode, call.count, call.indexType, reinterpret_cast<const void*>(call.indexOffset),
+                                 call.baseVertex);
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, draw.indexBuffer);
-    glDrawElementsBaseVertex(draw.mode, draw.count, draw.indexType, reinterpret_cast<const void*>(draw.indexOffset),
-                             draw.baseVertex);
+    ++paintedDraws_;
 }
 
 void DrawQueue::Drop()

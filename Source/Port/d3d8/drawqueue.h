@@ -18,8 +18,8 @@ class DeviceCore;
 class Framebuffer;
 class Pipeline;
 
-struct QueuedDraw {
-    DeviceState state;
+// One draw as the pipeline runs it, but for the device state.
+struct DrawCall {
     GLuint texture = 0;      // 0 reads opaque white
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;  // 0: the vertices are drawn in order
@@ -32,11 +32,6 @@ struct QueuedDraw {
     GLint baseVertex = 0;
 };
 
-struct QueuedClear {
-    std::vector<D3DRECT> rects;
-    D3DCOLOR colour = 0;
-};
-
 class DrawQueue {
 public:
     DrawQueue(DeviceCore& core, Framebuffer& framebuffer, Pipeline& pipeline);
@@ -44,11 +39,10 @@ public:
     DrawQueue(const DrawQueue&) = delete;
     DrawQueue& operator=(const DrawQueue&) = delete;
 
-    // rects in back-buffer pixels; none = everything.
+    // Painted at once unless only what is read is painted. rects in back-buffer pixels;
+    // none = everything.
     void Clear(DWORD rectCount, const D3DRECT* rects, D3DCOLOR colour);
-    void Draw(const QueuedDraw& draw);
-    // Paints what waits, unless only what is read is painted.
-    void PaintUnlessDeferred();
+    void Draw(const DeviceState& state, const DrawCall& call);
     // Paints everything that waits onto the back buffer.
     void Paint();
     // Forgets what waits: the back buffer's pixels are replaced (a reset).
@@ -58,7 +52,16 @@ public:
     int PaintedDraws() const { return paintedDraws_; }
 
 private:
-    void Execute(const QueuedDraw& draw);
+    struct QueuedClear {
+        std::vector<D3DRECT> rects;
+        D3DCOLOR colour = 0;
+    };
+    struct QueuedDraw {
+        DeviceState state;
+        DrawCall call;
+    };
+
+    void Execute(const DeviceState& state, const DrawCall& call);
 
     DeviceCore& core_;
     Framebuffer& framebuffer_;
