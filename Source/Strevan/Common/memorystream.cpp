@@ -39,7 +39,7 @@ std::int32_t MemoryStream::Write(const void* source, std::int32_t n)
         std::int64_t end = std::min<std::int64_t>(std::int64_t{position} + n, INT32_MAX);
         if (maxSize > 0 && end > maxSize)
             end = maxSize;
-        buffer.Reserve(static_cast<std::int32_t>(end));
+        MakeRoomFor(end);
         n = static_cast<std::int32_t>(end - position);
         if (n > 0 && position > size)
             std::memset(buffer.data + size, 0, static_cast<std::size_t>(position - size));
@@ -51,6 +51,16 @@ std::int32_t MemoryStream::Write(const void* source, std::int32_t n)
     if (!external && size < position)
         size = position;
     return n;
+}
+
+void MemoryStream::MakeRoomFor(std::int64_t end)
+{
+    if (buffer.capacity >= end)
+        return;
+    // Doubling keeps many small writes linear; the maximum still bounds the buffer.
+    std::int64_t grown = std::max<std::int64_t>(end, std::int64_t{buffer.capacity} * 2);
+    grown = std::min<std::int64_t>(grown, maxSize > 0 ? maxSize : INT32_MAX);
+    buffer.Reserve(static_cast<std::int32_t>(grown));
 }
 
 std::int32_t MemoryStream::Seek(std::int32_t offset, std::int32_t origin)

@@ -10,7 +10,7 @@ class MemoryStream : public IOStreamBase {
 public:
     std::int32_t maxSize;        // 0: no limit
     std::int32_t size = 0;
-    MemPodPool<char> buffer;     // owned bytes; grows exactly to each new end
+    MemPodPool<char> buffer;     // owned bytes; at least doubles when a write passes its end
     char* external = nullptr;    // the caller's bytes, when set
     std::int32_t position = 0;   // may lie past the size
 
@@ -34,4 +34,7 @@ public:
 
     // The stream's bytes: the caller's, or the owned buffer.
     char* Bytes() const { return external ? external : buffer.data; }
+
+private:
+    void MakeRoomFor(std::int64_t end);
 };

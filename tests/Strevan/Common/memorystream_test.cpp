@@ -23,7 +23,7 @@ std::string ReadAll(MemoryStream& stream)
     return bytes;
 }
 
-TEST(MemoryStream, OwnedBufferGrowsExactlyToEachEnd)
+TEST(MemoryStream, OwnedBufferAtLeastDoublesWhenAWritePassesItsEnd)
 {
     MemoryStream stream = OwnedStream();
     EXPECT_EQ(stream.buffer.capacity, 0);
@@ -32,7 +32,8 @@ TEST(MemoryStream, OwnedBufferGrowsExactlyToEachEnd)
     EXPECT_EQ(stream.GetPosition(), 10);
     EXPECT_EQ(stream.buffer.capacity, 10);
     EXPECT_EQ(stream.Write("ab", 2), 2);
-    EXPECT_EQ(stream.buffer.capacity, 12);
+    EXPECT_EQ(stream.buffer.capacity, 20);
+    EXPECT_EQ(stream.GetSize(), 12);
 
     char bytes[20] = {};
     EXPECT_EQ(stream.Seek(0, seekFromStart), 0);
