@@ -59,8 +59,8 @@ private:
     {
         return s.timer > 0 && Length(s.BodyCentre() - point) <= reach;
     }
-    // Above the panel band, where a shot is fired.
-    static bool OnScreen(const Vector3& p) { return p.x >= 0 && p.x < 1280 && p.y >= 0 && p.y < SpiderlingPuzzle::panelTop - 4; }
+    // On the screen above the panel band (from y 624), where a shot is fired.
+    static bool OnScreen(const Vector3& p) { return p.x >= 0 && p.x < 1280 && p.y >= 0 && p.y < 620; }
     // Each spiderling in sight, the middle of each pair and of each three.
     static std::vector<Vector3> Candidates(const std::vector<const SpiderlingPuzzleItem*>& alive)
     {
