@@ -1,0 +1,81 @@
+#include "Game/setpieces/viewedburst.h"
+
+#include "Engine/Win32/gameprocess.h"
+#include "Game/effects/cameraview.h"
+#include "Game/setpieces/storyflags.h"
+
+float ViewedEmitterPiece::PlaceCamera(Vector3& point)
+{
+    camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
+                 focal);
+    return camera.UnprojectToWorld(point);
+}
+
+void ViewedEmitterPiece::Render()
+{
+    if (!IsActive())
+        return;
+    BeginCameraView(camera, farPlane);
+    emitter.Render();
+    EndCameraView();
+}
+
+bool TwoStepBurst::Begin()
+{
+    Stop();
+    firstSeen = IsFlagSet(firstFlag);
+    secondSeen = IsFlagSet(secondFlag);
+    return !(firstSeen && secondSeen);
+}
+
+void TwoStepBurst::StartWaiting()
+{
+    emitter.Reset();
+    emitter.SetDepthSort(true);
+    emitter.SetShader(firstGroup, &firstShader);
+    emitter.SetShader(secondGroup, &secondShader);
+    state = stateWaiting;
+    timer = 0;
+    clock = 0;
+}
+
+void TwoStepBurst::Update(float seconds)
+{
+    if (!IsActive())
+        return;
+    clock += seconds;
+    timer += seconds;
+    if (state == stateWaiting && timer > 0) {
+        SeeSteps();
+    } else if (state == stateBursting && timer > 0) {
+        Erupt();
+        timer = 0;
+        state = stateSettling;
+    } else if (state == stateSettling && timer > 0) {
+        if (!secondSeen) {
+            timer = 0;
+            state = stateWaiting;
+        } else if (emitter.GetParticleCount() == 0) {
+            OnSecondBurstGone();
+            Stop();
+        }
+    }
+    Adjust();
+    emitter.Update(seconds);
+}
+
+// Both flags newly set in one frame make one burst, the second's.
+void TwoStepBurst::SeeSteps()
+{
+    if (!firstSeen && IsFlagSet(firstFlag)) {
+        firstSeen = true;
+        timer = 0;
+        state = stateBursting;
+    }
+    if (!secondSeen && IsFlagSet(secondFlag)) {
+        secondSeen = true;
+        timer = 0;
+        state = stateBursting;
+        OnSecondStep();
+    }
+}
