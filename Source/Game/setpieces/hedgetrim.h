@@ -2,7 +2,7 @@
 // The courtyard's rose hedge cut in two steps, each a burst of dark soot and flying leaf
 // bits: a small one for "RoseHedgeTrimmed", a long one with the robot's cutting for
 // "ButlerRestored", after which the niche behind is exposed ("RoseNicheExposed").
-#include "Game/setpieces/viewedburst.h"
+#include "Game/setpieces/twostepburst.h"
 
 class HedgeTrim : public TwoStepBurst {
 public:

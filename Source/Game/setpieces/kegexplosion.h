@@ -1,7 +1,7 @@
 #pragma once
 // The undercroft's two kegs, each bursting into dust and wood shards: the first on
 // "KegSmash1", the second on "KegSmash2".
-#include "Game/setpieces/viewedburst.h"
+#include "Game/setpieces/twostepburst.h"
 
 class KegExplosion : public TwoStepBurst {
 public:

@@ -2,8 +2,9 @@
 // The tower's owl: it shows once "OwlFlight" is set, sits for two seconds, then flies off
 // through four frames of its flight in a burst of feathers and dust, fading out in the
 // last one. "OwlFlown" is set as it starts; after that it is never shown again.
+#include "Engine/particleshader.h"
 #include "Engine/sprite.h"
-#include "Game/setpieces/viewedburst.h"
+#include "Game/setpieces/viewedemitterpiece.h"
 
 class OwlFlight : public ViewedEmitterPiece {
 public:

@@ -1,31 +1,10 @@
 #pragma once
-// Set pieces whose particles are seen in a 3-D view of their own: a camera over the
-// screen at focal length 800, points placed deep in it, sizes and speeds in world units.
+// A burst in a 3-D view in two story steps, each flag seen once: the first shader's
+// particles in group 0, the second's in group 1. After the first step it waits for the
+// second; after the second it ends once its last particle is gone.
 #include "Engine/particleshader.h"
-#include "Game/setpieces/ambientsetpiece.h"
-#include "Strevan/Common/camera.h"
-#include "Strevan/Common/vector.h"
+#include "Game/setpieces/viewedemitterpiece.h"
 
-class ViewedEmitterPiece : public EmitterSetPiece {
-public:
-    static constexpr float focal = 800;
-    static constexpr float farPlane = 800000;
-
-    Camera camera;
-    float clock = 0;
-
-    // The emitter through the camera.
-    void Render() override;
-
-protected:
-    // Sets the camera over the screen and takes the screen point at its depth into the
-    // world; returns the world units per screen pixel there.
-    float PlaceCamera(Vector3& point);
-};
-
-// A burst in two story steps, each flag seen once: the first shader's particles in group
-// 0, the second's in group 1. After the first step it waits for the second; after the
-// second it ends once its last particle is gone.
 class TwoStepBurst : public ViewedEmitterPiece {
 public:
     static constexpr std::int32_t stateWaiting = 0;
