@@ -1,7 +1,5 @@
 #include "Game/setpieces/cottagedoor.h"
 
-#include "Engine/Win32/gameprocess.h"
-#include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/screensway.h"
 #include "Game/setpieces/storyflags.h"
@@ -28,10 +26,8 @@ void CottageDoor::Setup()
         SetFlagOnce(u"GardenDoorSmashed");
         return;
     }
-    camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
-                 focal);
     Vector3 door{856, 388, doorDepth};
-    const float scale = camera.UnprojectToWorld(door);
+    const float scale = PlaceCamera(door);
     Vector3 beside{864.56f, 388, doorDepth};
     camera.UnprojectToWorld(beside);
 
@@ -145,13 +141,4 @@ void CottageDoor::Shake() const
     const float zoomX = k * (0.02f + 0.01f * (1 - std::cos(22 * pi * t)));
     const float zoomY = k * (0.02f + 0.01f * (1 - std::cos(17 * pi * t)));
     ScreenTremor(a * std::sin(25 * pi * t), a * std::sin(22 * pi * t), zoomX, zoomY);
-}
-
-void CottageDoor::Render()
-{
-    if (!IsActive())
-        return;
-    BeginCameraView(camera, farPlane);
-    emitter.Render();
-    EndCameraView();
 }
