@@ -1,6 +1,5 @@
 #include "Game/setpieces/phoenixegg.h"
 
-#include "Game/core/gamestate.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
@@ -11,8 +10,6 @@
 #include <cmath>
 
 namespace {
-
-bool IsSetNow(const WideString& flag) { return GetGameState()->IsEventSet(flag); }
 
 constexpr float fadeSeconds = 0.2f;
 constexpr float leftWingAngle = 2.96705985f;  // 170 degrees
@@ -29,9 +26,9 @@ void PhoenixEgg::Setup(const char* eggImage, const Vector3* newEggPosition, cons
     createdFlag = created;
     acquiredFlag = acquired;
     Stop();
-    if (IsSetNow(acquiredFlag) || !IsFlagSet(u"PhoenixWandAcquired"))
+    if (IsFlagSet(acquiredFlag) || !IsFlagSet(u"PhoenixWandAcquired"))
         return;
-    const bool shown = IsSetNow(createdFlag);
+    const bool shown = IsFlagSet(createdFlag);
     state = shown ? stateShown : stateCrest;
     timer = 0;
     clock = 0;
@@ -133,7 +130,7 @@ void PhoenixEgg::Update(float seconds)
         return;
     clock += seconds;
     timer += seconds;
-    if (state == stateCrest && timer > 0 && IsSetNow(createdFlag)) {
+    if (state == stateCrest && timer > 0 && IsFlagSet(createdFlag)) {
         state = stateShown;
         timer = 0;
     }
@@ -147,7 +144,7 @@ void PhoenixEgg::Update(float seconds)
             return;
         }
     }
-    if (state != stateFading && IsSetNow(acquiredFlag)) {
+    if (state != stateFading && IsFlagSet(acquiredFlag)) {
         state = stateFading;
         timer = 0;
     }

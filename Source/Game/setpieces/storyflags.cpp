@@ -2,7 +2,9 @@
 
 #include "Game/core/gamestate.h"
 
-bool IsFlagSet(const char16_t* flag) { return GetGameState()->IsEventSet(WideString(flag)); }
+bool IsFlagSet(const WideString& flag) { return GetGameState()->IsEventSet(flag); }
+
+bool IsFlagSet(const char16_t* flag) { return IsFlagSet(WideString(flag)); }
 
 void SetFlagOnce(const char16_t* flag)
 {
