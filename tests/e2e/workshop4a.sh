@@ -1,5 +1,5 @@
 # The workshop's fountain solved by its stones and seven swaps; the keys' and the threads'
-# boards opened and left (they are dealt at random: the unit tests play them through).
+# boards opened and left (the scenario "matching" wins them).
 before() {
     prepare --player 0 demo --item inv_stones 1 --location workshop
 }
