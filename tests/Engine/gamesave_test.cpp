@@ -243,6 +243,9 @@ TEST_F(GameSaveTest, DamagedOrForeignFilesAreMovedAsideAndOnlyTheyAreLost)
          true, nullptr, false, 2},
         {"empty profile file", [&] { folder.Write("profile1.sav", ""); }, storedVersion, vendorDigest, buildDigest,
          false, "profile1.sav", false, 1},
+        // Sparse: nothing near that size is read or asked for.
+        {"profile grown far beyond any profile", [&] { std::filesystem::resize_file(folder / "profile1.sav", 20 << 20); },
+         storedVersion, vendorDigest, buildDigest, false, "profile1.sav", false, 1},
         {"directory missing", [&] { std::filesystem::remove(directoryFile); }, storedVersion, vendorDigest,
          buildDigest, true, nullptr, true, 1},
         {"flipped header byte", [&] { FlipByte(directoryFile, 10); }, storedVersion, vendorDigest, buildDigest, true,

@@ -239,7 +239,8 @@ void GameState::SetInteractionOrigin(const WideString& scene, const float origin
 
 void GameState::CountVisit(const WideString& scene)
 {
-    if (SceneInfo* info = FindScene(scene))
+    SceneInfo* info = FindScene(scene);
+    if (info && info->visits < maxVisits)
         ++info->visits;
 }
 
