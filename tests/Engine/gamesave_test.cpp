@@ -243,9 +243,6 @@ TEST_F(GameSaveTest, DamagedOrForeignFilesAreMovedAsideAndOnlyTheyAreLost)
          true, nullptr, false, 2},
         {"empty profile file", [&] { folder.Write("profile1.sav", ""); }, storedVersion, vendorDigest, buildDigest,
          false, "profile1.sav", false, 1},
-        // Sparse: nothing near that size is read or asked for.
-        {"profile grown far beyond any profile", [&] { std::filesystem::resize_file(folder / "profile1.sav", 20 << 20); },
-         storedVersion, vendorDigest, buildDigest, false, "profile1.sav", false, 1},
         {"directory missing", [&] { std::filesystem::remove(directoryFile); }, storedVersion, vendorDigest,
          buildDigest, true, nullptr, true, 1},
         {"flipped header byte", [&] { FlipByte(directoryFile, 10); }, storedVersion, vendorDigest, buildDigest, true,
@@ -308,6 +305,16 @@ TEST_F(GameSaveTest, DamagedOrForeignFilesAreMovedAsideAndOnlyTheyAreLost)
         EXPECT_EQ(DirectoryFile::Read(directoryFile).records.size(), c.recordsLeft);
         EXPECT_EQ(Load(*store, "profile2"), "second profile") << "files not damaged stay and are found";
     }
+}
+
+// The store reads no file far larger than any profile (a damaged file could ask for
+// gigabytes), so it writes none either: the next start would find it damaged.
+TEST_F(GameSaveTest, AProfileTooLargeToReadBackIsNotWritten)
+{
+    auto store = Open();
+    ASSERT_TRUE(Save(*store, "profile1", "first profile"));
+    EXPECT_FALSE(Save(*store, "profile1", std::string(20 << 20, 'x')));
+    EXPECT_EQ(Load(*store, "profile1"), "first profile");
 }
 
 TEST_F(GameSaveTest, AFileTheDirectoryDoesNotListIsNeverOverwritten)

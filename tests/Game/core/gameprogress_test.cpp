@@ -350,6 +350,13 @@ TEST_F(GameStateProgress, DamagedStreamResetsTheState)
     ASSERT_EQ(flagged[firstScene + 6], 0);
     flagged[firstScene + 6] = 1;
     expectReset(flagged, "hidden-object flag on the yard");
+
+    // The taken flag of the yard's first interaction's award, the key: acquired once,
+    // it must have been taken (then the next pick-up would give it again).
+    Bytes untaken = saved;
+    ASSERT_EQ(untaken[firstScene + 9], 1);
+    untaken[firstScene + 9] = 0;
+    expectReset(untaken, "the key acquired while its award is not taken");
 }
 
 } // namespace
