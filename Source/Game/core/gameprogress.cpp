@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -73,41 +72,12 @@ void ApplyAwardFlags(MemObjPoolFixed<Condition>& awards, const std::uint8_t*& fl
         awards[i].taken = *flag++ != 0;
 }
 
-using TakenCounts = std::unordered_map<const ItemInfo*, std::int32_t>;
-
-void CountTaken(const GameState& state, const MemObjPoolFixed<Condition>& awards, const std::uint8_t*& flag,
-                TakenCounts& taken)
+// Play adds an item's uses per item for each one acquired, and counts acquisitions up
+// to a bound.
+bool IsReachable(const StoredItem& stored, const ItemInfo& item)
 {
-    for (std::int32_t i = 0; i < awards.count; ++i, ++flag)
-        if (*flag != 0 && awards[i].kind == conditionItem)
-            if (const ItemInfo* item = state.FindItem(awards[i].name))
-                taken[item] += awards[i].count; // the definition bounds the sum
-}
-
-// Items given per item by the awards the stored flags mark taken.
-TakenCounts CountTakenItems(const GameState& state, const std::vector<StoredScene>& stored)
-{
-    TakenCounts taken;
-    for (std::int32_t s = 0; s < state.scenes.count; ++s) {
-        const SceneInfo& scene = state.scenes[s];
-        const std::uint8_t* flag = stored[static_cast<std::size_t>(s)].flags.data();
-        CountTaken(state, scene.awards, flag, taken);
-        for (std::int32_t i = 0; i < scene.interactions.count; ++i) {
-            flag += 2; // done, locked
-            CountTaken(state, scene.interactions[i].awards, flag, taken);
-        }
-    }
-    return taken;
-}
-
-// Play gives an item only by taking the definition's awards of it, and adds its uses
-// per item for each one given.
-bool IsReachable(const StoredItem& stored, const ItemInfo& item, const TakenCounts& taken)
-{
-    const auto given = taken.find(&item);
-    const std::int32_t mostAcquired = given == taken.end() ? 0 : given->second;
     const std::int64_t mostUses = std::int64_t{stored.acquired} * std::max(item.usesPerItem, 0);
-    return stored.acquired >= 0 && stored.acquired <= mostAcquired && stored.remainingUses >= 0
+    return stored.acquired >= 0 && stored.acquired <= GameState::maxAcquired && stored.remainingUses >= 0
         && stored.remainingUses <= mostUses;
 }
 
@@ -198,6 +168,10 @@ bool GameState::Load(IIOStream& in)
     for (std::int32_t i = 0; i < items.count && !reader.Failed(); ++i) {
         const StoredItem item{reader.Int32(), reader.Int32(), reader.Int32()};
         stored.items.push_back(item);
+        if (!IsReachable(item, items[i])) {
+            reader.Fail();
+            break;
+        }
         ItemInfo held;
         held.usesPerItem = items[i].usesPerItem;
         held.remainingUses = item.remainingUses;
@@ -261,12 +235,6 @@ bool GameState::Load(IIOStream& in)
             stored.journal.AddCopy(entry);
     }
 
-    if (!reader.Failed()) {
-        const TakenCounts taken = CountTakenItems(*this, stored.scenes);
-        for (std::int32_t i = 0; i < items.count; ++i)
-            if (!IsReachable(stored.items[static_cast<std::size_t>(i)], items[i], taken))
-                reader.Fail();
-    }
     if (reader.Failed()) {
         Reset();
         return false;

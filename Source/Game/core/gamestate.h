@@ -32,8 +32,9 @@ public:
     // Most uses per item, items one award gives or one drop consumes, and items of one
     // name that all the awards of a definition give together.
     static constexpr std::int32_t maxItemCount = 1000;
-    // Visits of one scene are counted up to here.
+    // Visits of one scene and acquisitions of one item are counted up to here.
     static constexpr std::int32_t maxVisits = 1000000;
+    static constexpr std::int32_t maxAcquired = 1000000;
 
     bool loaded = false; // a definition with "game/scenes" was read
     std::int32_t chapter = 0;
@@ -85,7 +86,8 @@ public:
     void GetInventory(MemPodPool<ItemInfo*>& list);
     void ItemUsed(const WideString& name);
     void AcquireItem(const ItemPickup& pickup);
-    // The items acquired: their uses, and the next inventory slot for one newly held.
+    // The items acquired: their uses, and the next inventory slot for one newly held;
+    // none past maxAcquired.
     void AddItems(ItemInfo& item, std::int32_t count);
     // Appends the inventory awards of the scene and of the scenes it links to that wait
     // to be picked up.

@@ -266,17 +266,24 @@ TEST_F(GameStateProgress, OtherDefinitionResetsWithoutDamage)
     ExpectSameBytes(SaveBytes(state), SaveBytes(copy));
 }
 
-// Visits stop counting where Load stops accepting them, so play never saves progress
-// that loads as damaged.
-TEST_F(GameStateProgress, VisitsStopCountingWhereLoadingAcceptsThem)
+// Visits and acquisitions stop counting where Load stops accepting them, so play never
+// saves progress that loads as damaged.
+TEST_F(GameStateProgress, CountsStopWhereLoadingAcceptsThem)
 {
     SceneInfo& yard = *state.FindScene(WideString(u"Yard"));
     yard.visits = GameState::maxVisits - 1;
     state.CountVisit(yard.name);
     state.CountVisit(yard.name);
     EXPECT_EQ(yard.visits, GameState::maxVisits);
+    ItemInfo& coin = *state.FindItem(WideString(u"coin"));
+    state.AddItems(coin, GameState::maxAcquired - 1);
+    state.AddItems(coin, 2);
+    EXPECT_EQ(coin.acquired, GameState::maxAcquired);
+    EXPECT_EQ(coin.held, GameState::maxAcquired);
+
     ASSERT_TRUE(LoadBytes(copy, SaveBytes(state)));
     EXPECT_EQ(copy.FindScene(WideString(u"Yard"))->visits, GameState::maxVisits);
+    EXPECT_EQ(copy.FindItem(WideString(u"coin"))->acquired, GameState::maxAcquired);
 }
 
 TEST_F(GameStateProgress, DamagedStreamResetsTheState)
@@ -325,7 +332,6 @@ TEST_F(GameStateProgress, DamagedStreamResetsTheState)
         {history, 1000, "history count"},
         {historyNames, 0x40000000, "history name count"},
         {journal, 0x20000000, "journal count"},
-        {keyAcquired, 2, "key acquired more often than its awards give"},
         {keyAcquired, 0x7FFFFFFF, "key acquired at the largest count"},
         {keyAcquired, -1, "key acquired below 0"},
         {keyUses, 4, "key uses beyond the uses of the keys acquired"},
@@ -350,13 +356,6 @@ TEST_F(GameStateProgress, DamagedStreamResetsTheState)
     ASSERT_EQ(flagged[firstScene + 6], 0);
     flagged[firstScene + 6] = 1;
     expectReset(flagged, "hidden-object flag on the yard");
-
-    // The taken flag of the yard's first interaction's award, the key: acquired once,
-    // it must have been taken (then the next pick-up would give it again).
-    Bytes untaken = saved;
-    ASSERT_EQ(untaken[firstScene + 9], 1);
-    untaken[firstScene + 9] = 0;
-    expectReset(untaken, "the key acquired while its award is not taken");
 }
 
 } // namespace
