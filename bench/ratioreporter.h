@@ -1,7 +1,9 @@
 #pragma once
 // Runs the registered benchmarks with the usual console output, then prints for each
 // pair the median time per iteration of ours against the reference's
-// ("ours/reference"), over all repetitions. Unless the command line says otherwise the
+// ("ours/reference"), over all repetitions, and the spread: the least and greatest
+// ratio of the repetitions taken in order (the n-th of ours against the n-th of the
+// reference, which ran close together). Unless the command line says otherwise the
 // benchmarks run five times each, in random order, so that a busy machine slows both
 // sides alike. A check given to the runner is made after the timing: it tells whether
 // both sides did the same work.
@@ -13,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -49,17 +52,31 @@ public:
         return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
     }
 
+    // The least and greatest ratio of the repetitions paired in order.
+    std::pair<double, double> Spread(const std::string& ours, const std::string& reference) const
+    {
+        const std::vector<double>& a = seconds_.at(ours);
+        const std::vector<double>& b = seconds_.at(reference);
+        double least = a[0] / b[0], greatest = least;
+        for (std::size_t i = 1; i < std::min(a.size(), b.size()); ++i) {
+            least = std::min(least, a[i] / b[i]);
+            greatest = std::max(greatest, a[i] / b[i]);
+        }
+        return {least, greatest};
+    }
+
     void PrintRatios(const std::vector<BenchmarkPair>& pairs) const
     {
-        std::printf("\nMedian time per iteration, ours/reference:\n");
+        std::printf("\nMedian time per iteration, ours/reference, and the spread over repetitions:\n");
         for (const BenchmarkPair& pair : pairs) {
             const double ours = Median(pair.ours);
             const double reference = Median(pair.reference);
             if (ours == 0 || reference == 0)
                 continue; // filtered out
-            std::printf("  %-36s / %-32s = %8.3f  (%zu runs)%s%s\n", pair.ours.c_str(), pair.reference.c_str(),
-                        ours / reference, seconds_.at(pair.ours).size(), pair.note.empty() ? "" : "  ",
-                        pair.note.c_str());
+            const auto [least, greatest] = Spread(pair.ours, pair.reference);
+            std::printf("  %-36s / %-32s = %8.3f  (%.3f-%.3f, %zu runs)%s%s\n", pair.ours.c_str(),
+                        pair.reference.c_str(), ours / reference, least, greatest, seconds_.at(pair.ours).size(),
+                        pair.note.empty() ? "" : "  ", pair.note.c_str());
         }
     }
 
