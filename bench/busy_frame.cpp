@@ -14,7 +14,8 @@
 // vertices, indices and textures of one engine frame are taken as the engine queued
 // them, and each frame uploads the vertices and makes the same draws. So the ratio is
 // what the engine's building of the frame and its drawing path cost over the bare
-// drawing of its result. After the timing one more engine frame of each scene is taken
+// drawing of its result; the same ratio of the main thread's processor time leaves out
+// the rasteriser's threads, which fill the pixels alike on both sides. After the timing one more engine frame of each scene is taken
 // and replayed, and both must have drawn the same picture.
 #include "Engine/particleemitter.h"
 #include "Engine/particleshader.h"
@@ -360,6 +361,7 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
         pairs.push_back({ours + "/real_time", reference + "/real_time"});
+        pairs.push_back({ours + "/real_time", reference + "/real_time", "", true});
     }
     if (!SamePictures()) // textures sent, shaders compiled, a frame to replay
         return 1;

@@ -24,6 +24,7 @@ struct BenchmarkPair {
     std::string ours;
     std::string reference;
     std::string note = {}; // printed behind the ratio, such as what makes the work differ
+    bool mainThread = false; // compares the main thread's processor time, not the time that passed
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -34,9 +35,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds_[run.benchmark_name()].push_back(run.GetAdjustedRealTime() /
-                                                         benchmark::GetTimeUnitMultiplier(run.time_unit));
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+                seconds_[run.benchmark_name()].push_back(run.GetAdjustedRealTime() / unit);
+                seconds_[MainThread(run.benchmark_name())].push_back(run.GetAdjustedCPUTime() / unit);
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -69,18 +72,22 @@ public:
     {
         std::printf("\nMedian time per iteration, ours/reference, and the spread over repetitions:\n");
         for (const BenchmarkPair& pair : pairs) {
-            const double ours = Median(pair.ours);
-            const double reference = Median(pair.reference);
-            if (ours == 0 || reference == 0)
+            const std::string ours = pair.mainThread ? MainThread(pair.ours) : pair.ours;
+            const std::string reference = pair.mainThread ? MainThread(pair.reference) : pair.reference;
+            const double oursMedian = Median(ours);
+            const double referenceMedian = Median(reference);
+            if (oursMedian == 0 || referenceMedian == 0)
                 continue; // filtered out
-            const auto [least, greatest] = Spread(pair.ours, pair.reference);
-            std::printf("  %-36s / %-32s = %8.3f  (%.3f-%.3f, %zu runs)%s%s\n", pair.ours.c_str(),
-                        pair.reference.c_str(), ours / reference, least, greatest, seconds_.at(pair.ours).size(),
+            const auto [least, greatest] = Spread(ours, reference);
+            std::printf("  %-36s / %-32s = %8.3f  (%.3f-%.3f, %zu runs)%s%s\n", ours.c_str(), reference.c_str(),
+                        oursMedian / referenceMedian, least, greatest, seconds_.at(ours).size(),
                         pair.note.empty() ? "" : "  ", pair.note.c_str());
         }
     }
 
 private:
+    static std::string MainThread(const std::string& name) { return name + " (main thread)"; }
+
     std::map<std::string, std::vector<double>> seconds_;
 };
 
