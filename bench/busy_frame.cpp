@@ -1,14 +1,22 @@
-// A busy frame of a hidden-object scene at 1280 x 768: a full-screen background, 2,000
-// sprites of 64 x 64 (each its own sprite, eight pictures, turned) and about 5,000 live
-// particles of four emitter sources, through the engine's canvas, sprites, particle
-// emitter and shader manager on the offscreen OpenGL context (Mesa). Each frame commits
-// every sprite, steps the particles by 1/60 s and draws it all.
+// The busiest frames of the game at 1280 x 768, each a full-screen background under
+// sprites that turn a little every frame and particles stepped by 1/60 s, through the
+// engine's canvas, sprites, particle emitter and shader manager on the offscreen OpenGL
+// context (Mesa):
+// - HiddenObject: 2,000 sprites of 64 x 64 (eight pictures) and about 5,000 particles of
+//   16 x 16 from four sources, a busy hidden-object scene;
+// - Bog: about 100 storm clouds of 256 x 256 drawn two to three times as large;
+// - Forging: about 700 glowing orbs of 128 x 128 that swell to two and a half times their
+//   size, sorted by depth, from six sources;
+// - Flight: 150 clouds of 256 x 256 drawn one to two and a half times as large.
+// Every quad is drawn alpha over, whatever blend the game's scene gives it: the fill is
+// alike and the plain side needs one program only.
 // The reference draws the same quads in plain OpenGL 3.3 on a context of its own: the
 // vertices, indices and textures of one engine frame are taken as the engine queued
 // them, and each frame uploads the vertices and makes the same draws. So the ratio is
 // what the engine's building of the frame and its drawing path cost over the bare
-// drawing of its result. After the timing one more engine frame is taken and replayed,
-// and both must have drawn the same picture.
+// drawing of its result; the same ratio of the main thread's processor time leaves out
+// the rasteriser's threads, which fill the pixels alike on both sides. After the timing one more engine frame of each scene is taken
+// and replayed, and both must have drawn the same picture.
 #include "Engine/particleemitter.h"
 #include "Engine/particleshader.h"
 #include "Engine/sprite.h"
@@ -35,15 +43,25 @@
 namespace {
 
 constexpr int screenWidth = 1280, screenHeight = 768;
-constexpr int spriteCount = 2000;
-constexpr int spriteSide = 64;
 constexpr int pictureCount = 8;
-constexpr int particleSide = 16;
-constexpr int sourceCount = 4;
-constexpr float particleLife = 2;
-constexpr int liveParticles = 5000;
 constexpr float frameSeconds = 1.0f / 60;
 constexpr std::int32_t spritePreset = 3; // every quad here: texture colour, alpha over
+
+struct SceneRecipe {
+    const char* name;
+    int spriteCount, spriteSide;
+    float smallestScale, largestScale;
+    int liveParticles, particleSide, sources;
+    float particleLife, largestParticleSize;
+    bool depthSort;
+};
+
+const SceneRecipe recipes[] = {
+    {"HiddenObject", 2000, 64, 1, 1, 5000, 16, 4, 2, 1.5f, false},
+    {"Bog", 100, 256, 2, 3, 0, 16, 1, 2, 1, false},
+    {"Forging", 0, 64, 1, 1, 700, 128, 6, 1.6f, 2.5f, true},
+    {"Flight", 150, 256, 1, 2.5f, 0, 16, 1, 2, 1, false},
+};
 
 // A soft disc of the given side, tinted.
 std::uint32_t Disc(int side, std::uint32_t tint, int x, int y)
@@ -100,39 +118,82 @@ QueuedFrame TakeQueue(ShaderManagerDX& shaders)
     return frame;
 }
 
-// The scene on the engine's screen.
-struct Engine {
-    EngineScreen screen{"busy frame", screenWidth, screenHeight};
+// The engine's screen, shared by the scenes.
+EngineScreen* engineScreen = nullptr;
+
+// A scene on the engine's screen.
+struct Scene {
+    const SceneRecipe& recipe;
     std::unique_ptr<TextureGridDX> backdrop = MakeGrid("backdrop", screenWidth, screenHeight, Backdrop);
     std::vector<std::unique_ptr<TextureGridDX>> pictures;
-    std::unique_ptr<TextureGridDX> spark =
-        MakeGrid("spark", particleSide, particleSide, [](int x, int y) { return Disc(particleSide, 0xFFE080, x, y); });
+    std::unique_ptr<TextureGridDX> spark;
     Sprite background;
     std::vector<std::unique_ptr<Sprite>> sprites;
     ImageInfo sparkImage;
     ParticleShader0 particleShader;
     ParticleEmitter emitter;
+    float turn = 0;
 
-    Engine()
+    explicit Scene(const SceneRecipe& sceneRecipe) : recipe(sceneRecipe)
     {
+        const int side = recipe.spriteSide;
         for (int p = 0; p < pictureCount; ++p) {
             const std::uint32_t tint = static_cast<std::uint32_t>(p * 32) << 16 | (0x8040u + static_cast<std::uint32_t>(p));
-            pictures.push_back(MakeGrid("picture", spriteSide, spriteSide,
-                                        [tint](int x, int y) { return Disc(spriteSide, tint, x, y); }));
+            pictures.push_back(
+                MakeGrid("picture", side, side, [tint, side](int x, int y) { return Disc(side, tint, x, y); }));
         }
         background.SetImage(backdrop.get(), true);
-        for (int i = 0; i < spriteCount; ++i) {
+        for (int i = 0; i < recipe.spriteCount; ++i) {
             auto sprite = std::make_unique<Sprite>();
-            sprite->SetImage(pictures[static_cast<std::size_t>(i * pictureCount / spriteCount)].get(), true);
+            sprite->SetImage(pictures[static_cast<std::size_t>(i * pictureCount / recipe.spriteCount)].get(), true);
             sprite->SetAnchor(0.5f, 0.5f);
             sprite->SetPosition(static_cast<float>(i * 37 % screenWidth), static_cast<float>(i * 53 % screenHeight), 0);
-            sprite->SetRotation(static_cast<float>(i % 16) * 0.1f);
+            const float scale = recipe.smallestScale +
+                                (recipe.largestScale - recipe.smallestScale) * static_cast<float>(i % 7) / 6;
+            sprite->SetScale(scale, scale);
             sprites.push_back(std::move(sprite));
         }
+        if (recipe.liveParticles > 0)
+            StartParticles();
+    }
 
+    // One frame; with queue, what the shader manager queued is taken into it.
+    void Frame(QueuedFrame* queue = nullptr)
+    {
+        engineScreen->MakeCurrent();
+        engineScreen->canvas.BeginScene();
+        engineScreen->canvas.Clear(0, 0, 0);
+        ShaderManagerDX& shaders = *engineScreen->shaders;
+        shaders.LockVertexBuffers();
+        background.Commit();
+        background.Render();
+        turn += 0.01f;
+        for (std::size_t i = 0; i < sprites.size(); ++i) {
+            Sprite& sprite = *sprites[i];
+            sprite.SetRotation(static_cast<float>(i % 16) * 0.1f + turn);
+            sprite.Commit();
+            sprite.Render();
+        }
+        if (recipe.liveParticles > 0) {
+            emitter.Update(frameSeconds);
+            emitter.Render();
+        }
+        if (queue)
+            *queue = TakeQueue(shaders);
+        shaders.UnlockVertexBuffers();
+        shaders.Flush();
+        engineScreen->canvas.EndScene();
+        glFinish();
+    }
+
+private:
+    void StartParticles()
+    {
+        const int side = recipe.particleSide;
+        spark = MakeGrid("spark", side, side, [side](int x, int y) { return Disc(side, 0xFFE080, x, y); });
         sparkImage.SetWholeTexture(spark.get());
         particleShader.SetImageInfo(&sparkImage);
-        particleShader.SetLife(particleLife, particleLife);
+        particleShader.SetLife(recipe.particleLife, recipe.particleLife);
         particleShader.SetDirectionAngle(0, twoPi);
         particleShader.SetSpeed(50, 100);
         particleShader.SetAcceleration(0, 0, 20, 20);
@@ -142,41 +203,19 @@ struct Engine {
         particleShader.AddAlphaKey(0.2f, 1);
         particleShader.AddAlphaKey(1, 0);
         particleShader.AddSizeKey(0, 0.5f);
-        particleShader.AddSizeKey(1, 1.5f);
+        particleShader.AddSizeKey(1, recipe.largestParticleSize);
         particleShader.SetOscillationX(5, 10, 2, 4, 0, twoPi, 0, 0);
         emitter.SetShader(0, &particleShader);
-        const float rate = liveParticles / particleLife / sourceCount;
+        emitter.SetDepthSort(recipe.depthSort);
+        const float rate = static_cast<float>(recipe.liveParticles) / recipe.particleLife / static_cast<float>(recipe.sources);
         const Vector2 rates{rate, rate};
         const Vector2 noDelay{0, 0};
-        for (int s = 0; s < sourceCount; ++s) {
-            const Vector3 at{static_cast<float>(screenWidth * (2 * s + 1) / (2 * sourceCount)), screenHeight / 3.0f, 0};
+        for (int s = 0; s < recipe.sources; ++s) {
+            const Vector3 at{static_cast<float>(screenWidth * (2 * s + 1) / (2 * recipe.sources)), screenHeight / 3.0f,
+                             0};
             emitter.AddSourceAt(0, &at, &rates, &noDelay);
         }
-        emitter.Advance(particleLife + 0.5f); // past one life: the count is steady
-    }
-
-    // One frame; with queue, what the shader manager queued is taken into it.
-    void Frame(QueuedFrame* queue = nullptr)
-    {
-        screen.MakeCurrent();
-        screen.canvas.BeginScene();
-        screen.canvas.Clear(0, 0, 0);
-        ShaderManagerDX& shaders = *screen.shaders;
-        shaders.LockVertexBuffers();
-        background.Commit();
-        background.Render();
-        for (const std::unique_ptr<Sprite>& sprite : sprites) {
-            sprite->Commit();
-            sprite->Render();
-        }
-        emitter.Update(frameSeconds);
-        emitter.Render();
-        if (queue)
-            *queue = TakeQueue(shaders);
-        shaders.UnlockVertexBuffers();
-        shaders.Flush();
-        screen.canvas.EndScene();
-        glFinish();
+        emitter.Advance(recipe.particleLife + 0.5f); // past one life: the count is steady
     }
 };
 
@@ -254,43 +293,50 @@ private:
     }
 };
 
-Engine* engine = nullptr;
-PlainGL* plain = nullptr;
+// A scene with its plain side.
+struct SceneSides {
+    std::unique_ptr<Scene> engine;
+    std::unique_ptr<PlainGL> plain;
+};
 
-void EngineFrame(benchmark::State& state)
+std::vector<SceneSides> scenes;
+
+void EngineFrame(benchmark::State& state, Scene& scene)
 {
     ShaderManager::drawCallCount = 0;
     for (auto _ : state)
-        engine->Frame();
+        scene.Frame();
     state.counters["draws"] = benchmark::Counter(ShaderManager::drawCallCount, benchmark::Counter::kAvgIterations);
-    state.counters["particles"] = engine->emitter.GetParticleCount();
+    state.counters["particles"] = scene.emitter.GetParticleCount();
 }
 
-void PlainGLFrame(benchmark::State& state)
+void PlainGLFrame(benchmark::State& state, PlainGL& plain)
 {
     for (auto _ : state)
-        plain->Frame();
-    state.counters["draws"] = static_cast<double>(plain->frame.draws.size());
-    state.counters["quads"] = static_cast<double>(plain->frame.indices.size() / 6);
+        plain.Frame();
+    state.counters["draws"] = static_cast<double>(plain.frame.draws.size());
+    state.counters["quads"] = static_cast<double>(plain.frame.indices.size() / 6);
 }
 
-BENCHMARK(EngineFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(PlainGLFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// One engine frame taken and replayed: both sides drew the same picture.
+// One engine frame of each scene taken and replayed: both sides drew the same picture.
 bool SamePictures()
 {
-    QueuedFrame queue;
-    engine->Frame(&queue);
-    const std::size_t quads = queue.indices.size() / 6;
-    if (!plain->Take(std::move(queue))) {
-        std::printf("the engine queued a draw the plain side does not make\n");
-        return false;
+    bool same = true;
+    for (SceneSides& sides : scenes) {
+        QueuedFrame queue;
+        sides.engine->Frame(&queue);
+        const std::size_t quads = queue.indices.size() / 6;
+        if (!sides.plain->Take(std::move(queue))) {
+            std::printf("%s: the engine queued a draw the plain side does not make\n", sides.engine->recipe.name);
+            same = false;
+            continue;
+        }
+        sides.plain->Frame();
+        const std::string what = std::string(sides.engine->recipe.name) + ": " + std::to_string(quads) + " quads, " +
+                                 std::to_string(sides.engine->emitter.GetParticleCount()) + " particles";
+        same = SamePicture(what.c_str(), engineScreen->PictureSum(), sides.plain->PictureSum()) && same;
     }
-    plain->Frame();
-    const std::string what = std::to_string(quads) + " quads, " + std::to_string(engine->emitter.GetParticleCount()) +
-                             " particles";
-    return SamePicture(what.c_str(), engine->screen.PictureSum(), plain->PictureSum());
+    return same;
 }
 
 } // namespace
@@ -299,14 +345,29 @@ int main(int argc, char** argv)
 {
     if (!StartOffscreenVideo())
         return 1;
-    engine = new Engine;
-    plain = new PlainGL;
+    engineScreen = new EngineScreen("busy frame", screenWidth, screenHeight);
+    std::vector<BenchmarkPair> pairs;
+    for (const SceneRecipe& recipe : recipes) {
+        SceneSides& sides = scenes.emplace_back(SceneSides{std::make_unique<Scene>(recipe), std::make_unique<PlainGL>()});
+        const std::string ours = std::string("EngineFrame/") + recipe.name;
+        const std::string reference = std::string("PlainGLFrame/") + recipe.name;
+        Scene& scene = *sides.engine;
+        PlainGL& plain = *sides.plain;
+        benchmark::RegisterBenchmark(ours.c_str(), [&scene](benchmark::State& state) { EngineFrame(state, scene); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(reference.c_str(),
+                                     [&plain](benchmark::State& state) { PlainGLFrame(state, plain); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        pairs.push_back({ours + "/real_time", reference + "/real_time"});
+        pairs.push_back({ours + "/real_time", reference + "/real_time", "", true});
+    }
     if (!SamePictures()) // textures sent, shaders compiled, a frame to replay
         return 1;
-    const int result = RunBenchmarksWithRatios(argc, argv, {{"EngineFrame/real_time", "PlainGLFrame/real_time"}},
-                                               SamePictures);
-    delete plain;
-    delete engine;
+    const int result = RunBenchmarksWithRatios(argc, argv, pairs, SamePictures);
+    scenes.clear();
+    delete engineScreen;
     SDL_Quit();
     return result;
 }

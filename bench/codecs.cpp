@@ -1,5 +1,6 @@
 // Our JPEG, GIF and TGA decoders, from file bytes through the decoded-image layout into
-// a surface, against stb_image decoding the same bytes.
+// a surface, against stb_image decoding the same bytes. After the timing both decodings of
+// each file must give the same pixels (a JPEG's within its rounding).
 #include "Strevan/Common/memorystream.h"
 #include "Strevan/Resources/gifcodec.h"
 #include "Strevan/Resources/jpegcodec.h"
@@ -19,7 +20,11 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -142,6 +147,45 @@ void Reference(benchmark::State& state, const Bytes& file)
     }
 }
 
+struct Format {
+    const char* name;
+    ICodec& codec;
+    const Bytes& file;
+    int tolerance; // the largest difference of a channel allowed between the decoders
+};
+
+// Our decoding of the file against stb_image's, channel by channel.
+bool SamePixels(const Format& format)
+{
+    Bytes input = format.file;
+    MemoryStream in(input.data(), static_cast<std::int32_t>(input.size()), streamReadable);
+    MemoryStream decoded(FilePath("decoded"), 16384, 0, streamReadable | streamWritable);
+    format.codec.Decode(&in, &decoded);
+    const std::unique_ptr<Surface> ours = SurfaceFromDecoded(decoded);
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* reference =
+        stbi_load_from_memory(format.file.data(), static_cast<int>(format.file.size()), &w, &h, &channels, 4);
+    bool same = ours && reference && ours->GetWidth() == w && ours->GetHeight() == h;
+    int largest = 0;
+    if (same) {
+        const std::uint8_t* pixels = ours->Lock();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::uint8_t* bgra = pixels + static_cast<std::size_t>(y) * ours->GetPitch() + x * 4;
+                const stbi_uc* rgba = reference + (static_cast<std::size_t>(y) * w + x) * 4;
+                for (const auto& [a, b] : {std::pair{bgra[2], rgba[0]}, std::pair{bgra[1], rgba[1]},
+                                          std::pair{bgra[0], rgba[2]}, std::pair{bgra[3], rgba[3]}})
+                    largest = std::max(largest, std::abs(a - b));
+            }
+        ours->Unlock();
+        same = largest <= format.tolerance;
+    }
+    std::printf("%s: the largest difference of a channel is %d%s\n", format.name, largest,
+                same ? "" : ": NOT the same pixels");
+    stbi_image_free(reference);
+    return same;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -149,11 +193,7 @@ int main(int argc, char** argv)
     GifCodec gif;
     JpegCodec jpeg;
     TgaCodec tga;
-    const struct {
-        const char* name;
-        ICodec& codec;
-        const Bytes& file;
-    } formats[] = {{"Jpeg", jpeg, JpegFile()}, {"Gif", gif, GifFile()}, {"Tga", tga, TgaFile()}};
+    const Format formats[] = {{"Jpeg", jpeg, JpegFile(), 8}, {"Gif", gif, GifFile(), 0}, {"Tga", tga, TgaFile(), 0}};
     std::vector<BenchmarkPair> pairs;
     for (const auto& format : formats) {
         const std::string ours = std::string("Ours") + format.name;
@@ -166,5 +206,10 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond);
         pairs.push_back({ours, reference});
     }
-    return RunBenchmarksWithRatios(argc, argv, pairs);
+    return RunBenchmarksWithRatios(argc, argv, pairs, [&formats] {
+        bool same = true;
+        for (const Format& format : formats)
+            same = SamePixels(format) && same;
+        return same;
+    });
 }

@@ -1,7 +1,8 @@
 // The media archive: opening it, keying an entry's cipher, and opening entries against
 // zlib's inflate of the same streams alone (the floor: Open adds the read and the
 // cipher). The archive holds about 1,000 entries of 1 KiB to 2 MiB, a third each
-// random, text-like and image-like, built once in a temporary folder.
+// random, text-like and image-like, built once in a temporary folder. After the timing
+// every entry read through the archive must hold what zlib inflates from its stream.
 #include "Strevan/Common/rc4cipher.h"
 #include "Strevan/Resources/archivekey.h"
 #include "Strevan/Resources/filepackstream.h"
@@ -11,7 +12,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -146,6 +149,36 @@ void UncompressEntries(benchmark::State& state)
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Every entry as the archive gives it against zlib's inflate of its stream.
+bool SameEntries()
+{
+    const BenchArchive& archive = Archive();
+    FilePackStream pack;
+    if (!pack.OpenArchive(archive.Path().c_str(), archive.key.data(), archiveKeyLength)) {
+        std::printf("the archive did not open\n");
+        return false;
+    }
+    std::vector<std::uint8_t> inflated, read;
+    for (std::size_t n = 0; n < archive.names.size(); ++n) {
+        const BenchArchive::Stream& stream = archive.streams[n];
+        inflated.resize(stream.unpackedSize);
+        uLongf produced = stream.unpackedSize;
+        uncompress(inflated.data(), &produced, stream.packed.data(), stream.packed.size());
+        IIOStream* entry = pack.Open(FilePath(archive.names[n].c_str()), openForReading);
+        read.assign(stream.unpackedSize + 1, 0);
+        const std::int32_t got = entry ? entry->Read(read.data(), static_cast<std::int32_t>(read.size())) : -1;
+        read.resize(static_cast<std::size_t>(std::max(got, 0)));
+        if (produced != stream.unpackedSize || read != inflated) {
+            std::printf("entry %s: %d bytes from the archive, %lu inflated, not the same\n", archive.names[n].c_str(),
+                        got, static_cast<unsigned long>(produced));
+            return false;
+        }
+        pack.Close(entry);
+    }
+    std::printf("%zu entries: the archive's bytes are zlib's\n", archive.names.size());
+    return true;
+}
+
 BENCHMARK(OpenArchive)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SetKeyForEntry)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OpenEntries)->Unit(benchmark::kMillisecond);
@@ -155,5 +188,5 @@ BENCHMARK(UncompressEntries)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarksWithRatios(argc, argv, {{"OpenEntries", "UncompressEntries"}});
+    return RunBenchmarksWithRatios(argc, argv, {{"OpenEntries", "UncompressEntries"}}, SameEntries);
 }

@@ -1,12 +1,15 @@
-// Many small appends: the string and the memory stream reserve exactly what each one
-// needs, so every append reallocates. Measured against std::u16string and
-// std::vector<char>, which grow geometrically.
+// Many small appends to the wide string and the memory stream, against std::u16string and
+// std::vector<char>, which grow geometrically. After the timing both sides' appends must
+// give the same text and the same bytes.
 #include "Strevan/Common/memorystream.h"
 #include "Strevan/Common/widestring.h"
 
 #include "ratioreporter.h"
 
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -64,11 +67,33 @@ BENCHMARK(ReferenceU16StringAppend)->Unit(benchmark::kMillisecond);
 BENCHMARK(OursMemoryStreamWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReferenceVectorInsert)->Unit(benchmark::kMillisecond);
 
+bool SameResults()
+{
+    WideString text;
+    std::u16string referenceText;
+    MemoryStream stream(FilePath(""), 0, 0, streamReadable | streamWritable);
+    std::vector<char> referenceBytes;
+    for (int i = 0; i < appendCount; ++i) {
+        text.Append(piece);
+        referenceText.append(piece);
+        stream.Write(bytes, sizeof bytes);
+        referenceBytes.insert(referenceBytes.end(), bytes, bytes + sizeof bytes);
+    }
+    const bool sameText = text.count == static_cast<std::int32_t>(referenceText.size()) &&
+                          std::u16string_view(text.data, static_cast<std::size_t>(text.count)) == referenceText;
+    const bool sameBytes = stream.GetSize() == static_cast<std::int32_t>(referenceBytes.size()) &&
+                           std::memcmp(stream.Bytes(), referenceBytes.data(), referenceBytes.size()) == 0;
+    std::printf("%d appends: the same text %s, the same bytes %s\n", appendCount, sameText ? "yes" : "NO",
+                sameBytes ? "yes" : "NO");
+    return sameText && sameBytes;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     return RunBenchmarksWithRatios(argc, argv,
                                    {{"OursWideStringAppend", "ReferenceU16StringAppend"},
-                                    {"OursMemoryStreamWrite", "ReferenceVectorInsert"}});
+                                    {"OursMemoryStreamWrite", "ReferenceVectorInsert"}},
+                                   SameResults);
 }

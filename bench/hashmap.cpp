@@ -1,8 +1,10 @@
-// The hash map (4096 buckets, path-like UTF-16 keys) against std::unordered_map.
+// The hash map (4096 buckets, path-like UTF-16 keys) against std::unordered_map. After
+// the timing both maps, filled alike, must hold every key once and no other.
 #include "Strevan/Common/hashmap.h"
 
 #include "ratioreporter.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -99,6 +101,29 @@ BENCHMARK(ReferenceSet)->Arg(keyCounts[0])->Arg(keyCounts[1])->Arg(keyCounts[2])
 BENCHMARK(OursFind)->Arg(keyCounts[0])->Arg(keyCounts[1])->Arg(keyCounts[2])->Unit(benchmark::kMillisecond);
 BENCHMARK(ReferenceFind)->Arg(keyCounts[0])->Arg(keyCounts[1])->Arg(keyCounts[2])->Unit(benchmark::kMillisecond);
 
+bool SameContents()
+{
+    for (std::int64_t n : keyCounts) {
+        const Keys& keys = PathKeys(n);
+        OursMap map(4096);
+        ReferenceMap reference;
+        for (std::size_t i = 0; i < keys.texts.size(); ++i) {
+            map.Set(keys.strings[i], nullptr);
+            reference[keys.texts[i]] = nullptr;
+        }
+        std::size_t found = 0;
+        for (const WideString& key : keys.strings)
+            found += map.Find(key) != -1;
+        const WideString absent(u"/Scenes/Nowhere");
+        const bool same = found == reference.size() && found == keys.strings.size() && map.Find(absent) == -1;
+        std::printf("%lld keys: ours finds %zu, the reference holds %zu%s\n", static_cast<long long>(n), found,
+                    reference.size(), same ? "" : ": NOT the same");
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -108,5 +133,5 @@ int main(int argc, char** argv)
         for (std::int64_t n : keyCounts)
             pairs.push_back({std::string("Ours") + operation + "/" + std::to_string(n),
                              std::string("Reference") + operation + "/" + std::to_string(n)});
-    return RunBenchmarksWithRatios(argc, argv, pairs);
+    return RunBenchmarksWithRatios(argc, argv, pairs, SameContents);
 }

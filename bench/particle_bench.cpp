@@ -2,10 +2,13 @@
 // orbit, which also commits one sprite instance per particle, and the shader manager's
 // flush, at 1,000, 5,000 and 10,000 live particles with and without depth sorting,
 // against a plain loop over an array that takes the same step with the same
-// acceleration and drag (the arithmetic floor).
+// acceleration and drag and, like the emitter, starts afresh the points whose life is
+// over (the arithmetic floor). After the timing one more frame of each must step the
+// live count of points, all of normal size.
 // And particle start positions drawn from the opaque pixels of a 256 x 256 surface: one
 // second of emission at 200 particles per second, with the pixel list kept between
-// particles against reading the surface again for every particle.
+// particles against reading the surface again for every particle (two modes of ours;
+// after the timing both must give the same particles).
 #include "Engine/particleemitter.h"
 #include "Engine/particleseeds.h"
 #include "Engine/particleshader.h"
@@ -16,8 +19,10 @@
 
 #include "ratioreporter.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +68,25 @@ void EmitFromSurface(benchmark::State& state, bool cached)
 void EmissionCached(benchmark::State& state) { EmitFromSurface(state, true); }
 void EmissionUncached(benchmark::State& state) { EmitFromSurface(state, false); }
 
+// The positions of one second of emission from the seed.
+std::vector<Vector3> EmittedPositions(bool cached)
+{
+    ParticleSeedHook::Fix(1);
+    const std::unique_ptr<Surface> surface = DiscSurface();
+    ParticleShader0 shader;
+    shader.pixelCacheEnabled = cached;
+    shader.SetEmissionSurface(surface.get());
+    shader.emissionLayout.SetWholeTexture(surface.get());
+    std::vector<Vector3> positions;
+    Particle particle;
+    for (int i = 0; i < particlesPerSecond; ++i) {
+        shader.InitParticle(&particle);
+        positions.push_back(particle.position);
+    }
+    ParticleSeedHook::Release();
+    return positions;
+}
+
 BENCHMARK(EmissionCached);
 BENCHMARK(EmissionUncached);
 
@@ -91,48 +115,75 @@ void Configure(ParticleShader0& shader, const ImageInfo& image)
 }
 
 // Emission that keeps the live count: count per life.
+class SteadyEmitter {
+public:
+    SteadyEmitter(int live, bool sorted)
+    {
+        ParticleSeedHook::Fix(1);
+        shaders_.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 16384, 4);
+        image_.Set(nullptr, 0, 0, 16, 16, 1, 1, 1);
+        Configure(shader_, image_);
+        emitter_.SetShader(0, &shader_);
+        emitter_.SetDepthSort(sorted);
+        const Vector2 rate{live / lifeSeconds, live / lifeSeconds};
+        const Vector2 noDelay{0, 0};
+        emitter_.AddSource(0, &rate, &noDelay);
+        for (int frame = 0; frame < 150; ++frame) // past one life: the count is steady
+            Frame();
+    }
+    ~SteadyEmitter() { ParticleSeedHook::Release(); }
+    SteadyEmitter(const SteadyEmitter&) = delete;
+    SteadyEmitter& operator=(const SteadyEmitter&) = delete;
+
+    void Frame()
+    {
+        emitter_.Update(frameSeconds);
+        shaders_.Flush();
+    }
+
+    int Count() const { return emitter_.GetParticleCount(); }
+
+private:
+    RecordingShaderManager shaders_;
+    ImageInfo image_;
+    ParticleShader0 shader_;
+    ParticleEmitter emitter_;
+};
+
 void EmitterUpdate(benchmark::State& state)
 {
-    const int live = static_cast<int>(state.range(0));
-    ParticleSeedHook::Fix(1);
-    RecordingShaderManager shaders;
-    shaders.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 16384, 4);
-    ImageInfo image;
-    image.Set(nullptr, 0, 0, 16, 16, 1, 1, 1);
-    ParticleShader0 shader;
-    Configure(shader, image);
-    ParticleEmitter emitter;
-    emitter.SetShader(0, &shader);
-    emitter.SetDepthSort(state.range(1) != 0);
-    const Vector2 rate{live / lifeSeconds, live / lifeSeconds};
-    const Vector2 noDelay{0, 0};
-    emitter.AddSource(0, &rate, &noDelay);
-    for (int frame = 0; frame < 150; ++frame) { // past one life: the count is steady
-        emitter.Update(frameSeconds);
-        shaders.Flush();
-    }
-    for (auto _ : state) {
-        emitter.Update(frameSeconds);
-        shaders.Flush();
-    }
-    state.counters["live"] = emitter.GetParticleCount();
-    ParticleSeedHook::Release();
+    SteadyEmitter emitter(static_cast<int>(state.range(0)), state.range(1) != 0);
+    for (auto _ : state)
+        emitter.Frame();
+    state.counters["live"] = emitter.Count();
 }
 
-// The same step, acceleration and drag over a plain array.
-void PlainLoop(benchmark::State& state)
-{
+// Points over a plain array, as many as the emitter keeps alive, each frame the oldest
+// 1/120 started afresh (a life is two seconds) and then all stepped with the same
+// acceleration and drag.
+class PlainPoints {
+public:
     struct Point {
         float x, y, vx, vy;
     };
-    std::vector<Point> points(static_cast<std::size_t>(state.range(0)));
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const float angle = static_cast<float>(i) * 0.01f;
-        points[i] = {0, 0, 75 * std::cos(angle), -75 * std::sin(angle)};
+
+    explicit PlainPoints(std::size_t count) : points_(count)
+    {
+        for (std::size_t i = 0; i < points_.size(); ++i)
+            Start(points_[i], i);
+        for (std::size_t frame = 0; frame < bornPerFrameDivisor; ++frame) // every point born once
+            Frame();
     }
-    const float dt = ParticleEmitter::stepSeconds;
-    for (auto _ : state) {
-        for (Point& p : points) {
+
+    void Frame()
+    {
+        const std::size_t born = (points_.size() + bornPerFrameDivisor - 1) / bornPerFrameDivisor;
+        for (std::size_t i = 0; i < born; ++i) {
+            Start(points_[next_], started_++);
+            next_ = (next_ + 1) % points_.size();
+        }
+        const float dt = ParticleEmitter::stepSeconds;
+        for (Point& p : points_) {
             const float speed = std::sqrt(p.vx * p.vx + p.vy * p.vy);
             float ax = 0, ay = gravity;
             if (speed > dragThreshold) {
@@ -145,16 +196,79 @@ void PlainLoop(benchmark::State& state)
             p.vx += ax * dt;
             p.vy += ay * dt;
         }
-        benchmark::DoNotOptimize(points.data());
+        benchmark::DoNotOptimize(points_.data());
     }
+
+    const std::vector<Point>& Points() const { return points_; }
+
+private:
+    static constexpr std::size_t bornPerFrameDivisor = static_cast<std::size_t>(lifeSeconds * 60);
+
+    static void Start(Point& p, std::size_t n)
+    {
+        const float angle = static_cast<float>(n % 628) * 0.01f;
+        const float speed = 50 + static_cast<float>(n % 51);
+        p = {0, 0, speed * std::cos(angle), -speed * std::sin(angle)};
+    }
+
+    std::vector<Point> points_;
+    std::size_t next_ = 0;
+    std::size_t started_ = 0;
+};
+
+void PlainLoop(benchmark::State& state)
+{
+    PlainPoints points(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state)
+        points.Frame();
 }
 
 BENCHMARK(EmitterUpdate)->ArgsProduct({{1000, 5000, 10000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainLoop)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// The speeds of a plain frame stay of normal size: none decays towards nothing.
+bool NormalSpeeds(const PlainPoints& points)
+{
+    for (const PlainPoints::Point& p : points.Points()) {
+        const float speed = std::sqrt(p.vx * p.vx + p.vy * p.vy);
+        if (!(speed >= FLT_MIN && speed < 1000))
+            return false;
+    }
+    return true;
+}
+
+bool SameWork()
+{
+    bool same = true;
+    const std::vector<Vector3> cached = EmittedPositions(true);
+    const std::vector<Vector3> uncached = EmittedPositions(false);
+    for (std::size_t i = 0; i < cached.size(); ++i)
+        if (cached[i].x != uncached[i].x || cached[i].y != uncached[i].y) {
+            std::printf("emission: particle %zu starts elsewhere with the pixel list kept\n", i);
+            same = false;
+            break;
+        }
+    for (const int live : liveCounts) {
+        PlainPoints plain(static_cast<std::size_t>(live));
+        plain.Frame();
+        SteadyEmitter emitter(live, false);
+        emitter.Frame();
+        const int emitted = emitter.Count();
+        const bool near = std::abs(emitted - live) <= live / 20;
+        std::printf("%d live: the emitter keeps %d particles, the plain loop %zu points%s\n", live, emitted,
+                    plain.Points().size(), near ? "" : ": NOT the same count");
+        if (!near || !NormalSpeeds(plain)) {
+            if (near)
+                std::printf("%d live: the plain loop's speeds left the normal range\n", live);
+            same = false;
+        }
+    }
+    return same;
+}
+
 std::vector<BenchmarkPair> Pairs()
 {
-    std::vector<BenchmarkPair> pairs{{"EmissionCached", "EmissionUncached"}};
+    std::vector<BenchmarkPair> pairs{{"EmissionCached", "EmissionUncached", "two modes of ours"}};
     for (const int live : liveCounts)
         for (const int sorted : {0, 1})
             pairs.push_back({"EmitterUpdate/" + std::to_string(live) + "/" + std::to_string(sorted),
@@ -166,5 +280,5 @@ std::vector<BenchmarkPair> Pairs()
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarksWithRatios(argc, argv, Pairs());
+    return RunBenchmarksWithRatios(argc, argv, Pairs(), SameWork);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Runs the registered benchmarks with the usual console output, then prints for each
 // pair the median time per iteration of ours against the reference's
-// ("ours/reference"), over all repetitions. Unless the command line says otherwise the
+// ("ours/reference"), over all repetitions, and the spread: the least and greatest
+// ratio of the repetitions taken in order (the n-th of ours against the n-th of the
+// reference, which ran close together). Unless the command line says otherwise the
 // benchmarks run five times each, in random order, so that a busy machine slows both
 // sides alike. A check given to the runner is made after the timing: it tells whether
 // both sides did the same work.
@@ -13,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -21,6 +24,7 @@ struct BenchmarkPair {
     std::string ours;
     std::string reference;
     std::string note = {}; // printed behind the ratio, such as what makes the work differ
+    bool mainThread = false; // compares the main thread's processor time, not the time that passed
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -31,9 +35,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds_[run.benchmark_name()].push_back(run.GetAdjustedRealTime() /
-                                                         benchmark::GetTimeUnitMultiplier(run.time_unit));
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+                seconds_[run.benchmark_name()].push_back(run.GetAdjustedRealTime() / unit);
+                seconds_[MainThread(run.benchmark_name())].push_back(run.GetAdjustedCPUTime() / unit);
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -49,21 +55,39 @@ public:
         return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
     }
 
+    // The least and greatest ratio of the repetitions paired in order.
+    std::pair<double, double> Spread(const std::string& ours, const std::string& reference) const
+    {
+        const std::vector<double>& a = seconds_.at(ours);
+        const std::vector<double>& b = seconds_.at(reference);
+        double least = a[0] / b[0], greatest = least;
+        for (std::size_t i = 1; i < std::min(a.size(), b.size()); ++i) {
+            least = std::min(least, a[i] / b[i]);
+            greatest = std::max(greatest, a[i] / b[i]);
+        }
+        return {least, greatest};
+    }
+
     void PrintRatios(const std::vector<BenchmarkPair>& pairs) const
     {
-        std::printf("\nMedian time per iteration, ours/reference:\n");
+        std::printf("\nMedian time per iteration, ours/reference, and the spread over repetitions:\n");
         for (const BenchmarkPair& pair : pairs) {
-            const double ours = Median(pair.ours);
-            const double reference = Median(pair.reference);
-            if (ours == 0 || reference == 0)
+            const std::string ours = pair.mainThread ? MainThread(pair.ours) : pair.ours;
+            const std::string reference = pair.mainThread ? MainThread(pair.reference) : pair.reference;
+            const double oursMedian = Median(ours);
+            const double referenceMedian = Median(reference);
+            if (oursMedian == 0 || referenceMedian == 0)
                 continue; // filtered out
-            std::printf("  %-36s / %-32s = %8.3f  (%zu runs)%s%s\n", pair.ours.c_str(), pair.reference.c_str(),
-                        ours / reference, seconds_.at(pair.ours).size(), pair.note.empty() ? "" : "  ",
-                        pair.note.c_str());
+            const auto [least, greatest] = Spread(ours, reference);
+            std::printf("  %-36s / %-32s = %8.3f  (%.3f-%.3f, %zu runs)%s%s\n", ours.c_str(), reference.c_str(),
+                        oursMedian / referenceMedian, least, greatest, seconds_.at(ours).size(),
+                        pair.note.empty() ? "" : "  ", pair.note.c_str());
         }
     }
 
 private:
+    static std::string MainThread(const std::string& name) { return name + " (main thread)"; }
+
     std::map<std::string, std::vector<double>> seconds_;
 };
 

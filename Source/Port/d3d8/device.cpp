@@ -418,13 +418,15 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matri
     return D3D_OK;
 }
 
-bool Device::PrepareDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, DrawCall& draw)
+bool Device::PrepareDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, std::size_t firstVertex, std::size_t vertexCount,
+                         DrawCall& draw)
 {
     if (!inScene_ || !stream_ || ModeOf(type) == 0 || primitiveCount == 0 || streamStride_ == 0 ||
         !HasPosition(state_.vertexFormat) || !core_->OnDeviceThread())
         return false;
     draw.texture = textures_[0] ? UploadTexture(*textures_[0]) : 0;
-    draw.vertexBuffer = UploadBuffer(*stream_, stream_->Bytes(), GL_ARRAY_BUFFER);
+    draw.vertexBuffer =
+        UploadBuffer(*stream_, firstVertex * streamStride_, (firstVertex + vertexCount) * streamStride_, GL_ARRAY_BUFFER);
     draw.stride = streamStride_;
     draw.mode = ModeOf(type);
     draw.count = static_cast<GLsizei>(VerticesOf(type, primitiveCount));
@@ -439,7 +441,7 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
     if (stream_ && (static_cast<std::size_t>(startVertex) + vertexCount) * streamStride_ > stream_->Bytes().size())
         return D3DERR_INVALIDCALL;
     DrawCall draw;
-    if (!PrepareDraw(type, primitiveCount, draw))
+    if (!PrepareDraw(type, primitiveCount, startVertex, vertexCount, draw))
         return D3DERR_INVALIDCALL;
     draw.firstVertex = static_cast<GLint>(startVertex);
     queue_->Draw(state_, draw);
@@ -458,9 +460,10 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT 
     const UINT indexCount = VerticesOf(type, primitiveCount);
     DrawCall draw;
     if ((static_cast<std::size_t>(startIndex) + indexCount) * indexSize > indices_->Bytes().size() ||
-        !PrepareDraw(type, primitiveCount, draw))
+        !PrepareDraw(type, primitiveCount, std::size_t{baseVertexIndex_} + minIndex, vertexCount, draw))
         return D3DERR_INVALIDCALL;
-    draw.indexBuffer = UploadBuffer(*indices_, indices_->Bytes(), GL_ELEMENT_ARRAY_BUFFER);
+    draw.indexBuffer = UploadBuffer(*indices_, startIndex * indexSize, (std::size_t{startIndex} + indexCount) * indexSize,
+                                    GL_ELEMENT_ARRAY_BUFFER);
     draw.indexType = indexSize == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     draw.indexOffset = startIndex * indexSize;
     draw.baseVertex = static_cast<GLint>(baseVertexIndex_);

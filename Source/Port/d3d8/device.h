@@ -68,7 +68,9 @@ private:
     void Unbind();
     // Checks a draw and brings its texture and vertex stream up to date; false: nothing
     // to draw.
-    bool PrepareDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, DrawCall& draw);
+    // The draw reads vertexCount vertices from firstVertex of the stream.
+    bool PrepareDraw(D3DPRIMITIVETYPE type, UINT primitiveCount, std::size_t firstVertex, std::size_t vertexCount,
+                     DrawCall& draw);
 
     AdapterDescription adapter_;
     D3DPRESENT_PARAMETERS parameters_;

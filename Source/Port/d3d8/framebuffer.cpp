@@ -71,12 +71,17 @@ void Framebuffer::BlitToWindow(int windowWidth, int windowHeight)
         port::PictureRect(static_cast<int>(width_), static_cast<int>(height_), windowWidth, windowHeight);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (picture.left > 0 || picture.top > 0 || picture.right < windowWidth || picture.bottom < windowHeight) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    // At its own size every pixel lands on a texel centre: filtering would give the same.
+    const bool ownSize = picture.right - picture.left == static_cast<LONG>(width_) &&
+                         picture.bottom - picture.top == static_cast<LONG>(height_);
     // GL rows run bottom-up.
     glBlitFramebuffer(0, 0, static_cast<GLint>(width_), static_cast<GLint>(height_), picture.left,
                       windowHeight - picture.bottom, picture.right, windowHeight - picture.top, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+                      ownSize ? GL_NEAREST : GL_LINEAR);
     Bind();
 }
 

@@ -5,6 +5,7 @@
 #include "Port/d3d8/devicecore.h"
 #include "Port/d3d8/formats.h"
 #include "Port/d3d8/refcounted.h"
+#include "Port/d3d8/sentranges.h"
 
 #include <atomic>
 #include <memory>
@@ -107,6 +108,9 @@ public:
 
     DWORD FormatWord() const { return formatWord_; }
     const std::vector<BYTE>& Bytes() const { return bytes_; }
+
+    // What the GL copy holds of the contents; on the device thread only.
+    SentRanges sent;
 
 private:
     std::vector<BYTE> bytes_;

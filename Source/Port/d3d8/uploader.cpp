@@ -1,5 +1,7 @@
 #include "Port/d3d8/uploader.h"
 
+#include <algorithm>
+
 namespace port::d3d8 {
 namespace {
 
@@ -50,14 +52,27 @@ GLuint UploadTexture(Texture& texture)
     return name;
 }
 
-GLuint UploadBuffer(DeviceObject& object, const std::vector<BYTE>& bytes, GLenum target)
+// New contents get a new store with nothing in it yet; each draw then sends what it reads.
+template <class Interface>
+GLuint UploadBuffer(Buffer<Interface>& buffer, std::size_t begin, std::size_t end, GLenum target)
 {
     GLuint name = 0;
-    const bool send = Claim(object, name, glGenBuffers);
+    const std::vector<BYTE>& bytes = buffer.Bytes();
+    const bool changed = Claim(buffer, name, glGenBuffers);
     glBindBuffer(target, name);
-    if (send)
-        glBufferData(target, static_cast<GLsizeiptr>(bytes.size()), bytes.data(), GL_STREAM_DRAW);
+    if (changed) {
+        glBufferData(target, static_cast<GLsizeiptr>(bytes.size()), nullptr, GL_STREAM_DRAW);
+        buffer.sent.Clear();
+    }
+    buffer.sent.SendMissing(std::min(begin, bytes.size()), std::min(end, bytes.size()),
+                            [&](std::size_t from, std::size_t to) {
+                                glBufferSubData(target, static_cast<GLintptr>(from), static_cast<GLsizeiptr>(to - from),
+                                                bytes.data() + from);
+                            });
     return name;
 }
+
+template GLuint UploadBuffer(VertexBuffer&, std::size_t, std::size_t, GLenum);
+template GLuint UploadBuffer(IndexBuffer&, std::size_t, std::size_t, GLenum);
 
 } // namespace port::d3d8

@@ -7,8 +7,10 @@ namespace port::d3d8 {
 
 // The GL texture of a texture, made or refreshed as needed.
 GLuint UploadTexture(Texture& texture);
-// The GL buffer of a vertex or index buffer, made or refreshed as needed; target is
-// GL_ARRAY_BUFFER or GL_ELEMENT_ARRAY_BUFFER (bound on return).
-GLuint UploadBuffer(DeviceObject& object, const std::vector<BYTE>& bytes, GLenum target);
+// The GL buffer of a vertex or index buffer, made as needed, holding at least the
+// buffer's bytes [begin, end) as they are now; target is GL_ARRAY_BUFFER or
+// GL_ELEMENT_ARRAY_BUFFER (bound on return).
+template <class Interface>
+GLuint UploadBuffer(Buffer<Interface>& buffer, std::size_t begin, std::size_t end, GLenum target);
 
 } // namespace port::d3d8

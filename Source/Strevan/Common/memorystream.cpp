@@ -53,6 +53,12 @@ std::int32_t MemoryStream::Write(const void* source, std::int32_t n)
     return n;
 }
 
+void MemoryStream::Reserve(std::int32_t end)
+{
+    if (!external)
+        buffer.Reserve(maxSize > 0 ? std::min(end, maxSize) : end);
+}
+
 void MemoryStream::MakeRoomFor(std::int64_t end)
 {
     if (buffer.capacity >= end)

@@ -32,6 +32,10 @@ public:
     // caller's buffer.
     void SetSize(std::int32_t n);
 
+    // Room for end bytes in the owned buffer (within the maximum), so that writes up to
+    // there never move it. A caller's buffer stays as it is.
+    void Reserve(std::int32_t end);
+
     // The stream's bytes: the caller's, or the owned buffer.
     char* Bytes() const { return external ? external : buffer.data; }
 

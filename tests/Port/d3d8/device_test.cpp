@@ -135,6 +135,23 @@ TEST_F(Direct3DDevice8, PresentKeepsThePicturesAspectBetweenBlackBars)
     }
 }
 
+TEST_F(Direct3DDevice8, PresentAtItsOwnSizeShowsEveryPixelAsItIs)
+{
+    for (LONG i = 0; i < 16; ++i) // a diagonal of single pixels and a stripe on black
+        WriteBackBufferPixel(i, i, 0xFF000000 | static_cast<DWORD>(i * 16) << 16 | 0x80FF);
+    const D3DRECT stripe{0, 12, 16, 13};
+    ASSERT_EQ(device->Clear(1, &stripe, D3DCLEAR_TARGET, 0xFF20C040, 1.0f, 0), D3D_OK);
+    const std::vector<DWORD> picture = ReadBackBuffer();
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0); // what the window shows
+    std::vector<DWORD> shown(16 * 16);
+    glReadPixels(0, 0, 16, 16, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, shown.data());
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            EXPECT_EQ(shown[(15 - y) * 16 + x] & 0xFFFFFF, picture[y * 16 + x] & 0xFFFFFF) << x << ", " << y;
+}
+
 TEST_F(Direct3DDevice8, BackBufferKeepsItsPixelsUntilTheNextClear)
 {
     const D3DRECT left{0, 0, 8, 16};

@@ -43,6 +43,28 @@ TEST(MemoryStream, OwnedBufferAtLeastDoublesWhenAWritePassesItsEnd)
     EXPECT_EQ(stream.Read(bytes, 1), 0);
 }
 
+TEST(MemoryStream, ReserveTakesRoomWithinTheMaximumOnly)
+{
+    MemoryStream stream = OwnedStream();
+    stream.Reserve(100);
+    EXPECT_EQ(stream.buffer.capacity, 100);
+    const char* before = stream.buffer.data;
+    for (int i = 0; i < 10; ++i)
+        stream.Write("0123456789", 10);
+    EXPECT_EQ(stream.buffer.data, before); // never moved
+    EXPECT_EQ(stream.GetSize(), 100);
+
+    MemoryStream limited(FilePath("mem"), 0, 40, streamReadable | streamWritable);
+    limited.Reserve(100);
+    EXPECT_EQ(limited.buffer.capacity, 40);
+
+    char bytes[8] = {};
+    MemoryStream caller(bytes, sizeof bytes, streamReadable | streamWritable);
+    caller.Reserve(100);
+    EXPECT_EQ(caller.Bytes(), bytes);
+    EXPECT_EQ(caller.buffer.capacity, 0);
+}
+
 TEST(MemoryStream, SeekOrigins)
 {
     MemoryStream stream = OwnedStream();
