@@ -1,6 +1,6 @@
 // The title's camera keys ("title.cinematic") flown by the title's animated background:
-// once from the intro, the whole flight in half-second frames, and once from elsewhere,
-// where one frame lands on the last key.
+// from the intro the whole flight in frames of a second and a half, from elsewhere one
+// frame that lands on the last key.
 #include "effecthost.h"
 
 #include "Game/scenes/titleintro.h"
@@ -28,11 +28,13 @@ FUZZ_TARGET(titlecamera)
     host.Begin();
     host.SetRaw("title.cinematic", input);
     static TitleIntro intro;
-    for (const bool fromIntro : {true, false}) {
-        intro.Setup(fromIntro);
-        for (int frame = 0; frame < 24 && intro.phase != TitleIntro::phaseDone; ++frame)
-            host.Frame({&intro}, {}, 0.5f);
-        host.Frame({&intro});
-        fuzz::Require(intro.phase == TitleIntro::phaseDone, "the flight ends within its eight seconds");
-    }
+    // The reader ignores a part record at the end: it chooses here where the title was
+    // entered from.
+    intro.Setup(input.size() % TitleIntro::keyBytes == 0);
+    // The title-screen snow reads none of the keys and would cost most of the run.
+    intro.snow.Stop();
+    for (int frame = 0; frame < 8 && intro.phase != TitleIntro::phaseDone; ++frame)
+        host.Frame({&intro}, {}, 1.5f);
+    host.Frame({&intro});
+    fuzz::Require(intro.phase == TitleIntro::phaseDone, "the flight ends within its eight seconds");
 }
