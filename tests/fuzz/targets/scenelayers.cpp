@@ -1,6 +1,6 @@
 // A scene element's layers (flickers, distortions, mask pictures) and the built-in
 // location table, as the ambient-effects manager dresses a location with them, then a
-// second of frames with the events its triggers watch set and a click.
+// two seconds of frames with the events its triggers watch set and a click.
 // The input: a location byte (an entry of the table, or beyond it the element's own
 // path), a byte of flags, the click's x and y bytes, then the scene element's text.
 #include "effecthost.h"
@@ -23,7 +23,8 @@ constexpr std::uint8_t eventsAtEntry = 1;
 constexpr std::uint8_t eventsMidway = 2;
 constexpr std::uint8_t leftClick = 4;
 constexpr std::uint8_t rightClick = 8;
-constexpr int frames = 30;
+constexpr int frames = 8;
+constexpr float frameSeconds = 0.25f;
 
 struct LayersHost {
     fuzz::EffectHost& effects = fuzz::EffectHost::Instance();
@@ -112,7 +113,7 @@ FUZZ_TARGET(scenelayers)
         }
         ambient.HandleInput();
         sceneLayers.Sort(true);
-        host.effects.Frame({&ambient}, {&sceneLayers});
+        host.effects.Frame({&ambient}, {&sceneLayers}, frameSeconds);
         host.effects.mouse.NextFrame();
     }
     ambient.Stop();

@@ -7,6 +7,7 @@
 #include "fuzzinput.h"
 
 #include "Game/core/ambientsound.h"
+#include "Game/core/globalobjects.h"
 #include "Game/core/soundeffects.h"
 #include "Game/core/startupconfig.h"
 #include "Game/core/voices.h"
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr int frames = 12;
+constexpr int storyFrames = 4;
 constexpr float frameSeconds = 0.5f;
 
 struct SettingsHost {
@@ -43,12 +45,15 @@ struct SettingsHost {
         sound.SetChannelGroup(soundGroupAmbience, firstAmbienceChannel, lastAmbienceChannel);
         sound.SetChannelGroup(soundGroupVoice, firstVoiceChannel, lastVoiceChannel);
         GetCurrentProfile()->Create(u"fuzz");
+        // An index without files: a voice or track asked for is not listed, so none is
+        // looked for on disk.
+        globalObjects.resourceIndex.Parse(u"<Resources><Dynamic/></Resources>");
     }
 
     // Frames of the reader's own loop: input, update, render.
-    void Run(const std::function<void()>& input, IEffect& effect)
+    void Run(const std::function<void()>& input, IEffect& effect, int count = frames)
     {
-        for (int frame = 0; frame < frames && effect.IsActive(); ++frame) {
+        for (int frame = 0; frame < count && effect.IsActive(); ++frame) {
             input();
             effects.Frame({&effect}, {}, frameSeconds);
         }
@@ -67,11 +72,16 @@ struct SettingsHost {
     }
 };
 
-void PlayStories(SettingsHost& host)
+// Every story is read; one, chosen by the input's length, is played for its first
+// seconds (the panels animate at their own pace whatever the times read, and playing all
+// three would take most of the run).
+void PlayStories(SettingsHost& host, std::size_t inputSize)
 {
+    const auto played = static_cast<std::int32_t>(inputSize % Cutscene::storyCount);
     for (std::int32_t story = 0; story < Cutscene::storyCount; ++story) {
         host.cutscene.Load(story);
-        host.Run([&] { host.cutscene.HandleInput(); }, host.cutscene);
+        if (story == played)
+            host.Run([&] { host.cutscene.HandleInput(); }, host.cutscene, storyFrames);
         host.cutscene.Stop();
     }
 }
@@ -156,7 +166,7 @@ FUZZ_TARGET(settings)
         settings.Load(bytes.Stream());
     }
     DefineGlobalVariables();
-    PlayStories(host);
+    PlayStories(host, input.size());
     RunVoicesAndAmbience(host, settings);
     OpenMap(host);
     RunTutorial(host, settings);
