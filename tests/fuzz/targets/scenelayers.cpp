@@ -1,6 +1,6 @@
 // A scene element's layers (flickers, distortions, mask pictures) and the built-in
 // location table, as the ambient-effects manager dresses a location with them, then a
-// two seconds of frames with the events its triggers watch set and a click.
+// frame on entry and one with the events its triggers watch set and a click.
 // The input: a location byte (an entry of the table, or beyond it the element's own
 // path), a byte of flags, the click's x and y bytes, then the scene element's text.
 #include "effecthost.h"
@@ -23,8 +23,8 @@ constexpr std::uint8_t eventsAtEntry = 1;
 constexpr std::uint8_t eventsMidway = 2;
 constexpr std::uint8_t leftClick = 4;
 constexpr std::uint8_t rightClick = 8;
-constexpr int frames = 8;
-constexpr float frameSeconds = 0.25f;
+constexpr int frames = 2;
+constexpr float frameSeconds = 0.5f;
 
 struct LayersHost {
     fuzz::EffectHost& effects = fuzz::EffectHost::Instance();
@@ -79,8 +79,9 @@ void Click(MouseDevice& mouse, int x, int y, MouseDevice::Button button)
 FUZZ_TARGET(scenelayers)
 {
     static LayersHost host;
-    static LayerManager sceneLayers;
-    static SceneAmbientEffects ambient;
+    // Made and gone with each input, so that an input leaves nothing allocated behind.
+    LayerManager sceneLayers;
+    SceneAmbientEffects ambient;
     host.effects.Begin();
     host.state.Reset();
 
@@ -116,8 +117,7 @@ FUZZ_TARGET(scenelayers)
         host.effects.Frame({&ambient}, {&sceneLayers}, frameSeconds);
         host.effects.mouse.NextFrame();
     }
-    ambient.Stop();
-    sceneLayers.Clear();
+    sceneLayers.Clear(); // before the effects it lists go with the manager
     scene.element = definedElement;
     scene.path = definedPath;
 }

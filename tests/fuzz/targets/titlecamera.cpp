@@ -27,7 +27,7 @@ FUZZ_TARGET(titlecamera)
     fuzz::EffectHost& host = TitleHost();
     host.Begin();
     host.SetRaw("title.cinematic", input);
-    static TitleIntro intro;
+    TitleIntro intro; // made and gone with each input, so that it leaves nothing allocated behind
     // The reader ignores a part record at the end: it chooses here where the title was
     // entered from.
     intro.Setup(input.size() % TitleIntro::keyBytes == 0);
