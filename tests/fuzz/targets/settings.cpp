@@ -59,8 +59,8 @@ struct SettingsHost {
         }
     }
 
-    // Sets every event that the children of the element name by that attribute, as the
-    // grandchildren do for the tutorial's start elements.
+    // Sets every event that an element below this one names by that attribute: the voice
+    // lines' events, the tutorial pages' start events.
     void SetNamedEvents(const XmlNode* element, const char16_t* attribute)
     {
         for (std::int32_t i = 0; element && i < element->GetChildCount(); ++i) {
