@@ -154,7 +154,8 @@ void GameProcess::Run()
     CollectSystemInfo(vendor.supportEmail.data, buildDigest, SHA1::digestSize);
 
     CreateRenderStates();
-    shaders.CreateVertexBuffers(sharedVertexKey, D3DLOCK_DISCARD, spriteVertexFormat, 16384, 4);
+    shaders.CreateVertexBuffers(sharedVertexKey, D3DLOCK_DISCARD, spriteVertexFormat, sharedVerticesPerBuffer,
+                              sharedVertexBuffers);
     shaders.CreateIndexBuffer(131072);
 
     const ArchiveKey archiveKey = DeriveArchiveKey();

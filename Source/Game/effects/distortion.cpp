@@ -3,6 +3,7 @@
 #include "Engine/spritevertex.h"
 #include "Game/core/players.h"
 #include "Game/core/xmlattributes.h"
+#include "Strevan/Common/exception.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Common/xmlnode.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -44,8 +46,25 @@ std::int32_t ReadType(const char16_t* text)
 
 std::uint32_t WithAlpha(std::uint32_t rgb, float alpha)
 {
-    const std::int32_t byte = std::clamp(static_cast<std::int32_t>(alpha), 0, 255);
+    const float byte = alpha > 0 ? std::min(alpha, 255.0f) : 0; // a NaN fade reads as clear
     return (rgb & 0x00FFFFFF) | static_cast<std::uint32_t>(byte) << 24;
+}
+
+// A grid is drawn as one strip of 2 (columns + 1) vertices a row, out of the shared
+// vertex space: a grid the space cannot hold would never be drawn, so it is not built.
+bool GridFits(std::int32_t columns, std::int32_t rows)
+{
+    const std::int64_t strip = 2 * (static_cast<std::int64_t>(columns) + 1);
+    return strip <= sharedVerticesPerBuffer &&
+           strip * rows <= static_cast<std::int64_t>(sharedVerticesPerBuffer) * sharedVertexBuffers;
+}
+
+// Whole cells along a side: 0 when the side is no number, or holds more cells than a
+// grid that can be drawn.
+std::int32_t CellCount(float side, float cell)
+{
+    const float count = side / cell;
+    return count >= 1 && count <= sharedVerticesPerBuffer ? static_cast<std::int32_t>(count) : 0;
 }
 
 } // namespace
@@ -71,7 +90,7 @@ void Distortion::Begin(TextureGrid* grid, const FRect& rect, std::int32_t newTyp
 
 bool Distortion::BuildGrid(std::int32_t newColumns, std::int32_t newRows)
 {
-    if (newColumns < 1 || newRows < 1) {
+    if (newColumns < 1 || newRows < 1 || !GridFits(newColumns, newRows)) {
         Stop();
         return false;
     }
@@ -121,8 +140,7 @@ void Distortion::SetupAuto(ITexture* picture, const FRect& rect, std::int32_t ne
         cellH = rect.height / curtainRows;
     if (newType == typeCurtainHorizontal)
         cellW = rect.width / curtainRows;
-    Setup(picture, rect, newType, static_cast<std::int32_t>(rect.width / cellW),
-          static_cast<std::int32_t>(rect.height / cellH));
+    Setup(picture, rect, newType, CellCount(rect.width, cellW), CellCount(rect.height, cellH));
 }
 
 void Distortion::Load(const XmlNode* element)
@@ -160,8 +178,13 @@ void Distortion::Load(const XmlNode* element)
         cellH = rect.height / curtainRows;
     if (newType == typeCurtainHorizontal)
         cellW = rect.width / curtainRows;
-    if (!BuildGrid(static_cast<std::int32_t>(rect.width / cellW), static_cast<std::int32_t>(rect.height / cellH)))
+    if (!BuildGrid(CellCount(rect.width, cellW), CellCount(rect.height, cellH))) {
+        DebugPrint("Distortion \"%s\": a source of %g x %g pixels in cells of %g x %g makes no grid that can "
+                   "be drawn; the effect stays idle\n",
+                   grid->GetName(), static_cast<double>(rect.width), static_cast<double>(rect.height),
+                   static_cast<double>(cellW), static_cast<double>(cellH));
         return;
+    }
     SetTargetSize(AttributeFloat(element, u"targetWidth", rect.width),
                   AttributeFloat(element, u"targetHeight", rect.height));
 }

@@ -22,24 +22,6 @@ float ReadFloat(const std::uint8_t* bytes)
     return value;
 }
 
-// Drops points that turn back sharply or lie closer to their neighbours than the
-// spacing threshold; each removal examines the same index again.
-void Thin(std::vector<Vector3>& points, float threshold)
-{
-    std::size_t i = 0;
-    while (i < points.size()) {
-        const std::size_t n = points.size();
-        const Vector3& current = points[i];
-        const Vector3 d1 = points[i == 0 ? n - 1 : i - 1] - current;
-        const Vector3 d2 = points[i + 1 == n ? 0 : i + 1] - current;
-        const float cosine = Clamped(Dot(Normalized(d1), Normalized(d2)), -1, 1);
-        if (std::acos(cosine) < pi / 2 || Length(d1) + Length(d2) < threshold)
-            points.erase(points.begin() + static_cast<std::ptrdiff_t>(i));
-        else
-            ++i;
-    }
-}
-
 Vector3 Mean(const std::vector<Vector3>& points)
 {
     Vector3 sum{0, 0, 0};
@@ -48,6 +30,26 @@ Vector3 Mean(const std::vector<Vector3>& points)
     return sum * (1.0f / static_cast<float>(points.size()));
 }
 } // namespace
+
+void ThinOutline(std::vector<Vector3>& points, float threshold)
+{
+    // The list under examination is the kept points [0, kept) followed by the points not
+    // yet examined [next, n): one pass, each point moved at most once.
+    const std::size_t n = points.size();
+    std::size_t kept = 0;
+    for (std::size_t next = 0; next < n; ++next) {
+        const Vector3 current = points[next];
+        const Vector3& previous = kept > 0 ? points[kept - 1] : points[n - 1];
+        const Vector3& following = next + 1 < n ? points[next + 1] : points[kept > 0 ? 0 : next];
+        const Vector3 d1 = previous - current;
+        const Vector3 d2 = following - current;
+        const float cosine = Clamped(Dot(Normalized(d1), Normalized(d2)), -1, 1);
+        if (std::acos(cosine) < pi / 2 || Length(d1) + Length(d2) < threshold)
+            continue;
+        points[kept++] = current;
+    }
+    points.resize(kept);
+}
 
 bool BuildMapOutline(const std::uint8_t* data, std::int32_t size, Path& outline, Vector3& centre)
 {
@@ -63,7 +65,7 @@ bool BuildMapOutline(const std::uint8_t* data, std::int32_t size, Path& outline,
         points.push_back(Vector3{ReadFloat(record), ReadFloat(record + 4), 0});
         lastLength = ReadFloat(record + 8);
     }
-    Thin(points, lastLength / static_cast<float>(count));
+    ThinOutline(points, lastLength / static_cast<float>(count));
     if (points.size() < fewestPoints)
         return false;
 

@@ -5,10 +5,16 @@
 #include "Strevan/Common/vector.h"
 
 #include <cstdint>
+#include <vector>
 
 class Path;
 
 inline constexpr std::int32_t outlineSamples = 40;
+
+// Drops, walking the closed list of points, each point that turns back sharper than a
+// right angle or lies closer to its two neighbours together than the threshold; after a
+// drop the next point is examined against the same previous point.
+void ThinOutline(std::vector<Vector3>& points, float threshold);
 
 // Builds the outline and its centre from little-endian float records of 12 bytes.
 // False, with the outline left empty, when fewer than three records or fewer than three

@@ -41,6 +41,19 @@ Vector3 Position(const CameraKey& key) { return {key.px, key.py, key.pz}; }
 Vector3 Angles(const CameraKey& key) { return {key.ax, key.ay, key.az}; }
 Vector3 Lens(const CameraKey& key) { return {key.unused0, key.unused1, key.f}; }
 
+// Beyond this the camera's products leave the floats; a focal length below one pixel
+// blows the picture up past them.
+constexpr float keyLimit = 1e6f;
+constexpr float fewestFocalPixels = 1;
+
+bool IsUsableKey(const CameraKey& key)
+{
+    for (const float value : {key.px, key.py, key.pz, key.ax, key.ay, key.az})
+        if (!(std::fabs(value) <= keyLimit))
+            return false;
+    return key.f >= fewestFocalPixels && key.f <= keyLimit;
+}
+
 // Rises over the first half of the life and falls over the second, five times as steep
 // as a plain ramp; nothing outside the life.
 float LifeFade(float age, float lifetime)
@@ -83,8 +96,16 @@ void TitleIntro::LoadKeys()
         float fields[keyBytes / 4];
         for (std::int32_t j = 0; j < keyBytes / 4; ++j)
             fields[j] = std::bit_cast<float>(LoadInt32(bytes + i + 4 * j));
-        *keys.Add() = CameraKey{fields[0], fields[1], fields[2], fields[3], fields[4],
-                                fields[5], fields[6], fields[7], fields[8]};
+        const CameraKey key{fields[0], fields[1], fields[2], fields[3], fields[4],
+                            fields[5], fields[6], fields[7], fields[8]};
+        if (!IsUsableKey(key)) {
+            DebugPrint("TitleIntro: key %d of \"title.cinematic\" is no camera (a position or angle beyond "
+                       "1e6, or a focal length outside 1 to 1e6); the flight is skipped\n",
+                       static_cast<int>(keys.count));
+            keys.Clear();
+            return;
+        }
+        *keys.Add() = key;
     }
     phase = phaseArmed;
     timer = 0;

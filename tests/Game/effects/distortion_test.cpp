@@ -77,6 +77,17 @@ TEST_F(DistortionTest, LoadChoosesTheGridFromTheAttributes)
          100.0f / 6},
         // Too narrow for one cell: stays stopped, as Setup does.
         {u"texture=\"pool\" width=\"10\"", false, 0, 0, 0, 0},
+        // The grid must fit the shared vertex space, 4 buffers of 16384 vertices, as strips
+        // of 2 (columns + 1) vertices a row that never split between buffers.
+        {u"texture=\"pool\" gridSize=\"1\" width=\"8191\" height=\"4\"", true, Distortion::typeWater, 8191, 4, 1},
+        {u"texture=\"pool\" gridSize=\"1\" width=\"8192\" height=\"1\"", false, 0, 0, 0, 0},
+        {u"texture=\"pool\" gridSize=\"1\" width=\"1\" height=\"16384\"", true, Distortion::typeWater, 1, 16384, 1},
+        {u"texture=\"pool\" gridSize=\"1\" width=\"1\" height=\"16385\"", false, 0, 0, 0, 0},
+        {u"texture=\"pool\" gridSize=\"1\" width=\"3000\" height=\"3000\"", false, 0, 0, 0, 0},
+        {u"texture=\"pool\" gridSize=\"0.001\" width=\"100000\" height=\"100000\"", false, 0, 0, 0, 0},
+        {u"texture=\"pool\" width=\"1e30\"", false, 0, 0, 0, 0},
+        {u"texture=\"pool\" width=\"nan\"", false, 0, 0, 0, 0},
+        {u"texture=\"pool\" height=\"inf\" type=\"curtain\"", false, 0, 0, 0, 0},
         {u"texture=\"nowhere\"", false, 0, 0, 0, 0},
         {u"", false, 0, 0, 0, 0},
     };

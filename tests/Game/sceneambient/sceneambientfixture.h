@@ -4,6 +4,7 @@
 #include "Engine/Input/mousedevice.h"
 #include "Game/effects/support/effectfixture.h"
 #include "Game/sceneambient/sceneambienteffects.h"
+#include "Game/sceneambient/support/ambientnames.h"
 
 #include <gtest/gtest.h>
 
@@ -57,27 +58,12 @@ protected:
             state.SetEvent(WideString(event), value);
     }
 
-    static constexpr const char16_t* events[] = {
-        u"GateOpen", u"GateShut", u"FoyerWebBlast", u"FoyerWebDestroyed", u"CourtyardVarrokFreed",
-        u"CellarPuzzleSolved", u"CellarBats", u"Round2", u"WillowVinesRemoved", u"BlacksmithPuzzleSolved",
-        u"FountainAngelRestored", u"AngelVinesRemoved", u"CaveVarrokFreed", u"DiningFireLit", u"KegSmash1",
-        u"ForestFogCleared", u"MysteryMeatDropped", u"KillSpiderlings", u"SpiderlingPuzzleSolved",
-        u"PhoenixWandAcquired", u"AtlantisCandle1", u"AtlantisCandle2", u"OwlFlight"};
+    static constexpr const auto& events = ambientEvents;
 
     // Every picture the effects and the table name, so that each effect is armed and draws.
     void AddEveryPicture()
     {
-        for (const char* name :
-             {"bats", "candleflame_normal", "cloud4", "clouds", "dust2", "eyes", "fire4", "fire7", "fire8", "firefly",
-              "fireflyglow", "flare4", "flare5", "flare7", "lava", "leaves", "leaves2", "lightning3", "snow",
-              "snowflakes", "star2", "spiderling", "spiderling_thread", "splatter", "vine", "nav.acorn", "nav.chain1",
-              "nav.chain2", "nav.chain3", "nav.chain4", "nav.chain5", "nav.chain6", "nav.chandelier", "nav.crow_anim",
-              "nav.eyeblink", "nav.foliage1", "nav.foliage2", "nav.hay1", "nav.hay2", "nav.lantern1", "nav.lantern2",
-              "nav.lightmap", "nav.sign", "nav.swing", "nav.tree1", "nav.tree2", "nav.tree_anim", "nav.vines2",
-              "nav.woodshards", "nav.shadow", "nav.spider", "lampglow", "fire3", "star6", "star11", "soot", "rain",
-              "nav.painting", "nav.pitmask", "nav.stone", "nav.sword", "nav.hedgebits", "nav.owlanim", "nav.owlcruft",
-              "nav.mirrormask", "nav.varrokghost", "nav.princeghost", "nav.key", "nav.phoenixegg1", "nav.phoenixegg2",
-              "nav.egg", "nav.egg1", "nav.egg2", "nav.egg3"})
+        for (const char* name : ambientPictures)
             AddGrid(name, 256, 256);
         AddMask("nav.mask.statueroots", 2, 1, {255, 0});
     }

@@ -103,6 +103,41 @@ TEST_F(TitleIntroTest, KeysAreWholeRecordsOfTheFileDecodedLittleEndian)
     }
 }
 
+// A file with a key that makes no camera is read as no file: the flight is skipped.
+TEST_F(TitleIntroTest, AFileWithAKeyThatMakesNoCameraIsNotFlown)
+{
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    struct Case {
+        const char* what;
+        std::vector<float> lastKey;
+        bool flown;
+    };
+    const Case cases[] = {
+        {"at the limits", {1e6f, -1e6f, 1e6f, -1e6f, 1e6f, -1e6f, nan, inf, 1}, true},
+        {"widest lens", {0, 0, 0, 0, 0, 0, 0, 0, 1e6f}, true},
+        {"position not a number", {nan, 0, 0, 0, 0, 0, 0, 0, 640}, false},
+        {"angle infinite", {0, 0, 0, 0, inf, 0, 0, 0, 640}, false},
+        {"position past the limit", {0, 0, 1.1e6f, 0, 0, 0, 0, 0, 640}, false},
+        {"angle past the limit", {0, 0, 0, 0, 0, -1.1e6f, 0, 0, 640}, false},
+        {"focal length below a pixel", {0, 0, 0, 0, 0, 0, 0, 0, 0.9f}, false},
+        {"focal length zero", {0, 0, 0, 0, 0, 0, 0, 0, 0}, false},
+        {"focal length past the limit", {0, 0, 0, 0, 0, 0, 0, 0, 1.1e6f}, false},
+        {"focal length not a number", {0, 0, 0, 0, 0, 0, 0, 0, nan}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<float> floats(threeKeys.begin(), threeKeys.begin() + 18);
+        floats.insert(floats.end(), c.lastKey.begin(), c.lastKey.end());
+        AddCinematic(floats);
+        intro.Setup(true);
+        EXPECT_EQ(intro.keys.count, c.flown ? 3 : 0);
+        driver.Frame({&intro});
+        driver.Frame({&intro});
+        EXPECT_EQ(intro.phase, c.flown ? TitleIntro::phaseFlying : TitleIntro::phaseDone);
+    }
+}
+
 TEST_F(TitleIntroTest, EnteringAgainReadsTheKeysAfresh)
 {
     AddCinematic(threeKeys);

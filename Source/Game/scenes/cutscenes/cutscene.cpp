@@ -10,6 +10,7 @@
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
 #include "Game/gameui/menusystem.h"
+#include "Strevan/Common/exception.h"
 #include "Strevan/Common/stringvar.h"
 #include "Strevan/Common/xmldocument.h"
 #include "Strevan/Graphics/textformat.h"
@@ -76,7 +77,7 @@ void Cutscene::Load(std::int32_t story)
         if (element.name.Equals(u"panel"))
             ReadPanel(element, index);
         else if (element.name.Equals(u"subtitle"))
-            ReadSubtitle(element, index);
+            ReadSubtitle(element, index, story);
     }
     Voices::Instance()->PreloadSet(voiceSet, false);
 }
@@ -113,8 +114,14 @@ void Cutscene::ReadPanel(const XmlNode& element, std::int32_t index)
 }
 
 // Records below the index that no element names stay played, so they never queue.
-void Cutscene::ReadSubtitle(const XmlNode& element, std::int32_t index)
+void Cutscene::ReadSubtitle(const XmlNode& element, std::int32_t index, std::int32_t story)
 {
+    if (index >= maxSubtitles) {
+        DebugPrint("settings.xml > Settings/Cutscenes/Story%d: subtitle index %d is past the %d a story holds; "
+                   "ignored\n",
+                   static_cast<int>(story + 1), static_cast<int>(index), static_cast<int>(maxSubtitles));
+        return;
+    }
     while (subtitles.count <= index)
         subtitles.Add();
     CutsceneSubtitle& record = subtitles[index];

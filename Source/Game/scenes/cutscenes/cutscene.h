@@ -47,6 +47,9 @@ public:
 
     static constexpr std::int32_t storyCount = 3;
     static constexpr float defaultPanelSeconds = 4;
+    // Subtitle records a story holds: far more lines than any story speaks, few enough
+    // that a wild index costs no memory.
+    static constexpr std::int32_t maxSubtitles = 1024;
     static constexpr float fadeOutSeconds = 2; // also how long before the last panel's end it starts
     static constexpr float subtitlesHiddenFrom = 1.25f;
     static constexpr float blackSeconds = 0.5f;
@@ -101,7 +104,7 @@ public:
 private:
     void AddStoryFrames(std::int32_t story);
     void ReadPanel(const XmlNode& element, std::int32_t index);
-    void ReadSubtitle(const XmlNode& element, std::int32_t index);
+    void ReadSubtitle(const XmlNode& element, std::int32_t index, std::int32_t story);
     void QueueDueLines();
     bool PointerOverSkipText() const;
     void Skip();

@@ -237,6 +237,17 @@ TEST_F(CutsceneTest, SubtitlesQueueTheirLinesOnceWhenTheClockPassesThem)
     EXPECT_EQ(Queued(), (std::vector<std::pair<std::int32_t, std::int32_t>>{{0, 1}}));
 }
 
+// A story holds 1024 subtitle records: an index past them is ignored, not grown to.
+TEST_F(CutsceneTest, SubtitleIndicesPastWhatAStoryHoldsAreIgnored)
+{
+    Play("<panel index=\"0\"/><subtitle index=\"2147483647\" start=\"1\"/><subtitle index=\"1024\" start=\"1\"/>"
+         "<subtitle index=\"1023\" voIndex=\"1\" start=\"2\"/>");
+    ASSERT_EQ(cutscene.subtitles.count, 1024);
+    EXPECT_FALSE(cutscene.subtitles[1023].played);
+    EXPECT_EQ(cutscene.subtitles[1023].voiceLine, 1);
+    EXPECT_EQ(cutscene.subtitles[1023].start, 2);
+}
+
 TEST_F(CutsceneTest, LinesAreNotQueuedOnceTheStoryFades)
 {
     Play("<voice name=\"VO_Test\"/><panel index=\"0\" end=\"3\"/><subtitle index=\"0\" voIndex=\"0\" start=\"1.5\"/>");
