@@ -4,18 +4,15 @@
 // Progress saved before and after play loads back to the same bytes. A definition the
 // reader refuses throws its error, which the game shows; the raise of a second
 // navigation that the completions of one step chain together is the game's own.
+#include "demofiles.h"
 #include "fuzzinput.h"
 #include "gameplay.h"
 
 #include "Game/core/players.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/stringvar.h"
-#include "Strevan/Resources/rawresource.h"
 #include "Strevan/Resources/resourceloader.h"
 
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <string>
 
@@ -23,14 +20,6 @@ namespace {
 
 // Apart from the other targets' game state.
 constexpr std::int32_t definitionMode = 1;
-
-void AddRaw(ResourceLoader& loader, const char* name, const void* bytes, std::size_t size)
-{
-    auto* resource = new RawResource(name, static_cast<int>(size));
-    if (size > 0)
-    std::memcpy(resource->Data(), bytes, size);
-    loader.AddResource(resource);
-}
 
 // A new state in place of the mode's: loading a definition keeps some lists of the last.
 GameState& FreshState()
@@ -45,13 +34,10 @@ GameState& FreshState()
 FUZZ_TARGET(definition)
 {
     static StringVar keepTable;
-    static const std::string demoScene = [] {
-        std::ifstream file(DEMO_CONTENT_DIR "/media/scenes/demo.xml", std::ios::binary);
-        return std::string{std::istreambuf_iterator<char>(file), {}};
-    }();
+    static const std::string demoScene = fuzz::DemoMediaFile("scenes/demo.xml");
     ResourceLoader loader;
-    AddRaw(loader, "xml_game_fuzz", input.data(), input.size());
-    AddRaw(loader, "demo.scene_xml", demoScene.data(), demoScene.size());
+    fuzz::AddRawResource(loader, "xml_game_fuzz", input.data(), input.size());
+    fuzz::AddRawResource(loader, "demo.scene_xml", demoScene.data(), demoScene.size());
     GetCurrentProfile()->SetMode(definitionMode);
     GameState& state = FreshState();
     try {

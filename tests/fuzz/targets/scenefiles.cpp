@@ -4,6 +4,7 @@
 // input holds a byte for the search size, then the scene file and the placement file,
 // each after a two-byte little-endian length (0xFFFF: no placement file), then the
 // saved search. A file the builder refuses throws its error, which the game shows.
+#include "demofiles.h"
 #include "fuzzinput.h"
 #include "gameplay.h"
 
@@ -11,11 +12,9 @@
 #include "Game/core/players.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/stringvar.h"
-#include "Strevan/Resources/rawresource.h"
 #include "Strevan/Resources/resourceloader.h"
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -28,14 +27,6 @@ std::size_t TakeLength(fuzz::Bytes& input)
 {
     const std::size_t low = fuzz::TakeByte(input);
     return low | static_cast<std::size_t>(fuzz::TakeByte(input)) << 8;
-}
-
-void AddRaw(ResourceLoader& loader, const char* name, fuzz::Bytes bytes)
-{
-    auto* resource = new RawResource(name, static_cast<int>(bytes.size()));
-    if (!bytes.empty())
-        std::memcpy(resource->Data(), bytes.data(), bytes.size());
-    loader.AddResource(resource);
 }
 
 // What drawing an object asks of its numbers: an opacity that scales to a byte, and
@@ -58,9 +49,9 @@ FUZZ_TARGET(scenefiles)
     const fuzz::Bytes placementFile = fuzz::TakeBytes(input, placementLength == noFile ? 0 : placementLength);
 
     ResourceLoader loader;
-    AddRaw(loader, "demo.scene_xml", sceneFile);
+    fuzz::AddRawResource(loader, "demo.scene_xml", sceneFile.data(), sceneFile.size());
     if (placementLength != noFile)
-        AddRaw(loader, "demo.objects", placementFile);
+        fuzz::AddRawResource(loader, "demo.objects", placementFile.data(), placementFile.size());
     GetCurrentProfile()->SetMode(sceneMode);
 
     SceneInfo scene;
