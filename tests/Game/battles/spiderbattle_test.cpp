@@ -1,5 +1,6 @@
 #include "Game/battles/spiderbattle.h"
 
+#include "Engine/Win32/gameprocess.h"
 #include "Game/battles/support/spiderbattlefixture.h"
 
 #include <gtest/gtest.h>
@@ -190,31 +191,45 @@ TEST_F(SpiderBattleTest, ResumesFromTheSavedRopesAndTheFlags)
     }
 }
 
+// A rope without a mask does not sparkle and is cut on its picture's rectangle.
 TEST_F(SpiderBattleTest, AfterTwoRopesTheNextStrikeExposesTheThird)
 {
-    SetFlag(u"ExcaliburDropped");
-    LoadWithBytes({2, 0, 0, 0});
-    ASSERT_TRUE(battle.spider.mirrored);
-    float t = 0;
-    while (battle.state == SpiderBattle::stateRound || battle.state == SpiderBattle::stateSlash
-           || battle.state == SpiderBattle::stateAfterSlash) {
-        if (battle.state == SpiderBattle::stateRound)
-            ASSERT_TRUE(SlashOne());
-        else
-            Frame(0, 0);
-        t += frameSeconds;
-        ASSERT_LT(t, 30);
+    for (bool masked : {true, false}) {
+        SCOPED_TRACE(masked);
+        LoadBattle();
+        SetFlag(u"ExcaliburDropped");
+        LoadWithBytes({2, 0, 0, 0});
+        ASSERT_TRUE(battle.spider.mirrored);
+        if (!masked)
+            battle.ropes[2].mask = nullptr;
+        float t = 0;
+        while (battle.state == SpiderBattle::stateRound || battle.state == SpiderBattle::stateSlash
+               || battle.state == SpiderBattle::stateAfterSlash) {
+            if (battle.state == SpiderBattle::stateRound)
+                ASSERT_TRUE(SlashOne());
+            else
+                Frame(0, 0);
+            t += step;
+            ASSERT_LT(t, 30);
+        }
+        ASSERT_EQ(battle.state, SpiderBattle::stateStrike);
+        Vector3 body;
+        battle.spider.GetBodyPosition(&body);
+        EXPECT_EQ(body.x, 256) << "jumped left";
+        Wait(0.5f);
+        const Vector3 head = HeadCentre();
+        Frame(head.x, head.y, true);
+        ASSERT_TRUE(WaitForState(SpiderBattle::stateRope, 3));
+        EXPECT_EQ(battle.ropeEmitter.CountSources(2), masked ? 1 : 0) << "rope 3 sparkles";
+        EXPECT_EQ(battle.ropeEmitter.GetSourceCount(), masked ? 1 : 0);
+
+        const Vector3 image{643 + 120, 370, 0}; // the picture's pivot
+        const Vector3 mask = RopeCentre(2);
+        Frame(masked ? mask.x : image.x, masked ? mask.y : image.y, true);
+        EXPECT_EQ(battle.state, SpiderBattle::stateRopeCut);
+        EXPECT_EQ(battle.ropesCut, 3);
+        EXPECT_EQ(SavedBytes(), (std::vector<std::uint8_t>{3, 0, 0, 0}));
     }
-    ASSERT_EQ(battle.state, SpiderBattle::stateStrike);
-    Vector3 body;
-    battle.spider.GetBodyPosition(&body);
-    EXPECT_EQ(body.x, 256) << "jumped left";
-    Wait(0.5f);
-    const Vector3 head = HeadCentre();
-    Frame(head.x, head.y, true);
-    ASSERT_TRUE(WaitForState(SpiderBattle::stateRope, 3));
-    EXPECT_EQ(battle.ropeEmitter.CountSources(2), 1) << "rope 3 sparkles";
-    EXPECT_EQ(battle.ropeEmitter.GetSourceCount(), 1);
 }
 
 TEST_F(SpiderBattleTest, ACompleteSceneLeavesTheBattleIdle)
@@ -303,6 +318,43 @@ TEST_F(SpiderBattleTest, AnOpenOverlayStopsTheClockAndItsClosingTakesTheInputAtO
     }
     EXPECT_TRUE(battle.headHighlight.IsActive()) << "the head is pointed at in the frame the overlay closes";
     EXPECT_EQ(battle.state, SpiderBattle::stateStrike);
+}
+
+} // namespace
+
+namespace {
+
+// Where the frame loop's transforms draw a virtual point on a 1280 x 768 display.
+Vector3 DisplayPoint(const Matrix4 transforms[3], Vector3 p)
+{
+    for (int i = 0; i < 3; ++i)
+        transforms[i].TransformPoint(p);
+    return Vector3{(p.x + 1) / 2 * 1280, (1 - p.y) / 2 * 768, 0};
+}
+
+TEST_F(SpiderBattleTest, APressOnTheHeadDrawnUnderTheZoomLandsInTheHeadBox)
+{
+    SetFlag(u"ExcaliburDropped");
+    Load();
+    Wait(0.5f);
+    ASSERT_EQ(battle.state, SpiderBattle::stateStrike);
+    ASSERT_NEAR(battle.zoomFactor * battle.viewZoom, 0.6f, 1e-4f) << "the head is drawn at scale 1.6";
+    const Matrix4 transforms[3] = {shader.GetTransform(0), shader.GetTransform(1), shader.GetTransform(2)};
+    // Near the head box's top-left corner, away from the zoom's centre.
+    const Vector3 centre = HeadCentre();
+    const FRect box{centre.x - 105, centre.y - 100, 210, 200};
+    const Vector3 point = centre + Vector3{-90, -85, 0};
+    const Vector3 drawn = DisplayPoint(transforms, point);
+    const Vector3 edge = DisplayPoint(transforms, point + Vector3{100, 0, 0});
+    EXPECT_NEAR(edge.x - drawn.x, 160, 1) << "drawn at scale 1.6";
+    EXPECT_FALSE(box.Contains(drawn.x, drawn.y)) << "the zoom moves it out of the box";
+
+    const MouseMapping mapping = GameProcess::MapMouse(transforms, 1280, 768);
+    const float x = (drawn.x + mapping.offsetX) * mapping.scaleX;
+    const float y = (drawn.y + mapping.offsetY) * mapping.scaleY;
+    EXPECT_TRUE(box.Contains(x, y)) << x << ", " << y;
+    Frame(x, y, true);
+    EXPECT_EQ(battle.state, SpiderBattle::stateStrikeLands);
 }
 
 } // namespace
