@@ -114,9 +114,9 @@ TEST_F(SpiderBattleTest, ABattleCannotBeLostToLeapingSpiderlings)
     EXPECT_EQ(Running(), before) << "a replacement is sent";
     EXPECT_EQ(Heard(u"VO_Spider_Laugh"), 1);
 
-    // Another at its end waits while the attack runs.
+    // Another at its end waits while the attack runs (the threads stand still meanwhile).
     SpiderBattleItemA& second = battle.groups[1];
-    second.spiderling.Start(0, 10, 0.01f, 0);
+    second.spiderling.state = 0;
     Frame(0, 0);
     Frame(0, 0);
     EXPECT_FALSE(second.attack.IsActive());
