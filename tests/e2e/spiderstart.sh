@@ -6,7 +6,7 @@ before() {
 }
 after() {
     # The spider landed under the zoom: its head where the wall shows before, left of
-    # the throne and below the ropes.
-    check differs spider.bmp 1280 768 400 300 150 60 5b2c6f
+    # the throne, between the ropes and below them.
+    check differs spider.bmp 1280 768 410 300 120 60 5b2c6f
     check progress ./orvendel --event ExcaliburDropped --scene-data throne_spider -
 }
