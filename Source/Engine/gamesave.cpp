@@ -45,10 +45,14 @@ void Append(MemPodPool<std::uint8_t>& bytes, const void* data, std::int32_t size
     bytes.count += size;
 }
 
-// The whole stream from position 0; false when it cannot all be read.
+// The whole stream from position 0; false when it cannot all be read or is larger
+// than any file of the store can be.
 bool ReadAll(IIOStream& stream, MemPodPool<std::uint8_t>& bytes)
 {
     const std::int32_t size = stream.GetSize();
+    bytes.count = 0;
+    if (size < 0 || size > GameSave::maxFileSize)
+        return false;
     bytes.Reserve(size);
     stream.Seek(0, seekFromStart);
     bytes.count = size > 0 ? stream.Read(bytes.data, size) : 0;

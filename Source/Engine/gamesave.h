@@ -46,6 +46,8 @@ static_assert(sizeof(ProfileRecord) == 88);
 class GameSave : public Singleton<GameSave> {
 public:
     static constexpr std::int32_t digestSize = 20;
+    // Far above any profile or directory the game writes; a larger file is damaged.
+    static constexpr std::int32_t maxFileSize = 16 << 20;
     // The stored header and its digest come before the records.
     static constexpr std::int32_t recordsOffset = sizeof(DirectoryHeader) + digestSize;
 

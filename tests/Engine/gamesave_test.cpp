@@ -307,6 +307,16 @@ TEST_F(GameSaveTest, DamagedOrForeignFilesAreMovedAsideAndOnlyTheyAreLost)
     }
 }
 
+// The store reads no file far larger than any profile (a damaged file could ask for
+// gigabytes), so it writes none either: the next start would find it damaged.
+TEST_F(GameSaveTest, AProfileTooLargeToReadBackIsNotWritten)
+{
+    auto store = Open();
+    ASSERT_TRUE(Save(*store, "profile1", "first profile"));
+    EXPECT_FALSE(Save(*store, "profile1", std::string(20 << 20, 'x')));
+    EXPECT_EQ(Load(*store, "profile1"), "first profile");
+}
+
 TEST_F(GameSaveTest, AFileTheDirectoryDoesNotListIsNeverOverwritten)
 {
     struct Case {

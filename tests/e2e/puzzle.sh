@@ -14,5 +14,7 @@ after() {
     # The lever up before its first pull; down when the puzzle is entered again.
     check shot puzzleclosed.bmp 1280 768 640 340 8b5a2b
     check shot lever.bmp 1280 768 640 340 3a3a3a
-    check progress ./orvendel --event DemoPuzzleSolved --location throne --puzzles 1 0
+    # The lever down after the second pull, its knob low on the board.
+    check shot demosolved.bmp 1280 768 640 340 3a3a3a 640 400 d4af37
+    check progress ./orvendel --event DemoPuzzleSolved --location throne --complete puzzle_demo --puzzles 1 0
 }

@@ -10,6 +10,6 @@ after() {
     # flat amber before the tiles showed a picture) shows once the lid is clicked.
     check shot chestopen.bmp 1280 768 475 345 6db353
     check shot workshop1b.bmp 1280 768 80 300 6b5a48
-    check progress ./orvendel --location workshop --complete-interaction puzzle_birds Puzzle \
+    check progress ./orvendel --location workshop --complete puzzle_birds --complete-interaction puzzle_birds Puzzle \
         --complete-interaction puzzle_birds TakeKey --complete-interaction puzzle_chest OpenLid --puzzles 1 0
 }

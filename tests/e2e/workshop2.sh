@@ -6,9 +6,14 @@ before() {
         --item inv_element2 1 --item inv_element3 1 --item inv_element4 1
 }
 after() {
+    # The gears in their chains: tan on peg 1, grey on pegs 7 and 11.
+    check shot castledoorsolved.bmp 1280 768 365 424 b08d57 773 267 8c8c94 931 514 8c8c94
+    # The swapped tiles aglow in the solving wave: a cabbage in tile 0, an onion in tile 12.
+    check shot cellarsolved.bmp 1280 768 478 160 4effc0 413 418 ffff1e
     # The cauldron's floor beside the rim, beyond the reach of the drops' ripples.
     check shot cauldron.bmp 1280 768 1200 300 2b2420
     check shot workshop3.bmp 1280 768 80 300 6b5a48
-    check progress ./orvendel --location workshop --complete-interaction puzzle_castledoor Puzzle \
+    check progress ./orvendel --location workshop --complete puzzle_castledoor --complete puzzle_cellar \
+        --complete-interaction puzzle_castledoor Puzzle \
         --complete-interaction puzzle_cellar Puzzle --complete-interaction puzzle_cauldron Element4 --puzzles 2 0
 }

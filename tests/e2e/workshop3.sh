@@ -5,9 +5,14 @@ before() {
     prepare --player 0 demo --location workshop --item inv_gauge 1
 }
 after() {
+    # The door slid aside on the dark doorway.
+    check shot icedoorsolved.bmp 1280 768 480 300 0b1020 470 600 0b1020
+    # The five dials' marks at 6, 1 and the rest of 61 (up, up, right, right, right).
+    check shot distillerysolved.bmp 1280 768 472 300 f0e0a0 570 295 f0e0a0 717 327 f0e0a0 837 327 f0e0a0 \
+        927 327 f0e0a0
     # Through the doorway: the ice door's rock (5a6470) has given way to the cave.
     check differs cave.bmp 1280 768 1000 100 100 60 5a6470
     check shot workshop3.bmp 1280 768 80 300 6b5a48
-    check progress ./orvendel --complete puzzle_icedoor --complete-interaction puzzle_icedoor Puzzle \
+    check progress ./orvendel --complete puzzle_icedoor --complete puzzle_distillery --complete-interaction puzzle_icedoor Puzzle \
         --complete-interaction puzzle_distillery Puzzle --puzzles 1 0
 }

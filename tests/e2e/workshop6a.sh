@@ -7,6 +7,6 @@ after() {
     # The cave's left wall, once the spiders have fled.
     check shot cave.bmp 1280 768 20 60 3d3344
     check shot workshop6a.bmp 1280 768 80 300 6b5a48
-    check progress ./orvendel --location workshop --complete-interaction puzzle_spidercave Puzzle \
+    check progress ./orvendel --location workshop --complete puzzle_spidercave --complete-interaction puzzle_spidercave Puzzle \
         --complete-interaction puzzle_spidercave TakeKey --puzzles 1 0
 }

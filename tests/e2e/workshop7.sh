@@ -6,8 +6,13 @@ before() {
         --item inv_feather 1 --item inv_twig 1
 }
 after() {
+    # The whole dog before it wakes: parts 0 and 5 fixed in their places.
+    check shot dogwhole.bmp 1280 768 500 330 b6bcc4 770 390 a2abb7
+    # The pentagram's lines alight while the wand forges.
+    check shot forging.bmp 1280 768 640 265 ffffff 640 470 ffffff
     check shot workshop7.bmp 1280 768 80 300 6b5a48
-    check progress ./orvendel --location workshop --complete-interaction puzzle_robotdogparts Puzzle \
+    check progress ./orvendel --location workshop --complete puzzle_robotdogparts --complete puzzle_wand \
+        --complete-interaction puzzle_robotdogparts Puzzle \
         --complete-interaction puzzle_robotdogparts WakeDog --complete-interaction puzzle_wand Puzzle \
         --complete-interaction puzzle_wand TakeWand --event WandCreated --item inv_wand 1 1 --puzzles 2 0
 }

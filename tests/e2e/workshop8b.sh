@@ -7,6 +7,6 @@ after() {
     # A free cell of the frame under part 4, once packed.
     check shot packed.bmp 1280 768 552 382 a05a3c
     check shot workshop8b.bmp 1280 768 80 300 6b5a48
-    check progress ./orvendel --location workshop --complete-interaction puzzle_zeppelin Robot \
+    check progress ./orvendel --location workshop --complete puzzle_zeppelin --complete-interaction puzzle_zeppelin Robot \
         --complete-interaction puzzle_zeppelin Parts --complete-interaction puzzle_zeppelin Puzzle --puzzles 1 0
 }

@@ -97,6 +97,25 @@ bool HasLock(const XmlNode* requirement)
     return Is(AttributeText(requirement, u"lock"), u"true");
 }
 
+std::int32_t CountNavigations(const MemObjPoolFixed<Condition>& awards)
+{
+    std::int32_t count = 0;
+    for (std::int32_t i = 0; i < awards.count; ++i)
+        if (awards[i].kind == conditionNavigate)
+            ++count;
+    return count;
+}
+
+bool InRange(std::int32_t value, std::int32_t low, std::int32_t high)
+{
+    return value >= low && value <= high;
+}
+
+void InteractionOwner(const WideString& scene, const WideString& interaction, WideString& owner)
+{
+    owner.Format(u"<%ls> <interaction name=\"%ls\">", scene.data, interaction.data);
+}
+
 } // namespace
 
 void GameState::LoadDefinition(const char* mode)
@@ -123,6 +142,7 @@ void GameState::LoadDefinition(const char* mode)
     auto* document = dynamic_cast<RawResource*>(ResourceLoader::Instance()->Find(name.data));
     if (!document)
         return;
+    NarrowToWide(name, definitionName);
 
     SHA1 sha;
     sha.Update(document->Data(), static_cast<std::uint32_t>(document->size));
@@ -181,6 +201,9 @@ void GameState::ReadItems()
             item.maskName.Format(u"mask.%ls", element->name.data);
             ReadDisplayNames(element, item.singular, item.plural);
             item.usesPerItem = AttributeInt(element, u"uses", 1);
+            if (!InRange(item.usesPerItem, 0, maxItemCount))
+                ThrowFormattedW(u"Parse Error > Uses <%d> out of range for item <%ls> in <%ls>", item.usesPerItem,
+                                item.name.data, definitionName.data);
             item.maxCount = AttributeInt(element, u"maxCount", 1);
             item.type = type;
             itemMap.Set(item.name, &item);
@@ -311,6 +334,8 @@ void GameState::ParseScene(SceneInfo* parent, XmlNode* element)
         scene.objective = objectiveMap.Entry(entry).value;
     }
 
+    WideString owner;
+    owner.Format(u"<%ls>", name.data);
     for (std::int32_t i = 0; i < element->GetChildCount(); ++i) {
         XmlNode* child = element->GetChild(i);
         const WideString childName(child->GetName());
@@ -319,13 +344,22 @@ void GameState::ParseScene(SceneInfo* parent, XmlNode* element)
                 scene.locked = true;
             ReadConditions(child, scene.requirements);
         } else if (childName.Equals(u"award")) {
-            ReadAwards(child, scene.awards);
+            ReadAwards(child, scene.awards, owner);
         } else if (childName.Equals(u"interaction")) {
             ReadInteraction(scene, child);
         } else if (!childName.Equals(u"data") && !childName.Equals(u"zone") && !childName.Equals(u"layers")) {
             ParseScene(&scene, child);
         }
     }
+    // A navigation under way cannot take a second target: completing the last
+    // interaction completes the scene, so the two must not both navigate.
+    if (CountNavigations(scene.awards) > 0)
+        for (std::int32_t i = 0; i < scene.interactions.count; ++i)
+            if (CountNavigations(scene.interactions[i].awards) > 0) {
+                InteractionOwner(scene.name, scene.interactions[i].name, owner);
+                ThrowFormattedW(u"Parse Error > Navigate award in %ls and in its scene, in <%ls>", owner.data,
+                                definitionName.data);
+            }
 }
 
 void GameState::ReadConditions(XmlNode* element, MemObjPoolFixed<Condition>& list)
@@ -344,7 +378,7 @@ void GameState::ReadConditions(XmlNode* element, MemObjPoolFixed<Condition>& lis
         AddCondition(list, conditionItem, item, AttributeInt(element, u"count", 1), lock);
 }
 
-void GameState::ReadAwards(XmlNode* element, MemObjPoolFixed<Condition>& list)
+void GameState::ReadAwards(XmlNode* element, MemObjPoolFixed<Condition>& list, const WideString& owner)
 {
     const char16_t* event = AttributeText(element, u"event");
     if (!IsEmpty(event)) {
@@ -356,13 +390,21 @@ void GameState::ReadAwards(XmlNode* element, MemObjPoolFixed<Condition>& list)
         const std::int32_t count = AttributeInt(element, u"count", 1);
         if (count > 0) {
             AddCondition(list, conditionItem, item, count, false);
-            if (itemMap.Find(WideString(item)) == -1)
+            ItemInfo* info = FindItem(WideString(item));
+            if (!info)
                 ThrowFormattedW(u"Parse Error > Invalid inventory item <%ls>", item);
+            if (count > maxItemCount - info->awardable)
+                ThrowFormattedW(u"Parse Error > Award of <%ls> in %ls passes %d in all, in <%ls>", item, owner.data,
+                                maxItemCount, definitionName.data);
+            info->awardable += count;
         }
     }
     const char16_t* target = AttributeText(element, u"navigate");
-    if (!IsEmpty(target))
+    if (!IsEmpty(target)) {
+        if (CountNavigations(list) > 0)
+            ThrowFormattedW(u"Parse Error > Second navigate award in %ls, in <%ls>", owner.data, definitionName.data);
         AddCondition(list, conditionNavigate, target, 0, false);
+    }
 }
 
 void GameState::ReadInteraction(SceneInfo& scene, XmlNode* element)
@@ -404,6 +446,11 @@ void GameState::ReadInteraction(SceneInfo& scene, XmlNode* element)
         AddEvent(interaction.focusEvent);
     interaction.sound.Assign(AttributeText(element, u"sound"));
     interaction.count = AttributeInt(element, u"count", 1);
+    WideString owner;
+    InteractionOwner(scene.name, interaction.name, owner);
+    if (!InRange(interaction.count, 0, maxItemCount))
+        ThrowFormattedW(u"Parse Error > Count <%d> out of range in %ls, in <%ls>", interaction.count, owner.data,
+                        definitionName.data);
     interaction.level = AttributeInt(element, u"level", -1);
     const bool glintsLikeScene = interaction.type == interactionHover || interaction.type == interactionClick
         || interaction.type == interactionDrop;
@@ -418,6 +465,9 @@ void GameState::ReadInteraction(SceneInfo& scene, XmlNode* element)
                         name);
     if (isEvent)
         AddEvent(interaction.eventOrItem);
+    if (interaction.type == interactionDrop && !FindItem(interaction.eventOrItem))
+        ThrowFormattedW(u"Parse Error > Drop of an unknown item <%ls> in %ls, in <%ls>", interaction.eventOrItem.data,
+                        owner.data, definitionName.data);
 
     interaction.zone = Rect{-1, -1, 1, 1};
     bool hasHelp = false;
@@ -432,7 +482,7 @@ void GameState::ReadInteraction(SceneInfo& scene, XmlNode* element)
                 interaction.locked = true;
             ReadConditions(child, interaction.requirements);
         } else if (childName.Equals(u"award")) {
-            ReadAwards(child, interaction.awards);
+            ReadAwards(child, interaction.awards, owner);
         } else if (childName.Equals(u"string") && child->GetAttribute(u"help")) {
             hasHelp = true;
         }

@@ -72,6 +72,15 @@ void ApplyAwardFlags(MemObjPoolFixed<Condition>& awards, const std::uint8_t*& fl
         awards[i].taken = *flag++ != 0;
 }
 
+// Play adds an item's uses per item for each one acquired, and counts acquisitions up
+// to a bound.
+bool IsReachable(const StoredItem& stored, const ItemInfo& item)
+{
+    const std::int64_t mostUses = std::int64_t{stored.acquired} * std::max(item.usesPerItem, 0);
+    return stored.acquired >= 0 && stored.acquired <= GameState::maxAcquired && stored.remainingUses >= 0
+        && stored.remainingUses <= mostUses;
+}
+
 void ClearPrivateData(SceneInfo& scene)
 {
     scene.privateData.SetSize(0);
@@ -159,6 +168,10 @@ bool GameState::Load(IIOStream& in)
     for (std::int32_t i = 0; i < items.count && !reader.Failed(); ++i) {
         const StoredItem item{reader.Int32(), reader.Int32(), reader.Int32()};
         stored.items.push_back(item);
+        if (!IsReachable(item, items[i])) {
+            reader.Fail();
+            break;
+        }
         ItemInfo held;
         held.usesPerItem = items[i].usesPerItem;
         held.remainingUses = item.remainingUses;
@@ -181,6 +194,8 @@ bool GameState::Load(IIOStream& in)
         const SceneInfo& scene = scenes[s];
         StoredScene& record = stored.scenes[static_cast<std::size_t>(s)];
         record.visits = reader.Int32();
+        if (record.visits < 0 || record.visits > maxVisits)
+            reader.Fail();
         record.complete = reader.Flag();
         record.locked = reader.Flag();
         record.hiddenObject = reader.Flag();

@@ -72,6 +72,7 @@ struct ItemInfo {
     std::int32_t remainingUses = 0;
     std::int32_t inventorySlot = 0; // index in the ordered inventory while held
     std::int32_t acquired = 0;      // items ever acquired
+    std::int32_t awardable = 0;     // items all the definition's awards give together
     std::int32_t type = itemInventory;
 
     // held := remaining uses / uses per item, rounded up; an item without uses per

@@ -137,6 +137,7 @@ void GameState::AcquireItem(const ItemPickup& pickup)
 
 void GameState::AddItems(ItemInfo& item, std::int32_t count)
 {
+    count = std::min(count, maxAcquired - item.acquired);
     for (std::int32_t i = 0; i < count; ++i) {
         item.remainingUses += item.usesPerItem;
         ++item.acquired;
@@ -239,7 +240,8 @@ void GameState::SetInteractionOrigin(const WideString& scene, const float origin
 
 void GameState::CountVisit(const WideString& scene)
 {
-    if (SceneInfo* info = FindScene(scene))
+    SceneInfo* info = FindScene(scene);
+    if (info && info->visits < maxVisits)
         ++info->visits;
 }
 

@@ -29,6 +29,12 @@ public:
 
     static constexpr std::int32_t digestSize = 20;
     static constexpr std::int32_t maxSearchHistory = 24;
+    // Most uses per item, items one award gives or one drop consumes, and items of one
+    // name that all the awards of a definition give together.
+    static constexpr std::int32_t maxItemCount = 1000;
+    // Visits of one scene and acquisitions of one item are counted up to here.
+    static constexpr std::int32_t maxVisits = 1000000;
+    static constexpr std::int32_t maxAcquired = 1000000;
 
     bool loaded = false; // a definition with "game/scenes" was read
     std::int32_t chapter = 0;
@@ -37,6 +43,7 @@ public:
     WideString pendingTarget; // the scene a navigation is under way to
     WideString location;      // the last navigation scene entered
     XmlDocument definition;
+    WideString definitionName; // the document's resource name, for load errors
     MemObjPoolFixed<Chapter> chapters;
     MemObjPoolFixed<SceneInfo> scenes; // a scene before the scenes nested in it
     MemObjPoolFixed<HobSearch> hobSearches;
@@ -79,7 +86,8 @@ public:
     void GetInventory(MemPodPool<ItemInfo*>& list);
     void ItemUsed(const WideString& name);
     void AcquireItem(const ItemPickup& pickup);
-    // The items acquired: their uses, and the next inventory slot for one newly held.
+    // The items acquired: their uses, and the next inventory slot for one newly held;
+    // none past maxAcquired.
     void AddItems(ItemInfo& item, std::int32_t count);
     // Appends the inventory awards of the scene and of the scenes it links to that wait
     // to be picked up.
@@ -140,7 +148,8 @@ private:
     void ReadItems();
     void ReadChapters();
     void ReadConditions(XmlNode* element, MemObjPoolFixed<Condition>& list);
-    void ReadAwards(XmlNode* element, MemObjPoolFixed<Condition>& list);
+    // owner names the scene (and interaction) for load errors.
+    void ReadAwards(XmlNode* element, MemObjPoolFixed<Condition>& list, const WideString& owner);
     void ReadInteraction(SceneInfo& scene, XmlNode* element);
     bool IsAvailable(const MemObjPoolFixed<Condition>& requirements) const;
     bool JournalEntryUnlocked(XmlNode* entry) const;

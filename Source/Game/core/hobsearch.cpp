@@ -14,6 +14,9 @@
 #include "Strevan/Resources/itexture.h"
 #include "Strevan/Resources/maskresource.h"
 
+#include <unordered_map>
+#include <vector>
+
 namespace {
 
 // Bytes of an entry: three texts of at least a count each, the name id and held.
@@ -59,6 +62,38 @@ void ResourceName(const IResource* resource, WideString& out)
         NarrowToWide(NarrowString(resource->GetName()), out);
 }
 
+// As play leaves a search: every entry counts the objects of it not yet found, and
+// the objects of one image are found together.
+bool IsConsistent(const MemObjPoolFixed<ItemInfo>& entries, const MemObjPoolFixed<HobSearchObject>& objects)
+{
+    std::vector<std::int32_t> toFind(static_cast<std::size_t>(entries.count), 0);
+    std::unordered_map<std::int32_t, bool> foundByImage;
+    for (std::int32_t i = 0; i < objects.count; ++i) {
+        const HobSearchObject& stored = objects[i];
+        if (!stored.found)
+            ++toFind[static_cast<std::size_t>(stored.entryIndex)];
+        const auto [image, added] = foundByImage.try_emplace(stored.object.imageId, stored.found);
+        if (!added && image->second != stored.found)
+            return false;
+    }
+    for (std::int32_t i = 0; i < entries.count; ++i)
+        if (entries[i].inventorySlot < 0 || entries[i].held != toFind[static_cast<std::size_t>(i)])
+            return false;
+    return true;
+}
+
+// The saved search names the builder's name records and images.
+bool FitsBuilder(const HobSearch& search, const SceneBuilder& builder)
+{
+    for (std::int32_t i = 0; i < search.entries.count; ++i)
+        if (search.entries[i].inventorySlot >= builder.names.count)
+            return false;
+    for (std::int32_t i = 0; i < search.objects.count; ++i)
+        if (search.objects[i].object.imageId < 0 || search.objects[i].object.imageId >= builder.images.count)
+            return false;
+    return true;
+}
+
 void RemoveAt(MemPodPool<Candidate*>& list, std::int32_t i)
 {
     for (std::int32_t j = i + 1; j < list.count; ++j)
@@ -72,6 +107,9 @@ void HobSearch::Initialize(std::int32_t size, SceneBuilder& builder)
 {
     if (size < 1)
         RaiseError("HobSearch::Initialize > Invalid search size.", gameDataSource, 931);
+    // A saved search made for another scene file is chosen afresh.
+    if (initialised && !FitsBuilder(*this, builder))
+        Clear();
     if (initialised) {
         for (std::int32_t i = 0; i < entries.count; ++i) {
             ItemInfo& entry = entries[i];
@@ -264,7 +302,7 @@ bool HobSearch::Load(IIOStream& in)
         if (stored.entryIndex < 0 || stored.entryIndex >= entries.count)
             reader.Fail();
     }
-    if (reader.Failed()) {
+    if (reader.Failed() || !IsConsistent(entries, objects)) {
         Clear();
         return false;
     }

@@ -35,7 +35,8 @@ public:
     // the global generator, keeping the scene's included names and leaving out its
     // excluded ones and, while there are more than enough, the names of its last
     // searches; the chosen names join that history. A search chosen already (or
-    // loaded) only takes its display names from the builder again. Raises for a size
+    // loaded) only takes its display names from the builder again; a loaded one whose
+    // names or images the builder does not have is chosen afresh. Raises for a size
     // below 1.
     void Initialize(std::int32_t size, SceneBuilder& builder);
     // Marks every search object of the object's image found and counts each off its
@@ -54,7 +55,8 @@ public:
     void Clear();
     void Save(IIOStream& out) const;
     // Replaces the search by the stored one. False when the stream ends early, a count
-    // does not fit in it or an object names no entry; the search is then cleared.
+    // does not fit in it, an object names no entry, or the entries' counts and found
+    // flags are not as play leaves them; the search is then cleared.
     bool Load(IIOStream& in);
 
 private:

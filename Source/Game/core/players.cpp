@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 bool ProfileDamaged = false;
 std::uint32_t SaveDamageFound = 0;
@@ -47,9 +48,22 @@ const char16_t* const defaultHighScoreNames[Players::highScoreCount] = {
 constexpr std::int32_t highScoresSize = Players::highScoreCount * HighScoreRow::storedSize;
 constexpr std::int32_t statsSize = gameModeCount * ProfileStats::storedSize;
 
+// Not a number gives silence.
 float ClampVolume(float volume)
 {
-    return volume < 0.0f ? 0.0f : volume > 1.0f ? 1.0f : volume;
+    return volume > 0.0f ? std::min(volume, 1.0f) : 0.0f;
+}
+
+bool IsVolume(float volume)
+{
+    return volume >= 0.0f && volume <= 1.0f;
+}
+
+// Options as the game stores them: volumes clamped, a count of launches.
+bool IsPlausible(const PlayerOptions& options)
+{
+    return options.launchCount >= 0 && IsVolume(options.musicVolume) && IsVolume(options.soundVolume)
+        && IsVolume(options.ambientVolume) && IsVolume(options.voiceVolume);
 }
 
 bool IsSlot(std::int32_t index)
@@ -97,7 +111,8 @@ bool Players::Initialize(bool fullScreen, bool wideScreen)
     defaultOptions.cursorOption = 1;
     defaultOptions.optionFlag5 = 1;
     Load();
-    ++options.launchCount;
+    if (options.launchCount < std::numeric_limits<std::int32_t>::max())
+        ++options.launchCount;
     return true;
 }
 
@@ -113,6 +128,11 @@ void Players::Load()
 
     if (LoadEntry("game", entry, corrupt) && entry.GetSize() == PlayerOptions::storedSize) {
         ReadRecord(bytes(), options);
+        if (!IsPlausible(options)) {
+            options = defaultOptions;
+            GameSave::Instance()->KeepDamagedCopy("game");
+            NoteSaveDamage(saveDamageOptions);
+        }
     } else {
         options = defaultOptions;
         if (corrupt)

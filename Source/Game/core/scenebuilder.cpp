@@ -15,6 +15,7 @@
 #include "Strevan/Resources/rawresource.h"
 #include "Strevan/Resources/resourceloader.h"
 
+#include <cmath>
 #include <string_view>
 
 namespace {
@@ -68,6 +69,30 @@ std::int32_t CountSolidAlpha(const MaskResource& mask)
     return solid;
 }
 
+// Most distance from the origin, depth and scale a scene may place an object at: far
+// beyond any screen, and well inside the integer pixels it is drawn at.
+constexpr float farthestPlacement = 1.0e6f;
+
+// Finite numbers within reach, and an opacity from 0 to 1.
+bool IsPlaceable(const SceneObject& object)
+{
+    const FRect& back = object.backgroundRect;
+    const FRect& front = object.foregroundRect;
+    for (const float value : {object.bakedX, object.bakedY, object.z, object.x, object.y, object.angle, object.scaleW,
+                              object.scaleH, back.x, back.y, back.width, back.height, front.x, front.y, front.width,
+                              front.height})
+        if (!(std::fabs(value) <= farthestPlacement))
+            return false;
+    return object.fade >= 0.0f && object.fade <= 1.0f;
+}
+
+[[noreturn]] void RefuseObject(const char* problem, const WideString& object, const RawResource& file)
+{
+    NarrowString name;
+    WideToNarrow(object, name);
+    ThrowFormatted("Parse Error > %s <%s> in <%s>", problem, name.data, file.GetName());
+}
+
 } // namespace
 
 void SceneBuilder::Load(SceneInfo* newScene)
@@ -119,6 +144,10 @@ void SceneBuilder::Load(SceneInfo* newScene)
     }
     if (placementFile)
         ReadPlacementFile(*placementFile);
+    for (std::int32_t i = 0; i < objects.count; ++i)
+        if (!IsPlaceable(objects[i]))
+            RefuseObject("Placement out of range for", images[objects[i].imageId].name,
+                         placementFile ? *placementFile : *sceneFile);
     MarkNearlyEmptyMasks();
 }
 
@@ -197,6 +226,9 @@ void SceneBuilder::ReadPlacementFile(RawResource& file)
         object.objectIndex = objects.count;
         object.imageId = imageMap.Entry(imageHandle).value;
         object.nameId = nameHandle == -1 ? -1 : nameMap.Entry(nameHandle).value;
+        // Only a hob element names what a search asks for.
+        if ((object.flags & sceneObjectSearchable) && object.nameId == -1)
+            RefuseObject("Searchable object without a hob element", name, file);
         FitToImage(object, targetWidth, targetHeight);
         objects.AddCopy(object);
     }

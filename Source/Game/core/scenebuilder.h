@@ -55,7 +55,9 @@ public:
     SceneBuilder& operator=(const SceneBuilder&) = delete;
 
     // Reads the scene's objects; a null scene only empties the builder. A missing scene
-    // file, one without a "scene" root, or missing resources are no error.
+    // file, one without a "scene" root, or missing resources are no error. An object
+    // placed out of range (not finite, too far, an opacity outside 0..1) or a placement
+    // record marked searchable without a hob element throws, naming the file.
     void Load(SceneInfo* newScene);
 
     // Replaces list by every record in order; returns the count.

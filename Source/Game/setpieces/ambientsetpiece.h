@@ -30,4 +30,11 @@ public:
         if (IsActive())
             emitter.Render();
     }
+
+    // count particles into the group, their start delays spread evenly over spread seconds.
+    void Burst(std::int32_t group, std::int32_t count, float spread)
+    {
+        for (std::int32_t i = 0; i < count; ++i)
+            emitter.AddParticle(group, static_cast<float>(i) / static_cast<float>(count - 1) * spread);
+    }
 };

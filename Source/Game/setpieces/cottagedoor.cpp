@@ -1,18 +1,14 @@
 #include "Game/setpieces/cottagedoor.h"
 
-#include "Engine/Win32/gameprocess.h"
-#include "Game/core/gamestate.h"
-#include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/screensway.h"
+#include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Resources/imageinfo.h"
 
 #include <cmath>
 
 namespace {
-
-bool IsSet(const char16_t* flag) { return GetGameState()->IsEventSet(WideString(flag)); }
 
 // Particles born in a filled square of that side centred on the point.
 void SetSquare(ParticleShader0& shader, const Vector3& centre, float side)
@@ -21,27 +17,17 @@ void SetSquare(ParticleShader0& shader, const Vector3& centre, float side)
     shader.SetCenter(centre.x - side / 2, centre.y - side / 2, centre.z);
 }
 
-// count particles whose start delays spread evenly over spread seconds.
-void Burst(ParticleEmitter& emitter, std::int32_t group, std::int32_t count, float spread)
-{
-    for (std::int32_t i = 0; i < count; ++i)
-        emitter.AddParticle(group, static_cast<float>(i) / static_cast<float>(count - 1) * spread);
-}
-
 } // namespace
 
 void CottageDoor::Setup()
 {
     Stop();
-    if (IsSet(u"CottageEnchantressShown")) {
-        if (!IsSet(u"GardenDoorSmashed"))
-            GetGameState()->SetEvent(WideString(u"GardenDoorSmashed"), true);
+    if (IsFlagSet(u"CottageEnchantressShown")) {
+        SetFlagOnce(u"GardenDoorSmashed");
         return;
     }
-    camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
-                 focal);
     Vector3 door{856, 388, doorDepth};
-    const float scale = camera.UnprojectToWorld(door);
+    const float scale = PlaceCamera(door);
     Vector3 beside{864.56f, 388, doorDepth};
     camera.UnprojectToWorld(beside);
 
@@ -108,28 +94,27 @@ void CottageDoor::Update(float seconds)
     timer += seconds;
     shakeTime += seconds;
     if (state == stateWaiting) {
-        if (timer > 0 && IsSet(u"CottageEnchantressShown")) {
+        if (timer > 0 && IsFlagSet(u"CottageEnchantressShown")) {
             timer = 0;
             state = statePuff;
         }
     } else if (state == statePuff) {
         if (timer > 0) {
-            Burst(emitter, smokeGroup, 6, 0.02f);
+            Burst(smokeGroup, 6, 0.02f);
             state = stateBeforeBurst;
             timer = -1;
             StartShake(0.5f, 0.3f);
         }
     } else if (state == stateBeforeBurst) {
         if (timer > 0) {
-            Burst(emitter, smokeGroup, 18, 0.02f);
-            Burst(emitter, shardGroup, 28, 0.02f);
+            Burst(smokeGroup, 18, 0.02f);
+            Burst(shardGroup, 28, 0.02f);
             state = stateBurst;
             timer = 0;
             StartShake(2, 1);
         }
     } else if (timer > flagDelay) {
-        if (!IsSet(u"GardenDoorSmashed"))
-            GetGameState()->SetEvent(WideString(u"GardenDoorSmashed"), true);
+        SetFlagOnce(u"GardenDoorSmashed");
         if (emitter.GetParticleCount() == 0)
             Stop();
     }
@@ -156,13 +141,4 @@ void CottageDoor::Shake() const
     const float zoomX = k * (0.02f + 0.01f * (1 - std::cos(22 * pi * t)));
     const float zoomY = k * (0.02f + 0.01f * (1 - std::cos(17 * pi * t)));
     ScreenTremor(a * std::sin(25 * pi * t), a * std::sin(22 * pi * t), zoomX, zoomY);
-}
-
-void CottageDoor::Render()
-{
-    if (!IsActive())
-        return;
-    BeginCameraView(camera, farPlane);
-    emitter.Render();
-    EndCameraView();
 }

@@ -5,10 +5,9 @@
 // then "GardenDoorSmashed" is set. The flag already set on entry: nothing is shown, and
 // the door counts as smashed.
 #include "Engine/particleshader.h"
-#include "Game/setpieces/ambientsetpiece.h"
-#include "Strevan/Common/camera.h"
+#include "Game/setpieces/viewedemitterpiece.h"
 
-class CottageDoor : public EmitterSetPiece {
+class CottageDoor : public ViewedEmitterPiece {
 public:
     static constexpr std::int32_t stateWaiting = 0;
     static constexpr std::int32_t statePuff = 1;
@@ -16,21 +15,16 @@ public:
     static constexpr std::int32_t stateBurst = 3;
     static constexpr std::int32_t smokeGroup = 0;
     static constexpr std::int32_t shardGroup = 1;
-    static constexpr float focal = 800;
-    static constexpr float farPlane = 800000;
     static constexpr float doorDepth = 20000; // world units
     static constexpr float flagDelay = 0.1f; // s after the burst
 
     ParticleShader0 smokeShader;
     ParticleShader0 shardShader;
-    Camera camera;
     float shakeTime = 0;
     float shakeDuration = 0;
     float shakeAmplitude = 0;
 
     void Setup();
-    // The emitter through the door's camera.
-    void Render() override;
     void Update(float seconds) override;
 
 private:

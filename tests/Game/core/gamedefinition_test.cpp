@@ -344,6 +344,67 @@ TEST_F(LoadDefinition, MalformedDefinitionsThrowTheirMessage)
     }
 }
 
+// Numbers and awards that play could not carry out are refused while loading, naming
+// the element and the document.
+TEST_F(LoadDefinition, UnplayableDefinitionsNameTheDocumentAndElement)
+{
+    const std::string items = "<key uses=\"1000\"/><coin/>";
+    const struct {
+        std::string scenes;
+        std::string items;
+        const char* message; // %s: the document's name
+    } cases[] = {
+        {"<A type=\"nav\"><interaction name=\"I\" type=\"drop\" item=\"ghost\"/></A>", items,
+         "Parse Error > Drop of an unknown item <ghost> in <A> <interaction name=\"I\">, in <%s>"},
+        {"<A type=\"nav\"><interaction name=\"I\" type=\"drop\" item=\"key\" count=\"1001\"/></A>", items,
+         "Parse Error > Count <1001> out of range in <A> <interaction name=\"I\">, in <%s>"},
+        {"<A type=\"nav\"><interaction name=\"I\" type=\"drop\" item=\"key\" count=\"2147483647\"/></A>", items,
+         "Parse Error > Count <2147483647> out of range in <A> <interaction name=\"I\">, in <%s>"},
+        {"<A type=\"nav\"/>", "<key uses=\"1001\"/>", "Parse Error > Uses <1001> out of range for item <key> in <%s>"},
+        {"<A type=\"nav\"/>", "<key uses=\"-1\"/>", "Parse Error > Uses <-1> out of range for item <key> in <%s>"},
+        {"<A type=\"nav\"><award inventory=\"coin\" count=\"1001\"/></A>", items,
+         "Parse Error > Award of <coin> in <A> passes 1000 in all, in <%s>"},
+        {"<A type=\"nav\"><award inventory=\"coin\" count=\"2147483647\"/></A>", items,
+         "Parse Error > Award of <coin> in <A> passes 1000 in all, in <%s>"},
+        {"<A type=\"nav\"><award inventory=\"coin\" count=\"600\"/><B type=\"nav\"><interaction name=\"I\">"
+         "<award inventory=\"coin\" count=\"401\"/></interaction></B></A>",
+         items, "Parse Error > Award of <coin> in <B> <interaction name=\"I\"> passes 1000 in all, in <%s>"},
+        {"<A type=\"nav\"/><B type=\"nav\"><interaction name=\"I\"><award navigate=\"A\"/><award navigate=\"B\"/>"
+         "</interaction></B>",
+         items, "Parse Error > Second navigate award in <B> <interaction name=\"I\">, in <%s>"},
+        {"<A type=\"nav\"><award navigate=\"A\"/><award event=\"E\" navigate=\"A\"/></A>", items,
+         "Parse Error > Second navigate award in <A>, in <%s>"},
+        {"<A type=\"nav\"><interaction name=\"I\"><award navigate=\"B\"/></interaction><award navigate=\"B\"/></A>"
+         "<B type=\"nav\"/>",
+         items, "Parse Error > Navigate award in <A> <interaction name=\"I\"> and in its scene, in <%s>"},
+    };
+    int mode = 0;
+    for (const auto& c : cases) {
+        GameState fresh;
+        const std::string modeName = "unplayable" + std::to_string(mode++);
+        host.AddDocument(modeName.c_str(), Definition(c.scenes, c.items));
+        const std::string document = "xml_game_" + modeName;
+        std::string expected = c.message;
+        expected.replace(expected.find("%s"), 2, document);
+        try {
+            fresh.LoadDefinition(modeName.c_str());
+            ADD_FAILURE() << "no exception for " << c.scenes;
+        } catch (const Exception& error) {
+            EXPECT_EQ(std::string(error.message), expected) << c.scenes;
+        }
+    }
+
+    // The most that play can carry out loads.
+    GameState most;
+    host.Load(most,
+              Definition("<A type=\"nav\"><award inventory=\"coin\" count=\"999\"/><interaction name=\"I\" type=\"drop\" "
+                         "item=\"key\" count=\"1000\"><award inventory=\"coin\"/><award navigate=\"A\"/></interaction></A>",
+                         items),
+              "most");
+    EXPECT_TRUE(most.IsLoaded());
+    EXPECT_EQ(most.FindItem(WideString(u"coin"))->awardable, 1000);
+}
+
 TEST_F(LoadDefinition, NullSceneElementRaises)
 {
     EXPECT_EXIT(

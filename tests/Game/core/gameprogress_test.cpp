@@ -124,6 +124,7 @@ protected:
         }
         search.objects[0].found = search.objects[0].shown = true;
         search.entries[0].held = 1;
+        search.entries[1].held = 1; // its one object, not found yet
         search.initialised = true;
 
         MemoryStream data(FilePath(""), 0, 0, streamReadable | streamWritable);
@@ -265,6 +266,26 @@ TEST_F(GameStateProgress, OtherDefinitionResetsWithoutDamage)
     ExpectSameBytes(SaveBytes(state), SaveBytes(copy));
 }
 
+// Visits and acquisitions stop counting where Load stops accepting them, so play never
+// saves progress that loads as damaged.
+TEST_F(GameStateProgress, CountsStopWhereLoadingAcceptsThem)
+{
+    SceneInfo& yard = *state.FindScene(WideString(u"Yard"));
+    yard.visits = GameState::maxVisits - 1;
+    state.CountVisit(yard.name);
+    state.CountVisit(yard.name);
+    EXPECT_EQ(yard.visits, GameState::maxVisits);
+    ItemInfo& coin = *state.FindItem(WideString(u"coin"));
+    state.AddItems(coin, GameState::maxAcquired - 1);
+    state.AddItems(coin, 2);
+    EXPECT_EQ(coin.acquired, GameState::maxAcquired);
+    EXPECT_EQ(coin.held, GameState::maxAcquired);
+
+    ASSERT_TRUE(LoadBytes(copy, SaveBytes(state)));
+    EXPECT_EQ(copy.FindScene(WideString(u"Yard"))->visits, GameState::maxVisits);
+    EXPECT_EQ(copy.FindItem(WideString(u"coin"))->acquired, GameState::maxAcquired);
+}
+
 TEST_F(GameStateProgress, DamagedStreamResetsTheState)
 {
     Play();
@@ -289,6 +310,13 @@ TEST_F(GameStateProgress, DamagedStreamResetsTheState)
     const std::size_t history = Find(saved, {1, 0, 0, 0, 14, 0, 0, 0, 'G', 0});
     const std::size_t historyNames = history + 4 + 4 + 28;
     const std::size_t journal = saved.size() - JournalSize(state);
+    // The key (3 uses, one award) was acquired once and used once; the first entry of the
+    // search (texts of 12, 12 and 17 units) has one of its two objects left to find.
+    const std::size_t keyAcquired = keySlot - 8;
+    const std::size_t keyUses = keySlot - 4;
+    const std::size_t yardVisits = keySlot + 4 + 3 * 12;
+    const std::size_t entryNameId = searchEntries + 4 + (4 + 24) + (4 + 24) + (4 + 34);
+    const std::size_t entryHeld = entryNameId + 4;
     const struct {
         std::size_t offset;
         std::int32_t value;
@@ -304,6 +332,16 @@ TEST_F(GameStateProgress, DamagedStreamResetsTheState)
         {history, 1000, "history count"},
         {historyNames, 0x40000000, "history name count"},
         {journal, 0x20000000, "journal count"},
+        {keyAcquired, 0x7FFFFFFF, "key acquired at the largest count"},
+        {keyAcquired, -1, "key acquired below 0"},
+        {keyUses, 4, "key uses beyond the uses of the keys acquired"},
+        {keyUses, 0x7FFFFFFF, "key uses at the largest count"},
+        {keyUses, -1, "key uses below 0"},
+        {yardVisits, 0x7FFFFFFF, "visits at the largest count"},
+        {yardVisits, -1, "visits below 0"},
+        {entryHeld, 0, "a search entry with nothing left while its object is not found"},
+        {entryHeld, 2, "a search entry with more left than its objects"},
+        {entryNameId, -1, "a search entry's name id below 0"},
     };
     for (const auto& edit : edits) {
         Bytes damaged = saved;

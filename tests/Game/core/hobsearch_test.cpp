@@ -38,7 +38,7 @@ HobSearch OneOfEach()
     entry.key.Assign(u"f");
     entry.maskName.Assign(u"");
     entry.inventorySlot = 7;
-    entry.held = 2;
+    entry.held = 0; // its one object is found
     HobSearchObject& stored = *search.objects.Add();
     SceneObject& object = stored.object;
     object.flags = 0x101;
@@ -67,7 +67,7 @@ TEST(HobSearch, SavedLayout)
     Bytes expected = {1, 0, 0, 0,                                                       // entries
                       2, 0, 0, 0, 'b', 0, 'g', 0, 1, 0, 0, 0, 'f', 0, 0, 0, 0, 0}; // texts
     AppendInt32(expected, 7); // name id
-    AppendInt32(expected, 2); // still to find
+    AppendInt32(expected, 0); // still to find
     AppendInt32(expected, 1); // objects
     for (std::uint32_t field : {0x101u, 3u, 4u, 0xFFFFFFFFu,                        // flags, ids
                                 0x3F800000u, 0x40000000u, 0xBF800000u, 0x3F000000u, // baked x, baked y, z, x
@@ -95,7 +95,7 @@ TEST(HobSearch, LoadRestoresTheSavedSearch)
     EXPECT_TRUE(entry.key.Equals(u"f"));
     EXPECT_EQ(entry.maskName.count, 0);
     EXPECT_EQ(entry.inventorySlot, 7);
-    EXPECT_EQ(entry.held, 2);
+    EXPECT_EQ(entry.held, 0);
     EXPECT_EQ(entry.usesPerItem, 1);
     ASSERT_EQ(search.objects.count, 1);
     EXPECT_EQ(search.objects[0].object.foregroundRect.x, -1.0f);
@@ -130,6 +130,18 @@ TEST(HobSearch, DamagedStreamLeavesTheSearchEmpty)
     Bytes noSuchEntry = saved;
     noSuchEntry[34 + 84] = 1; // the object's entry index
     damaged.push_back(noSuchEntry);
+    // Not as play leaves a search: an entry counts its objects not yet found, a name id
+    // is a name record's index, and the objects of one image are found together.
+    Bytes moreToFind = saved;
+    moreToFind[26] = 1;
+    damaged.push_back(moreToFind);
+    Bytes negativeNameId = saved;
+    negativeNameId[25] = 0x80;
+    damaged.push_back(negativeNameId);
+    HobSearch halfFound = OneOfEach();
+    halfFound.objects.AddCopy(halfFound.objects[0])->found = false;
+    halfFound.entries[0].held = 1;
+    damaged.push_back(Saved(halfFound));
     for (const Bytes& bytes : damaged) {
         HobSearch search = OneOfEach();
         EXPECT_FALSE(Loaded(search, bytes)) << bytes.size();

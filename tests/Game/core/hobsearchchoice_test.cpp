@@ -251,6 +251,37 @@ TEST_F(HobSearchTest, ChosenOrLoadedSearchOnlyTakesItsNamesAgain)
     }
 }
 
+// A saved search that names a name record or image the scene file does not have (made
+// for another version of the scene, or damaged) is chosen again instead of raising.
+TEST_F(HobSearchTest, SavedSearchThatDoesNotFitTheSceneIsChosenAfresh)
+{
+    LoadTenObjects();
+    const struct {
+        std::int32_t nameId;
+        std::int32_t imageId;
+        const char* what;
+    } cases[] = {{10, 0, "name id past the ten names"}, {0, 10, "image id past the ten images"}};
+    for (const auto& c : cases) {
+        HobSearch saved;
+        ItemInfo& entry = *saved.entries.Add();
+        entry.inventorySlot = c.nameId;
+        entry.held = 1;
+        HobSearchObject& object = *saved.objects.Add();
+        object.object.imageId = c.imageId;
+        object.object.flags = sceneObjectSearchable;
+        MemoryStream bytes(FilePath(""), 0, 0, streamReadable | streamWritable);
+        saved.Save(bytes);
+        bytes.Seek(0, seekFromStart);
+        ASSERT_TRUE(search.Load(bytes)) << c.what;
+
+        search.Initialize(3, host.builder);
+        EXPECT_TRUE(search.initialised) << c.what;
+        EXPECT_EQ(search.entries.count, 3) << c.what;
+        for (std::int32_t i = 0; i < search.entries.count; ++i)
+            EXPECT_EQ(Narrow(search.GetEntry(i)->singular).substr(0, 1), "N") << c.what;
+    }
+}
+
 TEST_F(HobSearchTest, NothingToSearchForLeavesItNotInitialised)
 {
     host.AddSceneFile(R"(<mob name="wall"/><hob name="cup" singular="Obj_Cup"/>)");

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,12 +68,12 @@ std::string SlotEntry(const PlayerProfile& profile)
     return bytes + std::string(reinterpret_cast<const char*>(profile.progress.data), profile.progress.count);
 }
 
-std::string OptionsEntry(std::int32_t profileIndex, float musicVolume)
+std::string OptionsEntry(std::int32_t profileIndex, float musicVolume, std::int32_t launchCount = 41)
 {
     PlayerOptions options = {};
     options.profileIndex = profileIndex;
     options.musicVolume = musicVolume;
-    options.launchCount = 41;
+    options.launchCount = launchCount;
     std::string bytes(PlayerOptions::storedSize, '\0');
     WriteRecord(options, reinterpret_cast<std::uint8_t*>(bytes.data()));
     return bytes;
@@ -263,6 +264,41 @@ TEST_F(PlayersTest, LoadFallsBackEntryByEntry)
         EXPECT_FALSE(EventSet(0)) << "the states are reset";
         EXPECT_EQ(ProfileDamaged, c.damaged);
     }
+}
+
+// Options the game could not have stored are damage: the defaults are used and the
+// stored entry is kept aside.
+TEST_F(PlayersTest, ImplausibleOptionsAreKeptAsideAsDamage)
+{
+    const struct {
+        std::string options;
+        const char* what;
+    } cases[] = {
+        {OptionsEntry(0, std::numeric_limits<float>::quiet_NaN()), "a volume that is not a number"},
+        {OptionsEntry(0, 1.5f), "a volume above 1"},
+        {OptionsEntry(0, -0.25f), "a volume below 0"},
+        {OptionsEntry(0, 0.5f, -1), "a launch count below 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmptyFolder();
+        OpenStore();
+        ForgetDamage();
+        Put("game", c.options);
+        Players& p = Start();
+        EXPECT_EQ(p.GetMusicVolume(), 1.0f);
+        EXPECT_EQ(p.options.launchCount, 1);
+        EXPECT_NE(SaveDamageFound & saveDamageOptions, 0u);
+        EXPECT_EQ(KeptAside("game"), c.options);
+    }
+}
+
+TEST_F(PlayersTest, LaunchCountStopsAtItsLargest)
+{
+    Put("game", OptionsEntry(0, 0.5f, std::numeric_limits<std::int32_t>::max()));
+    Players& p = Start();
+    EXPECT_EQ(p.options.launchCount, std::numeric_limits<std::int32_t>::max());
+    EXPECT_FALSE(ProfileDamaged);
 }
 
 TEST_F(PlayersTest, ProfileEntriesAreCheckedSlotBySlot)
@@ -803,6 +839,8 @@ TEST_F(PlayersTest, VolumesAreClampedAndOptionsFollowTheStartUpChoice)
     p.SetAmbientVolume(0.75f);
     p.SetVoiceVolume(2.0f);
     EXPECT_EQ(p.GetMusicVolume(), 0.0f);
+    p.SetMusicVolume(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(p.GetMusicVolume(), 0.0f) << "not a number is silence";
     EXPECT_EQ(p.GetSoundVolume(), 1.0f);
     EXPECT_EQ(p.GetAmbientVolume(), 0.75f);
     EXPECT_EQ(p.GetVoiceVolume(), 1.0f);

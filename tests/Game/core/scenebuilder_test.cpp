@@ -1,12 +1,14 @@
 // Scene files and placement files read into object records, with the pictures and
 // masks of each object found among the loaded resources.
 #include "Game/core/scenebuilder.h"
+#include "Strevan/Common/exception.h"
 #include "scenefixture.h"
 #include "support/raisefilter.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace {
@@ -267,6 +269,63 @@ TEST_F(SceneBuilderTest, DamagedPlacementFileEndsAtTheRecordThatDoesNotFit)
     cut.AddBytes("search1.objects", good + good.substr(0, good.size() - 1));
     cut.Load();
     EXPECT_EQ(cut.builder.objects.count, 1);
+}
+
+// An object that could not be drawn (a number that is not finite, too far, an opacity
+// outside 0..1) or a placement record marked searchable without a hob element is
+// refused while loading, naming the object and the file.
+TEST_F(SceneBuilderTest, UnplaceableObjectsAreRefusedNamingTheFile)
+{
+    SceneObject nanY;
+    nanY.y = std::numeric_limits<float>::quiet_NaN();
+    SceneObject negativeFade;
+    negativeFade.fade = -0.5f;
+    SceneObject searchable;
+    searchable.flags = sceneObjectSearchable;
+    const struct {
+        std::string objects;
+        const char16_t* placed; // a placement record of this name, or none
+        SceneObject record;
+        const char* message;
+    } cases[] = {
+        {R"(<hob name="cup" singular="Obj_Cup" fade="nan"/>)", nullptr, {},
+         "Parse Error > Placement out of range for <cup> in <search1.scene_xml>"},
+        {R"(<mob name="wall" fade="1.01"/>)", nullptr, {},
+         "Parse Error > Placement out of range for <wall> in <search1.scene_xml>"},
+        {R"(<mob name="wall" y="1e30"/>)", nullptr, {},
+         "Parse Error > Placement out of range for <wall> in <search1.scene_xml>"},
+        {R"(<mob name="wall" x="-inf"/>)", nullptr, {},
+         "Parse Error > Placement out of range for <wall> in <search1.scene_xml>"},
+        {R"(<mob name="wall" scaleW="2e6"/>)", nullptr, {},
+         "Parse Error > Placement out of range for <wall> in <search1.scene_xml>"},
+        {R"(<mob name="wall"/>)", u"wall", searchable,
+         "Parse Error > Searchable object without a hob element <wall> in <search1.objects>"},
+        {R"(<hob name="cup" singular="Obj_Cup"/>)", u"cup", nanY,
+         "Parse Error > Placement out of range for <cup> in <search1.objects>"},
+        {R"(<hob name="cup" singular="Obj_Cup"/>)", u"cup", negativeFade,
+         "Parse Error > Placement out of range for <cup> in <search1.objects>"},
+    };
+    for (const auto& c : cases) {
+        SceneHost scene;
+        scene.AddSceneFile(c.objects);
+        if (c.placed) {
+            MemoryStream file(FilePath(""), 0, 0, streamReadable | streamWritable);
+            AppendPlacement(file, c.placed, -1, -1, c.record);
+            scene.AddBytes("search1.objects", Contents(file));
+        }
+        try {
+            scene.Load();
+            ADD_FAILURE() << "no error for " << c.objects;
+        } catch (const Exception& error) {
+            EXPECT_STREQ(error.message, c.message) << c.objects;
+        }
+    }
+
+    // The edges of what can be placed load.
+    SceneHost edges;
+    edges.AddSceneFile(R"(<mob name="wall" x="-1e6" y="1e6" fade="0"/><mob name="sky" fade="1" scaleH="-1e6"/>)");
+    edges.Load();
+    EXPECT_EQ(edges.builder.objects.count, 2);
 }
 
 TEST_F(SceneBuilderTest, FindObjects)

@@ -1,10 +1,13 @@
 #include "Game/puzzles/cauldronpuzzle.h"
 
 #include "Game/core/gamestate.h"
+#include "Strevan/Common/rngtwister.h"
 #include "puzzleharness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -25,6 +28,92 @@ const Vector3 spots[CauldronPuzzle::elementCount] = {
 };
 constexpr int outsideX = 120;
 constexpr int outsideY = 120;
+
+// A player stirring with the pointer alone, looking at the drops: one drop outside its
+// colour's biggest clump at a time, the nearest first, is pushed from behind toward that
+// clump's middle, less as it nears; the pointer waits beyond the rim while the drop runs
+// on by itself. A drop that will not join in a few seconds is left for another.
+class Stirrer {
+public:
+    static constexpr int restX = 1150;
+    static constexpr int restY = 340;
+
+    Vector3 Aim(const CauldronPuzzle& cauldron, float seconds)
+    {
+        tried_ += seconds;
+        if (tried_ > patience || !IsStraggler(cauldron, group_, drop_))
+            Choose(cauldron);
+        if (group_ < 0)
+            return Vector3{restX, restY, 0};
+        const Blob& drop = cauldron.groups[group_].blobs[drop_];
+        const Vector3 way = MainClumpMiddle(cauldron.groups[group_]) - drop.position;
+        const float distance = Length(way);
+        const Vector3 wanted = way * (std::min(topSpeed, 3 * distance) / distance) - drop.velocity;
+        if (Length(wanted) < slack)
+            return Vector3{restX, restY, 0};
+        return drop.position - wanted * (behind / Length(wanted));
+    }
+
+private:
+    static constexpr float patience = 4;
+    static constexpr float topSpeed = 250;
+    static constexpr float slack = 30;
+    static constexpr float behind = 20;
+
+    int group_ = -1;
+    int drop_ = -1;
+    float tried_ = 0;
+
+    static int MainClump(const Blobs& group)
+    {
+        int best = 0;
+        for (int i = 0; i < group.blobs.count; ++i)
+            if (group.blobs[i].clumpCount > group.blobs[best].clumpCount)
+                best = i;
+        return group.blobs[best].clumpNumber;
+    }
+    static Vector3 MainClumpMiddle(const Blobs& group)
+    {
+        const int clump = MainClump(group);
+        Vector3 sum{0, 0, 0};
+        int n = 0;
+        for (int i = 0; i < group.blobs.count; ++i)
+            if (group.blobs[i].clumpNumber == clump) {
+                sum += group.blobs[i].position;
+                ++n;
+            }
+        return sum * (1.0f / static_cast<float>(n));
+    }
+    static bool IsStraggler(const CauldronPuzzle& cauldron, int group, int drop)
+    {
+        return group >= 0 && cauldron.groups[group].blobs[drop].clumpNumber != MainClump(cauldron.groups[group]);
+    }
+    void Choose(const CauldronPuzzle& cauldron)
+    {
+        const int lastGroup = group_;
+        const int lastDrop = drop_;
+        group_ = drop_ = -1;
+        tried_ = 0;
+        float nearest = 0;
+        for (int g = 0; g < cauldron.groups.count; ++g) {
+            const Vector3 middle = MainClumpMiddle(cauldron.groups[g]);
+            for (int i = 0; i < cauldron.groups[g].blobs.count; ++i) {
+                if (!IsStraggler(cauldron, g, i) || (g == lastGroup && i == lastDrop))
+                    continue;
+                const float distance = Length(cauldron.groups[g].blobs[i].position - middle);
+                if (group_ < 0 || distance < nearest) {
+                    group_ = g;
+                    drop_ = i;
+                    nearest = distance;
+                }
+            }
+        }
+        if (group_ < 0 && IsStraggler(cauldron, lastGroup, lastDrop)) {
+            group_ = lastGroup;
+            drop_ = lastDrop;
+        }
+    }
+};
 
 // The cauldron in the room, its art and sounds loaded.
 class CauldronPuzzleTest : public PuzzleHarness {
@@ -168,6 +257,33 @@ TEST_F(CauldronPuzzleTest, GatheringEveryColourBoilsTheCauldronDry)
     Wait(1.8f);
     EXPECT_TRUE(cauldron.IsSolved());
 }
+
+// Every colour gathered by the pointer alone on the real physics, for several deals of
+// the drops: the puzzle boils and counts as played.
+class CauldronPuzzleStirTest : public CauldronPuzzleTest, public testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(CauldronPuzzleStirTest, ThePointerAloneGathersEveryColour)
+{
+    globalRng.Seed(GetParam());
+    DropElements(5);
+    EnterPuzzle();
+    MoveTo(Stirrer::restX, Stirrer::restY);
+    frameLength = 6 * frameSeconds;
+    CauldronPuzzle& cauldron = Cauldron();
+    ASSERT_EQ(cauldron.state, 1);
+    Stirrer stirrer;
+    float seconds = 0;
+    for (; seconds < 60 && cauldron.state == 1; seconds += frameLength) {
+        const Vector3 aim = stirrer.Aim(cauldron, frameLength);
+        MoveTo(static_cast<int>(aim.x), static_cast<int>(aim.y));
+    }
+    MoveTo(Stirrer::restX, Stirrer::restY);
+    EXPECT_EQ(cauldron.state, 3) << "gathered " << cauldron.CountGathered();
+    EXPECT_TRUE(cauldron.WasSolvedByPlay());
+    EXPECT_TRUE(Interaction(u"Cauldron", u"Puzzle").done);
+}
+
+INSTANTIATE_TEST_SUITE_P(Deals, CauldronPuzzleStirTest, testing::Values(1u, 2u, 3u));
 
 TEST_F(CauldronPuzzleTest, SkipBoilsWithTheDropsAsTheyAre)
 {

@@ -35,6 +35,7 @@ protected:
     WideString puzzlePath;
     std::vector<std::string> started; // sounds that started on the effects channels, in order
     std::vector<RecordingShaderManager::Draw> draws; // of the last frame
+    float frameLength = frameSeconds; // longer frames speed a wait, as the driver's pace does
 
     PuzzleHarness()
     {
@@ -69,10 +70,11 @@ protected:
         host.SceneEnter();
     }
 
-    // Frames, 1/60 s each, with the pointer and buttons as they are.
+    // Frames of the frame length (1/60 s unless paced), with the pointer and buttons as
+    // they are.
     void Wait(float seconds)
     {
-        const auto frames = static_cast<int>(std::lround(seconds / frameSeconds));
+        const auto frames = static_cast<int>(std::lround(seconds / frameLength));
         for (int i = 0; i < frames; ++i)
             Step();
     }
@@ -227,7 +229,7 @@ private:
         mouse.axes[MouseDevice::axisY] = pointerY;
         std::copy(std::begin(buttons), std::end(buttons), std::begin(mouse.buttons));
         mouse.cursorSet = false;
-        frame.deltaTicks = std::llround(frameSeconds / frame.secondsPerTick);
+        frame.deltaTicks = std::llround(frameLength / frame.secondsPerTick);
         shader.LockVertexBuffers();
         host.HandleInput();
         host.Update(frame);
@@ -235,7 +237,7 @@ private:
         host.Render();
         draws = shader.draws;
         shader.Flush();
-        sound.Step(frameSeconds);
+        sound.Step(frameLength);
         keyboard.NextFrame();
         LogStartedSounds();
     }

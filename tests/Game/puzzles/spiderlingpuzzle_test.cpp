@@ -1,11 +1,14 @@
 #include "Game/puzzles/spiderlingpuzzle.h"
 
 #include "Game/puzzles/puzzletables.h"
+#include "Strevan/Common/rngtwister.h"
 #include "puzzleharness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -14,6 +17,79 @@ constexpr const char* galleryInteractions =
     "<interaction name=\"LoadGun\" type=\"click\" level=\"0\"><zone x=\"1100\" y=\"500\" width=\"100\" height=\"100\"/>"
     "</interaction>"
     "<interaction name=\"Puzzle\" type=\"custom\" level=\"1\"/>";
+
+// A player at the gun, watching the spiderlings hanging in sight: it fires where a shot
+// takes the most of them, once a shot there takes enough for the shots left to clear
+// the round and leaves no more threads apart than shots to take them.
+class Gunner {
+public:
+    // Where to fire in this frame, if anywhere.
+    std::optional<Vector3> Aim(const SpiderlingPuzzle& gallery) const
+    {
+        std::vector<const SpiderlingPuzzleItem*> alive;
+        for (int i = 0; i < gallery.spiderlings.count; ++i)
+            if (gallery.spiderlings[i].state == SpiderlingPuzzleItem::alive)
+                alive.push_back(&gallery.spiderlings[i]);
+        const int shots = gallery.shotsLeft;
+        if (alive.empty() || shots <= 0)
+            return std::nullopt;
+        const int enough = (static_cast<int>(alive.size()) + shots - 1) / shots;
+        std::optional<Vector3> best;
+        std::size_t most = 0;
+        for (const Vector3& point : Candidates(alive)) {
+            if (!OnScreen(point))
+                continue;
+            std::vector<float> left;
+            for (const SpiderlingPuzzleItem* s : alive)
+                if (!InReach(*s, point))
+                    left.push_back(s->hangPoint.x);
+            const std::size_t taken = alive.size() - left.size();
+            if (taken > most && static_cast<int>(taken) >= enough && ThreadGroups(left) <= shots - 1) {
+                most = taken;
+                best = point;
+            }
+        }
+        return best;
+    }
+
+private:
+    static constexpr float reach = 97; // the pointer falls on whole pixels
+
+    static bool InReach(const SpiderlingPuzzleItem& s, const Vector3& point)
+    {
+        return s.timer > 0 && Length(s.BodyCentre() - point) <= reach;
+    }
+    // On the screen above the panel band (from y 624), where a shot is fired.
+    static bool OnScreen(const Vector3& p) { return p.x >= 0 && p.x < 1280 && p.y >= 0 && p.y < 620; }
+    // Each spiderling in sight, the middle of each pair and of each three.
+    static std::vector<Vector3> Candidates(const std::vector<const SpiderlingPuzzleItem*>& alive)
+    {
+        std::vector<Vector3> t;
+        for (const SpiderlingPuzzleItem* s : alive)
+            if (s->timer > 0 && OnScreen(s->BodyCentre()))
+                t.push_back(s->BodyCentre());
+        std::vector<Vector3> points = t;
+        for (std::size_t i = 0; i < t.size(); ++i)
+            for (std::size_t j = i + 1; j < t.size(); ++j) {
+                points.push_back((t[i] + t[j]) * 0.5f);
+                for (std::size_t k = j + 1; k < t.size(); ++k)
+                    points.push_back((t[i] + t[j] + t[k]) * (1.0f / 3));
+            }
+        return points;
+    }
+    // How many shots' widths the threads' tops need at least, side by side.
+    static int ThreadGroups(std::vector<float> tops)
+    {
+        std::sort(tops.begin(), tops.end());
+        int groups = 0;
+        for (std::size_t i = 0; i < tops.size(); ++groups) {
+            const float first = tops[i];
+            while (i < tops.size() && tops[i] - first <= 2 * reach)
+                ++i;
+        }
+        return groups;
+    }
+};
 
 class SpiderlingPuzzleTest : public PuzzleHarness {
 protected:
@@ -175,39 +251,40 @@ TEST_F(SpiderlingPuzzleTest, TheLastShotReloadsOnceTheBurstsEndAndTheShotOnesDro
     EXPECT_EQ(Started("sfx.gunreload"), reloads + 3);
 }
 
-// Each round's spiderlings, once dropped in, are gathered still round one point, and the
-// harness fires there as soon as a shot is ready: one shot clears a round.
-TEST_F(SpiderlingPuzzleTest, ClearingTheFourRoundsSolvesIt)
+// Aimed and fired by the pointer alone at the spiderlings as they drop and swing: the
+// four rounds come with their spiderlings, each is cleared with the gun's three shots,
+// and the puzzle counts as played.
+TEST_F(SpiderlingPuzzleTest, ThePointerAloneClearsTheFourRounds)
 {
+    globalRng.Seed(7);
     Aiming();
-    std::vector<int> rounds;
-    int lastRound = -1;
-    for (int frame = 0; frame < 60 * 60 && Gallery().state < 4; ++frame) {
-        if (Gallery().currentRound != lastRound && CountIn(SpiderlingPuzzleItem::alive) > 0) {
-            lastRound = Gallery().currentRound;
-            rounds.push_back(CountIn(SpiderlingPuzzleItem::alive));
-        }
-        bool dropped = CountIn(SpiderlingPuzzleItem::alive) > 0;
-        for (int i = 0; i < SpiderlingPuzzle::spiderlingCount; ++i)
-            if (Spiderling(i).state == SpiderlingPuzzleItem::alive) {
-                dropped = dropped && Spiderling(i).timer > 4;
-                HangStill(i, 600 + 10.0f * static_cast<float>(i), 300);
-            }
-        if (Gallery().state == 2 && Gallery().shotsLeft > 0 && dropped)
-            Click(670, 300);
+    SpiderlingPuzzle& gallery = Gallery();
+    const Gunner gunner;
+    frameLength = 3 * frameSeconds;
+    std::vector<int> rounds{CountIn(SpiderlingPuzzleItem::alive)};
+    int reloads = 0;
+    for (int frame = 0; frame < 20 * 60 && gallery.state < 4; ++frame) {
+        const int round = gallery.currentRound;
+        const int was = gallery.state;
+        const std::optional<Vector3> aim = gallery.state == 2 ? gunner.Aim(gallery) : std::nullopt;
+        if (aim)
+            Click(static_cast<int>(std::lround(aim->x)), static_cast<int>(std::lround(aim->y)));
         else
-            Wait(frameSeconds);
+            Wait(frameLength);
+        reloads += was == 2 && gallery.state == 3 && gallery.currentRound == round ? 1 : 0;
+        if (gallery.state == 3 && gallery.currentRound == static_cast<int>(rounds.size()))
+            rounds.push_back(CountIn(SpiderlingPuzzleItem::alive));
     }
+    ASSERT_GE(gallery.state, 4) << "round " << gallery.currentRound;
     EXPECT_EQ(rounds, (std::vector<int>{4, 6, 6, 7}));
-    ASSERT_GE(Gallery().state, 4) << "round " << Gallery().currentRound << " alive " << CountIn(0) << " hit " << CountIn(1) << " shots " << Gallery().shotsLeft;
-    Wait(frameSeconds);
-    EXPECT_EQ(Gallery().state, 5);
-    EXPECT_TRUE(Gallery().WasSolvedByPlay());
-    EXPECT_EQ(CountIn(SpiderlingPuzzleItem::alive), 0);
+    EXPECT_EQ(reloads, 0) << "every round cleared with the gun's three shots";
+    EXPECT_TRUE(gallery.WasSolvedByPlay());
+    Wait(frameLength);
+    EXPECT_EQ(gallery.state, 5);
     EXPECT_TRUE(Interaction(u"puzzle_spiderlings", u"Puzzle").done);
     EXPECT_FALSE(host.panel.IsSkipMeterActive());
     Wait(1.05f);
-    EXPECT_EQ(Gallery().state, 10);
+    EXPECT_EQ(gallery.state, 10);
 }
 
 TEST_F(SpiderlingPuzzleTest, SkipBeforeTheGunIsLoadedPopsThemAll)

@@ -119,6 +119,36 @@ TEST_F(SceneAmbientEffectsTest, FoyerWebBlastStartsOnceAndMarksTheWebGone)
     ambient.Update(0.05f);
     EXPECT_TRUE(state.IsEventSet(WideString(u"FoyerWebDestroyed")));
     EXPECT_EQ(ambient.foyerWebBlast.GetDepth(), 20);
+    EXPECT_TRUE(Lists(ambient.mainEffects, &ambient.foyerWebBlast));
+    ambient.Update(0.05f);
+    EXPECT_GT(ambient.foyerWebBlast.emitter.GetParticleCount(), 0) << "the blast is under way";
+    sceneLayers.Clear();
+    SetUpHere();
+    ambient.Update(0.05f);
+    EXPECT_FALSE(ambient.foyerWebBlast.IsActive()) << "once in a game";
+}
+
+// The courtyard places three eggs from a pool of four, which every set-up makes afresh.
+TEST_F(SceneAmbientEffectsTest, EggsOfAPlaceNeverExhaustThePool)
+{
+    LoadScene("Game/Nav/Courtyard");
+    state.SetEvent(WideString(u"PhoenixWandAcquired"), true);
+    for (int entry = 0; entry < 3; ++entry) {
+        SCOPED_TRACE(entry);
+        sceneLayers.Clear();
+        SetUpHere();
+        std::int32_t placed = 0;
+        for (std::int32_t i = 0; i < ambient.phoenixEggs.elements.count; ++i) {
+            PhoenixEgg& egg = *ambient.phoenixEggs.elements[i];
+            if (!egg.IsActive())
+                continue;
+            ++placed;
+            EXPECT_EQ(egg.GetDepth(), 100);
+            EXPECT_TRUE(Lists(ambient.mainEffects, &egg));
+        }
+        EXPECT_EQ(placed, 3);
+        ambient.Update(0.05f);
+    }
 }
 
 TEST_F(SceneAmbientEffectsTest, CourtyardMembraneFadesWithinAFifthOfASecond)

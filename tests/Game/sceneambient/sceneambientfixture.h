@@ -61,7 +61,8 @@ protected:
         u"GateOpen", u"GateShut", u"FoyerWebBlast", u"FoyerWebDestroyed", u"CourtyardVarrokFreed",
         u"CellarPuzzleSolved", u"CellarBats", u"Round2", u"WillowVinesRemoved", u"BlacksmithPuzzleSolved",
         u"FountainAngelRestored", u"AngelVinesRemoved", u"CaveVarrokFreed", u"DiningFireLit", u"KegSmash1",
-        u"ForestFogCleared", u"MysteryMeatDropped", u"KillSpiderlings", u"SpiderlingPuzzleSolved"};
+        u"ForestFogCleared", u"MysteryMeatDropped", u"KillSpiderlings", u"SpiderlingPuzzleSolved",
+        u"PhoenixWandAcquired", u"AtlantisCandle1", u"AtlantisCandle2", u"OwlFlight"};
 
     // Every picture the effects and the table name, so that each effect is armed and draws.
     void AddEveryPicture()
@@ -73,7 +74,10 @@ protected:
               "nav.chain2", "nav.chain3", "nav.chain4", "nav.chain5", "nav.chain6", "nav.chandelier", "nav.crow_anim",
               "nav.eyeblink", "nav.foliage1", "nav.foliage2", "nav.hay1", "nav.hay2", "nav.lantern1", "nav.lantern2",
               "nav.lightmap", "nav.sign", "nav.swing", "nav.tree1", "nav.tree2", "nav.tree_anim", "nav.vines2",
-              "nav.woodshards"})
+              "nav.woodshards", "nav.shadow", "nav.spider", "lampglow", "fire3", "star6", "star11", "soot", "rain",
+              "nav.painting", "nav.pitmask", "nav.stone", "nav.sword", "nav.hedgebits", "nav.owlanim", "nav.owlcruft",
+              "nav.mirrormask", "nav.varrokghost", "nav.princeghost", "nav.key", "nav.phoenixegg1", "nav.phoenixegg2",
+              "nav.egg", "nav.egg1", "nav.egg2", "nav.egg3"})
             AddGrid(name, 256, 256);
         AddMask("nav.mask.statueroots", 2, 1, {255, 0});
     }

@@ -2,6 +2,8 @@
 // at its focal length, near divisor 100 and its far plane.
 #include "Game/core/screenmapping.h"
 #include "Game/setpieces/cottagedoor.h"
+#include "Game/setpieces/hedgetrim.h"
+#include "Game/setpieces/kegexplosion.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +19,9 @@ class SetScreenProjectionTest : public SetPieceFixture {
 protected:
     SetScreenProjectionTest()
     {
-        for (const char* name : {"cloud4", "nav.woodshards"})
+        for (const char* name : {"cloud4", "nav.woodshards", "soot", "nav.hedgebits", "snow"})
             AddTexture(name, 128, 128);
-        LoadWithFlags("", {"CottageEnchantressShown", "GardenDoorSmashed"});
+        LoadWithFlags("", {"CottageEnchantressShown", "GardenDoorSmashed", "RoseHedgeTrimmed", "KegSmash1"});
     }
 };
 
@@ -40,6 +42,22 @@ TEST_F(SetScreenProjectionTest, EveryThreeDimensionalPieceDrawsThroughItsOwnProj
              door->Setup();
              GetGameState()->SetEvent(WideString(u"CottageEnchantressShown"), true);
              return door;
+         }},
+        {"HedgeTrim", 800, 800000,
+         [](SetPieceFixture&) {
+             auto hedge = std::make_unique<HedgeTrim>();
+             const Vector3 point{715, 455, 16000};
+             hedge->Setup(&point, 60);
+             GetGameState()->SetEvent(WideString(u"RoseHedgeTrimmed"), true);
+             return hedge;
+         }},
+        {"KegExplosion", 800, 800000,
+         [](SetPieceFixture&) {
+             auto keg = std::make_unique<KegExplosion>();
+             const Vector3 point{870, 510, 14000};
+             keg->Setup(&point, 50);
+             GetGameState()->SetEvent(WideString(u"KegSmash1"), true);
+             return keg;
          }},
     };
     for (const ViewRow& row : rows) {

@@ -44,6 +44,18 @@ protected:
         return false;
     }
 
+    // Seconds the named sound has played on its channel: negative while it waits for its
+    // start delay; 0 when it is not playing.
+    float StartTime(const std::string& name) const
+    {
+        for (int channel = 0; channel < sound.sound.ChannelCount(); ++channel) {
+            const SoundSample* sample = sound.sound.GetChannelSample(channel);
+            if (sound.sound.IsChannelPlaying(channel) && sample && sample->GetName() == name)
+                return sound.sound.GetChannelTime(channel);
+        }
+        return 0;
+    }
+
     // One frame of the piece as its effect manager runs it, the sounds moving on with it.
     void Step(IEffect& piece, float seconds = EffectDriver::frameSeconds)
     {

@@ -1,0 +1,40 @@
+#include "Game/setpieces/foyerwebblast.h"
+
+#include "Game/setpieces/support/setpiecefixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FoyerWebBlastTest : public SetPieceFixture {
+protected:
+    FoyerWebBlast piece;
+
+    FoyerWebBlastTest()
+    {
+        AddTexture("clouds", 1024, 512);
+        LoadWithFlags("", {});
+    }
+};
+
+TEST_F(FoyerWebBlastTest, SparksAndThirtyCloudsAfterTheDelayThenItEnds)
+{
+    const Vector3 web{640, 420, 0};
+    piece.Start(&web, 2.1f, 0.125f);
+    Step(piece, 0.05f);
+    Step(piece, 0.05f);
+    EXPECT_EQ(piece.emitter.GetParticleCount(), 0) << "waiting out the delay";
+    Step(piece, 0.05f);
+    EXPECT_EQ(piece.emitter.GetParticleCount(), 30);
+    EXPECT_GE(piece.sparks.GetLiveCount(), 10);
+    EXPECT_FLOAT_EQ(piece.cloudShader.width, 2 * 70 * 2.1f);
+    int frames = 0;
+    while (piece.IsActive() && frames < 300) {
+        Step(piece);
+        ++frames;
+    }
+    EXPECT_FALSE(piece.IsActive());
+    EXPECT_LE(frames, 165) << "the last cloud dies within 2.67 s";
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include "Game/setpieces/hedgetrim.h"
+
+#include "Game/setpieces/support/setpiecefixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HedgeTrimTest : public SetPieceFixture {
+protected:
+    HedgeTrim piece;
+    const Vector3 hedge{715, 455, 16000};
+
+    HedgeTrimTest()
+    {
+        AddTexture("soot", 64, 64);
+        AddTexture("nav.hedgebits", 128, 128);
+        AddSound("sfx.robotcutroses", 1);
+        LoadWithFlags("", {"RoseHedgeTrimmed", "ButlerRestored", "RoseNicheExposed"});
+    }
+
+    std::int32_t Soot() const { return piece.emitter.GetGroupParticleCount(HedgeTrim::sootGroup); }
+    std::int32_t Bits() const { return piece.emitter.GetGroupParticleCount(HedgeTrim::bitsGroup); }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Step(piece);
+    }
+};
+
+TEST_F(HedgeTrimTest, TheHedgeLiesAtItsPointDeepInTheView)
+{
+    piece.Setup(&hedge, 60);
+    // k = 16000 / 800 = 20: the world point (1500, 1420, 16000), radius 1200.
+    EXPECT_FLOAT_EQ(piece.firstShader.centre.x, 1500 - 1200);
+    EXPECT_FLOAT_EQ(piece.firstShader.centre.y, 1420 - 1200);
+    EXPECT_FLOAT_EQ(piece.firstShader.centre.z, 16000);
+    EXPECT_FLOAT_EQ(piece.firstShader.width, 2400);
+    // The soot grows to 2 s early in its life: s = 0.75 k before the first trim, 1.15 k after.
+    EXPECT_FLOAT_EQ(piece.firstShader.sizeCurve[1].value, 2 * 0.75f * 20);
+    SetFlag(u"RoseHedgeTrimmed");
+    piece.Setup(&hedge, 60);
+    EXPECT_FLOAT_EQ(piece.firstShader.sizeCurve[1].value, 2 * 1.15f * 20);
+}
+
+TEST_F(HedgeTrimTest, ASmallTrimThenTheRobotsLongCutExposesTheNiche)
+{
+    piece.Setup(&hedge, 60);
+    Frames(2);
+    SetFlag(u"RoseHedgeTrimmed");
+    Frames(2);
+    EXPECT_EQ(Soot(), 24);
+    EXPECT_EQ(Bits(), 32);
+    EXPECT_FALSE(Playing("sfx.robotcutroses"));
+    Frames(1);
+    EXPECT_EQ(piece.state, HedgeTrim::stateWaiting) << "waits for the second step";
+
+    Frames(150);
+    EXPECT_EQ(piece.emitter.GetParticleCount(), 0);
+    SetFlag(u"ButlerRestored");
+    Frames(1);
+    EXPECT_NEAR(StartTime("sfx.robotcutroses"), -0.5f, 1.5f / 60) << "0.5 s after the flag";
+    Frames(1);
+    EXPECT_EQ(Soot(), 180);
+    EXPECT_EQ(Bits(), 180);
+    int frames = 0;
+    while (!IsFlagSet(u"RoseNicheExposed") && frames < 600) {
+        ASSERT_TRUE(piece.IsActive());
+        Step(piece);
+        ++frames;
+    }
+    EXPECT_EQ(piece.emitter.GetParticleCount(), 0) << "once the last particle has died";
+    EXPECT_GT(frames, 3 * 60);
+    EXPECT_FALSE(piece.IsActive());
+}
+
+TEST_F(HedgeTrimTest, BothStepsAtOnceGiveOnlyTheBigBurst)
+{
+    piece.Setup(&hedge, 60);
+    Frames(1);
+    SetFlag(u"RoseHedgeTrimmed");
+    SetFlag(u"ButlerRestored");
+    Frames(2);
+    EXPECT_EQ(Soot(), 180);
+    EXPECT_EQ(Bits(), 180);
+}
+
+TEST_F(HedgeTrimTest, BothStepsDoneBeforeEntryLeaveTheNicheExposed)
+{
+    SetFlag(u"RoseHedgeTrimmed");
+    SetFlag(u"ButlerRestored");
+    piece.Setup(&hedge, 60);
+    EXPECT_FALSE(piece.IsActive());
+    EXPECT_TRUE(IsFlagSet(u"RoseNicheExposed"));
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#include "Game/setpieces/paintingfire.h"
+
+#include "Game/setpieces/support/setpiecefixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PaintingFireTest : public SetPieceFixture {
+protected:
+    PaintingFire piece;
+
+    PaintingFireTest()
+    {
+        for (const char* name : {"nav.painting", "lava", "cloud4", "fire8"})
+            AddTexture(name, 64, 64);
+        LoadWithFlags("", {"DiningFireLit", "DiningPaintingBurned"});
+    }
+
+    float Smoke() const { return piece.emitter.GetGroupAlpha(PaintingFire::smokeGroup); }
+    // Quarter-second frames keep the timer exact.
+    void Quarters(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Step(piece, 0.25f);
+    }
+};
+
+TEST_F(PaintingFireTest, ABurnedPaintingIsGoneAndAFireLeftEarlyPlaysAgain)
+{
+    SetFlag(u"DiningPaintingBurned");
+    SetFlag(u"DiningFireLit");
+    piece.Setup();
+    EXPECT_FALSE(piece.IsActive()) << "burned: nothing, not even the painting";
+
+    SetFlag(u"DiningPaintingBurned", false);
+    piece.Setup();
+    ASSERT_TRUE(piece.IsActive());
+    Step(piece);
+    EXPECT_EQ(piece.state, PaintingFire::stateCatching);
+    EXPECT_EQ(piece.emitter.GetGroupParticleCount(PaintingFire::sparkGroup), 50) << "from the burst";
+}
+
+TEST_F(PaintingFireTest, TheFireBurnsThePaintingAndSmouldersOn)
+{
+    piece.Setup();
+    Quarters(4);
+    EXPECT_EQ(piece.state, PaintingFire::stateWaiting);
+    EXPECT_EQ(Smoke(), 0);
+    SetFlag(u"DiningFireLit");
+    Quarters(1);
+    Quarters(8);
+    EXPECT_EQ(piece.emitter.CountSources(PaintingFire::emberGroup), 0) << "no embers before 2 s";
+    Quarters(1);
+    ASSERT_EQ(piece.state, PaintingFire::stateBurning);
+    EXPECT_EQ(piece.emitter.CountSources(PaintingFire::emberGroup), 1);
+
+    Quarters(4); // 1 s of burning
+    EXPECT_EQ(piece.flames[0].emitted, 8);
+    EXPECT_EQ(piece.flames[1].emitted, 6) << "0.15 s behind";
+    EXPECT_EQ(piece.painting.GetAlpha(0), 1);
+    Quarters(3);
+    EXPECT_FALSE(IsFlagSet(u"DiningPaintingBurned"));
+    Quarters(1);
+    EXPECT_TRUE(IsFlagSet(u"DiningPaintingBurned")) << "at 2 s of burning";
+    EXPECT_EQ(piece.painting.GetAlpha(0), 1) << "and fading after";
+
+    Quarters(8); // 4 s
+    const ParticleShader0& flame = piece.flames[0].shader;
+    EXPECT_EQ(flame.shape, PositionGenerator::shapeEllipse);
+    EXPECT_FALSE(flame.filled);
+    EXPECT_FLOAT_EQ(flame.width, 98) << "radius 49";
+    EXPECT_FLOAT_EQ(flame.centre.x, 260 - 49);
+    EXPECT_FLOAT_EQ(flame.centre.y, 170 - 49);
+    EXPECT_EQ(piece.painting.GetAlpha(0), 0);
+
+    Quarters(3);
+    ASSERT_EQ(piece.state, PaintingFire::stateSmouldering);
+    EXPECT_EQ(piece.emitter.CountSources(PaintingFire::emberGroup), 0);
+    Quarters(40);
+    EXPECT_TRUE(piece.IsActive());
+    EXPECT_FLOAT_EQ(Smoke(), 0.3f) << "thin smoke stays";
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+#include "Game/setpieces/varrokghost.h"
+
+#include "Game/setpieces/support/setpiecefixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+class VarrokGhostTest : public SetPieceFixture {
+protected:
+    VarrokGhost piece;
+
+    VarrokGhostTest()
+    {
+        for (const char* name : {"nav.mirrormask", "nav.varrokghost", "nav.princeghost", "nav.key", "rain"})
+            AddTexture(name, 128, 128);
+        AddSound("sfx.varrokghost", 3);
+        LoadWithFlags("", {"AtlantisCandle1", "AtlantisCandle2", "MirrorDusted1", "MirrorDusted2",
+                           "MirrorVarrokAppeared", "VarrokKeyAppeared", "VarrokKeyAcquired"});
+    }
+
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            Step(piece);
+    }
+    // The least and the most the ghost shows over the next seconds.
+    std::pair<float, float> GhostRange(int frames)
+    {
+        float low = 1, high = 0;
+        for (int i = 0; i < frames; ++i) {
+            Step(piece);
+            low = std::min(low, piece.ghost.GetAlpha(0));
+            high = std::max(high, piece.ghost.GetAlpha(0));
+        }
+        return {low, high};
+    }
+    float Key() const { return piece.key.GetAlpha(0); }
+};
+
+TEST_F(VarrokGhostTest, BothCandlesShowAFaintGhostThatDustingMakesClearer)
+{
+    SetFlag(u"AtlantisCandle1");
+    SetFlag(u"AtlantisCandle2");
+    piece.Setup();
+    Frames(60);
+    const auto [low, high] = GhostRange(4 * 60);
+    EXPECT_NEAR(low, 0.063f, 0.002f);
+    EXPECT_NEAR(high, 0.105f, 0.002f);
+    SetFlag(u"MirrorDusted1");
+    Frames(60);
+    EXPECT_FLOAT_EQ(piece.ghostLevel, 0.35f);
+    EXPECT_FALSE(IsFlagSet(u"MirrorVarrokAppeared"));
+}
+
+TEST_F(VarrokGhostTest, TheGhostShowsBecomesThePrinceAndLeavesAKeyThatIsTaken)
+{
+    SetFlag(u"AtlantisCandle1");
+    SetFlag(u"AtlantisCandle2");
+    piece.Setup();
+    Frames(2);
+    SetFlag(u"MirrorDusted2");
+    Frames(1);
+    EXPECT_TRUE(IsFlagSet(u"MirrorVarrokAppeared"));
+    EXPECT_TRUE(Playing("sfx.varrokghost"));
+    const auto framesIn = [this](std::int32_t phase) {
+        int frames = 0;
+        while (piece.state == phase && frames < 600) {
+            Step(piece);
+            ++frames;
+        }
+        return frames;
+    };
+    EXPECT_NEAR(framesIn(VarrokGhost::stateShowing), 2 * 60, 1);
+    EXPECT_EQ(piece.ghostLevel, 1);
+    EXPECT_EQ(piece.princeLevel, 0);
+    EXPECT_NEAR(framesIn(VarrokGhost::stateTurning), 3 * 60, 1);
+    EXPECT_EQ(piece.state, VarrokGhost::stateKey);
+    EXPECT_EQ(piece.ghostLevel, 0) << "the ghost has become the prince";
+    EXPECT_FALSE(IsFlagSet(u"VarrokKeyAppeared"));
+    Frames(1);
+    EXPECT_TRUE(IsFlagSet(u"VarrokKeyAppeared"));
+    Frames(2 * 60);
+    EXPECT_EQ(Key(), 1) << "in over 2 s";
+
+    SetFlag(u"VarrokKeyAcquired");
+    Frames(12);
+    EXPECT_NEAR(Key(), 0, 1e-5f) << "gone within 0.2 s";
+    EXPECT_EQ(piece.state, VarrokGhost::stateKey) << "state 4 lasts 5 s";
+    Frames(3 * 60);
+    EXPECT_EQ(piece.state, VarrokGhost::stateKeyTaken);
+    EXPECT_TRUE(piece.IsActive()) << "the candles burn on";
+}
+
+TEST_F(VarrokGhostTest, AKeyShownButNotTakenIsThereAtOnce)
+{
+    SetFlag(u"AtlantisCandle1");
+    SetFlag(u"AtlantisCandle2");
+    SetFlag(u"MirrorDusted2");
+    piece.Setup();
+    EXPECT_EQ(piece.state, VarrokGhost::stateKey);
+    EXPECT_EQ(piece.smokeEmitter.GetSourceCount(), 2);
+    EXPECT_GT(piece.smokeEmitter.GetParticleCount(), 0) << "the smoke is already there";
+    Step(piece);
+    EXPECT_EQ(Key(), 1);
+    EXPECT_TRUE(IsFlagSet(u"VarrokKeyAppeared"));
+    EXPECT_FALSE(Playing("sfx.varrokghost"));
+}
+
+TEST_F(VarrokGhostTest, ACandleLitInTheRoomBurnsAtOnceAndOnlyOnce)
+{
+    piece.Setup();
+    Frames(2);
+    EXPECT_EQ(piece.smokeEmitter.GetSourceCount(), 0);
+    EXPECT_FALSE(piece.candleFlames[1].IsActive());
+    SetFlag(u"AtlantisCandle2");
+    Frames(1);
+    EXPECT_EQ(piece.smokeEmitter.CountSources(1), 1);
+    EXPECT_TRUE(piece.candleFlames[1].IsActive());
+    EXPECT_FALSE(piece.candleFlames[0].IsActive());
+    Frames(30);
+    EXPECT_EQ(piece.smokeEmitter.GetSourceCount(), 1);
+    EXPECT_EQ(piece.state, VarrokGhost::stateWaiting) << "one candle raises no ghost";
+}
+
+} // namespace

@@ -1,0 +1,14 @@
+# The castle's hall rooms: in the dark foyer two emblems flare the lamps, then the foyer
+# is lit, the cobweb blown away and the purple egg made; in the dining room the painting
+# burns and the dinner appears; through the jewelry room to the courtyard, where the
+# hedge is cut in two steps and the niche behind it exposed.
+before() {
+    prepare --player 0 demo --event PhoenixWandAcquired --location foyer
+}
+after() {
+    # Lamp 0 dark, then glowing in the flare; the egg over its crest once the foyer is lit.
+    check changed dark.bmp flare.bmp 115 95 40 40
+    check differs egg.bmp 1280 768 262 352 32 40 5a4a6a
+    check progress ./orvendel --event FoyerWebDestroyed --event DiningPaintingBurned --event DinnerRevealed \
+        --event RoseNicheExposed
+}

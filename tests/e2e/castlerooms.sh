@@ -1,0 +1,12 @@
+# The castle's inner rooms: in the armory the stone rises with the sword, which is then
+# taken; in the undercroft both kegs burst; in the tower the owl flies off; in the
+# bedroom the candles lit and the mirror dusted raise the ghost, which leaves a key.
+before() {
+    prepare --player 0 demo --location armory
+}
+after() {
+    # The ghost in the mirror's dark glass.
+    check differs ghost.bmp 1280 768 262 330 28 50 101820
+    check progress ./orvendel --event ExcaliburRaised --event OwlFlown --event MirrorVarrokAppeared \
+        --event VarrokKeyAppeared --event VarrokKeyAcquired
+}
