@@ -379,7 +379,7 @@ SpiderBattle::Facing SpiderBattle::GetFacing() const
 bool SpiderBattle::AttackRunning() const
 {
     for (std::int32_t i = 0; i < groups.count; ++i)
-        if (const_cast<SpiderAttack&>(groups[i].attack).IsActive())
+        if (groups[i].attack.state >= 0)
             return true;
     return false;
 }
