@@ -1,7 +1,5 @@
 #include "Game/battles/battleactions.h"
 
-SpiderBattle::SpiderBattle() { SetTypeName(u"Action_ThroneSpider"); }
-
 PhoenixDragon::PhoenixDragon() { SetTypeName(u"Action_PhoenixDragon"); }
 
 EnchantressLair::EnchantressLair() { SetTypeName(u"Action_EnchantressLair"); }

@@ -1,0 +1,140 @@
+#include "Game/battles/giantspider.h"
+
+#include "Game/setpieces/support/setpiecefixture.h"
+#include "Strevan/Common/mathutil.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr float degree = pi / 180;
+
+class GiantSpiderTest : public SetPieceFixture {
+protected:
+    GiantSpider spider;
+
+    GiantSpiderTest()
+    {
+        AddTexture("nav.giantspider", 1024, 1024);
+        AddTexture("nav.spiderslash", 64, 64);
+        LoadWithFlags("", {"GiantSpiderDefeated"});
+    }
+
+    // The body's drawn span: its anchor, flipped with it, sits at its position.
+    static float Left(const Sprite& body) { return body.x - body.anchorX * static_cast<float>(body.image.frameWidth); }
+};
+
+TEST_F(GiantSpiderTest, EitherFacingSpansTheSameFiveHundredPixels)
+{
+    for (bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored);
+        spider.Setup();
+        spider.mirrored = mirrored;
+        Step(spider);
+        EXPECT_EQ(Left(spider.bodySprite), 256);
+        EXPECT_EQ(spider.bodySprite.flipX, mirrored);
+        Vector3 body;
+        spider.GetBodyPosition(&body);
+        EXPECT_EQ(body.x, 256);
+        EXPECT_EQ(body.y, 288);
+        // The head's pivot lies the same distance in from the facing side.
+        EXPECT_NEAR(spider.headPart.sprite.x, mirrored ? 768 - 280 : 256 + 280, 1e-3f);
+    }
+}
+
+TEST_F(GiantSpiderTest, TheGroundShadowFadesAsTheSpiderRises)
+{
+    const struct {
+        float rise;
+        float alpha;
+    } cases[] = {{0, 1}, {-48, 0.25f}, {-96, 0}, {-320, 0}, {48, 0.25f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rise);
+        spider.Setup();
+        spider.offset.Set(0, c.rise, 0);
+        Step(spider);
+        EXPECT_NEAR(spider.groundShadow.GetAlpha(0), c.alpha, 1e-5f);
+        EXPECT_EQ(spider.groundShadow.y, 288) << "it stays on the floor";
+        EXPECT_EQ(spider.bodySprite.y, 288 + c.rise);
+    }
+}
+
+TEST_F(GiantSpiderTest, RearingShutsTheEyesFreezesTheLimbsAndLeansTheFigureBack)
+{
+    GiantSpider calm;
+    calm.Setup();
+    spider.Setup();
+    spider.lunge = 1;
+    for (int i = 0; i < 2; ++i) {
+        Step(calm);
+        Step(spider);
+    }
+    const float legTimer = spider.legs[3].timer;
+    const float wavePhase = spider.legs[1].phase;
+    const float fangTimer = spider.fangs[0].timer;
+    for (int i = 0; i < 90; ++i) { // past every blink
+        Step(calm);
+        Step(spider);
+        for (std::int32_t lid = 0; lid < spider.eyelids.count; ++lid)
+            ASSERT_EQ(spider.eyelids[lid].sprite.GetAlpha(0), 1) << "frame " << i;
+    }
+    EXPECT_EQ(spider.legs[3].timer, legTimer);
+    EXPECT_EQ(spider.legs[1].phase, wavePhase);
+    EXPECT_EQ(spider.fangs[0].timer, fangTimer);
+    EXPECT_NEAR(spider.headPart.angle - calm.headPart.angle, -30 * degree, 1e-5f);
+
+    // A point 100 pixels above the feet comes out 80 pixels from them, 9 degrees off.
+    const Vector3 feet{spider.bodySprite.x + 358, spider.bodySprite.y + 302, 0};
+    for (const GiantSpider* figure : {&calm, &spider}) {
+        Step(*const_cast<GiantSpider*>(figure));
+        ASSERT_FALSE(driver.draws.empty());
+        const Matrix4& view = driver.draws.front().view;
+        Vector3 a = feet;
+        Vector3 b = feet + Vector3{0, -100, 0};
+        view.TransformPoint(a);
+        view.TransformPoint(b);
+        Vector3 frameA = feet;
+        shader.GetTransform(0).TransformPoint(frameA);
+        EXPECT_NEAR(a.x, frameA.x, 1e-3f) << "the feet stay";
+        EXPECT_NEAR(a.y, frameA.y, 1e-3f);
+        const float length = std::hypot(b.x - a.x, b.y - a.y);
+        const float lean = std::fabs(std::atan2(b.x - a.x, std::fabs(b.y - a.y)));
+        const bool rearing = figure == &spider;
+        EXPECT_NEAR(length, rearing ? 80 : 100, 0.05f);
+        EXPECT_NEAR(lean, rearing ? 9 * degree : 0, 1e-4f);
+    }
+}
+
+TEST_F(GiantSpiderTest, DefeatFadesEveryPieceInAThirdOfASecond)
+{
+    SetFlag(u"GiantSpiderDefeated");
+    spider.Setup();
+    Step(spider);
+    EXPECT_EQ(spider.bodySprite.GetAlpha(0), 0) << "invisible from the start";
+    EXPECT_EQ(spider.headPart.sprite.GetAlpha(0), 0);
+
+    SetFlag(u"GiantSpiderDefeated", false);
+    spider.Setup();
+    for (int i = 0; i < 6; ++i)
+        spider.OpenWound();
+    for (int i = 0; i < 30; ++i)
+        Step(spider);
+    EXPECT_NEAR(spider.wounds[0].sprite.GetAlpha(0), 0.85f, 1e-5f);
+    // Wounds five to eight share one place: a sixth shows nothing new.
+    EXPECT_EQ(spider.wounds[4].sprite.x, spider.wounds[5].sprite.x);
+    EXPECT_EQ(spider.wounds[4].sprite.y, spider.wounds[5].sprite.y);
+
+    SetFlag(u"GiantSpiderDefeated");
+    int frames = 0;
+    while (spider.bodySprite.GetAlpha(0) > 0 && frames < 60) {
+        Step(spider);
+        ++frames;
+        EXPECT_LE(spider.wounds[0].sprite.GetAlpha(0), 0.85f * spider.bodySprite.GetAlpha(0) + 1e-6f);
+        EXPECT_EQ(spider.legs[2].sprite.GetAlpha(0), spider.bodySprite.GetAlpha(0));
+    }
+    EXPECT_NEAR(frames, 18, 1);
+}
+
+} // namespace
