@@ -8,8 +8,10 @@ before() {
 after() {
     # The gears in their chains: tan on peg 1, grey on pegs 7 and 11.
     check shot castledoorsolved.bmp 1280 768 365 424 b08d57 773 267 8c8c94 931 514 8c8c94
-    # The swapped tiles aglow in the solving wave: a cabbage in tile 0, an onion in tile 12.
-    check shot cellarsolved.bmp 1280 768 478 160 4effc0 413 418 ffff1e
+    # The swapped tiles aglow in the solving wave, under the sparkles: a cabbage in tile 0,
+    # an onion in tile 12.
+    check holds cellarsolved.bmp 1280 768 450 140 60 40 4effc0
+    check holds cellarsolved.bmp 1280 768 396 400 40 40 ffff1e
     # The cauldron's floor beside the rim, beyond the reach of the drops' ripples.
     check shot cauldron.bmp 1280 768 1200 300 2b2420
     check shot workshop3.bmp 1280 768 80 300 6b5a48
