@@ -9,7 +9,9 @@
 #include "Game/puzzles/puzzleharness.h"
 #include "Game/core/startupconfig.h"
 #include "Strevan/Common/textdecoder.h"
+#include "Strevan/Common/stringconversion.h"
 #include "Strevan/Graphics/fontfixture.h"
+#include "Strevan/Resources/iresourcemaker.h"
 
 #include <fstream>
 #include <functional>
@@ -24,6 +26,18 @@ inline std::string ReadContentFile(const char* path)
     std::ifstream file(std::string(DEMO_CONTENT_DIR "/") + path, std::ios::binary);
     return std::string{std::istreambuf_iterator<char>(file), {}};
 }
+
+// Makes a blank picture for every texture a resource script asks for, whether its file
+// exists or not (the journal loads its pictures by path).
+class BlankPictureMaker : public IResourceMaker {
+public:
+    IResource* Make(XmlNode* element, IIOStream*) override
+    {
+        NarrowString name;
+        WideToNarrow(WideString(element->GetAttribute(u"name")), name);
+        return new FakeTexture(name.data, 100, 50);
+    }
+};
 
 class GameHost final : public PuzzleHarness {
 public:
@@ -54,6 +68,7 @@ public:
                 AddFont(name.c_str());
         }
         DefineStrings(ReadContentFile("media/xml/strings.txt"));
+        Definitions().loader.RegisterMaker("texture", &pictures);
     }
 
     void TestBody() override {}
@@ -114,6 +129,8 @@ public:
     }
 
 private:
+    BlankPictureMaker pictures;
+
     // Printable ASCII and Latin-1, each glyph as wide as the next.
     void AddFont(const char* name)
     {
