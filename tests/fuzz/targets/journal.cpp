@@ -28,10 +28,9 @@ FUZZ_TARGET(journal)
     const auto draw = [&journal] { journal.Render(); };
     journal.Open();
     game.Frame(update, draw, 0.2f);
-    // A turn takes a frame to fade out and one to fade in.
+    // A turn fades out in the frame of its key and in with the next.
     for (int key : {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_LEFT}) {
         game.Frame(update, draw, 0.2f, key);
-        game.Frame(update, draw, 0.2f);
         game.Frame(update, draw, 0.2f);
     }
     journal.Close();
