@@ -41,7 +41,7 @@ fuzz::GameHost& DemoGame(std::vector<PuzzlePlace>& places)
 
 } // namespace
 
-FUZZ_TARGET(puzzleblock)
+FUZZ_TARGET(loadstate)
 {
     std::vector<PuzzlePlace> places;
     fuzz::GameHost& game = DemoGame(places);
