@@ -67,11 +67,12 @@ FUZZ_TARGET(loadstate)
     const auto draw = [&game] { game.host.Render(); };
     const int x = input.size() >= 2 ? input[input.size() - 2] * 5 : 640;
     const int y = input.size() >= 1 ? input[input.size() - 1] * 3 : 384;
+    // The puzzles' snow and the panel's sparks cost by the second played: the frames are short.
     game.Frame(update, draw, 0.05f);
     game.PointAt(x, y, true);
     game.Frame(update, draw, 0.05f);
     game.PointAt(x, y, false);
-    game.Frame(update, draw, 0.1f);
+    game.Frame(update, draw, 0.05f);
     game.host.SceneExit();
 
     MemoryStream saved(FilePath(""), 0, 0, streamReadable | streamWritable);
