@@ -30,12 +30,24 @@ void Digest(const void* bytes, std::int32_t size, std::uint8_t out[GameSave::dig
 }
 
 // A fresh cipher keyed with the digest, dropping as many keystream bytes as its byte
-// at dropPosition says. Enciphers and deciphers.
-void Crypt(void* bytes, std::int32_t size, const std::uint8_t key[GameSave::digestSize], std::uint32_t dropPosition)
+// at dropPosition says.
+Rc4Cipher KeyedCipher(const std::uint8_t key[GameSave::digestSize], std::uint32_t dropPosition)
 {
     Rc4Cipher cipher;
     cipher.SetKey(key, GameSave::digestSize, key[dropPosition]);
+    return cipher;
+}
+
+// Enciphers and deciphers with a copy of the keyed cipher: keying is the slow part, so
+// the records, all under one key, are keyed once.
+void Crypt(void* bytes, std::int32_t size, Rc4Cipher cipher)
+{
     cipher.Crypt(static_cast<std::uint8_t*>(bytes), static_cast<std::uint32_t>(size));
+}
+
+void Crypt(void* bytes, std::int32_t size, const std::uint8_t key[GameSave::digestSize], std::uint32_t dropPosition)
+{
+    Crypt(bytes, size, KeyedCipher(key, dropPosition));
 }
 
 void Append(MemPodPool<std::uint8_t>& bytes, const void* data, std::int32_t size)
@@ -191,10 +203,11 @@ bool GameSave::ReadDirectory(const MemPodPool<std::uint8_t>& bytes)
     const std::int64_t present = bytes.count - recordsOffset;
     const auto wanted = static_cast<std::int32_t>(std::min(stored, present) / sizeof(ProfileRecord));
     records.Reserve(wanted);
+    const Rc4Cipher recordCipher = KeyedCipher(header.vendorDigest, buildsettings::saveRecordDropByte);
     for (std::int32_t i = 0; i < wanted; ++i) {
         ProfileRecord record;
         std::memcpy(&record, bytes.data + recordsOffset + i * static_cast<std::int32_t>(sizeof record), sizeof record);
-        Crypt(&record, sizeof record, header.vendorDigest, buildsettings::saveRecordDropByte);
+        Crypt(&record, sizeof record, recordCipher);
         record.name[longestFileName] = 0;
         records.PushBack(record);
     }
@@ -323,9 +336,10 @@ bool GameSave::CommitDirectory(const FilePath* profile)
     Crypt(&enciphered, sizeof enciphered, digest, buildsettings::saveHeaderDropByte);
     Append(bytes, &enciphered, sizeof enciphered);
     Append(bytes, digest, digestSize);
+    const Rc4Cipher recordCipher = KeyedCipher(header.vendorDigest, buildsettings::saveRecordDropByte);
     for (std::int32_t i = 0; i < records.count; ++i) {
         ProfileRecord record = records[i];
-        Crypt(&record, sizeof record, header.vendorDigest, buildsettings::saveRecordDropByte);
+        Crypt(&record, sizeof record, recordCipher);
         Append(bytes, &record, sizeof record);
     }
 

@@ -12,6 +12,7 @@
 #include "Game/gameui/menusystem.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/mathutil.h"
+#include "Strevan/Common/stringconversion.h"
 #include "Strevan/Common/stringvar.h"
 #include "Strevan/Common/xmldocument.h"
 #include "Strevan/Common/xmltext.h"
@@ -45,12 +46,29 @@ std::int32_t ReadAlign(const XmlNode* element, std::int32_t fallback)
     return fallback;
 }
 
+// Farther than any page reaches: a number beyond it, or no number at all, gives the
+// attribute's default (a text's position is cast to whole pixels).
+constexpr float farthestPlacement = 1e6f;
+
+float ReadPlacementValue(const XmlNode* element, const char16_t* name)
+{
+    const float value = AttributeFloat(element, name, 0);
+    if (std::isfinite(value) && std::fabs(value) <= farthestPlacement)
+        return value;
+    NarrowString attribute;
+    NarrowString text;
+    WideToNarrow(WideString(name), attribute);
+    WideToNarrow(WideString(AttributeText(element, name)), text);
+    DebugPrint("Journal > %s=\"%s\" is not a placement on the page, 0 taken\n", attribute.data, text.data);
+    return 0;
+}
+
 void ReadPlacement(const XmlNode* element, JournalItem& item)
 {
-    item.xOff = AttributeFloat(element, u"xOff", 0);
-    item.yOff = AttributeFloat(element, u"yOff", 0);
-    item.depth = AttributeFloat(element, u"depth", 0);
-    item.angle = AttributeFloat(element, u"angle", 0) * degreesToRadians;
+    item.xOff = ReadPlacementValue(element, u"xOff");
+    item.yOff = ReadPlacementValue(element, u"yOff");
+    item.depth = ReadPlacementValue(element, u"depth");
+    item.angle = ReadPlacementValue(element, u"angle") * degreesToRadians;
 }
 
 Font* FindWideFont(const char16_t* name)

@@ -112,12 +112,13 @@ StringVarTable::~StringVarTable()
 
 StringVarEntry* StringVarTable::FindOrAdd(std::u16string_view name)
 {
-    for (std::int32_t i = 0; i < entries.count; ++i)
-        if (View(entries[i]->name) == name)
-            return entries[i];
+    if (const auto found = index.find(name); found != index.end())
+        return found->second;
     auto* entry = new StringVarEntry;
     entry->name.AssignRange(name.data(), static_cast<std::int32_t>(name.size()));
     entries.PushBack(entry);
+    // Keyed by the entry's own name, which never changes.
+    index.emplace(View(entry->name), entry);
     return entry;
 }
 

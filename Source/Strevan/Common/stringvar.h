@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 
 struct StringVarEntry {
     WideString name;  // compared exactly
@@ -20,6 +21,8 @@ struct StringVarEntry {
 class StringVarTable {
 public:
     MemPodPool<StringVarEntry*> entries; // owned, in order of creation
+    // The entries by name: a table of thousands is looked up at every reference.
+    std::unordered_map<std::u16string_view, StringVarEntry*> index;
 
     StringVarTable() = default;
     ~StringVarTable();

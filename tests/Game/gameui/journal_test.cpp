@@ -239,6 +239,34 @@ TEST_F(JournalTest, TextsComeBeforePicturesAndDrawingFollowsDepth)
     EXPECT_FLOAT_EQ(journal.sprites[0].x, journal.origin.x + 42 + 384 - 50);
 }
 
+// A placement no page can hold, or no number at all, reads as the default 0 and the
+// text is still laid out; a placement within reach is kept.
+TEST_F(JournalTest, APlacementOffEveryPageReadsAsZero)
+{
+    struct Case {
+        const char* value;
+        float read;
+    };
+    const std::vector<Case> cases = {{"12.5", 12.5f}, {"-1000000", -1e6f}, {"1e30", 0},
+                                     {"-2000000", 0}, {"nan", 0},       {"inf", 0}};
+    std::string texts;
+    for (const Case& c : cases)
+        texts += std::string("<text font=\"font_test\" string=\"Line\" xOff=\"") + c.value + "\" yOff=\"" + c.value +
+                 "\" depth=\"" + c.value + "\" angle=\"" + c.value + "\"/>";
+    UseEntries("<E0>" + texts + "</E0>", 1);
+    OpenFully();
+    ASSERT_EQ(journal.items.count, static_cast<std::int32_t>(cases.size()));
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const JournalItem& item = journal.items[static_cast<std::int32_t>(i)];
+        SCOPED_TRACE(cases[i].value);
+        EXPECT_EQ(item.xOff, cases[i].read);
+        EXPECT_EQ(item.yOff, cases[i].read);
+        EXPECT_EQ(item.depth, cases[i].read);
+        EXPECT_FLOAT_EQ(item.angle, cases[i].read * 3.1415927f / 180);
+    }
+    EXPECT_EQ(journal.usedTextBoxes, static_cast<std::int32_t>(cases.size()));
+}
+
 TEST_F(JournalTest, OnlyAPressAndReleaseOffTheBookClose)
 {
     UseEntries(Entries(1), 1);

@@ -75,6 +75,30 @@ TEST(ExpandStringVars, AddsUnknownVariablesEmpty)
     EXPECT_TRUE(Exists(u""));
 }
 
+// Names compare exactly: case, a shared prefix and length all tell two variables
+// apart, however many the table holds, and a name defined again keeps one entry.
+TEST(ExpandStringVars, FindsEachVariableByItsExactName)
+{
+    const StringVar keeper;
+    const std::vector<std::pair<std::u16string, std::u16string>> variables = {
+        {u"Name", u"1"}, {u"name", u"2"}, {u"Name2", u"3"}, {u"Nam", u"4"}, {u"N\u00E4me", u"5"}};
+    for (int filler = 0; filler < 500; ++filler)
+        DefineStringVar(std::u16string(u"Filler" + std::u16string(1, static_cast<char16_t>(u'A' + filler % 26)) +
+                                       std::u16string(static_cast<std::size_t>(filler / 26), u'x'))
+                            .c_str(),
+                        u"f");
+    for (const auto& [name, value] : variables)
+        DefineStringVar(name.c_str(), value.c_str());
+    const std::int32_t count = StringVarTable::instance->entries.count;
+    DefineStringVar(u"Name", u"1");
+    EXPECT_EQ(StringVarTable::instance->entries.count, count);
+    for (const auto& [name, value] : variables) {
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        EXPECT_EQ(Expanded(name.c_str()), value);
+        EXPECT_EQ(ExpandedText((u"<$(" + name + u")>").c_str()), u"<" + value + u">");
+    }
+}
+
 TEST(ExpandStringVars, StopsAtCyclesAndDeepChains)
 {
     const StringVar keeper;

@@ -25,10 +25,16 @@ void Digest(const void* bytes, std::size_t size, std::uint8_t out[GameSave::dige
     sha.GetDigest(out);
 }
 
-void Encipher(void* bytes, std::size_t size, const std::uint8_t key[GameSave::digestSize], std::uint32_t dropAt)
+Rc4Cipher KeyedCipher(const std::uint8_t key[GameSave::digestSize], std::uint32_t dropAt)
 {
     Rc4Cipher cipher;
     cipher.SetKey(key, GameSave::digestSize, key[dropAt]);
+    return cipher;
+}
+
+// With a copy of the keyed cipher: keying is the slow part.
+void Encipher(void* bytes, std::size_t size, Rc4Cipher cipher)
+{
     cipher.Crypt(static_cast<std::uint8_t*>(bytes), static_cast<std::uint32_t>(size));
 }
 
@@ -52,18 +58,19 @@ FUZZ_TARGET(savestore)
     std::uint8_t headerDigest[GameSave::digestSize];
     Digest(&header, sizeof header, headerDigest);
     DirectoryHeader stored = header;
-    Encipher(&stored, sizeof stored, headerDigest, buildsettings::saveHeaderDropByte);
+    Encipher(&stored, sizeof stored, KeyedCipher(headerDigest, buildsettings::saveHeaderDropByte));
     std::memcpy(directory.data(), &stored, sizeof stored);
     std::memcpy(directory.data() + sizeof stored, headerDigest, sizeof headerDigest);
     if (!records.empty())
         Digest(profile.data(), profile.size(), records[0].digest);
+    const Rc4Cipher recordCipher = KeyedCipher(header.vendorDigest, buildsettings::saveRecordDropByte);
     for (ProfileRecord record : records) {
-        Encipher(&record, sizeof record, header.vendorDigest, buildsettings::saveRecordDropByte);
+        Encipher(&record, sizeof record, recordCipher);
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
         directory.insert(directory.end(), bytes, bytes + sizeof record);
     }
     if (!records.empty())
-        Encipher(profile.data(), profile.size(), records[0].digest, buildsettings::saveProfileDropByte);
+        Encipher(profile.data(), profile.size(), KeyedCipher(records[0].digest, buildsettings::saveProfileDropByte));
 
     // The game's own names: the forged records are looked up, never opened by their name.
     const char* name = "profile1";

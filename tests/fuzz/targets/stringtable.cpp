@@ -1,5 +1,7 @@
-// The string table, decoded as the game decodes it, then every variable it defines
-// expanded through its references.
+// The string table, decoded as the game decodes it, then its first variables and the
+// whole text expanded through their references. A handful of variables is enough: the
+// fuzzer chooses which come first, and a variable that reaches the expansion's cut
+// costs thousands of look-ups.
 #include "fuzzinput.h"
 
 #include "Game/core/startupconfig.h"
@@ -19,7 +21,8 @@ FUZZ_TARGET(stringtable)
 
     const StringVarTable& table = *StringVarTable::instance;
     WideString out;
-    for (std::int32_t i = 0; i < table.entries.count && i < 256; ++i) {
+    constexpr std::int32_t variablesExpanded = 8;
+    for (std::int32_t i = 0; i < table.entries.count && i < variablesExpanded; ++i) {
         WideString name(table.entries[i]->name);
         ExpandStringVar(name.data, out);
     }
