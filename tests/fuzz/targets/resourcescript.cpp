@@ -57,9 +57,11 @@ FUZZ_TARGET(resourcescript)
     // a chain of a few thousand.
     std::vector<XmlNode*> groups;
     CollectElements(root, groups, 4);
-    for (XmlNode* group : groups) {
-        std::vector<ResourceScriptEntry> entries;
-        RunOnSmallStack(128 * 1024, [&] { loader.CollectGroupEntries(group, entries); });
+    std::vector<std::vector<ResourceScriptEntry>> collected(groups.size());
+    RunOnSmallStack(128 * 1024, [&] {
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            loader.CollectGroupEntries(groups[i], collected[i]);
+    });
+    for (const std::vector<ResourceScriptEntry>& entries : collected)
         RequireReadsBack(entries);
-    }
 }
