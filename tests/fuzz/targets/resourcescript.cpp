@@ -16,7 +16,8 @@ void RequireReadsBack(const std::vector<ResourceScriptEntry>& entries)
 {
     WideString script;
     WriteResourceScript(entries, script);
-    XmlDocument reread(script.data);
+    static XmlDocument reread;
+    reread.Parse(script.data);
     const XmlNode* root = reread.GetRoot();
     fuzz::Require(root && root->GetChildCount() == static_cast<std::int32_t>(entries.size()),
                   "a written script has one element per entry");
