@@ -16,6 +16,8 @@ void RequireReadsBack(const std::vector<ResourceScriptEntry>& entries)
 {
     WideString script;
     WriteResourceScript(entries, script);
+    // Parse replaces the whole document: one document spares making its path index's
+    // buckets for every script.
     static XmlDocument reread;
     reread.Parse(script.data);
     const XmlNode* root = reread.GetRoot();
