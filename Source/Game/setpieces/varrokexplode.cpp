@@ -5,9 +5,9 @@
 #include "Game/core/inputblock.h"
 #include "Game/core/soundeffects.h"
 #include "Game/core/voices.h"
-#include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/uipanel.h"
+#include "Game/setpieces/layersinview.h"
 #include "Game/setpieces/screensway.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr float farPlane = 800000;
 constexpr float showSeconds = 0.3f;
 constexpr float holdSeconds = 2;
 constexpr float shakeSeconds = 8;
@@ -472,8 +471,5 @@ void VarrokExplode::Render()
 {
     if (!IsActive())
         return;
-    BeginCameraView(camera, farPlane);
-    layers.Sort(true);
-    layers.Render();
-    EndCameraView();
+    RenderLayersInView(camera, layers);
 }

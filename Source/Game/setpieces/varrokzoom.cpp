@@ -5,10 +5,10 @@
 #include "Game/core/inputblock.h"
 #include "Game/core/soundeffects.h"
 #include "Game/core/voices.h"
-#include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/uipanel.h"
+#include "Game/setpieces/layersinview.h"
 #include "Game/setpieces/screensway.h"
 #include "Strevan/Common/mathutil.h"
 
@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr float farPlane = 800000;
 constexpr float blockedUntil = 11.5f;
 constexpr float zoomInFrom = 0.2f;
 constexpr float zoomOutFrom = 10;
@@ -164,9 +163,6 @@ void VarrokZoom::Render()
 {
     if (!IsActive())
         return;
-    BeginCameraView(camera, farPlane);
-    layers.Sort(true);
-    layers.Render();
-    EndCameraView();
+    RenderLayersInView(camera, layers);
     vignette.Render();
 }
