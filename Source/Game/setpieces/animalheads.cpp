@@ -60,7 +60,7 @@ void AnimalHeads::Setup()
         head.position = slots[static_cast<std::size_t>(layout.startSlot)];
         head.pivot = layout.pivot;
         head.sprite.ResetDefaults();
-        SetWholeImage(head.sprite, FindTexture(("nav." + std::string(layout.name)).c_str()));
+        SetWholeImageOrHide(head.sprite, ("nav." + std::string(layout.name)).c_str());
         AnchorAtPixel(head.sprite, head.pivot);
         head.sprite.SetAlpha(0, 1);
         head.sprite.SetPositionV2(&head.position);
@@ -71,7 +71,7 @@ void AnimalHeads::Setup()
             ResourceLoader::Instance()->Find(("nav.mask." + std::string(layout.name)).c_str()));
         if (i == bear) {
             plaque.ResetDefaults();
-            SetWholeImage(plaque, FindTexture("nav.plaque"));
+            SetWholeImageOrHide(plaque, "nav.plaque");
             plaque.SetAnchor(head.sprite.anchorX, head.sprite.anchorY);
             plaque.SetPositionV2(&head.position);
             plaque.SetDepth(1);

@@ -40,7 +40,9 @@ void Fox::Setup()
         runUntilLastSegment +=
             std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y) / path[i].speed;
     sprite.ResetDefaults();
-    SetGridImage(sprite, FindTexture("nav.foxanim"), 256, 256, 11, 4, 3);
+    ITexture* strip = FindTexture("nav.foxanim");
+    SetGridImage(sprite, strip, 256, 256, 11, 4, 3);
+    sprite.SetVisible(strip != nullptr);
     sprite.SetAnchor(0.5f, 0.5f);
     sprite.SetAlpha(0, 0);
     timer = 0;
@@ -122,7 +124,7 @@ std::int32_t Fox::RunFrame() const
 
 void Fox::Render()
 {
-    if (IsActive() && state != stateArmed)
+    if (IsActive() && state != stateArmed && sprite.IsVisible())
         sprite.Render();
 }
 
@@ -140,7 +142,7 @@ void Fountain::Setup(LayerManager* layers)
                  {glow, "nav.blur", 0, 0, 0, 14}};
     for (const auto& part : parts) {
         part.sprite.ResetDefaults();
-        part.sprite.SetImage(FindTexture(part.image), true);
+        SetWholeImageOrHide(part.sprite, part.image);
         if (&part.sprite != &fairies)
             part.sprite.SetPosition(part.x, part.y, 0);
         part.sprite.SetAlpha(0, part.alpha);

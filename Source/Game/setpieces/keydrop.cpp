@@ -16,7 +16,7 @@ void KeyDrop::Setup()
         return;
     }
     hangingKey.ResetDefaults();
-    SetWholeImage(hangingKey, FindTexture("nav.keyup"));
+    SetWholeImageOrHide(hangingKey, "nav.keyup");
     hangingKey.SetAnchor(0.5f, 0.5f);
     hangingKey.SetAlpha(0, 0);
     hangingKey.SetScale(1, 1);
@@ -26,7 +26,7 @@ void KeyDrop::Setup()
     dropPoint = {hangingPoint.x, 362};
 
     lyingKey.ResetDefaults();
-    SetWholeImage(lyingKey, FindTexture("nav.keydown"));
+    SetWholeImageOrHide(lyingKey, "nav.keydown");
     const float width = std::max(1.0f, static_cast<float>(lyingKey.image.frameWidth));
     const float height = std::max(1.0f, static_cast<float>(lyingKey.image.frameHeight));
     lyingKey.SetAnchor(18 / width, 11 / height);
@@ -106,6 +106,7 @@ void KeyDrop::Render()
 {
     if (!IsActive() || state == stateWaiting)
         return;
-    hangingKey.Render();
-    lyingKey.Render();
+    for (Sprite* key : {&hangingKey, &lyingKey})
+        if (key->IsVisible())
+            key->Render();
 }

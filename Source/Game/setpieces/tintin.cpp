@@ -43,12 +43,14 @@ void TinTin::Setup()
     path = {Vector3{790, 600, 1}, {1380, 560, 1}, {1380, 300, 0.4f}, {630, 610, 1}};
 
     dog.ResetDefaults();
-    SetGridImage(dog, FindTexture("nav.robotanim"), 128, 128, 6, 6, 1);
+    ITexture* strip = FindTexture("nav.robotanim");
+    SetGridImage(dog, strip, 128, 128, 6, 6, 1);
+    dog.SetVisible(strip != nullptr);
     dog.SetAnchor(0.5f, 0.875f);
     dog.SetScale(0.63f, 0.63f);
     dog.SetAlpha(0, 0);
     crows.ResetDefaults();
-    SetWholeImage(crows, FindTexture("nav.crows1"));
+    SetWholeImageOrHide(crows, "nav.crows1");
     crows.SetPosition(256, 64, 0);
     crows.SetAlpha(0, 0);
 
@@ -250,14 +252,15 @@ void TinTin::UpdateCrows(float seconds)
         crows.SetAlpha(0, 0);
         crowsLeaving = false;
     }
-    SetWholeImage(crows, FindTexture(("nav.crows" + std::to_string(frame)).c_str()));
+    SetWholeImageOrHide(crows, ("nav.crows" + std::to_string(frame)).c_str());
 }
 
 void TinTin::Render()
 {
     if (!IsActive() || state == stateWaiting)
         return;
-    crows.Render();
-    dog.Render();
+    for (Sprite* sprite : {&crows, &dog})
+        if (sprite->IsVisible())
+            sprite->Render();
     emitter.Render();
 }

@@ -132,7 +132,7 @@ void SoulShard::Setup(const Vector3* where, float scale, const WideString& revea
     }
 
     shard.ResetDefaults();
-    SetWholeImage(shard, FindTexture("nav.soulshard"));
+    SetWholeImageOrHide(shard, "nav.soulshard");
     shard.SetAnchor(0.5f, 0.5f);
     shard.SetScale(scale, scale);
     shard.SetPositionV3(&position);
@@ -249,7 +249,8 @@ void SoulShard::Render()
     if (!IsActive())
         return;
     smoke.Render();
-    shard.Render();
+    if (shard.IsVisible())
+        shard.Render();
     sparks.Render();
 }
 
