@@ -4,8 +4,6 @@
 #include "Engine/particleshader.h"
 #include "Engine/sprite.h"
 #include "Game/setpieces/ambientsetpiece.h"
-#include "Game/setpieces/animalheads.h"
-#include "Game/setpieces/keydrop.h"
 #include "Strevan/Common/vector.h"
 #include "Strevan/Common/widestring.h"
 
