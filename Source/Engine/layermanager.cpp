@@ -1,5 +1,7 @@
 #include "Engine/layermanager.h"
 
+#include <unordered_set>
+
 std::int32_t LayerManager::Find(const RenderLayer* layer) const
 {
     for (std::int32_t i = layers.head; i != -1; i = layers.node(i).next)
@@ -8,15 +10,41 @@ std::int32_t LayerManager::Find(const RenderLayer* layer) const
     return -1;
 }
 
+std::int32_t LayerManager::FirstDeeper(float depth) const
+{
+    std::int32_t i = layers.head;
+    while (i != -1 && layers[i]->GetDepth() <= depth)
+        i = layers.node(i).next;
+    return i;
+}
+
 void LayerManager::Add(RenderLayer* layer)
 {
     if (!layer || Find(layer) != -1)
         return;
-    const float depth = layer->GetDepth();
-    std::int32_t i = layers.head;
-    while (i != -1 && layers[i]->GetDepth() <= depth)
-        i = layers.node(i).next;
-    layers[layers.InsertBefore(i)] = layer;
+    layers[layers.InsertBefore(FirstDeeper(layer->GetDepth()))] = layer;
+}
+
+void LayerManager::Add(std::span<RenderLayer* const> batch)
+{
+    std::unordered_set<const RenderLayer*> listed;
+    for (std::int32_t i = layers.head; i != -1; i = layers.node(i).next)
+        listed.insert(layers[i]);
+    // A layer of the last depth goes where the last went: just after it, before the same node.
+    bool placed = false;
+    float placedDepth = 0;
+    std::int32_t before = -1;
+    for (RenderLayer* layer : batch) {
+        if (!layer || !listed.insert(layer).second)
+            continue;
+        const float depth = layer->GetDepth();
+        if (!placed || depth != placedDepth) {
+            before = FirstDeeper(depth);
+            placedDepth = depth;
+            placed = true;
+        }
+        layers[layers.InsertBefore(before)] = layer;
+    }
 }
 
 void LayerManager::Remove(RenderLayer* layer)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -59,6 +61,81 @@ TEST_F(LayerManagerTest, AddKeepsDepthOrderAndTheOrderOfEqualDepths)
     EXPECT_EQ(Order(manager), (std::vector<std::string>{"3", "5a", "5b"}));
     manager.Clear();
     EXPECT_TRUE(manager.layers.IsEmpty());
+}
+
+// A batch lands as the same layers added one by one would, over lists whose depths changed
+// after they were listed (so no longer in order), with nulls, repeats and listed layers.
+TEST_F(LayerManagerTest, BatchAddPlacesEachLayerAsAddingItInTurnDoes)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, float>> listed;
+        std::vector<std::pair<const char*, float>> batch; // a name seen before is that layer again
+    };
+    const std::vector<Case> cases = {
+        {"into an empty list", {}, {{"a", 2}, {"b", 2}, {"c", 1}, {"d", 2}}},
+        {"runs of one depth among others", {{"p", 0}, {"q", 5}}, {{"a", 3}, {"b", 3}, {"c", 3}, {"d", 9}, {"e", 3}}},
+        {"a list out of order", {{"p", 7}, {"q", 1}, {"r", 4}}, {{"a", 2}, {"b", 2}, {"c", 5}, {"d", 0}}},
+        {"repeats, listed layers and nulls", {{"p", 1}}, {{"a", 1}, {"", 0}, {"a", 1}, {"p", 1}, {"b", 1}}},
+    };
+    for (const Case& c : cases) {
+        LayerManager oneByOne;
+        LayerManager batched;
+        std::map<std::string, NamedLayer*> byName;
+        const auto layer = [&](const char* name, float depth) -> RenderLayer* {
+            if (!*name)
+                return nullptr;
+            auto& known = byName[name];
+            if (!known)
+                known = &Make(name, depth);
+            return known;
+        };
+        for (const auto& [name, depth] : c.listed) {
+            oneByOne.Add(layer(name, depth));
+            batched.Add(layer(name, depth));
+        }
+        // Depths move after listing, as a sprite's do between sorts.
+        for (auto& [name, listedLayer] : byName)
+            listedLayer->depth = 6 - listedLayer->depth;
+        std::vector<RenderLayer*> batch;
+        for (const auto& [name, depth] : c.batch)
+            batch.push_back(layer(name, depth));
+        for (RenderLayer* each : batch)
+            oneByOne.Add(each);
+        batched.Add(batch);
+        EXPECT_EQ(Order(batched), Order(oneByOne)) << c.what;
+    }
+}
+
+// A layer that counts the times its depth is asked.
+class CountingLayer : public RenderLayer {
+public:
+    explicit CountingLayer(std::int64_t* asked) : count(asked) {}
+    float GetDepth() override
+    {
+        ++*count;
+        return depth;
+    }
+    void Render() override {}
+
+    std::int64_t* count;
+};
+
+TEST_F(LayerManagerTest, BatchAddOfOneDepthAsksEachDepthAFewTimesNotOncePerListedLayer)
+{
+    constexpr int listed = 500;
+    constexpr int added = 2000;
+    std::int64_t asked = 0;
+    std::vector<CountingLayer> layers(listed + added, CountingLayer(&asked));
+    for (int i = 0; i < listed; ++i)
+        manager.Add(&layers[i]);
+    std::vector<RenderLayer*> batch;
+    for (int i = listed; i < listed + added; ++i)
+        batch.push_back(&layers[i]);
+    asked = 0;
+    manager.Add(batch);
+    EXPECT_EQ(manager.layers.Count(), listed + added);
+    EXPECT_LE(asked, 2 * (listed + added)) << "placing a batch walks the list once per run of one depth";
 }
 
 TEST_F(LayerManagerTest, SortIsStableBothWays)

@@ -215,7 +215,8 @@ TEST_F(DemoContent, GameDefinitionLoadsWithAGroupForEveryScene)
     std::set<std::string> fromThrone;
     for (std::int32_t i = 0; i < throne->links.count; ++i)
         fromThrone.insert(Narrow(throne->links[i].name.data));
-    EXPECT_EQ(fromThrone, (std::set<std::string>{"village", "puzzle_demo", "throne_hall", "foyer", "throne_spider"}));
+    EXPECT_EQ(fromThrone,
+              (std::set<std::string>{"village", "puzzle_demo", "throne_hall", "foyer", "throne_spider", "throne_shard"}));
     SceneInfo* puzzle = state.FindScene(WideString(u"puzzle_demo"));
     ASSERT_NE(puzzle, nullptr);
     EXPECT_EQ(puzzle->kind, sceneKindPuzzle);

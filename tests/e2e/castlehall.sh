@@ -3,7 +3,7 @@
 # burns and the dinner appears; through the jewelry room to the courtyard, where the
 # hedge is cut in two steps and the niche behind it exposed.
 before() {
-    prepare --player 0 demo --event PhoenixWandAcquired --location foyer
+    prepare --player 0 demo --event PhoenixWandAcquired --event CourtyardVarrokSeen --location foyer
 }
 after() {
     # Lamp 0 dark, then glowing in the flare; the egg over its crest once the foyer is lit.

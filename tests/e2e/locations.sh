@@ -4,7 +4,7 @@
 # cottage exterior the cellar is solved first, so its bats fly. The gate is still shut:
 # the banner that hangs on the wall once it opens is not there yet.
 before() {
-    prepare --player 0 demo --location village
+    prepare --player 0 demo --event CanopyFlashback --location village
 }
 after() {
     check shot banner0.bmp 1280 768 430 270 9a9a9a

@@ -2,7 +2,8 @@
 # the emblem, a pull of the lever that stays saved across leaving, and the second pull
 # that solves it and leads back to the throne room.
 before() {
-    prepare --player 0 demo --interaction village_yard TakeKey --interaction village_yard OpenGate --location throne
+    prepare --player 0 demo --interaction village_yard TakeKey --interaction village_yard OpenGate \
+        --event ThroneVarrokSeen --location throne
 }
 after() {
     # The puzzle's floor, and the meter over it.

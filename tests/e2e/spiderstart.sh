@@ -2,7 +2,7 @@
 # view, the sword dropped there brings the spider down on its ropes, one strike on its head.
 before() {
     prepare --player 0 demo --interaction village_yard TakeKey --interaction village_yard OpenGate \
-        --item Sword 1 --location throne
+        --item Sword 1 --event ThroneVarrokSeen --location throne
 }
 after() {
     # The spider landed under the zoom: its head where the wall shows before, left of

@@ -2,7 +2,7 @@
 # through the doorway into the cave and back; the gauge set on the still, the dials
 # turned to 61 and the ale taken; the darts taken and the board left by Escape.
 before() {
-    prepare --player 0 demo --location workshop --item inv_gauge 1
+    prepare --player 0 demo --event CaveVarrokSeen --location workshop --item inv_gauge 1
 }
 after() {
     # The door slid aside on the dark doorway.

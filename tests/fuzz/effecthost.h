@@ -12,11 +12,10 @@
 #include "Engine/spritevertex.h"
 #include "Game/core/players.h"
 #include "Strevan/Common/rngtwister.h"
-#include "Strevan/Graphics/texturegrid.h"
 #include "Strevan/Resources/rawresource.h"
 #include "Strevan/Resources/resourceloader.h"
 #include "support/displaycanvas.h"
-#include "support/faketexture.h"
+#include "support/fakegrid.h"
 #include "support/recordingshadermanager.h"
 #include "support/screensizes.h"
 
@@ -55,11 +54,7 @@ public:
     {
         if (loader.Find(name))
             return;
-        auto* grid = new TextureGrid(name);
-        grid->width = width;
-        grid->height = height;
-        *grid->slices.Add() = TextureSlice{new FakeTexture(width, height), 0, 0, width, height, width, height};
-        loader.AddResource(grid);
+        AddFakeGrid(loader, name, width, height);
     }
 
     // The raw resource of that name holds the bytes from now on.

@@ -122,18 +122,18 @@ void SnowEffect::StepEmitters(float dt)
         for (std::int32_t j = 0; j < owed; ++j)
             SpawnFromEmitter(emitter, dt * static_cast<float>(j) / static_cast<float>(owed));
     }
+    drawnCount = 0;
+    physicsTime += dt;
+    std::int32_t steps = 0;
+    for (; physicsTime >= flakeStep; ++steps)
+        physicsTime -= flakeStep;
+    // Flakes move on their own: each takes all its steps in turn.
     for (std::int32_t i = 0; i < flakes.count; ++i) {
         SnowFlake& flake = flakes[i];
         if (flake.alive && flake.life <= flake.age + dt)
             flake.alive = false;
-    }
-    drawnCount = 0;
-    physicsTime += dt;
-    while (physicsTime >= flakeStep) {
-        physicsTime -= flakeStep;
-        for (std::int32_t i = 0; i < flakes.count; ++i)
-            if (flakes[i].alive)
-                StepFlake(flakes[i], flakeStep);
+        for (std::int32_t step = 0; step < steps && flake.alive; ++step)
+            StepFlake(flake, flakeStep);
     }
 }
 

@@ -34,7 +34,8 @@
 #include "Game/setpieces/foxfountain.h"
 #include "Game/setpieces/phoenixsmoke.h"
 #include "Game/setpieces/tintin.h"
-#include "Game/setpieces/varrokencounters.h"
+#include "Game/setpieces/varrokexplode.h"
+#include "Game/setpieces/varrokzoom.h"
 #include "Strevan/Common/memobjpoolfixed.h"
 
 #include <array>

@@ -17,6 +17,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 constexpr float restingFocalLength = 640;
@@ -195,14 +196,17 @@ void TitleIntro::AddFlakes()
 {
     flakes.Clear();
     ITexture* picture = FindTexture("snow");
+    std::vector<RenderLayer*> sprites;
+    sprites.reserve(flakeCount);
     for (std::int32_t i = 0; i < flakeCount; ++i) {
         TitleFlake& flake = *flakes.Add();
         SetWholeImage(flake.sprite, picture);
         flake.sprite.SetAnchor(0.5f, 0.5f);
         // Room for the picture's slices now, so that a flake's first showing allocates nothing.
         flake.sprite.instances[0].textures.Reserve(flake.sprite.grid ? flake.sprite.grid->GetSliceCount() : 1);
-        layers.Add(&flake.sprite);
+        sprites.push_back(&flake.sprite);
     }
+    layers.Add(sprites);
 }
 
 void TitleIntro::Update(float seconds)

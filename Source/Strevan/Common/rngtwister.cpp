@@ -56,9 +56,11 @@ void RNGTwister::GetKey(std::uint32_t* out) const
 void RNGTwister::Reseed()
 {
     drawCount = 0;
-    if (key.empty())
-        InitFromSeed(seed);
-    else
+    if (key.empty()) {
+        // Many generators are seeded and never drawn from: the state waits for a draw.
+        statePending = true;
+        index = stateSize;
+    } else
         InitFromKey();
 }
 
@@ -68,6 +70,7 @@ void RNGTwister::InitFromSeed(std::uint32_t value)
     for (std::uint32_t i = 1; i < stateSize; ++i)
         state[i] = 1812433253u * (state[i - 1] ^ (state[i - 1] >> 30)) + i;
     index = stateSize;
+    statePending = false;
 }
 
 void RNGTwister::InitFromKey()
@@ -113,15 +116,23 @@ void RNGTwister::Regenerate()
 std::uint32_t RNGTwister::NextUInt32()
 {
     ++drawCount;
-    if (index >= stateSize)
+    if (index >= stateSize) {
+        if (statePending)
+            InitFromSeed(seed);
         Regenerate();
+    }
     return Temper(state[index++]);
 }
 
 void RNGTwister::CopyFrom(const RNGTwister& other)
 {
+    if (other.statePending) {
+        InitFromSeed(other.seed);
+        return;
+    }
     std::copy(std::begin(other.state), std::end(other.state), std::begin(state));
     index = other.index;
+    statePending = false;
 }
 
 void RNGTwister::Discard(std::uint32_t n)

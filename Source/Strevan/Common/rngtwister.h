@@ -21,6 +21,7 @@ public:
     std::uint32_t keyLength = 0;
     std::uint32_t state[stateSize] = {};
     std::uint32_t index = 0; // next state word to temper; stateSize: regenerate first
+    bool statePending = false; // Seed fills the state words at the first draw
     std::uint32_t mag01[2] = {0, 0x9908B0DF};
 
     // Unseeded; constant, so a static generator is ready before any constructor runs.

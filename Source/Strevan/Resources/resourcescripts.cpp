@@ -2,6 +2,7 @@
 // scripts, which are loaded or unloaded.
 #include "Strevan/Common/xmldocument.h"
 #include "Strevan/Resources/batchresources.h"
+#include "Strevan/Resources/includedgroups.h"
 #include "Strevan/Resources/resourcefiles.h"
 #include "Strevan/Resources/resourceloader.h"
 
@@ -10,18 +11,6 @@
 namespace {
 
 using VisitedGroups = std::unordered_set<const XmlNode*>;
-
-// The group that a group element names by its path below the top element, or null.
-const XmlNode* IncludedGroup(const XmlNode& candidate)
-{
-    const XmlNode* top = &candidate;
-    while (top->GetParent())
-        top = top->GetParent();
-    // The path starts with the top element's name and a separator.
-    const WideString path(candidate.GetAttribute(u"path"));
-    const WideString below = path.Mid(top->name.count + 1, path.count);
-    return top->FindChild(below.data);
-}
 
 // The candidates of a level: a node's children, or the node itself when it has none.
 struct Level {
@@ -36,7 +25,8 @@ struct Level {
 // place of each group element the candidates of the group it names. Each group is
 // collected once, so a group that includes itself ends; the walk keeps its own stack,
 // so a long chain of groups cannot exhaust the thread's.
-void CollectLevel(const Level& first, std::vector<ResourceScriptEntry>& entries, VisitedGroups& visited)
+void CollectLevel(const Level& first, std::vector<ResourceScriptEntry>& entries, VisitedGroups& visited,
+                  IncludedGroups& groups)
 {
     std::vector<Level> stack{first};
     while (!stack.empty()) {
@@ -54,7 +44,7 @@ void CollectLevel(const Level& first, std::vector<ResourceScriptEntry>& entries,
             entries.push_back(ScriptEntryOf(candidate));
             continue;
         }
-        const XmlNode* included = IncludedGroup(candidate);
+        const XmlNode* included = groups.Find(candidate);
         if (included && visited.insert(included).second)
             stack.push_back(Level{included});
     }
@@ -74,13 +64,14 @@ void ResourceLoader::CollectGroupEntries(XmlNode* group, std::vector<ResourceScr
     if (!group)
         return;
     VisitedGroups visited{group};
+    IncludedGroups groups;
     if (group->GetChildCount() == 0) {
-        CollectLevel(Level{group}, entries, visited);
+        CollectLevel(Level{group}, entries, visited, groups);
         return;
     }
     // The group's own children, then those of each ancestor up to the root.
     for (const XmlNode* level = group; level; level = level->GetParent())
-        CollectLevel(Level{level}, entries, visited);
+        CollectLevel(Level{level}, entries, visited, groups);
 }
 
 void ResourceLoader::LoadGroup(XmlNode* group, bool async, ILoadCallback* callback)

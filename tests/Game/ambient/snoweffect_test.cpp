@@ -111,6 +111,52 @@ TEST_F(SnowEffectTest, FlakesStepInFixedStepsAndCarryTheRest)
     EXPECT_NEAR(snow.physicsTime, 0.0075f, 1e-6f);
 }
 
+TEST_F(SnowEffectTest, AFrameOfSeveralStepsMovesEachFlakeAsStepByStepUpdatesWould)
+{
+    snow.Setup();
+    QuietEmitter();
+    // Ages against a life of 10: far from it, reaching it in the frame's last step, past
+    // it at the frame's end, and one not alive.
+    const float ages[] = {1, 9.955f, 9.96f, 2};
+    for (std::int32_t i = 0; i < 4; ++i) {
+        SnowFlake& flake = PlaceInView(i, {100.0f * static_cast<float>(i), 0, 5000});
+        flake.age = ages[i];
+        flake.drift = {300, 1000, -200};
+        flake.flutterRate = 1.2f;
+        flake.spinRate = 0.5f;
+    }
+    snow.flakes[3].alive = false;
+    SnowFlake expected[4];
+    for (std::int32_t i = 0; i < 4; ++i)
+        expected[i] = snow.flakes[i];
+    // The old order: lifetimes first, then one step of every flake at a time.
+    // With the carry, four steps outrun the frame.
+    const float carry = 0.01f;
+    const float frame = 0.0425f;
+    for (SnowFlake& flake : expected)
+        if (flake.alive && flake.life <= flake.age + frame)
+            flake.alive = false;
+    for (std::int32_t step = 0; step < 4; ++step)
+        for (SnowFlake& flake : expected)
+            if (flake.alive)
+                snow.StepFlake(flake, SnowEffect::flakeStep);
+    snow.physicsTime = carry;
+    snow.StepEmitters(frame);
+    for (std::int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const SnowFlake& flake = snow.flakes[i];
+        EXPECT_EQ(flake.alive, expected[i].alive);
+        EXPECT_FLOAT_EQ(flake.age, expected[i].age);
+        EXPECT_FLOAT_EQ(flake.position.x, expected[i].position.x);
+        EXPECT_FLOAT_EQ(flake.position.y, expected[i].position.y);
+        EXPECT_FLOAT_EQ(flake.position.z, expected[i].position.z);
+        EXPECT_FLOAT_EQ(flake.spin, expected[i].spin);
+    }
+    EXPECT_TRUE(snow.flakes[0].alive);
+    EXPECT_FALSE(snow.flakes[1].alive) << "died in the frame's last step";
+    EXPECT_FALSE(snow.flakes[2].alive) << "its life ends before the frame does";
+}
+
 TEST_F(SnowEffectTest, AnEmitterSpawnsWhatItOwesSpreadOverTheFrame)
 {
     snow.Setup();

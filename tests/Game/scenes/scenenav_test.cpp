@@ -169,9 +169,11 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
     const auto armed = [](const NavSetPiece& piece) { return piece.setupOrder > 0; };
     const auto untouched = [&](SceneNav& n) {
         for (const NavSetPiece* piece : std::initializer_list<const NavSetPiece*>{
-                 &n.cottageSmoke, &n.varrokZoom, &n.varrokExplode, &n.bridgeExplosion,
-                 &n.caveCliff, &n.phoenixAspect, &n.forestGuardian, &n.enchantressCottage, &n.enchantressHut})
+                 &n.cottageSmoke, &n.bridgeExplosion, &n.caveCliff, &n.phoenixAspect, &n.forestGuardian,
+                 &n.enchantressCottage, &n.enchantressHut})
             EXPECT_FALSE(armed(*piece));
+        EXPECT_FALSE(n.varrokZoom.IsActive());
+        EXPECT_FALSE(n.varrokExplode.IsActive());
         EXPECT_FALSE(n.finalRose.IsActive());
         EXPECT_FALSE(n.tinTin.IsActive());
         EXPECT_FALSE(n.fox.IsActive());
@@ -183,35 +185,34 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
              EXPECT_TRUE(InView(n, n.fox));
              EXPECT_EQ(n.fox.GetDepth(), 10);
              EXPECT_EQ(n.varrokExplode.hud, &n.panel);
-             EXPECT_EQ(n.varrokExplode.index, 0);
-             EXPECT_EQ(Text(n.varrokExplode.shardEvent), u"CanopyVarrokShard");
-             EXPECT_EQ(Text(n.varrokExplode.freedEvent), u"CanopyVarrokFreed");
-             EXPECT_EQ(n.varrokExplode.releasedEvent.count, 0);
-             EXPECT_TRUE(InView(n, n.varrokExplode));
+             EXPECT_EQ(n.varrokExplode.state, VarrokExplode::stateWaiting);
+             EXPECT_EQ(Text(n.varrokExplode.shardFlag), u"CanopyVarrokShard");
+             EXPECT_EQ(Text(n.varrokExplode.freedFlag), u"CanopyVarrokFreed");
+             EXPECT_EQ(n.varrokExplode.releasedFlag.count, 0);
              EXPECT_EQ(n.varrokExplode.GetDepth(), 30);
-             EXPECT_EQ(n.varrokZoom.index, 0);
-             EXPECT_EQ(Text(n.varrokZoom.seenEvent), u"CanopyFlashback");
+             EXPECT_EQ(n.varrokZoom.state, VarrokZoom::stateFadeIn);
+             EXPECT_EQ(Text(n.varrokZoom.seenFlag), u"CanopyFlashback");
              EXPECT_EQ(n.varrokZoom.hud, &n.panel);
-             EXPECT_TRUE(InView(n, n.varrokZoom));
              EXPECT_EQ(n.varrokZoom.GetDepth(), 30);
+             EXPECT_LT(ViewPlace(n, n.varrokExplode), ViewPlace(n, n.varrokZoom)) << "the release comes first";
          }},
         {"Game/Nav/Canopy", u"CanopyFlashback", [&](SceneNav& n) {
              EXPECT_TRUE(n.fox.IsActive());
-             EXPECT_TRUE(armed(n.varrokExplode));
-             EXPECT_FALSE(armed(n.varrokZoom)) << "the encounter has been seen";
+             EXPECT_EQ(n.varrokExplode.state, VarrokExplode::stateWaiting);
+             EXPECT_FALSE(n.varrokZoom.IsActive()) << "the encounter has been seen";
              EXPECT_FALSE(InView(n, n.varrokZoom));
          }},
         {"Game/Nav/Throne", nullptr, [&](SceneNav& n) {
-             EXPECT_EQ(n.varrokExplode.index, 3);
-             EXPECT_EQ(Text(n.varrokExplode.releasedEvent), u"ThroneVarrokReleased");
+             EXPECT_EQ(n.varrokExplode.state, VarrokExplode::stateWaiting);
+             EXPECT_EQ(Text(n.varrokExplode.releasedFlag), u"ThroneVarrokReleased");
              EXPECT_EQ(n.varrokExplode.GetDepth(), 30);
              EXPECT_EQ(n.finalRose.state, FinalRose::stateWaiting);
              EXPECT_EQ(n.finalRose.hud, &n.panel);
              EXPECT_TRUE(InView(n, n.finalRose));
              EXPECT_EQ(n.finalRose.GetDepth(), 100);
-             EXPECT_EQ(n.varrokZoom.index, 3);
-             EXPECT_EQ(Text(n.varrokZoom.seenEvent), u"ThroneVarrokSeen");
-             EXPECT_LT(n.varrokExplode.setupOrder, n.varrokZoom.setupOrder);
+             EXPECT_EQ(n.varrokZoom.state, VarrokZoom::stateFadeIn);
+             EXPECT_EQ(Text(n.varrokZoom.seenFlag), u"ThroneVarrokSeen");
+             EXPECT_LT(ViewPlace(n, n.varrokExplode), ViewPlace(n, n.varrokZoom)) << "the release comes first";
          }},
         {"Game/Nav/CottageInterior", nullptr, [&](SceneNav& n) {
              EXPECT_TRUE(armed(n.phoenixAspect));
@@ -249,6 +250,20 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
         Enter(fresh, u"Yard");
         c.check(fresh);
     }
+}
+
+TEST_F(SceneNavTest, TheReleaseSwaysTheViewOverTheEncounterInTheSameFrame)
+{
+    LoadScenes("<Yard type=\"nav\" path=\"Game/Nav/Throne\"/>" +
+               Events({"ThroneVarrokShard", "ThroneVarrokFreed", "ThroneVarrokReleased", "ThroneVarrokSeen"}));
+    state.SetEvent(WideString(u"ThroneVarrokShard"), true);
+    Enter(nav, u"Yard");
+    for (int i = 0; i < 60 * 4; ++i)
+        Frame(0, 0);
+    ASSERT_TRUE(nav.varrokZoom.IsActive());
+    ASSERT_EQ(nav.varrokExplode.state, VarrokExplode::stateShaking);
+    EXPECT_NE(nav.varrokExplode.zoomX, nav.varrokZoom.zoomX);
+    EXPECT_FLOAT_EQ(shader.GetTransform(2).m11, nav.varrokExplode.zoomX);
 }
 
 TEST_F(SceneNavTest, ReEntryStopsThePiecesOfTheLastLocation)

@@ -76,12 +76,15 @@ protected:
     IAction& Window() { return *nav.actions[firstZoom]; }
 
     bool InView(const RenderLayer& layer) const { return InView(nav, layer); }
-    static bool InView(const SceneNav& in, const RenderLayer& layer)
+    static bool InView(const SceneNav& in, const RenderLayer& layer) { return ViewPlace(in, layer) >= 0; }
+    // The layer's place in the view's drawing order; -1 when it is not there.
+    static std::int32_t ViewPlace(const SceneNav& in, const RenderLayer& layer)
     {
-        for (std::int32_t i = in.view.layers.head; i != -1; i = in.view.layers.node(i).next)
+        std::int32_t place = 0;
+        for (std::int32_t i = in.view.layers.head; i != -1; i = in.view.layers.node(i).next, ++place)
             if (in.view.layers.node(i).value == &layer)
-                return true;
-        return false;
+                return place;
+        return -1;
     }
     static bool InEffects(const SceneNav& in, const IEffect& piece)
     {

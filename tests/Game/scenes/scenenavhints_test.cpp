@@ -336,6 +336,7 @@ TEST_F(SceneNavHintTest, TheColdMakesHerShiverAfterASilence)
         SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.silence));
         SceneNav::ResetShiverTimer();
         EnterYard("", c.path);
+        nav.varrokZoom.Stop(); // the cave's encounter would block the input
         nav.idleLinePlayed = true; // the shiver alone
         voices.queue.Clear();
         voices.silenceTime = c.silence;

@@ -3,7 +3,7 @@
 #include "Game/core/inputblock.h"
 #include "Game/core/sceneref.h"
 #include "Game/gameui/uipanel.h"
-#include "Game/scenes/scenefixture.h"
+#include "Game/setpieces/support/setpiecefixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,11 @@
 
 namespace {
 
-class FinalRoseTest : public SceneFixture {
+// A display pixel p of the 1280 x 768 display where the screen transform carries it.
+float DisplayX(const Matrix4& m, float x) { return ((2 * x / 1280 - 1) * m.m11 + m.m41 + 1) * 1280 / 2; }
+float DisplayY(const Matrix4& m, float y) { return (1 - (1 - 2 * y / 768) * m.m22 - m.m42) * 768 / 2; }
+
+class FinalRoseTest : public SetPieceFixture {
 protected:
     UIPanel panel;
     FinalRose rose;
@@ -28,28 +32,21 @@ protected:
         rose.Setup(&panel);
     }
 
-    // One update as the scene runs it, after the director has counted the last block down.
-    void Step()
+    // One frame as the scene runs it, after the director has counted the last block down.
+    void Step(float seconds = frameSeconds)
     {
         while (IsInputBlocked())
             CountDownInputBlock();
-        rose.Update(frameSeconds);
-        sound.Step(frameSeconds);
-    }
-
-    bool Playing(const std::string& name) const
-    {
-        for (const SoundLog::Play& play : sound.Playing())
-            if (play.name == name)
-                return true;
-        return false;
+        SetPieceFixture::Step(rose, seconds);
     }
 };
 
 TEST_F(FinalRoseTest, WaitsUnseenAndFreeUntilTheRoseFlag)
 {
-    for (int i = 0; i < 60 * 20; ++i)
+    for (int i = 0; i < 60 * 20; ++i) {
         Step();
+        ASSERT_TRUE(driver.draws.empty()) << "frame " << i;
+    }
     EXPECT_EQ(rose.state, FinalRose::stateWaiting);
     EXPECT_TRUE(rose.IsActive());
     EXPECT_FALSE(IsInputBlocked());
@@ -105,6 +102,83 @@ TEST_F(FinalRoseTest, StopLeavesNothingRunning)
         CountDownInputBlock();
     Step();
     EXPECT_FALSE(IsInputBlocked());
+}
+
+TEST_F(FinalRoseTest, TheViewZoomsTowardsTheRoseForFourteenSecondsThenHolds)
+{
+    const struct {
+        float seconds; // after the start
+        float zoom;
+    } cases[] = {{7, 1.2f}, {14, 1.4f}, {15, 1.4f}};
+    state.SetEvent(WideString(u"ThroneVarrokRose"), true);
+    const float frame = 0.05f;
+    float clock = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        for (; clock < c.seconds - 1e-4f; clock += frame)
+            Step(frame);
+        const Matrix4& screen = shader.GetTransform(2);
+        EXPECT_NEAR(screen.m11, c.zoom, 2e-3f);
+        EXPECT_NEAR(screen.m22, c.zoom, 2e-3f);
+        // About the display centre, shifted down by 4 u (the rose lies 4 px above the centre).
+        const float u = (c.zoom - 1) / 0.4f;
+        EXPECT_NEAR(DisplayX(screen, 640), 640, 1e-2f);
+        EXPECT_NEAR(DisplayY(screen, 384), 384 + 4 * u, 2e-2f);
+    }
+    EXPECT_FALSE(driver.draws.empty()) << "the rose and its glow show";
+}
+
+TEST(FinalRoseGlowShader, StretchesTheQuadAlongTheMotionKeepingColoursAndTextureCoordinates)
+{
+    RecordingShaderManager shader;
+    shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 64, 1);
+    EffectDriver driver{shader};
+    struct Corner {
+        float x, y, z;
+    };
+    const struct {
+        const char* name;
+        Vector3 last;     // recorded previous position
+        Vector3 velocity; // used when it has not moved
+        Corner corners[4];
+    } cases[] = {
+        {"moving along +x", {-5, 0, 1000}, {}, {{-32, -16, 1000}, {32, -16, 1000}, {-32, 16, 1000}, {32, 16, 1000}}},
+        {"still, moving by its velocity", {0, 0, 1000}, {3, 0, 0},
+         {{-32, -16, 1000}, {32, -16, 1000}, {-32, 16, 1000}, {32, 16, 1000}}},
+        {"not moving at all", {0, 0, 1000}, {}, {{0, 0, 1000}, {0, 0, 1000}, {0, 0, 1000}, {0, 0, 1000}}},
+        {"towards the view origin", {0, 0, 1010}, {}, {{0, 0, 1032}, {0, 0, 968}, {0, 0, 1032}, {0, 0, 968}}},
+    };
+    FinalRose::GlowShader glow;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Sprite sprite;
+        sprite.SetImageRect(nullptr, 0, 0, 32, 32);
+        sprite.SetAnchor(0.5f, 0.5f);
+        sprite.SetPosition(0, 0, 1000);
+        sprite.SetColor(0xFF336699);
+        Particle p;
+        p.position = Vector3{0, 0, 1000};
+        p.lastPosition = c.last;
+        p.motion.velocity = c.velocity;
+        SpriteVertex before[4];
+        driver.Write([&] {
+            sprite.Commit();
+            for (int i = 0; i < 4; ++i)
+                sprite.GetVertex(0, i, &before[i]);
+            glow.OnVertices(&p, &sprite);
+        });
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            SpriteVertex v;
+            sprite.GetVertex(0, i, &v);
+            EXPECT_NEAR(v.x, c.corners[i].x, 1e-3f);
+            EXPECT_NEAR(v.y, c.corners[i].y, 1e-3f);
+            EXPECT_NEAR(v.z, c.corners[i].z, 1e-3f);
+            EXPECT_EQ(v.colour, before[i].colour);
+            EXPECT_EQ(v.u, before[i].u);
+            EXPECT_EQ(v.v, before[i].v);
+        }
+    }
 }
 
 } // namespace

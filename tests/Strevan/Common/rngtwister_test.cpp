@@ -118,14 +118,18 @@ TEST(RNGTwister, UnseededDrawsZeros)
 
 TEST(RNGTwister, CopyDrawsWhatTheOriginalDrawsNext)
 {
-    RNGTwister original;
-    original.Seed(99);
-    original.Discard(700); // past one regeneration, mid-way through the state words
-    RNGTwister copy;
-    copy.Seed(5);
-    copy.CopyFrom(original);
-    for (int i = 0; i < 1000; ++i)
-        ASSERT_EQ(copy.NextUInt32(), original.NextUInt32()) << "draw " << i;
+    // Freshly seeded, and past one regeneration, mid-way through the state words.
+    for (const std::uint32_t drawn : {0u, 700u}) {
+        SCOPED_TRACE(drawn);
+        RNGTwister original;
+        original.Seed(99);
+        original.Discard(drawn);
+        RNGTwister copy;
+        copy.Seed(5);
+        copy.CopyFrom(original);
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ(copy.NextUInt32(), original.NextUInt32()) << "draw " << i;
+    }
 }
 
 TEST(DrawToFloat, RoundsTheFractionToSinglePrecision)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 // One resource index for every group case.
@@ -100,12 +102,16 @@ TEST(CollectGroupEntries, ClimbsIncludesAndStopsCycles)
     EXPECT_TRUE(none.empty());
 }
 
-TEST(CollectGroupEntries, WalksLongChainsOfGroups)
+TEST(CollectGroupEntries, WalksLongChainsOfGroupsBehindLongLists)
 {
     // G0 includes G1, which includes G2, ...: a chain that a walk by recursion could not
-    // follow on a small stack.
+    // follow on a small stack. The groups stand behind a long list of other elements,
+    // which a search along the list for every include would pass thousands of times.
     constexpr int chain = 4000;
+    constexpr int others = 100000;
     std::u16string text = u"<Resources>";
+    for (int i = 0; i < others; ++i)
+        text += u"<Other/>";
     for (int i = 0; i < chain; ++i) {
         WideString group;
         group.Format(u"<G%d><Resource type=\"group\" path=\"Resources/G%d\"/><Resource type=\"raw\" name=\"g%d\"/></G%d>",
@@ -116,10 +122,13 @@ TEST(CollectGroupEntries, WalksLongChainsOfGroups)
     XmlDocument index(text.c_str());
     ResourceLoader loader;
     std::vector<ResourceScriptEntry> entries;
+    const auto start = std::chrono::steady_clock::now();
     RunOnSmallStack(256 * 1024, [&] { loader.CollectGroupEntries(index.FindPath(u"Resources/G0"), entries); });
+    const auto took = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(entries.size(), std::size_t{chain});
     EXPECT_EQ(NameOf(entries.front()), "g" + std::to_string(chain - 1));
     EXPECT_EQ(NameOf(entries.back()), "g0");
+    EXPECT_LT(took, std::chrono::seconds(5));
 }
 
 TEST(EntriesLacking, ComparesValuesInOrderNotNames)

@@ -16,7 +16,10 @@ void RequireReadsBack(const std::vector<ResourceScriptEntry>& entries)
 {
     WideString script;
     WriteResourceScript(entries, script);
-    XmlDocument reread(script.data);
+    // Parse replaces the whole document: one document spares making its path index's
+    // buckets for every script.
+    static XmlDocument reread;
+    reread.Parse(script.data);
     const XmlNode* root = reread.GetRoot();
     fuzz::Require(root && root->GetChildCount() == static_cast<std::int32_t>(entries.size()),
                   "a written script has one element per entry");
@@ -57,9 +60,11 @@ FUZZ_TARGET(resourcescript)
     // a chain of a few thousand.
     std::vector<XmlNode*> groups;
     CollectElements(root, groups, 4);
-    for (XmlNode* group : groups) {
-        std::vector<ResourceScriptEntry> entries;
-        RunOnSmallStack(128 * 1024, [&] { loader.CollectGroupEntries(group, entries); });
+    std::vector<std::vector<ResourceScriptEntry>> collected(groups.size());
+    RunOnSmallStack(128 * 1024, [&] {
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            loader.CollectGroupEntries(groups[i], collected[i]);
+    });
+    for (const std::vector<ResourceScriptEntry>& entries : collected)
         RequireReadsBack(entries);
-    }
 }

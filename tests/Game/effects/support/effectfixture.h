@@ -9,6 +9,7 @@
 #include "Game/core/players.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Graphics/texturegrid.h"
+#include "support/fakegrid.h"
 #include "support/faketexture.h"
 #include "support/maskfixture.h"
 #include "support/recordingshadermanager.h"
@@ -53,12 +54,7 @@ protected:
     // A texture grid of one slice of that size, its slice a picture with nothing behind it.
     TextureGrid* AddGrid(const char* name, std::int32_t width, std::int32_t height)
     {
-        auto* grid = new TextureGrid(name);
-        grid->width = width;
-        grid->height = height;
-        *grid->slices.Add() = TextureSlice{new FakeTexture(width, height), 0, 0, width, height, width, height};
-        host.loader.AddResource(grid);
-        return grid;
+        return AddFakeGrid(host.loader, name, width, height);
     }
 
     // A mask whose alphas are given row by row.

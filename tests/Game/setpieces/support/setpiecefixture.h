@@ -5,6 +5,7 @@
 #include "Engine/spritevertex.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/scenes/scenefixture.h"
+#include "support/fakegrid.h"
 #include "support/screensizes.h"
 
 #include <initializer_list>
@@ -31,6 +32,12 @@ protected:
             awards += std::string("<award event=\"") + flag + "\"/>";
         LoadScenes(scenes + "<Flags type=\"action\"><interaction name=\"All\" type=\"click\">" + awards +
                    "</interaction></Flags>");
+    }
+
+    // A picture as the game loads it, for effects that draw through its grid.
+    TextureGrid* AddGrid(const char* name, std::int32_t width, std::int32_t height)
+    {
+        return AddFakeGrid(host.loader, name, width, height);
     }
 
     void SetFlag(const char16_t* name, bool on = true) { state.SetEvent(WideString(name), on); }
