@@ -5,10 +5,10 @@ before() {
     prepare --player 0 demo --location cottageinterior
 }
 after() {
-    # Her bust over the bare wall; her smoke over the wall right of the doorway; the
-    # phoenix swelling over the wall.
-    check differs bust.bmp 1280 768 560 250 160 200 5a4636
-    check differs smoke.bmp 1280 768 300 375 60 100 5a4636
+    # Her bust's pale face in front of her portal; her smoke over all of the wall and
+    # the doorway there; the phoenix swelling over the wall.
+    check holds bust.bmp 1280 768 560 250 160 200 e8d0c0
+    refute holds smoke.bmp 1280 768 260 375 100 100 5a4636
     check differs rose.bmp 1280 768 600 340 80 80 5a4636
     check progress ./orvendel --event CottageEnchantressVanish --event CottageGardenOpen \
         --event CottageSmokeRemoved --event PhoenixRose --event GardenDoorSmashed
