@@ -169,9 +169,11 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
     const auto armed = [](const NavSetPiece& piece) { return piece.setupOrder > 0; };
     const auto untouched = [&](SceneNav& n) {
         for (const NavSetPiece* piece : std::initializer_list<const NavSetPiece*>{
-                 &n.cottageSmoke, &n.tinTin, &n.fox, &n.fountain, &n.bridgeExplosion, &n.caveCliff, &n.phoenixAspect,
-                 &n.forestGuardian, &n.enchantressCottage, &n.enchantressHut})
+                 &n.cottageSmoke, &n.tinTin, &n.fox, &n.fountain, &n.phoenixAspect, &n.forestGuardian,
+                 &n.enchantressCottage, &n.enchantressHut})
             EXPECT_FALSE(armed(*piece));
+        EXPECT_FALSE(n.bridgeExplosion.IsActive());
+        EXPECT_FALSE(n.caveCliff.IsActive());
         EXPECT_FALSE(n.varrokZoom.IsActive());
         EXPECT_FALSE(n.varrokExplode.IsActive());
         EXPECT_FALSE(n.finalRose.IsActive());
@@ -224,6 +226,12 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
              EXPECT_EQ(n.bridgeExplosion.hud, &n.panel);
              EXPECT_TRUE(InEffects(n, n.bridgeExplosion));
              EXPECT_EQ(n.bridgeExplosion.GetDepth(), 9);
+             EXPECT_EQ(n.bridgeExplosion.state, BridgeExplosion::stateWaiting);
+         }},
+        {"Game/Nav/Cliff", nullptr, [&](SceneNav& n) {
+             EXPECT_EQ(n.caveCliff.state, CaveCliff::stateAtCliff);
+             EXPECT_FALSE(InView(n, n.caveCliff)) << "drawn by the scene itself";
+             EXPECT_TRUE(InView(n, n.caveCliff.snow));
          }},
         {"Game/Nav/TownSquare", nullptr, [&](SceneNav& n) {
              EXPECT_EQ(n.fountain.layers, &n.view);
