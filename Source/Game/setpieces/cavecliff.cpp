@@ -73,7 +73,6 @@ void CaveCliff::Stop()
     state = -1;
     timer = 0;
     layers.Clear();
-    snow.Stop();
 }
 
 void CaveCliff::Setup(LayerManager* sceneLayers)
