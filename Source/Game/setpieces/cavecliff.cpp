@@ -274,6 +274,9 @@ void CaveCliff::Update(float seconds)
 
     snow.SetTransform(camera);
     snow.Update(seconds);
+    // The bolts are seen through the moving view too.
+    for (Lightning& bolt : interfere.bolts)
+        bolt.SetTransform(camera);
     interfere.Update(seconds);
     Burn(seconds, before);
     burnEmitter.Update(seconds);

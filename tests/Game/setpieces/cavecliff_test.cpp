@@ -138,6 +138,17 @@ TEST_F(CaveCliffTest, TheFlightExplodesOnceAndTravelsOnOnce)
     EXPECT_EQ(cliff.state, CaveCliff::stateFlight) << "the piece waits for the scene to change";
 }
 
+TEST_F(CaveCliffTest, TheEnchantresssBoltsAreSeenThroughTheMovingView)
+{
+    Launch();
+    while (!cliff.interfere.bolts[0].IsActive())
+        Frame();
+    Frame();
+    ASSERT_NE(cliff.camera.view.m43, 0) << "the view has begun to pull away";
+    for (const Lightning& bolt : cliff.interfere.bolts)
+        EXPECT_EQ(bolt.view.view.m43, cliff.camera.view.m43);
+}
+
 TEST_F(CaveCliffTest, AFrameOfNoLengthGivesTheFireNoSpeed)
 {
     Launch();
