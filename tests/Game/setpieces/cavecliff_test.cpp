@@ -108,14 +108,15 @@ TEST_F(CaveCliffTest, ACrashedZeppelinNeverFliesAgain)
 TEST_F(CaveCliffTest, TheFlightExplodesOnceAndTravelsOnOnce)
 {
     Launch();
+    constexpr float step = 1.0f / 20; // long frames keep the 24 s short
     float clock = 0;
     float exploded = -1;
     float requested = -1;
     int blasts = 0;
     bool sounding = false;
     while (clock < 24) {
-        Frame();
-        clock += frame;
+        Frame(step);
+        clock += step;
         if (exploded < 0 && cliff.burnEmitter.GetSourceCount() > 0)
             exploded = clock;
         const bool now = Playing("sfx.zeppelinexplode");
@@ -128,11 +129,11 @@ TEST_F(CaveCliffTest, TheFlightExplodesOnceAndTravelsOnOnce)
             SetFlag(u"CaveRope"); // not cleared again while the navigation is pending
         }
     }
-    EXPECT_NEAR(exploded, 15, 2 * frame);
+    EXPECT_NEAR(exploded, 15, 2 * step);
     EXPECT_EQ(blasts, 1);
     EXPECT_EQ(cliff.burnEmitter.GetSourceCount(), 2);
     EXPECT_EQ(cliff.trailEmitter.GetSourceCount(), 0) << "the streak ends with the explosion";
-    EXPECT_NEAR(requested, 22, 2 * frame);
+    EXPECT_NEAR(requested, 22, 2 * step);
     EXPECT_TRUE(state.GetPendingLocation().Equals(u"castlegrounds"));
     EXPECT_TRUE(IsFlagSet(u"CaveRope"));
     EXPECT_EQ(cliff.state, CaveCliff::stateFlight) << "the piece waits for the scene to change";
