@@ -171,10 +171,10 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
     const auto step = [this](SceneNav& n) { RunFrame(n); };
     const auto untouched = [&](SceneNav& n) {
         for (const NavSetPiece* piece : std::initializer_list<const NavSetPiece*>{
-                 &n.bridgeExplosion, &n.caveCliff, &n.forestGuardian})
+                 &n.forestGuardian})
             EXPECT_FALSE(armed(*piece));
-        for (IEffect* piece : std::initializer_list<IEffect*>{&n.cottageSmoke, &n.phoenixAspect,
-                                                              &n.enchantressCottage, &n.enchantressHut})
+        for (IEffect* piece : std::initializer_list<IEffect*>{&n.cottageSmoke, &n.phoenixAspect, &n.enchantressCottage,
+                                                              &n.enchantressHut, &n.bridgeExplosion, &n.caveCliff})
             EXPECT_FALSE(piece->IsActive());
         EXPECT_FALSE(n.varrokZoom.IsActive());
         EXPECT_FALSE(n.varrokExplode.IsActive());
@@ -269,6 +269,12 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
              EXPECT_EQ(n.bridgeExplosion.hud, &n.panel);
              EXPECT_TRUE(InEffects(n, n.bridgeExplosion));
              EXPECT_EQ(n.bridgeExplosion.GetDepth(), 9);
+             EXPECT_EQ(n.bridgeExplosion.state, BridgeExplosion::stateWaiting);
+         }},
+        {"Game/Nav/Cliff", nullptr, [&](SceneNav& n) {
+             EXPECT_EQ(n.caveCliff.state, CaveCliff::stateAtCliff);
+             EXPECT_FALSE(InView(n, n.caveCliff)) << "drawn by the scene itself";
+             EXPECT_TRUE(InView(n, n.caveCliff.snow));
          }},
         {"Game/Nav/TownSquare", nullptr, [&](SceneNav& n) {
              EXPECT_EQ(n.fountain.state, Fountain::stateWaiting);

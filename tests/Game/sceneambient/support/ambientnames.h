@@ -21,5 +21,6 @@ inline constexpr const char16_t* ambientEvents[] = {
     u"CellarPuzzleSolved", u"CellarBats", u"Round2", u"WillowVinesRemoved", u"BlacksmithPuzzleSolved",
     u"FountainAngelRestored", u"AngelVinesRemoved", u"CaveVarrokFreed", u"DiningFireLit", u"KegSmash1",
     u"ForestFogCleared", u"MysteryMeatDropped", u"KillSpiderlings", u"SpiderlingPuzzleSolved",
-    u"PhoenixWandAcquired", u"AtlantisCandle1", u"AtlantisCandle2", u"OwlFlight"
+    u"PhoenixWandAcquired", u"AtlantisCandle1", u"AtlantisCandle2", u"OwlFlight",
+    u"RocketLaunched", u"CaveWallOpen"
 };
