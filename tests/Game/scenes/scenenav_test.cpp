@@ -170,8 +170,9 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
     const auto untouched = [&](SceneNav& n) {
         for (const NavSetPiece* piece : std::initializer_list<const NavSetPiece*>{
                  &n.cottageSmoke, &n.tinTin, &n.fox, &n.fountain, &n.bridgeExplosion, &n.caveCliff, &n.phoenixAspect,
-                 &n.forestGuardian, &n.enchantressCottage, &n.enchantressHut})
+                 &n.enchantressCottage, &n.enchantressHut})
             EXPECT_FALSE(armed(*piece));
+        EXPECT_FALSE(n.forestGuardian.IsActive());
         EXPECT_FALSE(n.varrokZoom.IsActive());
         EXPECT_FALSE(n.varrokExplode.IsActive());
         EXPECT_FALSE(n.finalRose.IsActive());
@@ -228,6 +229,10 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
         {"Game/Nav/TownSquare", nullptr, [&](SceneNav& n) {
              EXPECT_EQ(n.fountain.layers, &n.view);
              EXPECT_FALSE(InView(n, n.fountain));
+         }},
+        {"Bonus/Nav/Guardian", nullptr, [&](SceneNav& n) {
+             EXPECT_EQ(n.forestGuardian.state, ForestGuardian::stateGuarding);
+             EXPECT_FALSE(InView(n, n.forestGuardian)) << "drawn by the scene itself";
          }},
         {"game/nav/throne", nullptr, untouched},
     };
