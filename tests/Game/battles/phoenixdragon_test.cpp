@@ -38,7 +38,7 @@ protected:
         LoadWithFlags("<guardian type=\"nav\" path=\"Bonus/Nav/Guardian\">"
                       "<guardian_phoenix type=\"action\" class=\"Action_PhoenixDragon\">"
                       "<interaction name=\"Battle\" type=\"custom\">"
-                      "<zone x=\"330\" y=\"250\" width=\"600\" height=\"220\"/></interaction>"
+                      "<zone x=\"330\" y=\"0\" width=\"600\" height=\"480\"/></interaction>"
                       "<interaction name=\"TakeFeather\" type=\"click\">"
                       "<requires lock=\"true\" event=\"PhoenixFeatherFallen\"/>"
                       "<zone x=\"579\" y=\"521\" width=\"100\" height=\"100\"/><award inventory=\"gem\"/></interaction>"
@@ -151,7 +151,7 @@ TEST_F(PhoenixDragonTest, AnswersEachDrop)
         battle.targets[i].targetState = PhoenixDragonItem::armed;
     Place(0, 630, 360, 10000);
     EXPECT_EQ(battle.UseItem(Item(u"gem", 630, 360)), dropRejected);
-    EXPECT_EQ(battle.UseItem(Crystal(630, 200)), dropNotTaken) << "above the zone";
+    EXPECT_EQ(battle.UseItem(Crystal(630, 600)), dropNotTaken) << "below the zone";
     EXPECT_EQ(battle.UseItem(Crystal(400, 460)), dropKeptInHand) << "nothing in reach";
     EXPECT_EQ(battle.targets[0].targetState, PhoenixDragonItem::orbiting);
     EXPECT_EQ(battle.UseItem(Crystal(630, 360)), dropKeptInHand);
