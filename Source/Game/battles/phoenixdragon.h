@@ -120,6 +120,8 @@ public:
     float Scale() const { return dragon.z / focal; }
 
 private:
+    // Particles born in a filled w x h box centred on the point.
+    static void SpawnCentred(ParticleShader0& shader, const Vector3& centre, float w, float h);
     Vector3 WorldPoint(float x, float y, float depth) const;
     bool InteractionDone(std::int32_t index) const;
     bool InteractionLocked(std::int32_t index) const;
