@@ -2,6 +2,7 @@
 // The boss battles fought as actions of the navigation scene, matched to the scene
 // definition by class name. Until their own behaviour is written each works as a plain
 // in-scene action.
+#include "Game/battles/enchantressbattle.h"
 #include "Game/battles/spiderbattle.h"
 #include "Game/director/actioninscene.h"
 
@@ -13,9 +14,4 @@ public:
 class EnchantressLair : public Action_InScene {
 public:
     EnchantressLair();
-};
-
-class EnchantressBattle : public Action_InScene {
-public:
-    EnchantressBattle();
 };
