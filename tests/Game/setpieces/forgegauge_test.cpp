@@ -226,7 +226,13 @@ TEST_F(ForgeGaugeTest, TheGaugeTakesThePointerOnlyWithTwoDoneAndTheWindowOpen)
 TEST_F(ForgeGaugeTest, WithOneZoomPictureTheGaugeSitsAtTheWindowAndFadesWithIt)
 {
     LoadGauge("<zoom name=\"zoom.gaugedial\" x=\"0\" y=\"0\" z=\"10\"/>");
-    Ready();
+    Complete(u"Valve");
+    Complete(u"Lever");
+    gauge.Load(WideString(u"forge_gauge"), nullptr);
+    gauge.ToggleZoom(0);
+    for (int i = 0; i < 5; ++i)
+        Release();
+    ASSERT_LT(gauge.windowAlpha, 0.9f) << "still opening";
     EXPECT_NEAR(gauge.needleSprite.y, pivotY - 40, 0.01f);
     EXPECT_FLOAT_EQ(gauge.buttons[0].buttonSprite.GetAlpha(0), gauge.windowAlpha);
     EXPECT_FLOAT_EQ(gauge.needleSprite.GetAlpha(0), gauge.windowAlpha);

@@ -109,7 +109,8 @@ TEST_F(LeprechaunTest, ClicksOffTheShadowOrOutsideHidingDoNothing)
         float x, y;
     } misses[] = {
         {second.x + 20, second.y},                                 // off the mask's solid box
-        {placeCorners[1][0] + 1, placeCorners[1][1] + 1},          // on the mask, not solid
+        {placeCorners[1][0] + 1, placeCorners[1][1] + 1},          // on the mask, outside its box
+        {placeCorners[1][0] + 4.5f, second.y},                     // on its faint column
         {PlaceCentre(0).x, PlaceCentre(0).y},                      // another place
     };
     for (const auto& miss : misses) {

@@ -13,12 +13,14 @@
 
 class LeprechaunFixture : public SetPieceFixture {
 protected:
-    // Every hiding-place mask is 20 x 20 with its solid pixels in this box.
+    // Every hiding-place mask is 20 x 20 with its pixels in this box, solid but for the
+    // faint left column.
     static constexpr int maskSize = 20;
     static constexpr int boxLeft = 4;
     static constexpr int boxTop = 6;
     static constexpr int boxWidth = 7;
     static constexpr int boxHeight = 5;
+    static constexpr std::uint8_t faintAlpha = 40;
     static constexpr float placeCorners[Leprechaun::placeCount][2] = {
         {110, 339}, {854, 341}, {1008, 411}, {253, 80}, {938, 80}};
 
@@ -36,7 +38,7 @@ protected:
         std::vector<std::uint8_t> alphas(maskSize * maskSize, 0);
         for (int y = boxTop; y < boxTop + boxHeight; ++y)
             for (int x = boxLeft; x < boxLeft + boxWidth; ++x)
-                alphas[static_cast<std::size_t>(y * maskSize + x)] = 255;
+                alphas[static_cast<std::size_t>(y * maskSize + x)] = x == boxLeft ? faintAlpha : 255;
         for (int k = 1; k <= Leprechaun::placeCount; ++k) {
             const std::string n = std::to_string(k);
             AddTexture(("nav.shadow" + n).c_str(), 128, 512);
