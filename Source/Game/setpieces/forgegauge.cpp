@@ -3,6 +3,7 @@
 #include "Game/core/gamestate.h"
 #include "Game/core/soundeffects.h"
 #include "Game/effects/effecthelpers.h"
+#include "Game/setpieces/completeacts.h"
 #include "Strevan/Common/mathutil.h"
 
 #include <cmath>
@@ -47,14 +48,6 @@ void ForgeGauge::Stop()
     stage = -1;
 }
 
-std::int32_t ForgeGauge::CountDone() const
-{
-    std::int32_t done = 0;
-    for (std::int32_t i = 0; i < acts.count; ++i)
-        done += acts[i].interaction->done ? 1 : 0;
-    return done;
-}
-
 std::int32_t ForgeGauge::Load(const WideString& name, UIPanel* ownerPanel)
 {
     Action_Zoom::Load(name, ownerPanel);
@@ -76,7 +69,7 @@ std::int32_t ForgeGauge::Load(const WideString& name, UIPanel* ownerPanel)
         AddButton(k, offsetY);
     needleAngle = 0;
     needleTarget = 0;
-    stage = CountDone();
+    stage = CountCompleteActs(*this);
     return 0;
 }
 
@@ -123,7 +116,7 @@ void ForgeGauge::Update(float seconds)
     Action_Zoom::Update(seconds);
     if (!IsActive())
         return;
-    stage = CountDone();
+    stage = CountCompleteActs(*this);
     SwingNeedle(seconds);
     const float alpha = zoomImages.count >= 2 ? zoomImages[1].GetAlpha(0) : windowAlpha;
     for (std::int32_t k = 0; k < buttons.count; ++k)

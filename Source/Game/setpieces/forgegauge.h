@@ -61,5 +61,4 @@ private:
     // The first button up under the pointer; a fresh press presses it. True when the
     // pointer is on one.
     bool PressButton(float x, float y, bool pressed);
-    std::int32_t CountDone() const;
 };

@@ -6,6 +6,7 @@
 #include "Game/core/voices.h"
 #include "Game/director/actionzoom.h"
 #include "Game/effects/effecthelpers.h"
+#include "Game/setpieces/completeacts.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Common/stringvar.h"
@@ -66,14 +67,6 @@ bool Leprechaun::InteractionDone(std::int32_t index) const
     return index >= 0 && index < acts.count && acts[index].interaction->done;
 }
 
-std::int32_t Leprechaun::CountDone() const
-{
-    std::int32_t done = 0;
-    for (std::int32_t i = 0; i < acts.count; ++i)
-        done += acts[i].interaction->done ? 1 : 0;
-    return done;
-}
-
 void Leprechaun::QueueVoice(const char16_t* set, std::int32_t line) const
 {
     Voices::Instance()->Queue(WideString(set), line, true, 0);
@@ -97,7 +90,7 @@ std::int32_t Leprechaun::Load(const WideString& name, UIPanel* ownerPanel)
     leprechaunSprite.SetAlpha(0, 0);
     rainbow.Stop();
     AddPlaces();
-    stage = CountDone();
+    stage = CountCompleteActs(*this);
     timer = 0;
     state = stateWaiting;
     clock = 0;

@@ -87,7 +87,6 @@ public:
 private:
     void AddPlaces();
     bool InteractionDone(std::int32_t index) const;
-    std::int32_t CountDone() const;
     void QueueVoice(const char16_t* set, std::int32_t line) const;
     void StepWaiting();
     void StepStanding();

@@ -1,7 +1,7 @@
 #include "Game/setpieces/rosepedestal.h"
 
-#include "Game/core/gamerecords.h"
 #include "Game/effects/effecthelpers.h"
+#include "Game/setpieces/completeacts.h"
 #include "Strevan/Common/rngtwister.h"
 
 #include <algorithm>
@@ -32,14 +32,6 @@ void RosePedestal::Stop()
     state = stateStopped;
 }
 
-std::int32_t RosePedestal::CountDone() const
-{
-    std::int32_t done = 0;
-    for (std::int32_t i = 0; i < std::min(acts.count, watchedInteractions); ++i)
-        done += acts[i].interaction->done ? 1 : 0;
-    return done;
-}
-
 std::int32_t RosePedestal::Load(const WideString& name, UIPanel* ownerPanel)
 {
     Action_Zoom::Load(name, ownerPanel);
@@ -57,7 +49,7 @@ std::int32_t RosePedestal::Load(const WideString& name, UIPanel* ownerPanel)
     lookPhase = phaseOpening;
     hold = 0;
     holdTaken = false;
-    const std::int32_t done = CountDone();
+    const std::int32_t done = CountCompleteActs(*this, watchedInteractions);
     if (done == watchedInteractions)
         state = stateDone;
     else if (done == watchedInteractions - 1)
@@ -70,7 +62,7 @@ void RosePedestal::Update(float seconds)
     Action_Zoom::Update(seconds);
     if (!IsActive())
         return;
-    const std::int32_t done = CountDone();
+    const std::int32_t done = CountCompleteActs(*this, watchedInteractions);
     if (state == stateIdle && done == watchedInteractions - 1) {
         timer = 0;
         state = stateAwakening;

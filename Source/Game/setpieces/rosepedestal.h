@@ -37,8 +37,6 @@ public:
     void Stop() override;
 
 private:
-    // Of the first five interactions, or of all when there are fewer.
-    std::int32_t CountDone() const;
     void StepIdle();
     // The glance is held up to 1.2 s when it reaches its far side the first time.
     void HoldGlance(std::int32_t n);
