@@ -7,6 +7,6 @@ before() {
 after() {
     # The rainbow rising from his first hiding place over the plain meadow, the shadow
     # itself faded.
-    check differs rainbow.bmp 1280 768 800 600 150 150 5e9e4a
+    check differs rainbow.bmp 1280 768 800 560 150 150 5e9e4a
     check progress ./orvendel --event HoneyAcquired --complete leprechaun
 }
