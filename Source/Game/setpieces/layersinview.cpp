@@ -2,9 +2,9 @@
 
 #include "Game/effects/cameraview.h"
 
-void RenderLayersInView(const Camera& camera, LayerManager& layers)
+void RenderLayersInView(const Camera& camera, LayerManager& layers, float far)
 {
-    BeginCameraView(camera, setPieceFarPlane);
+    BeginCameraView(camera, far);
     layers.Sort(true);
     layers.Render();
     EndCameraView();

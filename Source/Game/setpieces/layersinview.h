@@ -6,4 +6,4 @@
 inline constexpr float setPieceFarPlane = 800000;
 
 // The layers, sorted far to near, drawn through the camera.
-void RenderLayersInView(const Camera& camera, LayerManager& layers);
+void RenderLayersInView(const Camera& camera, LayerManager& layers, float far = setPieceFarPlane);
