@@ -22,11 +22,34 @@ function(strevan_layer name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/Source ${CMAKE_BINARY_DIR}/generated)
     target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
+    strevan_shared_headers(${name} layer_headers HEADERS
+      <algorithm> <atomic> <cmath> <cstdint> <cstring> <functional> <memory> <mutex> <string> <vector>)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/Source ${CMAKE_BINARY_DIR}/generated)
     target_link_libraries(${name} INTERFACE ${L_DEPS})
   endif()
+endfunction()
+
+# Headers that nearly every file of a family of targets parses, precompiled once by
+# <owner> and used by each member. The first member makes the owner with the family's
+# headers, libraries (for their include folders and macros) and compile options. SDL's
+# flags define _REENTRANT (nothing to glibc) in the targets that link it; a precompiled
+# header needs the same macros, so every member defines it.
+function(strevan_shared_headers name owner)
+  cmake_parse_arguments(H "" "" "HEADERS;DEPS;OPTIONS" ${ARGN})
+  if(NOT TARGET ${owner})
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/${owner}.cpp CONTENT "")
+    add_library(${owner} OBJECT ${CMAKE_BINARY_DIR}/${owner}.cpp)
+    target_link_libraries(${owner} PRIVATE ${H_DEPS})
+    target_compile_options(${owner} PRIVATE ${H_OPTIONS})
+    target_compile_definitions(${owner} PRIVATE _REENTRANT)
+    foreach(header IN LISTS H_HEADERS)
+      target_precompile_headers(${owner} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${header}>)
+    endforeach()
+  endif()
+  target_compile_definitions(${name} PRIVATE _REENTRANT)
+  target_precompile_headers(${name} REUSE_FROM ${owner})
 endfunction()
 
 # One test program per test folder, linked against the named layers.
@@ -45,9 +68,13 @@ function(strevan_tests name)
   target_link_libraries(${name} PRIVATE ${T_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   # An optimised build keeps its libraries' full optimisation; the tests' own code needs
   # little and builds a third faster.
+  set(options "")
   if(CMAKE_BUILD_TYPE STREQUAL "Release")
-    target_compile_options(${name} PRIVATE -O1)
+    set(options -O1)
   endif()
+  target_compile_options(${name} PRIVATE ${options})
+  strevan_shared_headers(${name} test_headers HEADERS <gtest/gtest.h> <algorithm> <cmath> <cstring> <filesystem>
+    DEPS test_support GTest::gtest OPTIONS ${options})
   # GCC 12's sanitizer runtime takes a dynamic TLS block that malloc placed 16 bytes past
   # a page boundary for an old glibc layout and reads its bounds from the two words before
   # it; the leak check then scans that made-up range and its tracer dies with signal 11.
