@@ -35,8 +35,13 @@ endfunction()
 # <owner> and used by each member. The first member makes the owner with the family's
 # headers, libraries (for their include folders and macros) and compile options. SDL's
 # flags define _REENTRANT (nothing to glibc) in the targets that link it; a precompiled
-# header needs the same macros, so every member defines it.
+# header needs the same macros, so every member defines it. An optimised build parses
+# the headers in each file: GCC 12 reports the standard library's code from a precompiled
+# header as our own in the optimiser's warnings (a false -Warray-bounds in std::string).
 function(strevan_shared_headers name owner)
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    return()
+  endif()
   cmake_parse_arguments(H "" "" "HEADERS;DEPS;OPTIONS" ${ARGN})
   if(NOT TARGET ${owner})
     file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/${owner}.cpp CONTENT "")
