@@ -32,22 +32,22 @@ function(strevan_layer name)
 endfunction()
 
 # Headers that nearly every file of a family of targets parses, precompiled once by
-# <owner> and used by each member. The first member makes the owner with the family's
-# headers, libraries (for their include folders and macros) and compile options. SDL's
-# flags define _REENTRANT (nothing to glibc) in the targets that link it; a precompiled
-# header needs the same macros, so every member defines it. An optimised build parses
-# the headers in each file: GCC 12 reports the standard library's code from a precompiled
-# header as our own in the optimiser's warnings (a false -Warray-bounds in std::string).
+# <owner> and used by each member; the first member makes the owner with the family's
+# headers and libraries (for their include folders and macros). SDL's flags define
+# _REENTRANT (nothing to glibc) in the targets that link it; a precompiled header needs
+# the same macros, so every member defines it. Optimised builds parse the headers in each
+# file: GCC 12 takes the standard library's code from a precompiled header for ours in
+# the optimiser's warnings (a false -Warray-bounds in std::string). So does the fuzz
+# build, whose files differ in their sanitizer options.
 function(strevan_shared_headers name owner)
-  if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug" OR STREVAN_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(H "" "" "HEADERS;DEPS;OPTIONS" ${ARGN})
+  cmake_parse_arguments(H "" "" "HEADERS;DEPS" ${ARGN})
   if(NOT TARGET ${owner})
     file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/${owner}.cpp CONTENT "")
     add_library(${owner} OBJECT ${CMAKE_BINARY_DIR}/${owner}.cpp)
     target_link_libraries(${owner} PRIVATE ${H_DEPS})
-    target_compile_options(${owner} PRIVATE ${H_OPTIONS})
     target_compile_definitions(${owner} PRIVATE _REENTRANT)
     foreach(header IN LISTS H_HEADERS)
       target_precompile_headers(${owner} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${header}>)
@@ -73,13 +73,11 @@ function(strevan_tests name)
   target_link_libraries(${name} PRIVATE ${T_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   # An optimised build keeps its libraries' full optimisation; the tests' own code needs
   # little and builds a third faster.
-  set(options "")
   if(CMAKE_BUILD_TYPE STREQUAL "Release")
-    set(options -O1)
+    target_compile_options(${name} PRIVATE -O1)
   endif()
-  target_compile_options(${name} PRIVATE ${options})
   strevan_shared_headers(${name} test_headers HEADERS <gtest/gtest.h> <algorithm> <cmath> <cstring> <filesystem>
-    DEPS test_support GTest::gtest OPTIONS ${options})
+    DEPS test_support GTest::gtest)
   # GCC 12's sanitizer runtime takes a dynamic TLS block that malloc placed 16 bytes past
   # a page boundary for an old glibc layout and reads its bounds from the two words before
   # it; the leak check then scans that made-up range and its tracer dies with signal 11.
