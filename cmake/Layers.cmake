@@ -22,11 +22,41 @@ function(strevan_layer name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/Source ${CMAKE_BINARY_DIR}/generated)
     target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
+    strevan_shared_headers(${name} layer_headers HEADERS
+      <algorithm> <atomic> <cmath> <cstdint> <cstring> <functional> <memory> <mutex> <string> <vector>)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/Source ${CMAKE_BINARY_DIR}/generated)
     target_link_libraries(${name} INTERFACE ${L_DEPS})
   endif()
+endfunction()
+
+# Headers that nearly every file of a family of targets parses, precompiled once by
+# <owner> and used by each member; the first member makes the owner with the family's
+# headers and libraries (for their include folders and macros). SDL's flags define
+# _REENTRANT (nothing to glibc) in the targets that link it; a precompiled header needs
+# the same macros, so every member defines it. Optimised builds parse the headers in each
+# file: GCC 12 takes the standard library's code from a precompiled header for ours in
+# the optimiser's warnings (a false -Warray-bounds in std::string). So does the fuzz
+# build, whose files differ in their sanitizer options.
+function(strevan_shared_headers name owner)
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug" OR STREVAN_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(H "" "" "HEADERS;DEPS" ${ARGN})
+  if(NOT TARGET ${owner})
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/${owner}.cpp CONTENT "")
+    add_library(${owner} OBJECT ${CMAKE_BINARY_DIR}/${owner}.cpp)
+    target_link_libraries(${owner} PRIVATE ${H_DEPS})
+    target_compile_definitions(${owner} PRIVATE _REENTRANT)
+    target_precompile_headers(${owner} PRIVATE ${H_HEADERS})
+  endif()
+  # The headers are C++; C files parse their own.
+  get_target_property(c_sources ${name} SOURCES)
+  list(FILTER c_sources INCLUDE REGEX "\\.c$")
+  set_source_files_properties(${c_sources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  target_compile_definitions(${name} PRIVATE _REENTRANT)
+  target_precompile_headers(${name} REUSE_FROM ${owner})
 endfunction()
 
 # One test program per test folder, linked against the named layers.
@@ -48,6 +78,8 @@ function(strevan_tests name)
   if(CMAKE_BUILD_TYPE STREQUAL "Release")
     target_compile_options(${name} PRIVATE -O1)
   endif()
+  strevan_shared_headers(${name} test_headers HEADERS <gtest/gtest.h> <algorithm> <cmath> <cstring> <filesystem>
+    DEPS test_support GTest::gtest)
   # GCC 12's sanitizer runtime takes a dynamic TLS block that malloc placed 16 bytes past
   # a page boundary for an old glibc layout and reads its bounds from the two words before
   # it; the leak check then scans that made-up range and its tracer dies with signal 11.
