@@ -11,7 +11,9 @@ inline constexpr const char* ambientPictures[] = {
     "nav.woodshards", "nav.shadow", "nav.spider", "lampglow", "fire3", "star6", "star11", "soot", "rain",
     "nav.painting", "nav.pitmask", "nav.stone", "nav.sword", "nav.hedgebits", "nav.owlanim", "nav.owlcruft",
     "nav.mirrormask", "nav.varrokghost", "nav.princeghost", "nav.key", "nav.phoenixegg1", "nav.phoenixegg2",
-    "nav.egg", "nav.egg1", "nav.egg2", "nav.egg3"
+    "nav.egg", "nav.egg1", "nav.egg2", "nav.egg3", "nav.moonstone", "nav.icecrystal", "nav.glassshards",
+    "nav.deathorb", "cloud6", "hint_slash", "nav.stones", "ripple", "nav.bubble", "fire6", "nav.tentacle1",
+    "nav.tentacle2", "nav.tentacle3", "lightningorb", "cloud7", "nav.kite", "nav.kitestring"
 };
 
 inline constexpr const char16_t* ambientEvents[] = {
@@ -19,5 +21,9 @@ inline constexpr const char16_t* ambientEvents[] = {
     u"CellarPuzzleSolved", u"CellarBats", u"Round2", u"WillowVinesRemoved", u"BlacksmithPuzzleSolved",
     u"FountainAngelRestored", u"AngelVinesRemoved", u"CaveVarrokFreed", u"DiningFireLit", u"KegSmash1",
     u"ForestFogCleared", u"MysteryMeatDropped", u"KillSpiderlings", u"SpiderlingPuzzleSolved",
-    u"PhoenixWandAcquired", u"AtlantisCandle1", u"AtlantisCandle2", u"OwlFlight"
+    u"PhoenixWandAcquired", u"AtlantisCandle1", u"AtlantisCandle2", u"OwlFlight", u"GuardianDefeated",
+    u"IceCrystalAvailable", u"IceCrystalAcquired", u"DeathOrbReleased", u"DeathOrbAcquired", u"DeathOrbDropped",
+    u"MermaidShell1", u"MermaidShell2", u"MermaidShell3", u"BogStonesRaised", u"BogTentaclesShown",
+    u"BogTentacleTipDropped", u"BogTentaclesRemoved", u"AirEssenceAcquired", u"TentaclePoisonUsed", u"KiteShown",
+    u"KiteLightning"
 };
