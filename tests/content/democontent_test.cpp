@@ -167,12 +167,14 @@ protected:
     }
 
     // The resource group a scene of the definition is entered with.
-    XmlNode* GroupOf(const SceneInfo& scene)
+    static WideString GroupPathOf(const SceneInfo& scene)
     {
         WideString path;
         path.Format(u"Resources/%ls", scene.path.data);
-        return GetResourceIndex().FindPath(path.data);
+        return path;
     }
+
+    XmlNode* GroupOf(const SceneInfo& scene) { return GetResourceIndex().FindPath(GroupPathOf(scene).data); }
 };
 
 TEST_F(DemoContent, StartupConfigurationReadsSettingsAndStrings)
@@ -270,6 +272,33 @@ TEST_F(DemoContent, GameDefinitionLoadsWithAGroupForEveryScene)
     }
     for (const char16_t* event : {u"GateOpen", u"HobDone"})
         EXPECT_FALSE(state.IsEventSet(WideString(event))) << Narrow(event);
+}
+
+// The bonus chapter's places: each entered with a group holding its backdrop, and a
+// way back to the place it opens from; its items are drawn and masked.
+TEST_F(DemoContent, BonusPlacesHaveBackdropsAndWaysBack)
+{
+    GameState state;
+    ASSERT_NO_THROW(state.LoadDefinition("bonus"));
+    const std::pair<const char16_t*, const char16_t*> places[] = {
+        {u"guardian", u"bonusgate"}, {u"forestentrance", u"guardian"}};
+    for (const auto& [place, from] : places) {
+        SCOPED_TRACE(Narrow(place));
+        const SceneInfo* scene = state.FindScene(WideString(place));
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->kind, sceneKindNavigation);
+        EXPECT_EQ(NamesHeldBy(GroupPathOf(*scene).data).count("nav.background"), 1u);
+        std::set<std::string> links;
+        for (std::int32_t i = 0; i < scene->links.count; ++i)
+            links.insert(Narrow(scene->links[i].name.data));
+        EXPECT_EQ(links.count(Narrow(from)), 1u);
+    }
+    const std::set<std::string> indexed = IndexedNames();
+    for (const char16_t* item : {u"inv_moonstone", u"inv_icecrystal", u"inv_feather"}) {
+        EXPECT_NE(state.FindItem(WideString(item)), nullptr) << Narrow(item);
+        EXPECT_EQ(indexed.count(Narrow(item)), 1u) << Narrow(item);
+        EXPECT_EQ(indexed.count("mask." + Narrow(item)), 1u) << Narrow(item);
+    }
 }
 
 // The puzzle host's table is reached whole: the workshop holds one cabinet for each game

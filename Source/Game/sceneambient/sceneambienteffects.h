@@ -43,6 +43,8 @@
 #include "Game/setpieces/foyerdiningpieces.h"
 #include "Game/setpieces/guardianforestpieces.h"
 #include "Game/setpieces/willowforgepieces.h"
+#include "Game/setpieces/animalheads.h"
+#include "Game/setpieces/keydrop.h"
 #include "Strevan/Common/camera.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/memobjpoolfixed.h"

@@ -169,16 +169,19 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
     const auto armed = [](const NavSetPiece& piece) { return piece.setupOrder > 0; };
     const auto untouched = [&](SceneNav& n) {
         for (const NavSetPiece* piece : std::initializer_list<const NavSetPiece*>{
-                 &n.cottageSmoke, &n.tinTin, &n.fox, &n.fountain, &n.bridgeExplosion, &n.caveCliff, &n.phoenixAspect,
-                 &n.forestGuardian, &n.enchantressCottage, &n.enchantressHut})
+                 &n.cottageSmoke, &n.bridgeExplosion, &n.caveCliff, &n.phoenixAspect, &n.forestGuardian,
+                 &n.enchantressCottage, &n.enchantressHut})
             EXPECT_FALSE(armed(*piece));
         EXPECT_FALSE(n.varrokZoom.IsActive());
         EXPECT_FALSE(n.varrokExplode.IsActive());
         EXPECT_FALSE(n.finalRose.IsActive());
+        EXPECT_FALSE(n.tinTin.IsActive());
+        EXPECT_FALSE(n.fox.IsActive());
+        EXPECT_FALSE(n.fountain.IsActive());
     };
     const Case cases[] = {
         {"Game/Nav/Canopy", nullptr, [&](SceneNav& n) {
-             EXPECT_TRUE(armed(n.fox));
+             EXPECT_EQ(n.fox.state, Fox::stateArmed);
              EXPECT_TRUE(InView(n, n.fox));
              EXPECT_EQ(n.fox.GetDepth(), 10);
              EXPECT_EQ(n.varrokExplode.hud, &n.panel);
@@ -194,7 +197,7 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
              EXPECT_LT(ViewPlace(n, n.varrokExplode), ViewPlace(n, n.varrokZoom)) << "the release comes first";
          }},
         {"Game/Nav/Canopy", u"CanopyFlashback", [&](SceneNav& n) {
-             EXPECT_TRUE(armed(n.fox));
+             EXPECT_TRUE(n.fox.IsActive());
              EXPECT_EQ(n.varrokExplode.state, VarrokExplode::stateWaiting);
              EXPECT_FALSE(n.varrokZoom.IsActive()) << "the encounter has been seen";
              EXPECT_FALSE(InView(n, n.varrokZoom));
@@ -226,8 +229,15 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
              EXPECT_EQ(n.bridgeExplosion.GetDepth(), 9);
          }},
         {"Game/Nav/TownSquare", nullptr, [&](SceneNav& n) {
-             EXPECT_EQ(n.fountain.layers, &n.view);
+             EXPECT_EQ(n.fountain.state, Fountain::stateWaiting);
+             EXPECT_TRUE(InView(n, n.fountain.demon));
+             EXPECT_TRUE(InView(n, n.fountain.light));
              EXPECT_FALSE(InView(n, n.fountain));
+         }},
+        {"Game/Nav/Hayfield", nullptr, [&](SceneNav& n) {
+             EXPECT_EQ(n.tinTin.state, TinTin::stateWaiting);
+             EXPECT_TRUE(InView(n, n.tinTin));
+             EXPECT_EQ(n.tinTin.GetDepth(), 10);
          }},
         {"game/nav/throne", nullptr, untouched},
     };

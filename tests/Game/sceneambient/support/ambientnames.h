@@ -11,8 +11,10 @@ inline constexpr const char* ambientPictures[] = {
     "nav.woodshards", "nav.shadow", "nav.spider", "lampglow", "fire3", "star6", "star11", "soot", "rain",
     "nav.painting", "nav.pitmask", "nav.stone", "nav.sword", "nav.hedgebits", "nav.owlanim", "nav.owlcruft",
     "nav.mirrormask", "nav.varrokghost", "nav.princeghost", "nav.key", "nav.phoenixegg1", "nav.phoenixegg2",
-    "nav.egg", "nav.egg1", "nav.egg2", "nav.egg3", "nav.moonstone", "nav.icecrystal", "nav.glassshards",
-    "nav.deathorb", "cloud6", "hint_slash", "nav.stones", "ripple", "nav.bubble", "fire6", "nav.tentacle1",
+    "nav.egg", "nav.egg1", "nav.egg2", "nav.egg3", "nav.tear", "sliver", "nav.soulshard", "cloud6",
+    "rocketsmoke1", "hint_slash", "forgesmoke", "nav.honey", "nav.keyup", "nav.keydown", "nav.wolf",
+    "nav.bear", "nav.moose", "nav.lion", "nav.fox", "nav.plaque", "nav.moonstone", "nav.icecrystal",
+    "nav.glassshards", "nav.deathorb", "nav.stones", "ripple", "nav.bubble", "fire6", "nav.tentacle1",
     "nav.tentacle2", "nav.tentacle3", "lightningorb", "cloud7", "nav.kite", "nav.kitestring"
 };
 

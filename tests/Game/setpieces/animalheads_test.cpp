@@ -1,0 +1,149 @@
+#include "Game/setpieces/animalheads.h"
+
+#include "Engine/Input/mousedevice.h"
+#include "Game/setpieces/support/setpiecefixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Five heads on 100 x 200 pictures, each with a 20 x 20 opaque mask at the picture's
+// centre, and the interaction the right order completes.
+class AnimalHeadsTest : public SetPieceFixture {
+protected:
+    AnimalHeads piece;
+
+    AnimalHeadsTest()
+    {
+        for (const char* name : {"wolf", "bear", "moose", "lion", "fox"}) {
+            AddTexture(("nav." + std::string(name)).c_str(), 100, 200);
+            AddMask(("nav.mask." + std::string(name)).c_str(), 20, 20, std::vector<std::uint8_t>(400, 255));
+        }
+        AddTexture("nav.plaque", 100, 200);
+        AddSound("sfx.headdrop");
+        AddSound("sfx.headslide");
+        LoadWithFlags("<blunderbuss type=\"action\"><interaction name=\"Lock\" type=\"custom\">"
+                      "<award event=\"AnimalHeadsArranged\"/></interaction></blunderbuss>",
+                      {"BearHeadRestored"});
+    }
+
+    // The centre of the head's picture, where its mask lies.
+    static Vector2 Centre(const AnimalHeads::Head& head)
+    {
+        return {head.position.x - head.pivot.x + 50, head.position.y - head.pivot.y + 100};
+    }
+
+    void ClickAt(float x, float y)
+    {
+        Point(static_cast<int>(x), static_cast<int>(y), true);
+        piece.HandleInput();
+        Step(piece);
+        Point(static_cast<int>(x), static_cast<int>(y));
+    }
+    void ClickHeadInSlot(std::int32_t slot)
+    {
+        for (const AnimalHeads::Head& head : piece.heads)
+            if (head.slot == slot) {
+                const Vector2 at = Centre(head);
+                ClickAt(at.x, at.y);
+                return;
+            }
+        FAIL() << "no head in slot " << slot;
+    }
+    void Swap(std::int32_t a, std::int32_t b)
+    {
+        ClickHeadInSlot(a);
+        ClickHeadInSlot(b);
+        for (int i = 0; i < 90; ++i)
+            Step(piece);
+    }
+    void SetUpPlayable()
+    {
+        SetFlag(u"BearHeadRestored");
+        piece.Setup();
+        Step(piece);
+        ASSERT_EQ(piece.state, AnimalHeads::statePlayable);
+    }
+};
+
+TEST_F(AnimalHeadsTest, ClicksSelectDeselectAndSwapBothHeadsOverOnePointFourSeconds)
+{
+    SetUpPlayable();
+    ClickHeadInSlot(0);
+    EXPECT_EQ(piece.selected, 2);
+    ClickHeadInSlot(0);
+    EXPECT_EQ(piece.selected, -1) << "the selected head again";
+    ClickHeadInSlot(0);
+    ClickAt(20, 700);
+    EXPECT_EQ(piece.selected, -1) << "nothing under the pointer";
+
+    ClickHeadInSlot(0);
+    ClickHeadInSlot(2);
+    EXPECT_TRUE(Playing("sfx.headslide"));
+    EXPECT_EQ(piece.heads[2].mode, AnimalHeads::Head::moving);
+    EXPECT_EQ(piece.heads[4].mode, AnimalHeads::Head::moving);
+    ClickAt(Centre(piece.heads[2]).x, Centre(piece.heads[2]).y);
+    EXPECT_EQ(piece.selected, -1) << "a moving head cannot be picked";
+
+    // The click frame ran 1/60 s of the swap; 1.4 s in all.
+    for (int i = 0; i < 82; ++i)
+        Step(piece, 1.0f / 60);
+    EXPECT_EQ(piece.heads[2].mode, AnimalHeads::Head::moving);
+    Step(piece, 1.0f / 60);
+    Step(piece, 1.0f / 60);
+    for (const std::int32_t head : {2, 4}) {
+        SCOPED_TRACE(head);
+        EXPECT_EQ(piece.heads[static_cast<std::size_t>(head)].mode, AnimalHeads::Head::resting);
+    }
+    EXPECT_EQ(piece.heads[2].slot, 2);
+    EXPECT_EQ(piece.heads[2].position.x, 575);
+    EXPECT_EQ(piece.heads[2].position.y, 284);
+    EXPECT_EQ(piece.heads[4].slot, 0);
+    EXPECT_EQ(piece.heads[4].position.x, 395);
+}
+
+TEST_F(AnimalHeadsTest, TheRightOrderCompletesTheLockOnce)
+{
+    SetUpPlayable();
+    Swap(0, 2);
+    Swap(0, 4);
+    EXPECT_EQ(piece.state, AnimalHeads::statePlayable);
+    Swap(1, 3);
+    EXPECT_EQ(piece.state, AnimalHeads::stateArranged);
+    EXPECT_TRUE(IsFlagSet(u"AnimalHeadsArranged"));
+    ClickHeadInSlot(0);
+    EXPECT_EQ(piece.selected, -1) << "arranged heads take no clicks";
+}
+
+TEST_F(AnimalHeadsTest, WithoutTheBearNothingIsClickedAndThePlaqueShows)
+{
+    SetFlag(u"BearHeadRestored", false);
+    piece.Setup();
+    Step(piece);
+    ClickHeadInSlot(0);
+    EXPECT_EQ(piece.selected, -1);
+    EXPECT_EQ(piece.state, AnimalHeads::stateBearMissing);
+    EXPECT_EQ(piece.plaque.GetAlpha(0), 1);
+    SetFlag(u"BearHeadRestored");
+    Step(piece, 0.075f);
+    EXPECT_NEAR(piece.plaque.GetAlpha(0), 0.5f, 1e-5f) << "fades as the bear fades in";
+}
+
+TEST_F(AnimalHeadsTest, ArrangedAtEntryHangsEveryHeadInItsOwnSlot)
+{
+    SetFlag(u"AnimalHeadsArranged");
+    piece.Setup();
+    Step(piece);
+    for (std::int32_t i = 0; i < AnimalHeads::headCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(piece.heads[static_cast<std::size_t>(i)].slot, i);
+        EXPECT_EQ(piece.heads[static_cast<std::size_t>(i)].position.x, piece.slots[static_cast<std::size_t>(i)].x);
+    }
+    ClickHeadInSlot(0);
+    EXPECT_EQ(piece.selected, -1);
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+#include "Game/setpieces/willowforgepieces.h"
+
+#include "Game/setpieces/support/setpiecefixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WillowForgePiecesTest : public SetPieceFixture {
+protected:
+    WillowForgePiecesTest()
+    {
+        for (const char* name : {"nav.tear", "sliver", "lava", "nav.soulshard", "cloud6", "rocketsmoke1",
+                                 "hint_slash", "forgesmoke", "nav.honey"})
+            AddTexture(name, 64, 64);
+        LoadWithFlags("", {"WillowVinesRemoved", "RevealSoulShard1", "AcquireSoulShard1", "ForgeSmokeDiverted",
+                           "BlacksmithPuzzleSolved", "RunnyHoney"});
+    }
+
+    void SetUpShard() { shard.Setup(&where, 0.2f, WideString(u"RevealSoulShard1"), WideString(u"AcquireSoulShard1")); }
+
+    SoulShard shard;
+    Vector3 where{570, 550, 20000};
+};
+
+using SoulShardTest = WillowForgePiecesTest;
+using ForgeSmokeTest = WillowForgePiecesTest;
+using HoneyDripTest = WillowForgePiecesTest;
+using WillowTearsTest = WillowForgePiecesTest;
+
+TEST_F(SoulShardTest, EntryFlagsDecideWhetherItShows)
+{
+    SetFlag(u"AcquireSoulShard1");
+    SetFlag(u"RevealSoulShard1");
+    SetUpShard();
+    EXPECT_FALSE(shard.IsActive()) << "taken already";
+
+    SetFlag(u"AcquireSoulShard1", false);
+    SetUpShard();
+    EXPECT_EQ(shard.state, SoulShard::stateShown);
+    EXPECT_EQ(shard.fade, 1) << "revealed already: full at once";
+
+    SetFlag(u"RevealSoulShard1", false);
+    SetUpShard();
+    Step(shard);
+    EXPECT_EQ(shard.state, SoulShard::stateHidden);
+    EXPECT_EQ(shard.fade, 0);
+}
+
+TEST_F(SoulShardTest, ShowsOverAFifthOfASecondAndFadesOutOnceTaken)
+{
+    SetUpShard();
+    Step(shard, 0.05f);
+    SetFlag(u"RevealSoulShard1");
+    Step(shard, 0.05f);
+    ASSERT_EQ(shard.state, SoulShard::stateShown);
+    Step(shard, 0.1f);
+    EXPECT_NEAR(shard.fade, 0.5f, 1e-5f);
+    Step(shard, 0.1f);
+    EXPECT_EQ(shard.fade, 1);
+
+    SetFlag(u"AcquireSoulShard1");
+    Step(shard, 0.05f);
+    ASSERT_EQ(shard.state, SoulShard::stateFading);
+    Step(shard, 0.1f);
+    EXPECT_NEAR(shard.fade, 0.5f, 1e-5f);
+    EXPECT_TRUE(shard.IsActive());
+    Step(shard, 0.1f);
+    EXPECT_FALSE(shard.IsActive());
+}
+
+TEST_F(ForgeSmokeTest, TheFlagsAtEntryAndLaterChooseTheSmoke)
+{
+    const struct {
+        bool solved, diverted;
+        std::int32_t state;
+    } cases[] = {{false, false, ForgeSmoke::stateNoSmoke},
+                 {true, false, ForgeSmoke::stateChimney},
+                 {true, true, ForgeSmoke::stateDiverted},
+                 {false, true, ForgeSmoke::stateDiverted}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.solved) + std::to_string(c.diverted));
+        SetFlag(u"BlacksmithPuzzleSolved", c.solved);
+        SetFlag(u"ForgeSmokeDiverted", c.diverted);
+        ForgeSmoke smoke;
+        smoke.Setup();
+        Step(smoke);
+        EXPECT_EQ(smoke.state, c.state);
+        EXPECT_EQ(smoke.emitter.CountSources(0), c.state == ForgeSmoke::stateChimney ? 1 : 0);
+        EXPECT_EQ(smoke.emitter.CountSources(1), c.state == ForgeSmoke::stateDiverted ? 1 : 0);
+    }
+
+    SetFlag(u"BlacksmithPuzzleSolved", false);
+    SetFlag(u"ForgeSmokeDiverted", false);
+    ForgeSmoke smoke;
+    smoke.Setup();
+    Step(smoke);
+    SetFlag(u"BlacksmithPuzzleSolved");
+    Step(smoke);
+    EXPECT_EQ(smoke.state, ForgeSmoke::stateChimney);
+    SetFlag(u"ForgeSmokeDiverted");
+    Step(smoke);
+    EXPECT_EQ(smoke.state, ForgeSmoke::stateDiverted);
+    EXPECT_EQ(smoke.emitter.CountSources(0), 0);
+}
+
+TEST_F(HoneyDripTest, HiddenUntilTheFrameTheHoneyIsSeenRunning)
+{
+    HoneyDrip honey;
+    honey.Setup();
+    Step(honey);
+    EXPECT_EQ(honey.state, HoneyDrip::stateHidden);
+    EXPECT_EQ(honey.emitter.groups[0].alpha, 0);
+    EXPECT_GT(honey.emitter.GetGroupParticleCount(0), 0) << "the ooze is established before it shows";
+    SetFlag(u"RunnyHoney");
+    Step(honey);
+    EXPECT_EQ(honey.state, HoneyDrip::stateShown);
+    EXPECT_EQ(honey.emitter.groups[0].alpha, 1);
+    EXPECT_EQ(honey.emitter.groups[1].alpha, 1);
+}
+
+TEST_F(WillowTearsTest, TearsFallOnceTheVinesAreGoneAndTheNearSideSplashes)
+{
+    WillowTears near;
+    WillowTears far;
+    near.Setup(true);
+    far.Setup(false);
+    Step(near);
+    EXPECT_EQ(near.state, WillowTears::stateDry);
+    EXPECT_EQ(near.emitter.GetParticleCount(), 0);
+    SetFlag(u"WillowVinesRemoved");
+    Step(near);
+    EXPECT_EQ(near.state, WillowTears::stateFalling);
+
+    near.Setup(true);
+    far.Setup(false);
+    EXPECT_EQ(near.state, WillowTears::stateFalling) << "already falling at entry";
+    EXPECT_GT(near.emitter.GetGroupParticleCount(0), 0) << "pre-run";
+    EXPECT_GT(near.emitter.GetGroupParticleCount(2), 0) << "splashes";
+    EXPECT_EQ(far.emitter.GetGroupParticleCount(2), 0);
+    EXPECT_NEAR(near.tearShader.life.max, 510.0f / 700, 1e-5f);
+    EXPECT_NEAR(far.tearShader.life.max, 1.1f, 1e-5f);
+}
+
+} // namespace
