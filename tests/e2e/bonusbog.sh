@@ -9,8 +9,8 @@ before() {
         --interaction guardian_phoenix Battle --location guardian
 }
 after() {
-    # The orb arrived out over the bog, against the plain sky.
-    check differs orbdrop.bmp 1280 768 660 255 30 40 2c3040
+    # The orb arrived out over the bog: its violet body.
+    check holds orbdrop.bmp 1280 768 660 255 30 40 5a2080
     # The nearest stepping stone stands; the bubbles have gone.
     check shot stones.bmp 1280 768 583 336 9a9488
     # The kite struck: lightning down its string over the plain sea.
