@@ -82,7 +82,7 @@ void DeathOrbDrop::Update(float seconds)
         const float e = (1 - std::cos(pi * p)) / 2;
         position = start + (end - start) * e;
         if (timer >= flightSeconds) {
-            timer -= 2;
+            timer = -holdSeconds;
             state = stateFading;
         }
     }

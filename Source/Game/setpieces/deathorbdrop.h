@@ -16,6 +16,7 @@ public:
     static constexpr std::int32_t stateFading = 3;
     static constexpr float focal = 720;
     static constexpr float flightSeconds = 2;
+    static constexpr float holdSeconds = 2; // out over the bog before it fades
     static constexpr float tremorSeconds = 8;
 
     ParticleShader0 flameShader;

@@ -142,8 +142,17 @@ TEST_F(BonusPiecesTest, DeathOrbDropOutlivesItsEightSecondTremor)
     EXPECT_NEAR(drop.position.x, (692 - 640) * 40000.0f / 720, 0.5f);
     EXPECT_NEAR(drop.position.y, (272 - 384) * 40000.0f / 720, 0.5f);
     EXPECT_FLOAT_EQ(drop.position.z, 40000);
+    // Held there for 2 s, its flames fed for 3 s, then fading over 2 s.
+    Updates(110);
+    EXPECT_FLOAT_EQ(drop.visibility, 1);
+    EXPECT_EQ(drop.emitter.GetSourceCount(), 1);
+    Updates(60);
+    EXPECT_LT(drop.visibility, 1);
+    EXPECT_EQ(drop.emitter.GetSourceCount(), 1);
+    Updates(20);
+    EXPECT_EQ(drop.emitter.GetSourceCount(), 0);
     // Faded by 6 s; with every flame gone too it still waits for the tremor.
-    Updates(4 * 60 + 30);
+    Updates(4 * 60 + 30 - 190);
     EXPECT_FLOAT_EQ(drop.visibility, 0);
     drop.emitter.KillAll();
     Updates(30);
