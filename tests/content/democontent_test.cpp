@@ -431,6 +431,36 @@ TEST_F(DemoContent, EveryBirdIsHitOnItsPerches)
     }
 }
 
+// The tavern's heads are picked at their slots' points, each mask laid as the piece lays
+// it (centred on the picture, the pivot on the slot): in any slot a head is hit at its
+// own point and never at another slot's, so a click on one head never picks its neighbour.
+TEST_F(DemoContent, EveryTavernHeadIsHitAtItsSlotOnly)
+{
+    GameState state;
+    state.LoadDefinition("standard");
+    SceneInfo* tavern = state.FindScene(WideString(u"tavern"));
+    ASSERT_NE(tavern, nullptr);
+    ASSERT_NO_THROW(loader.LoadGroup(GroupOf(*tavern), false, nullptr));
+    const float slots[5][2] = {{395, 322}, {485, 306}, {575, 284}, {665, 306}, {755, 322}};
+    const struct {
+        const char* name;
+        float pivotX, pivotY;
+    } heads[] = {{"wolf", 34, 80}, {"bear", 50, 111}, {"moose", 78, 116}, {"lion", 52, 104}, {"fox", 31, 75}};
+    for (const auto& head : heads) {
+        SCOPED_TRACE(head.name);
+        auto* mask = dynamic_cast<MaskResource*>(loader.Find(("nav.mask." + std::string(head.name)).c_str()));
+        ASSERT_NE(mask, nullptr);
+        for (int resting = 0; resting < 5; ++resting) {
+            const float centreX = slots[resting][0] - head.pivotX + mask->halfWidth;
+            const float centreY = slots[resting][1] - head.pivotY + mask->halfHeight;
+            for (int clicked = 0; clicked < 5; ++clicked)
+                EXPECT_EQ(mask->HitTestEx(slots[clicked][0], slots[clicked][1], centreX, centreY, 1, 1, 0, false, 64),
+                          clicked == resting)
+                    << "resting in slot " << resting << ", clicked at slot " << clicked;
+        }
+    }
+}
+
 // The journal's entries and the guide's objectives name fonts of the resource index and
 // strings of the table; the journal's pictures are in the archive.
 TEST_F(DemoContent, JournalAndObjectivesNameWhatTheGameHas)

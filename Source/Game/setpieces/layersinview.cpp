@@ -3,9 +3,9 @@
 #include "Engine/Win32/gameprocess.h"
 #include "Game/effects/cameraview.h"
 
-void RenderLayersInView(const Camera& camera, LayerManager& layers)
+void RenderLayersInView(const Camera& camera, LayerManager& layers, float far)
 {
-    BeginCameraView(camera, setPieceFarPlane);
+    BeginCameraView(camera, far);
     layers.Sort(true);
     layers.Render();
     EndCameraView();

@@ -2,6 +2,7 @@
 
 #include "Game/battles/battleactions.h"
 #include "Game/core/ambientsound.h"
+#include "Game/core/inputblock.h"
 #include "Game/core/players.h"
 #include "Game/gameui/menusystem.h"
 #include "Port/w32/virtualkeys.h"
@@ -167,11 +168,14 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
         std::function<void(SceneNav&)> check;
     };
     const auto armed = [](const NavSetPiece& piece) { return piece.setupOrder > 0; };
+    const auto step = [this](SceneNav& n) { RunFrame(n); };
     const auto untouched = [&](SceneNav& n) {
         for (const NavSetPiece* piece : std::initializer_list<const NavSetPiece*>{
-                 &n.cottageSmoke, &n.bridgeExplosion, &n.caveCliff, &n.phoenixAspect, &n.forestGuardian,
-                 &n.enchantressCottage, &n.enchantressHut})
+                 &n.bridgeExplosion, &n.caveCliff, &n.forestGuardian})
             EXPECT_FALSE(armed(*piece));
+        for (IEffect* piece : std::initializer_list<IEffect*>{&n.cottageSmoke, &n.phoenixAspect,
+                                                              &n.enchantressCottage, &n.enchantressHut})
+            EXPECT_FALSE(piece->IsActive());
         EXPECT_FALSE(n.varrokZoom.IsActive());
         EXPECT_FALSE(n.varrokExplode.IsActive());
         EXPECT_FALSE(n.finalRose.IsActive());
@@ -215,13 +219,51 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
              EXPECT_LT(ViewPlace(n, n.varrokExplode), ViewPlace(n, n.varrokZoom)) << "the release comes first";
          }},
         {"Game/Nav/CottageInterior", nullptr, [&](SceneNav& n) {
-             EXPECT_TRUE(armed(n.phoenixAspect));
-             EXPECT_LT(n.phoenixAspect.setupOrder, n.cottageSmoke.setupOrder);
-             EXPECT_LT(n.cottageSmoke.setupOrder, n.enchantressCottage.setupOrder);
+             EXPECT_EQ(n.phoenixAspect.state, PhoenixAspect::stateWaiting);
+             EXPECT_EQ(n.cottageSmoke.state, CottageSmoke::stateHidden);
+             EXPECT_EQ(n.enchantressCottage.state, EnchantressCottage::stateWaiting);
              EXPECT_EQ(n.enchantressCottage.hud, &n.panel);
+             EXPECT_FALSE(n.enchantressHut.IsActive());
              for (const RenderLayer* piece : std::initializer_list<const RenderLayer*>{
                       &n.phoenixAspect, &n.cottageSmoke, &n.enchantressCottage})
                  EXPECT_FALSE(InView(n, *piece)) << "drawn by the scene itself";
+             step(n);
+             EXPECT_FALSE(IsInputBlocked()) << "she waits unseen";
+         }},
+        {"Game/Nav/CottageInterior", u"CottageEnchantressVanish", [&](SceneNav& n) {
+             EXPECT_FALSE(n.enchantressCottage.IsActive());
+             step(n);
+             EXPECT_FALSE(IsInputBlocked());
+             EXPECT_EQ(n.cottageSmoke.state, CottageSmoke::stateShown);
+             EXPECT_EQ(n.cottageSmoke.strength, 1) << "full at once";
+             EXPECT_TRUE(sound.Playing().empty()) << "and silent";
+         }},
+        {"Game/Nav/CottageInterior", u"CottageWindowOpen", [&](SceneNav& n) {
+             EXPECT_FALSE(n.cottageSmoke.IsActive());
+             EXPECT_TRUE(n.phoenixAspect.IsActive());
+         }},
+        {"Game/Nav/CottageInterior", u"PhoenixRose", [&](SceneNav& n) {
+             EXPECT_FALSE(n.phoenixAspect.IsActive());
+             EXPECT_TRUE(n.cottageSmoke.IsActive());
+         }},
+        {"Bonus/Nav/WitchHut", nullptr, [&](SceneNav& n) {
+             EXPECT_EQ(n.enchantressHut.hud, &n.panel);
+             step(n);
+             EXPECT_EQ(n.enchantressHut.state, EnchantressHut::statePrelude);
+             EXPECT_TRUE(IsInputBlocked());
+         }},
+        {"Bonus/Nav/WitchHut", u"HutEnchantressVanish", [&](SceneNav& n) {
+             step(n);
+             EXPECT_EQ(n.enchantressHut.state, EnchantressHut::stateGreyPortal);
+             EXPECT_EQ(n.enchantressHut.portal.state, Portal::stateOpen);
+             EXPECT_EQ(n.enchantressHut.portal.openAmount, 0.4f) << "open at once, at half strength";
+             EXPECT_FALSE(IsInputBlocked());
+         }},
+        {"Bonus/Nav/WitchHut", u"LairPortalOpen", [&](SceneNav& n) {
+             step(n);
+             EXPECT_EQ(n.enchantressHut.state, EnchantressHut::stateOpenPortal);
+             EXPECT_EQ(n.enchantressHut.portal.openAmount, 1);
+             EXPECT_FALSE(IsInputBlocked());
          }},
         {"Game/Nav/ColdPass", nullptr, [&](SceneNav& n) {
              EXPECT_EQ(n.bridgeExplosion.hud, &n.panel);
@@ -244,9 +286,13 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + (c.event ? " with its event" : ""));
         SceneNav fresh;
-        LoadScenes("<Yard type=\"nav\" path=\"" + std::string(c.path) + "\"/>" + Events({"CanopyFlashback"}));
+        LoadScenes("<Yard type=\"nav\" path=\"" + std::string(c.path) + "\"/>" +
+                   Events({"CanopyFlashback", "CottageEnchantressVanish", "CottageWindowOpen", "PhoenixRose",
+                           "HutEnchantressVanish", "LairPortalOpen"}));
         if (c.event)
             state.SetEvent(WideString(c.event), true);
+        while (IsInputBlocked())
+            CountDownInputBlock();
         Enter(fresh, u"Yard");
         c.check(fresh);
     }

@@ -1,0 +1,144 @@
+#include "Game/battles/enchantressappearances.h"
+
+#include "Game/core/voices.h"
+#include "Game/gameui/menusystem.h"
+#include "Game/setpieces/support/setpiecefixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EnchantressHutTest : public SetPieceFixture {
+protected:
+    EnchantressHut hut;
+
+    EnchantressHutTest()
+    {
+        AddSound("sfx.enchantresshut", 1);
+        LoadWithFlags("", {"HutEnchantressVanish", "LairPortalOpen", "EchantressRooftopEscape"});
+        SetSubtitleAnchor(78);
+    }
+
+    // Seconds until the state changes from the one it is in.
+    float TimeInState()
+    {
+        const std::int32_t from = hut.state;
+        float seconds = 0;
+        while (hut.state == from && seconds < 20) {
+            Step(hut);
+            seconds += EffectDriver::frameSeconds;
+        }
+        return seconds;
+    }
+};
+
+TEST_F(EnchantressHutTest, SheSpeaksOnceAndLeavesHerPortalOpen)
+{
+    hut.Setup(nullptr);
+    EXPECT_EQ(hut.portal.state, Portal::stateOpen) << "open from the start";
+    Step(hut);
+    EXPECT_EQ(hut.state, EnchantressHut::statePrelude);
+    EXPECT_TRUE(hut.IsShowing());
+    struct Phase {
+        std::int32_t state;
+        float seconds;
+    };
+    for (const Phase& phase : {Phase{EnchantressHut::statePrelude, 2}, Phase{EnchantressHut::stateSpeaking, 9},
+                               Phase{EnchantressHut::stateReceding, 3}, Phase{EnchantressHut::stateSettling, 1}}) {
+        SCOPED_TRACE(phase.state);
+        ASSERT_EQ(hut.state, phase.state);
+        EXPECT_NEAR(TimeInState(), phase.seconds, 0.05f);
+        if (phase.state == EnchantressHut::statePrelude) {
+            EXPECT_TRUE(Playing("sfx.enchantresshut"));
+            EXPECT_EQ(GetSubtitleAnchor(), 670);
+        }
+    }
+    EXPECT_EQ(hut.state, EnchantressHut::stateGreyPortal);
+    EXPECT_FALSE(hut.IsShowing());
+    EXPECT_TRUE(IsFlagSet(u"HutEnchantressVanish"));
+    EXPECT_EQ(GetSubtitleAnchor(), 78);
+    for (int i = 0; i < 60; ++i)
+        Step(hut);
+    EXPECT_NEAR(hut.portal.openAmount, 0.4f, 1e-3f) << "grey and half open";
+    EXPECT_EQ(hut.portal.items[0].ends, 0xFFB2B27Cu);
+
+    SetFlag(u"LairPortalOpen");
+    Step(hut);
+    EXPECT_EQ(hut.state, EnchantressHut::stateOpenPortal);
+    for (int i = 0; i < 60; ++i)
+        Step(hut);
+    EXPECT_NEAR(hut.portal.openAmount, 1, 1e-3f);
+    EXPECT_EQ(hut.portal.items[0].ends, 0xFFE4E55Bu);
+}
+
+} // namespace
+
+namespace {
+
+class EnchantressCottageTest : public SetPieceFixture {
+protected:
+    EnchantressCottage cottage;
+
+    EnchantressCottageTest()
+    {
+        VoiceSet lines;
+        lines.name.Assign(u"VO_Enchantress_Cottage");
+        for (const char16_t* line : {u"vo.first", u"vo.second"})
+            lines.lines.AddCopy(WideString(line));
+        Voices::Instance()->sets.AddCopy(lines);
+        LoadWithFlags("", {"CottageEnchantressShown", "CottageEnchantressVanish", "CottageGardenOpen"});
+    }
+    ~EnchantressCottageTest() override
+    {
+        Voices::Instance()->queue.Clear();
+        Voices::Instance()->sets.Clear();
+    }
+
+    bool SecondLineQueued() const
+    {
+        const MemObjList<VoiceQueueEntry>& queue = Voices::Instance()->queue;
+        for (std::int32_t i = queue.head; i != -1; i = queue.node(i).next)
+            if (queue.node(i).value.line == 1)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(EnchantressCottageTest, TheSecondLineWaitsForAPauseInHerSpeech)
+{
+    struct Case {
+        float from;    // s into her speech
+        float silence; // of the voices then
+        bool queued;
+    };
+    const Case cases[] = {
+        {1.5f, 0.6f, false}, // too early
+        {3, 0.4f, false},    // she still speaks
+        {3, 0.6f, true},
+        {11.95f, 0.6f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        Voices::Instance()->queue.Clear();
+        cottage.Setup(nullptr);
+        cottage.state = EnchantressCottage::stateSpeaking;
+        cottage.timer = c.from;
+        cottage.voicePending = true;
+        Voices::Instance()->silenceTime = c.silence;
+        Step(cottage);
+        EXPECT_EQ(SecondLineQueued(), c.queued);
+        EXPECT_EQ(cottage.voicePending, !c.queued);
+    }
+    // Her speech over before any pause: the line is dropped.
+    Voices::Instance()->queue.Clear();
+    cottage.timer = 12;
+    Voices::Instance()->silenceTime = 0;
+    Step(cottage);
+    EXPECT_EQ(cottage.state, EnchantressCottage::stateReceding);
+    Voices::Instance()->silenceTime = 1;
+    for (int i = 0; i < 10; ++i)
+        Step(cottage);
+    EXPECT_FALSE(SecondLineQueued());
+}
+
+} // namespace

@@ -1,0 +1,15 @@
+# The Enchantress in the cottage: called, she takes the scene for 25.5 s (the window
+# clicked meanwhile does nothing), her bust speaks through her portal, and she leaves her
+# smoke; the window lets it out and opens the garden, and the rose calls the phoenix.
+before() {
+    prepare --player 0 demo --location cottageinterior
+}
+after() {
+    # Her bust's pale face in front of her portal; her smoke over all of the wall and
+    # the doorway there; the phoenix swelling over the wall.
+    check holds bust.bmp 1280 768 560 250 160 200 e8d0c0
+    refute holds smoke.bmp 1280 768 260 375 100 100 5a4636
+    check differs rose.bmp 1280 768 600 340 80 80 5a4636
+    check progress ./orvendel --event CottageEnchantressVanish --event CottageGardenOpen \
+        --event CottageSmokeRemoved --event PhoenixRose --event GardenDoorSmashed
+}
