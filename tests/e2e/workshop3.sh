@@ -5,8 +5,10 @@ before() {
     prepare --player 0 demo --event CaveVarrokSeen --location workshop --item inv_gauge 1
 }
 after() {
-    # The door slid aside on the dark doorway.
-    check shot icedoorsolved.bmp 1280 768 480 300 0b1020 470 600 0b1020
+    # The door slid aside on the dark doorway, high and low (snow and glitter drift over
+    # it, so each area only has to show the doorway somewhere).
+    check holds icedoorsolved.bmp 1280 768 445 250 70 100 0b1020
+    check holds icedoorsolved.bmp 1280 768 445 500 70 100 0b1020
     # The five dials' marks at 6, 1 and the rest of 61 (up, up, right, right, right).
     check shot distillerysolved.bmp 1280 768 472 300 f0e0a0 570 295 f0e0a0 717 327 f0e0a0 837 327 f0e0a0 \
         927 327 f0e0a0

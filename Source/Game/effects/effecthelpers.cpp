@@ -36,6 +36,14 @@ void SetGridImage(Sprite& sprite, ITexture* texture, std::int32_t cellWidth, std
     sprite.SetFrame(0);
 }
 
+void SetGridImage(ParticleShader0& shader, ITexture* texture, std::int32_t cellWidth, std::int32_t cellHeight,
+                  std::int32_t frames, std::int32_t columns, std::int32_t rows)
+{
+    ImageInfo cells;
+    cells.Set(texture, 0, 0, cellWidth, cellHeight, frames, columns, rows);
+    shader.SetImageInfo(&cells);
+}
+
 void RenderInstances(Sprite& sprite, std::int32_t count)
 {
     for (std::int32_t i = 0; i < count; ++i) {

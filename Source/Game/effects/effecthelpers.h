@@ -44,6 +44,9 @@ void RenderInstances(Sprite& sprite, std::int32_t count);
 
 // The whole texture as the shader's one frame; without one, an untextured 32 x 32 frame.
 void SetWholeImage(ParticleShader0& shader, ITexture* texture);
+// The shader's frames cut from the texture as SetGridImage cuts a sprite's.
+void SetGridImage(ParticleShader0& shader, ITexture* texture, std::int32_t cellWidth, std::int32_t cellHeight,
+                  std::int32_t frames, std::int32_t columns, std::int32_t rows);
 
 // Particles are born in the w x h box whose top-left corner is (x, y), inside it or on
 // its edge.

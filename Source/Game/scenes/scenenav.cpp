@@ -16,7 +16,10 @@
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/scenes/scenesteps.h"
-#include "Game/setpieces/storyactions.h"
+#include "Game/setpieces/forestfog.h"
+#include "Game/setpieces/forgegauge.h"
+#include "Game/setpieces/leprechaun.h"
+#include "Game/setpieces/rosepedestal.h"
 #include "Strevan/Win32/clock.h"
 #include "Strevan/Win32/fmodsound.h"
 

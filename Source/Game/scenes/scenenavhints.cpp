@@ -7,7 +7,7 @@
 #include "Game/core/voices.h"
 #include "Game/director/zonehelper.h"
 #include "Game/scenes/scenenav.h"
-#include "Game/setpieces/storyactions.h"
+#include "Game/setpieces/leprechaun.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
@@ -108,8 +108,8 @@ bool SceneNav::Hint(bool showing)
         if (leprechaun) {
             Vector2 centre;
             leprechaun->GetHintPosition(&centre);
-            StartHint(FRect{centre.x - leprechaunHintSize / 2, centre.y - leprechaunHintSize / 2, leprechaunHintSize,
-                            leprechaunHintSize});
+            StartHint(FRect{std::trunc(centre.x - leprechaunHintSize / 2), std::trunc(centre.y - leprechaunHintSize / 2),
+                            leprechaunHintSize, leprechaunHintSize});
         } else {
             StartHint(HintRect(*best));
         }

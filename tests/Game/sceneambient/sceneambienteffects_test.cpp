@@ -237,13 +237,18 @@ TEST_F(SceneAmbientEffectsTest, RightClickInTheCaveSetsTheExplosionUpAgain)
 {
     LoadScene("Game/Nav/Cave");
     SetUpHere();
-    ambient.Update(0.1f);
-    ASSERT_FALSE(Lists(ambient.mainEffects, &ambient.caveExplosion)) << "the idle stand-in is dropped";
+    ASSERT_EQ(ambient.caveExplosion.state, CaveExplosion::stateWaiting);
+    state.SetEvent(WideString(u"RocketLaunched"), true);
     Click(640, 384, MouseDevice::buttonLeft);
-    EXPECT_FALSE(Lists(ambient.mainEffects, &ambient.caveExplosion));
+    EXPECT_EQ(ambient.caveExplosion.state, CaveExplosion::stateWaiting) << "a left press sets nothing up";
+    EXPECT_EQ(ambient.caveExplosion.GetDepth(), 20);
     Click(640, 384, MouseDevice::buttonRight);
+    EXPECT_EQ(ambient.caveExplosion.state, CaveExplosion::stateExplosion) << "set up again from its flags";
     EXPECT_TRUE(Lists(ambient.mainEffects, &ambient.caveExplosion));
     EXPECT_EQ(ambient.caveExplosion.GetDepth(), 51);
+    state.SetEvent(WideString(u"CaveWallOpen"), true);
+    Click(640, 384, MouseDevice::buttonRight);
+    EXPECT_FALSE(ambient.caveExplosion.IsActive()) << "no replay once the wall is open";
 }
 
 TEST_F(SceneAmbientEffectsTest, TheTavernChimneyAnswersClicksWithinItsRectangle)

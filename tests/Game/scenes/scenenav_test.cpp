@@ -167,14 +167,11 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
         const char16_t* event; // set before entering; null for none
         std::function<void(SceneNav&)> check;
     };
-    const auto armed = [](const NavSetPiece& piece) { return piece.setupOrder > 0; };
     const auto step = [this](SceneNav& n) { RunFrame(n); };
     const auto untouched = [&](SceneNav& n) {
-        for (const NavSetPiece* piece : std::initializer_list<const NavSetPiece*>{
-                 &n.bridgeExplosion, &n.caveCliff, &n.forestGuardian})
-            EXPECT_FALSE(armed(*piece));
-        for (IEffect* piece : std::initializer_list<IEffect*>{&n.cottageSmoke, &n.phoenixAspect,
-                                                              &n.enchantressCottage, &n.enchantressHut})
+        for (IEffect* piece : std::initializer_list<IEffect*>{&n.cottageSmoke, &n.phoenixAspect, &n.enchantressCottage,
+                                                              &n.enchantressHut, &n.bridgeExplosion, &n.caveCliff,
+                                                              &n.forestGuardian})
             EXPECT_FALSE(piece->IsActive());
         EXPECT_FALSE(n.varrokZoom.IsActive());
         EXPECT_FALSE(n.varrokExplode.IsActive());
@@ -269,6 +266,12 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
              EXPECT_EQ(n.bridgeExplosion.hud, &n.panel);
              EXPECT_TRUE(InEffects(n, n.bridgeExplosion));
              EXPECT_EQ(n.bridgeExplosion.GetDepth(), 9);
+             EXPECT_EQ(n.bridgeExplosion.state, BridgeExplosion::stateWaiting);
+         }},
+        {"Game/Nav/Cliff", nullptr, [&](SceneNav& n) {
+             EXPECT_EQ(n.caveCliff.state, CaveCliff::stateAtCliff);
+             EXPECT_FALSE(InView(n, n.caveCliff)) << "drawn by the scene itself";
+             EXPECT_TRUE(InView(n, n.caveCliff.snow));
          }},
         {"Game/Nav/TownSquare", nullptr, [&](SceneNav& n) {
              EXPECT_EQ(n.fountain.state, Fountain::stateWaiting);
@@ -280,6 +283,10 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
              EXPECT_EQ(n.tinTin.state, TinTin::stateWaiting);
              EXPECT_TRUE(InView(n, n.tinTin));
              EXPECT_EQ(n.tinTin.GetDepth(), 10);
+         }},
+        {"Bonus/Nav/Guardian", nullptr, [&](SceneNav& n) {
+             EXPECT_EQ(n.forestGuardian.state, ForestGuardian::stateGuarding);
+             EXPECT_FALSE(InView(n, n.forestGuardian)) << "drawn by the scene itself";
          }},
         {"game/nav/throne", nullptr, untouched},
     };

@@ -1,6 +1,7 @@
 #include "Game/core/inputblock.h"
 #include "Game/core/voices.h"
 #include "Game/effects/hintzoneeffect.h"
+#include "Game/setpieces/leprechaun.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/rngtwister.h"
 #include "scenenavfixture.h"
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -359,6 +361,33 @@ TEST_F(SceneNavHintTest, TheColdMakesHerShiverAfterASilence)
         nav.Update(wait);
         EXPECT_EQ(voices.queue.Count(), 1) << "the next one";
     }
+}
+
+// Hiding, the leprechaun's hint is the 256 x 256 square on the solid box of his place's
+// mask, its corner on whole pixels; standing, the interaction's own zone.
+TEST_F(SceneNavHintTest, TheHiddenLeprechaunIsHintedAtHisShadow)
+{
+    std::vector<std::uint8_t> alphas(20 * 20, 0);
+    for (int y = 6; y < 11; ++y)
+        for (int x = 4; x < 11; ++x)
+            alphas[static_cast<std::size_t>(y * 20 + x)] = 255;
+    AddMask("nav.mask.shadow2", 20, 20, alphas);
+    EnterYard("<leprechaun type=\"action\" class=\"Action_Leprechaun\">" + Act("Call", "click", 100, "level=\"0\"")
+              + Act("Shadow1", "custom", 900, "level=\"1\"") + "</leprechaun>");
+    state.InteractionComplete(WideString(u"leprechaun"), WideString(u"Call"));
+    Leprechaun* leprechaun = nullptr;
+    for (const auto& action : nav.actions)
+        if (action->IsActive() && action->GetSceneName().Equals(u"leprechaun"))
+            leprechaun = dynamic_cast<Leprechaun*>(action.get());
+    ASSERT_NE(leprechaun, nullptr);
+
+    leprechaun->state = Leprechaun::stateStanding;
+    ExpectHintAt(920, 120, 100);
+    GetCurrentProfile()->SetHintTimer(0);
+
+    leprechaun->state = Leprechaun::stateHiding;
+    leprechaun->hidingPlace = 1;
+    ExpectHintAt(std::trunc(854 + 4 + 3.5f - 128) + 128, std::trunc(341 + 6 + 2.5f - 128) + 128, 120);
 }
 
 } // namespace

@@ -23,9 +23,9 @@ inline constexpr const char16_t* ambientEvents[] = {
     u"CellarPuzzleSolved", u"CellarBats", u"Round2", u"WillowVinesRemoved", u"BlacksmithPuzzleSolved",
     u"FountainAngelRestored", u"AngelVinesRemoved", u"CaveVarrokFreed", u"DiningFireLit", u"KegSmash1",
     u"ForestFogCleared", u"MysteryMeatDropped", u"KillSpiderlings", u"SpiderlingPuzzleSolved",
-    u"PhoenixWandAcquired", u"AtlantisCandle1", u"AtlantisCandle2", u"OwlFlight", u"GuardianDefeated",
-    u"IceCrystalAvailable", u"IceCrystalAcquired", u"DeathOrbReleased", u"DeathOrbAcquired", u"DeathOrbDropped",
-    u"MermaidShell1", u"MermaidShell2", u"MermaidShell3", u"BogStonesRaised", u"BogTentaclesShown",
-    u"BogTentacleTipDropped", u"BogTentaclesRemoved", u"AirEssenceAcquired", u"TentaclePoisonUsed", u"KiteShown",
-    u"KiteLightning"
+    u"PhoenixWandAcquired", u"AtlantisCandle1", u"AtlantisCandle2", u"OwlFlight",
+    u"RocketLaunched", u"CaveWallOpen", u"GuardianDefeated", u"IceCrystalAvailable", u"IceCrystalAcquired",
+    u"DeathOrbReleased", u"DeathOrbAcquired", u"DeathOrbDropped", u"MermaidShell1", u"MermaidShell2",
+    u"MermaidShell3", u"BogStonesRaised", u"BogTentaclesShown", u"BogTentacleTipDropped", u"BogTentaclesRemoved",
+    u"AirEssenceAcquired", u"TentaclePoisonUsed", u"KiteShown", u"KiteLightning"
 };

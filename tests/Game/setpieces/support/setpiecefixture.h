@@ -3,6 +3,7 @@
 // sounds on the test clock, a display canvas) with room in the shared vertex buffers, the
 // effect driver's frames, and the flags the pieces read made known to the game state.
 #include "Engine/spritevertex.h"
+#include "Game/core/players.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/scenes/scenefixture.h"
 #include "support/fakegrid.h"
@@ -22,6 +23,10 @@ protected:
         ScreenSizes::Set(1280, 768, 1280, 768);
         shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, sharedVertices, 1);
     }
+
+    ~SetPieceFixture() override { SetLowDetail(false); }
+
+    static void SetLowDetail(bool on) { Players::Instance()->SetLowDetail(on); }
 
     // The scenes, and an action scene "Flags" whose click awards every flag named: the
     // game state knows a flag only when something awards it.

@@ -1,0 +1,175 @@
+#include "Game/battles/enchantresslair.h"
+
+#include "Game/battles/support/enchantressfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr const char16_t* scene = u"lair_battle";
+
+class EnchantressLairTest : public EnchantressFixture {
+protected:
+    EnchantressLair battle;
+
+    EnchantressLairTest() { step = 0.05f; }
+
+    void Begin(const std::vector<std::uint8_t>& bytes)
+    {
+        StoreBytes(scene, bytes);
+        SetFlag(u"EnchantressLairStart");
+        battle.Load(WideString(scene), nullptr);
+    }
+    bool WaitForState(std::int32_t wanted, float limit)
+    {
+        for (float t = 0; t < limit && battle.state != wanted; t += step)
+            Frame(battle, 0, 0);
+        return battle.state == wanted;
+    }
+    void ClickOrb(std::int32_t orb)
+    {
+        Vector3 at = battle.GetOrbPosition(orb);
+        battle.camera.ProjectToScreen(at);
+        Frame(battle, at.x, at.y, true);
+    }
+    // Each symbol of the orbs in play with how many orbs bear it.
+    std::map<std::int32_t, std::int32_t> SymbolCounts() const
+    {
+        std::map<std::int32_t, std::int32_t> counts;
+        for (std::int32_t i = 0; i < battle.orbsInPlay; ++i)
+            ++counts[battle.orbs[i].symbolIndex];
+        return counts;
+    }
+    std::int32_t RingsInState(std::int32_t wanted) const
+    {
+        std::int32_t n = 0;
+        for (std::int32_t i = 0; i < battle.rings.count; ++i)
+            n += battle.rings[i].state == wanted ? 1 : 0;
+        return n;
+    }
+};
+
+// Rounds of 2r + 9 orbs; each right pick dissolves three rings; with none left "Battle"
+// is complete, the portal opens 3 s later and the flag is set 5 s after that.
+TEST_F(EnchantressLairTest, FourRightPicksOpenTheCageAndSheFlees)
+{
+    Begin({});
+    std::vector<std::int32_t> orbsPerRound;
+    std::vector<std::int32_t> ringsAfter;
+    for (std::int32_t pick = 0; pick < 4; ++pick) {
+        ASSERT_TRUE(WaitForState(EnchantressLair::stateShuffleDue, 12)) << pick;
+        orbsPerRound.push_back(battle.orbsInPlay);
+        std::int32_t once = 0;
+        for (const auto& [symbol, count] : SymbolCounts()) {
+            EXPECT_LE(count, 2);
+            once += count == 1 ? 1 : 0;
+        }
+        EXPECT_EQ(once, 1) << "one symbol without twin";
+        EXPECT_EQ(SymbolCounts()[battle.orbs[0].symbolIndex], 1);
+        ClickOrb(0);
+        ASSERT_EQ(battle.state, EnchantressLair::stateStruck) << pick;
+        EXPECT_EQ(SavedBytes(scene), (std::vector<std::uint8_t>{static_cast<std::uint8_t>(pick + 1), 0, 0, 0}));
+        ringsAfter.push_back(battle.ringsLeft);
+    }
+    EXPECT_EQ(orbsPerRound, (std::vector<std::int32_t>{11, 13, 15, 17}));
+    EXPECT_EQ(ringsAfter, (std::vector<std::int32_t>{9, 6, 3, 0}));
+    EXPECT_TRUE(Done(scene, u"Battle"));
+    ASSERT_TRUE(WaitForState(EnchantressLair::stateDefeat, 5));
+    float t = 0;
+    float portal = -1;
+    while (battle.state == EnchantressLair::stateDefeat && t < 10) {
+        Frame(battle, 0, 0);
+        t += step;
+        if (portal < 0 && battle.portal.IsActive())
+            portal = t;
+        EXPECT_EQ(IsFlagSet(u"EchantressRooftopEscape"), battle.state == EnchantressLair::stateEscaped);
+    }
+    EXPECT_NEAR(portal, 3, 2 * step);
+    EXPECT_NEAR(t, 8, 2 * step);
+    EXPECT_TRUE(IsFlagSet(u"EchantressRooftopEscape"));
+    EXPECT_EQ(battle.sparkEmitter.GetParticleCount(), 32);
+}
+
+// Ordinary shuffles never move the orb without a twin; a wrong pick moves every orb.
+TEST_F(EnchantressLairTest, ShufflesKeepTheUniqueOrbAWrongPickMovesAll)
+{
+    Begin({});
+    ASSERT_TRUE(WaitForState(EnchantressLair::stateShuffleDue, 12));
+    const Vector3 slot = battle.orbs[0].target;
+    std::int32_t shuffles = 0;
+    std::int32_t previous = battle.state;
+    for (float t = 0; t < 12; t += step) {
+        Frame(battle, 0, 0);
+        shuffles += battle.state == EnchantressLair::stateShuffling && previous != battle.state ? 1 : 0;
+        previous = battle.state;
+        EXPECT_NE(battle.orbs[0].state, EnchantressLairItemA::stateMoving);
+    }
+    EXPECT_GE(shuffles, 2);
+    EXPECT_EQ(battle.orbs[0].target.x, slot.x);
+    EXPECT_EQ(battle.orbs[0].target.y, slot.y);
+
+    ASSERT_TRUE(WaitForState(EnchantressLair::stateShuffleDue, 5));
+    std::vector<Vector3> before;
+    for (std::int32_t i = 0; i < battle.orbsInPlay; ++i)
+        before.push_back(battle.orbs[i].target);
+    ClickOrb(1);
+    ASSERT_EQ(battle.state, EnchantressLair::stateWrong);
+    EXPECT_EQ(Heard(u"VO_EnchantressBattle_Laugh"), 1);
+    for (std::int32_t i = 0; i < battle.orbsInPlay; ++i) {
+        EXPECT_EQ(battle.orbs[i].state, EnchantressLairItemA::stateMoving) << i;
+        const Vector3& now = battle.orbs[i].target;
+        EXPECT_TRUE(now.x != before[i].x || now.y != before[i].y) << i;
+    }
+    EXPECT_EQ(battle.ringsLeft, 12);
+}
+
+TEST_F(EnchantressLairTest, SavedRoundsRestoreTheCage)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::int32_t round;
+        std::int32_t ringsLeft;
+    };
+    const Case cases[] = {
+        {"two rounds won", {2, 0, 0, 0}, 2, 6},
+        {"a short blob", {2, 0, 0}, 0, 12},
+        {"seven held to four", {7, 0, 0, 0}, 4, 0},
+        {"minus one held to none", {0xFF, 0xFF, 0xFF, 0xFF}, 0, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StoreBytes(scene, c.bytes);
+        SaveAndReloadPlayers();
+        SetFlag(u"EnchantressLairStart");
+        battle.Load(WideString(scene), nullptr);
+        EXPECT_EQ(battle.round, c.round);
+        EXPECT_EQ(battle.ringsLeft, c.ringsLeft);
+        EXPECT_EQ(RingsInState(2), 12 - c.ringsLeft);
+        Frame(battle, 0, 0);
+        EXPECT_EQ(battle.orbsInPlay, 2 * (c.round + 1) + 9);
+    }
+}
+
+// Won, but left before the flag: the lair shows her gone and the flag is set at once.
+TEST_F(EnchantressLairTest, ReenteringAfterTheWinShowsTheEscape)
+{
+    state.InteractionComplete(WideString(scene), WideString(u"Battle"));
+    ASSERT_FALSE(IsFlagSet(u"EchantressRooftopEscape"));
+    battle.Load(WideString(scene), nullptr);
+    EXPECT_EQ(battle.state, EnchantressLair::stateEscaped);
+    EXPECT_TRUE(IsFlagSet(u"EchantressRooftopEscape"));
+    EXPECT_TRUE(battle.portal.IsActive());
+    EXPECT_FALSE(battle.portal.fullyOpen);
+    Frame(battle, 0, 0);
+    EXPECT_EQ(battle.enchantress.GetAlpha(0), 0);
+    EXPECT_EQ(Heard(u"VO_EnchantressBattle_Taunt"), 0);
+    state.InteractionComplete(WideString(scene), WideString(u"Portal"));
+    Frame(battle, 0, 0);
+    EXPECT_TRUE(battle.portal.fullyOpen) << "the fourth interaction opens it fully";
+}
+
+} // namespace

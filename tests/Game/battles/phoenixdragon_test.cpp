@@ -1,0 +1,338 @@
+#include "Game/battles/phoenixdragon.h"
+
+#include "Game/setpieces/support/setpiecefixture.h"
+#include "Strevan/Common/mathutil.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float dragonDepth = 40000;
+
+// The guardian clearing's phoenix battle: the fight on the crystal's drop area, the
+// feather to pick up, and the flags it reads and sets made known.
+class PhoenixDragonTest : public SetPieceFixture {
+protected:
+    PhoenixDragon battle;
+    MaskResource* crystalMask = nullptr;
+    float step = 0.05f;
+
+    PhoenixDragonTest()
+    {
+        AddTexture("nav.phoenixdragon", 1024, 1024);
+        AddTexture("nav.featherfall", 96, 128);
+        AddTexture("nav.feather", 96, 128);
+        AddGrid("nav.firewall", 256, 64);
+        for (const char* name : {"fire8", "nav.frost8", "spark", "cloud4"})
+            AddTexture(name, 64, 64);
+        AddTexture("splatter", 1024, 512);
+        AddTexture("nav.glassshards", 512, 256);
+        AddSound("sfx.phoenixappear", 2);
+        for (const char* name : {"sfx.fireballice", "sfx.phoenixhit", "sfx.phoenixexplode"})
+            AddSound(name, 0.2);
+        crystalMask = AddMask("inv_icecrystal", 8, 8, std::vector<std::uint8_t>(64, 255));
+        LoadWithFlags("<guardian type=\"nav\" path=\"Bonus/Nav/Guardian\">"
+                      "<guardian_phoenix type=\"action\" class=\"Action_PhoenixDragon\">"
+                      "<interaction name=\"Battle\" type=\"custom\">"
+                      "<zone x=\"330\" y=\"0\" width=\"600\" height=\"480\"/></interaction>"
+                      "<interaction name=\"TakeFeather\" type=\"click\">"
+                      "<requires lock=\"true\" event=\"PhoenixFeatherFallen\"/>"
+                      "<zone x=\"579\" y=\"521\" width=\"100\" height=\"100\"/><award inventory=\"gem\"/></interaction>"
+                      "<interaction name=\"Defeated\" type=\"event\" event=\"PhoenixDefeated\"/>"
+                      "</guardian_phoenix></guardian>",
+                      {"DeathOrbReleased", "PhoenixDefeated", "BogTentaclesRemoved"});
+        state.NextLocation(WideString(u"guardian"));
+        state.CommitNavigation();
+    }
+
+    void Load() { battle.Load(WideString(u"guardian_phoenix"), nullptr); }
+
+    void Frame(float seconds)
+    {
+        shader.LockVertexBuffers();
+        battle.Update(seconds);
+        shader.UnlockVertexBuffers();
+        if (battle.IsActive()) {
+            RenderKeepingTransforms(shader, battle);
+            battle.RenderOverlay();
+        }
+        shader.Flush();
+        sound.Step(seconds);
+    }
+    void Wait(float seconds)
+    {
+        for (float t = 0; t < seconds - step / 2; t += step)
+            Frame(step);
+    }
+
+    HeldItem Item(const char16_t* name, float x, float y) const { return HeldItem{WideString(name), crystalMask, x, y}; }
+    HeldItem Crystal(float x, float y) const { return Item(u"inv_icecrystal", x, y); }
+
+    Vector3 World(float x, float y, float depth) const
+    {
+        Vector3 p{x, y, depth};
+        battle.camera.UnprojectToWorld(p);
+        return p;
+    }
+
+    // The fireball flies in front of the dragon at (x, y) on the screen, at that depth.
+    void Place(std::int32_t i, float x, float y, float depth)
+    {
+        battle.targets[i].targetState = PhoenixDragonItem::orbiting;
+        battle.targets[i].position = World(x, y, depth);
+    }
+
+    // Each fireball in turn set before the dragon and hit there; the last answer.
+    std::int32_t HitAll()
+    {
+        std::int32_t result = 0;
+        for (std::int32_t i = 0; i < battle.targets.count; ++i) {
+            if (battle.targets[i].targetState >= PhoenixDragonItem::hit)
+                continue;
+            Place(i, 630, 360, 0.4f * dragonDepth);
+            result = battle.UseItem(Crystal(630, 360));
+        }
+        return result;
+    }
+
+    bool Shaking()
+    {
+        const Matrix4& screen = shader.GetTransform(2);
+        return screen.m11 != 1 || screen.m41 != 0;
+    }
+    // A frame after the plain view is put back, as the frame loop does.
+    void FrameLooking(float seconds)
+    {
+        shader.SetScreenTransform(0, 0, 1, 1);
+        Frame(seconds);
+    }
+};
+
+TEST_F(PhoenixDragonTest, PicksTheNearestOrbitingFireballInReachInFront)
+{
+    const float near = 0.6f * dragonDepth;
+    const struct {
+        const char* name;
+        std::vector<Vector3> fireballs; // screen x, y and depth
+        float x;                        // of the pointer, y 360
+        std::int32_t picked;
+    } cases[] = {
+        {"at the line", {{630, 360, near}}, 630, -1},
+        {"just in front", {{630, 360, near - 1}}, 630, 0},
+        {"95 px off", {{630, 360, 10000}}, 725, 0},
+        {"97 px off", {{630, 360, 10000}}, 727, -1},
+        {"two in reach", {{630, 360, 12000}, {650, 360, 10000}}, 640, 1},
+        {"two as near", {{630, 360, 10000}, {650, 360, 10000}}, 640, 0},
+    };
+    SetFlag(u"DeathOrbReleased");
+    Load();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::int32_t i = 0; i < battle.targets.count; ++i)
+            battle.targets[i].targetState = PhoenixDragonItem::armed;
+        for (std::size_t i = 0; i < c.fireballs.size(); ++i)
+            Place(static_cast<std::int32_t>(i), c.fireballs[i].x, c.fireballs[i].y, c.fireballs[i].z);
+        EXPECT_EQ(battle.PickTarget(c.x, 360), c.picked);
+        EXPECT_EQ(battle.CanUseItem(Crystal(c.x, 360)), c.picked >= 0);
+    }
+}
+
+TEST_F(PhoenixDragonTest, AnswersEachDrop)
+{
+    SetFlag(u"DeathOrbReleased");
+    Load();
+    Frame(step); // the fight
+    ASSERT_EQ(battle.state, PhoenixDragon::stateFight);
+    for (std::int32_t i = 0; i < battle.targets.count; ++i)
+        battle.targets[i].targetState = PhoenixDragonItem::armed;
+    Place(0, 630, 360, 10000);
+    EXPECT_EQ(battle.UseItem(Item(u"gem", 630, 360)), dropRejected);
+    EXPECT_EQ(battle.UseItem(Crystal(630, 600)), dropNotTaken) << "below the zone";
+    EXPECT_EQ(battle.UseItem(Crystal(400, 460)), dropKeptInHand) << "nothing in reach";
+    EXPECT_EQ(battle.targets[0].targetState, PhoenixDragonItem::orbiting);
+    EXPECT_EQ(battle.UseItem(Crystal(630, 360)), dropKeptInHand);
+    EXPECT_EQ(battle.targets[0].targetState, PhoenixDragonItem::hit);
+    EXPECT_TRUE(Playing("sfx.fireballice"));
+    EXPECT_EQ(HitAll(), dropAccepted) << "the eighth";
+    EXPECT_TRUE(Interaction(u"guardian_phoenix", u"Battle").done);
+    EXPECT_EQ(battle.UseItem(Crystal(400, 460)), dropAccepted);
+    EXPECT_TRUE(Interaction(u"guardian_phoenix", u"Battle").done);
+}
+
+TEST_F(PhoenixDragonTest, ADropBeforeTheFireballsOrbitChangesNothing)
+{
+    SetFlag(u"DeathOrbReleased");
+    Load();
+    ASSERT_EQ(battle.state, PhoenixDragon::stateResumed);
+    const std::int32_t last = PhoenixDragon::targetCount - 1; // launched 6 s after arming
+    battle.targets[last].position = World(630, 360, 10000);
+    EXPECT_EQ(battle.UseItem(Crystal(630, 360)), dropKeptInHand);
+    EXPECT_EQ(battle.targets[last].targetState, PhoenixDragonItem::dormant);
+    Frame(step);
+    battle.targets[last].position = World(630, 360, 10000);
+    EXPECT_EQ(battle.UseItem(Crystal(630, 360)), dropKeptInHand);
+    EXPECT_EQ(battle.targets[last].targetState, PhoenixDragonItem::armed);
+}
+
+// From the orb's release: the cry, the tremor, the dragon, the launches and the fight.
+TEST_F(PhoenixDragonTest, AppearsOnItsTimeline)
+{
+    Load();
+    FrameLooking(step);
+    EXPECT_EQ(battle.state, PhoenixDragon::stateWaiting);
+    SetFlag(u"PhoenixDefeated");
+    SetFlag(u"DeathOrbReleased");
+    FrameLooking(step);
+    ASSERT_EQ(battle.state, PhoenixDragon::stateAppearing);
+    EXPECT_NEAR(StartTime("sfx.phoenixappear"), -(1 - step), 0.01f) << "a frame has passed";
+    const struct {
+        float at; // seconds after the flag was seen
+        bool shaking;
+        float bodyAlpha;
+        std::int32_t launched;
+        std::int32_t state;
+    } cases[] = {
+        {1.4f, false, 0, 0, PhoenixDragon::stateAppearing},
+        {1.6f, true, 0, 0, PhoenixDragon::stateAppearing},
+        {4.4f, true, 0, 0, PhoenixDragon::stateAppearing},
+        {5.0f, true, 0.5f, 0, PhoenixDragon::stateAppearing},
+        {5.6f, true, 1, 1, PhoenixDragon::stateAppearing},
+        {7.4f, true, 1, 3, PhoenixDragon::stateAppearing},
+        {7.6f, true, 1, 3, PhoenixDragon::stateFight},
+        {8.4f, true, 1, 4, PhoenixDragon::stateFight},
+        {8.6f, false, 1, 4, PhoenixDragon::stateFight},
+        {11.4f, false, 1, 7, PhoenixDragon::stateFight},
+        {11.6f, false, 1, 8, PhoenixDragon::stateFight},
+    };
+    float t = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        while (t < c.at - step / 2) {
+            FrameLooking(step);
+            t += step;
+        }
+        EXPECT_EQ(Shaking(), c.shaking);
+        EXPECT_NEAR(battle.body.GetAlpha(0), c.bodyAlpha, 0.06f);
+        std::int32_t launched = 0;
+        for (std::int32_t i = 0; i < battle.targets.count; ++i)
+            launched += battle.targets[i].targetState == PhoenixDragonItem::orbiting ? 1 : 0;
+        EXPECT_EQ(launched, c.launched);
+        EXPECT_EQ(battle.state, c.state);
+        EXPECT_EQ(IsFlagSet(u"PhoenixDefeated"), c.at < 1.5f) << "cleared while it appears";
+    }
+}
+
+// Each hit fireball bursts about 2 s later; 2 s after the last the dragon shatters, and
+// the feather lands 4.3 s after that.
+TEST_F(PhoenixDragonTest, ShattersAndDropsTheFeather)
+{
+    SetFlag(u"DeathOrbReleased");
+    Load();
+    Frame(step);
+    ASSERT_EQ(HitAll(), dropAccepted);
+    float t = 0;
+    const auto until = [&](auto done) {
+        while (!done() && t < 20) {
+            Frame(step);
+            t += step;
+        }
+        return t;
+    };
+    const float burst = until([&] { return battle.targets[7].targetState == PhoenixDragonItem::burst; });
+    EXPECT_NEAR(burst, 2, 2 * step);
+    EXPECT_TRUE(Playing("sfx.phoenixhit"));
+    const float shattered = until([&] { return IsFlagSet(u"PhoenixDefeated"); });
+    EXPECT_NEAR(shattered - burst, 2, 2 * step);
+    EXPECT_TRUE(Playing("sfx.phoenixexplode"));
+    EXPECT_EQ(battle.state, PhoenixDragon::stateFeather);
+    EXPECT_NEAR(until([&] { return IsFlagSet(u"PhoenixFeatherFallen"); }) - shattered, 4.3f, 2 * step);
+    EXPECT_EQ(battle.state, PhoenixDragon::stateOver);
+    Vector3 landed;
+    battle.feather.GetPosition(&landed);
+    battle.camera.ProjectToScreen(landed);
+    EXPECT_NEAR(landed.x, 629, 0.5f);
+    EXPECT_NEAR(landed.y, 571, 0.5f);
+}
+
+TEST_F(PhoenixDragonTest, ResumesFromTheGameState)
+{
+    const struct {
+        const char* name;
+        bool released;
+        std::vector<const char16_t*> done; // interactions
+        std::int32_t loaded;               // state after Load
+        bool activeAfterAFrame;
+    } cases[] = {
+        {"orb released", true, {}, PhoenixDragon::stateResumed, true},
+        {"fight won", true, {u"Battle"}, PhoenixDragon::stateOver, true},
+        {"feather taken", true, {u"Battle", u"TakeFeather"}, PhoenixDragon::stateOver, false},
+        {"scene complete", true, {u"Battle", u"TakeFeather", u"Defeated"}, PhoenixDragon::stateIdle, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        state.Reset();
+        state.NextLocation(WideString(u"guardian"));
+        state.CommitNavigation();
+        SetFlag(u"DeathOrbReleased", c.released);
+        SetFlag(u"PhoenixFeatherFallen");
+        for (const char16_t* name : c.done)
+            state.InteractionComplete(WideString(u"guardian_phoenix"), WideString(name));
+        Load();
+        EXPECT_EQ(battle.state, c.loaded);
+        if (c.loaded >= 0) {
+            EXPECT_EQ(battle.body.GetAlpha(0), c.loaded == PhoenixDragon::stateResumed ? 1 : 0);
+        }
+        Frame(step);
+        EXPECT_EQ(battle.IsActive(), c.activeAfterAFrame);
+        EXPECT_FALSE(Playing("sfx.phoenixappear"));
+        EXPECT_FALSE(Shaking());
+        EXPECT_EQ(battle.wallHead, 0) << "no wall";
+    }
+}
+
+TEST_F(PhoenixDragonTest, AnOpenOverlayFreezesTheBattle)
+{
+    SetFlag(u"DeathOrbReleased");
+    Load();
+    Wait(3);
+    Place(0, 630, 360, 10000);
+    ASSERT_EQ(battle.UseItem(Crystal(630, 360)), dropKeptInHand);
+    Wait(0.5f);
+    battle.info.Open();
+    Frame(step);
+    const float timer = battle.timer;
+    const Vector3 fireball = battle.targets[0].position;
+    const float path = battle.targets[0].pathPosition;
+    const std::int32_t particles = battle.effects.GetParticleCount();
+    for (int i = 0; i < 20; ++i)
+        Frame(step);
+    EXPECT_EQ(battle.timer, timer);
+    EXPECT_EQ(battle.targets[0].pathPosition, path);
+    EXPECT_EQ(battle.targets[0].position.x, fireball.x);
+    EXPECT_EQ(battle.effects.GetParticleCount(), particles);
+}
+
+TEST_F(PhoenixDragonTest, EachBurstFlashesTheIceThenItSettles)
+{
+    SetFlag(u"DeathOrbReleased");
+    Load();
+    Frame(step);
+    Place(0, 630, 360, 10000);
+    ASSERT_EQ(battle.UseItem(Crystal(630, 360)), dropKeptInHand);
+    while (battle.targets[0].targetState != PhoenixDragonItem::burst)
+        Frame(step);
+    EXPECT_GT(battle.iceLevel, 5.5f) << "six, less a frame's settling";
+    Wait(10);
+    EXPECT_NEAR(battle.iceLevel, 1, 0.01f);
+    EXPECT_NEAR(battle.ice.GetAlpha(0), 1.0f / 64, 1e-3f);
+    Frame(0);
+    EXPECT_FALSE(std::isnan(battle.iceLevel));
+    for (std::int32_t i = 0; i < battle.targets.count; ++i)
+        EXPECT_FALSE(std::isnan(battle.targets[i].fireTrail.speed.min)) << "no trail speed from a still frame";
+}
+
+} // namespace

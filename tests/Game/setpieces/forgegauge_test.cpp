@@ -1,0 +1,241 @@
+#include "Game/setpieces/forgegauge.h"
+
+#include "Game/setpieces/support/setpiecefixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float degree = 3.14159265f / 180;
+
+// The gauge's window is 480 x 400 at (400, 136); its second picture lies 40 lower than
+// the window's corner, so the needle's pivot is at (646, 481).
+class ForgeGaugeTest : public SetPieceFixture {
+protected:
+    static constexpr float pivotX = 646;
+    static constexpr float pivotY = 481;
+    static constexpr float buttonAngles[3] = {-126 * degree, 90 * degree, 18 * degree};
+
+    ForgeGauge gauge;
+
+    ForgeGaugeTest()
+    {
+        AddTexture("zoom.needle", 128, 32);
+        AddTexture("zoom.gaugebutton", 64, 32);
+        AddTexture("zoom.gaugedial", 480, 400);
+        AddTexture("cloud4", 64, 64);
+        AddSound("sfx.steam");
+        AddSound("sfx.gaugewrong");
+        AddSound("sfx.forgegaugecomplete", 5);
+        LoadGauge();
+    }
+
+    void LoadGauge(const std::string& images = "<zoom name=\"zoom.gaugedial\" x=\"0\" y=\"0\" z=\"10\"/>"
+                                               "<zoom name=\"zoom.gaugedial\" x=\"0\" y=\"40\" z=\"20\"/>")
+    {
+        LoadScenes("<forge type=\"nav\" path=\"Game/Nav/Forge\">"
+                   "<forge_gauge type=\"zoom\" class=\"Action_ForgeGauge\" x=\"600\" y=\"300\" width=\"80\" height=\"80\">"
+                   "<data><border width=\"480\" height=\"400\"/>"
+                   + images
+                   + "</data>"
+                     "<interaction name=\"Valve\" type=\"click\"><zone x=\"10\" y=\"10\" width=\"20\" height=\"20\"/></interaction>"
+                     "<interaction name=\"Lever\" type=\"click\"><zone x=\"40\" y=\"10\" width=\"20\" height=\"20\"/></interaction>"
+                     "<interaction name=\"Puzzle\" type=\"custom\"/>"
+                     "</forge_gauge></forge>");
+    }
+    void Complete(const char16_t* name) { state.InteractionComplete(WideString(u"forge_gauge"), WideString(name)); }
+    bool PuzzleDone() { return Interaction(u"forge_gauge", u"Puzzle").done; }
+    // Loaded with the valve and the lever done, the window open.
+    void Ready()
+    {
+        Complete(u"Valve");
+        Complete(u"Lever");
+        gauge.Load(WideString(u"forge_gauge"), nullptr);
+        gauge.ToggleZoom(0);
+        for (int i = 0; i < 20; ++i)
+            Frame(0, 0, false, false);
+    }
+    // One frame as the navigation scene runs its actions; down holds the left button.
+    void Frame(float x, float y, bool press, bool down, float seconds = frameSeconds)
+    {
+        Point(static_cast<int>(x), static_cast<int>(y), press);
+        mouse.buttons[MouseDevice::buttonLeft] = press || down ? 1 : 0;
+        if (down && !press)
+            mouse.previousButtons[MouseDevice::buttonLeft] = 1;
+        gauge.HandleInput();
+        shader.LockVertexBuffers();
+        gauge.Update(seconds);
+        shader.UnlockVertexBuffers();
+        shader.Flush();
+        sound.Step(seconds);
+    }
+    void Release() { Frame(0, 0, false, false); }
+    // Grabs the needle 20 px out at the angle (clear of the window's close button below
+    // the dial) and lets it go.
+    void SetNeedle(float angle)
+    {
+        Frame(pivotX + 20 * std::cos(angle), pivotY - 20 * std::sin(angle), true, true);
+        Frame(pivotX + 20 * std::cos(angle), pivotY - 20 * std::sin(angle), false, false);
+    }
+    Vector2 Tip(std::int32_t k) const
+    {
+        const ForgeGaugeItem& button = gauge.buttons[k];
+        const float theta = button.buttonSprite.rotation;
+        return Vector2{button.positionX + 25 * std::cos(theta), button.positionY - 25 * std::sin(theta)};
+    }
+    void PressButton(std::int32_t k)
+    {
+        const Vector2 tip = Tip(k);
+        Frame(tip.x, tip.y, true, true);
+        Release();
+    }
+    std::int32_t Plays(const std::string& name) const
+    {
+        std::int32_t n = 0;
+        for (const SoundLog::Play& play : sound.Playing())
+            n += play.name == name ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(ForgeGaugeTest, TheNeedleRestsOnTheNearestNotch)
+{
+    Ready();
+    ASSERT_NEAR(gauge.needleSprite.x, pivotX, 0.01f);
+    ASSERT_NEAR(gauge.needleSprite.y, pivotY, 0.01f);
+    const struct {
+        float dragged, notch;
+    } cases[] = {{-140, -126}, {-120, -126}, {10, 18}, {100, 90}, {170, 162}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dragged);
+        Frame(pivotX + 20 * std::cos(c.dragged * degree), pivotY - 20 * std::sin(c.dragged * degree), true, true);
+        Frame(pivotX + 120 * std::cos(c.dragged * degree), pivotY - 120 * std::sin(c.dragged * degree), false, true);
+        EXPECT_EQ(gauge.busyState, ForgeGauge::busyDragging);
+        EXPECT_LE(gauge.needleTarget, 163 * degree + 1e-5f);
+        EXPECT_GE(gauge.needleTarget, -138 * degree - 1e-5f);
+        Release();
+        EXPECT_NEAR(gauge.needleTarget, c.notch * degree, 1e-4f);
+        EXPECT_EQ(gauge.busyState, -1);
+        ASSERT_EQ(gauge.zoomState, Action_Zoom::open);
+    }
+    for (int i = 0; i < 120; ++i)
+        Release();
+    EXPECT_EQ(gauge.needleAngle, gauge.needleTarget) << "the needle follows and stops on it";
+}
+
+TEST_F(ForgeGaugeTest, AButtonLocksWithinNineDegreesOfItsNotch)
+{
+    const struct {
+        float off;
+        std::int32_t state;
+        const char* sound;
+    } cases[] = {{8.9f, ForgeGaugeItem::stateLocked, "sfx.steam"}, {-8.9f, ForgeGaugeItem::stateLocked, "sfx.steam"},
+                 {9.05f, ForgeGaugeItem::stateWrong, "sfx.gaugewrong"}, {-30, ForgeGaugeItem::stateWrong, "sfx.gaugewrong"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.off);
+        LoadGauge();
+        Ready();
+        gauge.needleTarget = buttonAngles[1] + c.off * degree;
+        sound.sound.StopAll();
+        const Vector2 tip = Tip(1);
+        Frame(tip.x, tip.y, true, true);
+        EXPECT_EQ(gauge.buttons[1].state, c.state);
+        EXPECT_EQ(gauge.busyState, 1) << "held";
+        EXPECT_EQ(Plays(c.sound), 1);
+        Release();
+        EXPECT_EQ(gauge.busyState, -1);
+        for (int i = 0; i < 15; ++i)
+            Release();
+        EXPECT_EQ(gauge.buttons[1].state, c.state) << "0.28 s after the press";
+        EXPECT_EQ(gauge.steamEmitter.CountSources(1), 1) << "a pressed button steams";
+        for (int i = 0; i < 2; ++i)
+            Release();
+        if (c.state == ForgeGaugeItem::stateLocked)
+            continue;
+        EXPECT_EQ(gauge.buttons[1].state, ForgeGaugeItem::stateUp) << "springs back after 0.3 s";
+        EXPECT_EQ(gauge.steamEmitter.CountSources(1), 0);
+        gauge.needleTarget = buttonAngles[1];
+        PressButton(1);
+        EXPECT_EQ(gauge.buttons[1].state, ForgeGaugeItem::stateLocked) << "and can be pressed again";
+    }
+}
+
+TEST_F(ForgeGaugeTest, AHeldButtonKeepsTheNeedleStill)
+{
+    Ready();
+    const Vector2 tip = Tip(0);
+    Frame(tip.x, tip.y, true, true);
+    ASSERT_EQ(gauge.busyState, 0);
+    Frame(pivotX, pivotY - 40, false, true);
+    EXPECT_EQ(gauge.needleTarget, 0) << "no drag while the button is held";
+    EXPECT_EQ(gauge.busyState, 0);
+    Release();
+    Frame(pivotX, pivotY - 40, true, true);
+    EXPECT_EQ(gauge.busyState, ForgeGauge::busyDragging);
+    EXPECT_NEAR(gauge.needleTarget, 90 * degree, 1e-4f);
+}
+
+TEST_F(ForgeGaugeTest, AllThreeLockedInAnyOrderCompleteThePuzzleOnce)
+{
+    const std::vector<std::vector<std::int32_t>> orders = {{0, 1, 2}, {2, 0, 1}, {1, 2, 0}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order[0] * 100 + order[1] * 10 + order[2]);
+        LoadGauge();
+        Ready();
+        sound.sound.StopAll();
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            EXPECT_FALSE(PuzzleDone());
+            SetNeedle(buttonAngles[order[i]] + 2 * degree);
+            PressButton(order[i]);
+            EXPECT_EQ(gauge.buttons[order[i]].state, ForgeGaugeItem::stateLocked);
+        }
+        EXPECT_TRUE(PuzzleDone());
+        for (int i = 0; i < 10; ++i)
+            Frame(pivotX, pivotY - 40, true, true);
+        EXPECT_EQ(Plays("sfx.forgegaugecomplete"), 1);
+        EXPECT_EQ(gauge.stage, 3);
+    }
+}
+
+TEST_F(ForgeGaugeTest, TheGaugeTakesThePointerOnlyWithTwoDoneAndTheWindowOpen)
+{
+    const struct {
+        bool open;
+        std::int32_t done;
+    } cases[] = {{false, 2}, {true, 1}, {true, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.done + (c.open ? 10 : 0));
+        LoadGauge();
+        const char16_t* names[] = {u"Valve", u"Lever", u"Puzzle"};
+        for (std::int32_t i = 0; i < c.done; ++i)
+            Complete(names[i]);
+        gauge.Load(WideString(u"forge_gauge"), nullptr);
+        if (c.open)
+            gauge.ToggleZoom(0);
+        Frame(0, 0, false, false);
+        Frame(pivotX, pivotY - 40, true, true);
+        EXPECT_EQ(gauge.needleTarget, 0);
+        EXPECT_EQ(gauge.busyState, -1);
+    }
+}
+
+TEST_F(ForgeGaugeTest, WithOneZoomPictureTheGaugeSitsAtTheWindowAndFadesWithIt)
+{
+    LoadGauge("<zoom name=\"zoom.gaugedial\" x=\"0\" y=\"0\" z=\"10\"/>");
+    Complete(u"Valve");
+    Complete(u"Lever");
+    gauge.Load(WideString(u"forge_gauge"), nullptr);
+    gauge.ToggleZoom(0);
+    for (int i = 0; i < 5; ++i)
+        Release();
+    ASSERT_LT(gauge.windowAlpha, 0.9f) << "still opening";
+    EXPECT_NEAR(gauge.needleSprite.y, pivotY - 40, 0.01f);
+    EXPECT_FLOAT_EQ(gauge.buttons[0].buttonSprite.GetAlpha(0), gauge.windowAlpha);
+    EXPECT_FLOAT_EQ(gauge.needleSprite.GetAlpha(0), gauge.windowAlpha);
+}
+
+} // namespace

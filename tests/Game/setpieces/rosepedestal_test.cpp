@@ -1,0 +1,134 @@
+#include "Game/setpieces/rosepedestal.h"
+
+#include "Game/setpieces/support/setpiecefixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class RosePedestalTest : public SetPieceFixture {
+protected:
+    RosePedestal pedestal;
+
+    RosePedestalTest()
+    {
+        AddTexture("zoom.eyeanim", 512, 512);
+        LoadPedestal(5);
+    }
+
+    // The pedestal's zoom with that many click interactions, P1, P2, ...
+    void LoadPedestal(int interactions)
+    {
+        std::string acts;
+        for (int i = 1; i <= interactions; ++i)
+            acts += "<interaction name=\"P" + std::to_string(i) + "\" type=\"click\"><zone x=\"" + std::to_string(10 * i)
+                + "\" y=\"10\" width=\"8\" height=\"8\"/></interaction>";
+        LoadScenes("<forge type=\"nav\" path=\"Game/Nav/Forge\">"
+                   "<forge_pedestal type=\"zoom\" class=\"Action_RosePedestal\" x=\"600\" y=\"300\" width=\"80\" height=\"80\">"
+                   + acts + "</forge_pedestal></forge>");
+    }
+    void Complete(int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            state.InteractionComplete(WideString(u"forge_pedestal"), WideString((u"P" + std::u16string(1, u'0' + i)).c_str()));
+    }
+    void Load()
+    {
+        pedestal.Load(WideString(u"forge_pedestal"), nullptr);
+        pedestal.ToggleZoom(0);
+    }
+    void Update(float seconds = frameSeconds)
+    {
+        shader.LockVertexBuffers();
+        pedestal.Update(seconds);
+        shader.UnlockVertexBuffers();
+        shader.Flush();
+    }
+    // The pictures shown over the seconds, each run of one picture once.
+    std::vector<std::int32_t> Pictures(float seconds)
+    {
+        std::vector<std::int32_t> shown;
+        for (float t = 0; t < seconds; t += frameSeconds) {
+            Update();
+            if (shown.empty() || shown.back() != pedestal.eyeSprite.frame)
+                shown.push_back(pedestal.eyeSprite.frame);
+        }
+        return shown;
+    }
+    static std::vector<std::int32_t> Head(const std::vector<std::int32_t>& all, std::size_t n)
+    {
+        return {all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(n, all.size()))};
+    }
+};
+
+TEST_F(RosePedestalTest, TheIdleEyeOpensGlancesBothWaysAndBlinks)
+{
+    Load();
+    const std::vector<std::int32_t> idle = Pictures(6);
+    EXPECT_EQ(Head(idle, 12), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 4, 3, 6, 7, 6, 3}));
+    EXPECT_FLOAT_EQ(pedestal.eyeSprite.GetAlpha(0), pedestal.windowAlpha);
+
+    pedestal.lookPhase = RosePedestal::phaseBlink;
+    pedestal.phaseClock = 0;
+    pedestal.hold = 0;
+    EXPECT_EQ(Head(Pictures(1), 7), (std::vector<std::int32_t>{3, 2, 1, 0, 1, 2, 3}));
+}
+
+TEST_F(RosePedestalTest, TheFourthInteractionWakesTheEyeAndTheFifthClosesIt)
+{
+    Complete(3);
+    Load();
+    Update();
+    ASSERT_EQ(pedestal.state, RosePedestal::stateIdle);
+    Complete(4);
+    float woke = -1;
+    std::vector<std::int32_t> shown;
+    for (float t = 0; t < 2; t += frameSeconds) {
+        Update();
+        if (shown.empty() || shown.back() != pedestal.eyeSprite.frame)
+            shown.push_back(pedestal.eyeSprite.frame);
+        if (woke < 0 && pedestal.state == RosePedestal::stateAwake)
+            woke = t;
+    }
+    EXPECT_EQ(shown, (std::vector<std::int32_t>{8, 9, 10, 11, 12, 13, 14}));
+    EXPECT_NEAR(woke, 1.5f, 0.02f);
+    Complete(5);
+    Update();
+    EXPECT_EQ(pedestal.state, RosePedestal::stateDone);
+    EXPECT_EQ(pedestal.eyeSprite.frame, 0);
+}
+
+TEST_F(RosePedestalTest, LoadShowsTheEyeAsTheInteractionsLeftIt)
+{
+    const struct {
+        int interactions, done;
+        std::int32_t state, picture;
+    } cases[] = {{5, 4, RosePedestal::stateAwake, 14}, {5, 5, RosePedestal::stateDone, 0},
+                 {4, 4, RosePedestal::stateAwake, 14}, {6, 5, RosePedestal::stateDone, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.interactions * 10 + c.done);
+        LoadPedestal(c.interactions);
+        Complete(c.done);
+        Load();
+        EXPECT_EQ(pedestal.state, c.state);
+        Update();
+        EXPECT_EQ(pedestal.eyeSprite.frame, c.picture);
+    }
+}
+
+TEST_F(RosePedestalTest, TwoCompletedInOneFrameSkipTheAwakening)
+{
+    Complete(3);
+    Load();
+    Update();
+    Complete(5);
+    const std::vector<std::int32_t> shown = Pictures(3);
+    EXPECT_EQ(pedestal.state, RosePedestal::stateIdle);
+    for (const std::int32_t picture : shown)
+        EXPECT_LT(picture, 8);
+}
+
+} // namespace
