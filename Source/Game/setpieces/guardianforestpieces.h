@@ -1,24 +1,6 @@
 #pragma once
-// The bonus guardian's and the bonus forest entrance's set pieces.
-// Each stays idle for now: its set-up leaves nothing to show.
-#include "Game/setpieces/idlesetpiece.h"
-
-class MoonstoneExplode : public IdleSetPiece {
-public:
-    void Setup();
-};
-
-class DeathOrb : public IdleSetPiece {
-public:
-    void Setup();
-};
-
-class DeathOrbDrop : public IdleSetPiece {
-public:
-    void Setup();
-};
-
-class TreeFlame : public IdleSetPiece {
-public:
-    void Setup();
-};
+// The bonus guardian's, the bonus forest entrance's and the death orb's set pieces.
+#include "Game/setpieces/deathorb.h"
+#include "Game/setpieces/deathorbdrop.h"
+#include "Game/setpieces/moonstoneexplode.h"
+#include "Game/setpieces/treeflame.h"

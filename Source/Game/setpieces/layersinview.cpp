@@ -1,5 +1,6 @@
 #include "Game/setpieces/layersinview.h"
 
+#include "Engine/Win32/gameprocess.h"
 #include "Game/effects/cameraview.h"
 
 void RenderLayersInView(const Camera& camera, LayerManager& layers, float far)
@@ -8,4 +9,10 @@ void RenderLayersInView(const Camera& camera, LayerManager& layers, float far)
     layers.Sort(true);
     layers.Render();
     EndCameraView();
+}
+
+void PlaceCameraOverScreen(Camera& camera, float focal)
+{
+    camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
+                 focal);
 }

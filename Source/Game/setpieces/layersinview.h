@@ -1,5 +1,5 @@
 #pragma once
-// Layers drawn through a set piece's own 3-D view.
+// A set piece's own 3-D view: its camera over the screen and the layers drawn through it.
 #include "Engine/layermanager.h"
 #include "Strevan/Common/camera.h"
 
@@ -7,3 +7,6 @@ inline constexpr float setPieceFarPlane = 800000;
 
 // The layers, sorted far to near, drawn through the camera.
 void RenderLayersInView(const Camera& camera, LayerManager& layers, float far = setPieceFarPlane);
+
+// The camera over the virtual screen at that focal length, looking straight in.
+void PlaceCameraOverScreen(Camera& camera, float focal);

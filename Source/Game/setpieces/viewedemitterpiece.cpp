@@ -1,12 +1,11 @@
 #include "Game/setpieces/viewedemitterpiece.h"
 
-#include "Engine/Win32/gameprocess.h"
 #include "Game/effects/cameraview.h"
+#include "Game/setpieces/layersinview.h"
 
 float ViewedEmitterPiece::PlaceCamera(Vector3& point)
 {
-    camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
-                 focal);
+    PlaceCameraOverScreen(camera, focal);
     return camera.UnprojectToWorld(point);
 }
 

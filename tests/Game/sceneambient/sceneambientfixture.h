@@ -63,9 +63,23 @@ protected:
     // Every picture the effects and the table name, so that each effect is armed and draws.
     void AddEveryPicture()
     {
+        AddPictures();
+        AddMask("nav.mask.statueroots", 2, 1, {255, 0});
+        AddBonusMasks();
+    }
+    void AddPictures()
+    {
         for (const char* name : ambientPictures)
             AddGrid(name, 256, 256);
-        AddMask("nav.mask.statueroots", 2, 1, {255, 0});
+    }
+    // The bonus chapter's: the burning tree, the bog, the tentacles and the kite (whose
+    // faint pixels count too).
+    void AddBonusMasks()
+    {
+        AddMask("nav.mask.treeflame", 2, 2, {255, 255, 255, 0});
+        AddMask("nav.mask.stones", 4, 2, {255, 255, 255, 255, 255, 255, 255, 255});
+        AddMask("nav.mask.tentacle", 2, 2, {255, 0, 255, 255});
+        AddMask("nav.mask.kite", 4, 1, {255, 20, 5, 0});
     }
 
     void SetUpHere() { ambient.Setup(&sceneLayers, WideString(u"Here")); }

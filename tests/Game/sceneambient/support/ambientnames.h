@@ -13,7 +13,9 @@ inline constexpr const char* ambientPictures[] = {
     "nav.mirrormask", "nav.varrokghost", "nav.princeghost", "nav.key", "nav.phoenixegg1", "nav.phoenixegg2",
     "nav.egg", "nav.egg1", "nav.egg2", "nav.egg3", "nav.tear", "sliver", "nav.soulshard", "cloud6",
     "rocketsmoke1", "hint_slash", "forgesmoke", "nav.honey", "nav.keyup", "nav.keydown", "nav.wolf",
-    "nav.bear", "nav.moose", "nav.lion", "nav.fox", "nav.plaque"
+    "nav.bear", "nav.moose", "nav.lion", "nav.fox", "nav.plaque", "nav.moonstone", "nav.icecrystal",
+    "nav.glassshards", "nav.deathorb", "nav.stones", "ripple", "nav.bubble", "fire6", "nav.tentacle1",
+    "nav.tentacle2", "nav.tentacle3", "lightningorb", "cloud7", "nav.kite", "nav.kitestring"
 };
 
 inline constexpr const char16_t* ambientEvents[] = {
@@ -22,5 +24,8 @@ inline constexpr const char16_t* ambientEvents[] = {
     u"FountainAngelRestored", u"AngelVinesRemoved", u"CaveVarrokFreed", u"DiningFireLit", u"KegSmash1",
     u"ForestFogCleared", u"MysteryMeatDropped", u"KillSpiderlings", u"SpiderlingPuzzleSolved",
     u"PhoenixWandAcquired", u"AtlantisCandle1", u"AtlantisCandle2", u"OwlFlight",
-    u"RocketLaunched", u"CaveWallOpen"
+    u"RocketLaunched", u"CaveWallOpen", u"GuardianDefeated", u"IceCrystalAvailable", u"IceCrystalAcquired",
+    u"DeathOrbReleased", u"DeathOrbAcquired", u"DeathOrbDropped", u"MermaidShell1", u"MermaidShell2",
+    u"MermaidShell3", u"BogStonesRaised", u"BogTentaclesShown", u"BogTentacleTipDropped", u"BogTentaclesRemoved",
+    u"AirEssenceAcquired", u"TentaclePoisonUsed", u"KiteShown", u"KiteLightning"
 };
