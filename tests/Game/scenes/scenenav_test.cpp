@@ -1,9 +1,11 @@
 #include "Game/scenes/scenenav.h"
 
+#include "Engine/spritevertex.h"
 #include "Game/battles/battleactions.h"
 #include "Game/core/ambientsound.h"
 #include "Game/core/inputblock.h"
 #include "Game/core/players.h"
+#include "Game/effects/effecthelpers.h"
 #include "Game/gameui/menusystem.h"
 #include "Port/w32/virtualkeys.h"
 #include "scenenavfixture.h"
@@ -11,13 +13,30 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 class SceneNavTest : public SceneNavFixture {};
+
+// A layer that leaves one draw of its own picture among the recorded ones.
+class MarkerLayer : public RenderLayer {
+public:
+    MarkerLayer(RecordingShaderManager& shader, ITexture* picture) : shader(shader), picture(picture) {}
+    void Render() override
+    {
+        shader.SetTexture(picture);
+        shader.DrawPrimitive(4, 0, 2);
+    }
+
+private:
+    RecordingShaderManager& shader;
+    ITexture* picture;
+};
 
 TEST_F(SceneNavTest, BuildsAnActionPerLinkedSceneByClass)
 {
@@ -168,6 +187,23 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
         std::function<void(SceneNav&)> check;
     };
     const auto step = [this](SceneNav& n) { RunFrame(n); };
+    // The encounter's place on screen tells its location's index: raised by 64 pixels.
+    const auto encounterAt = [](const SceneNav& n, float x, float y, float depth) {
+        EXPECT_EQ(n.varrokZoom.focusPoint.x, x);
+        EXPECT_EQ(n.varrokZoom.focusPoint.y, y - 64);
+        EXPECT_EQ(n.varrokZoom.focusPoint.z, depth);
+    };
+    const auto releaseAndEncounter = [&](SceneNav& n, const char16_t* place, float releaseDepth, float zoomDepth) {
+        const std::u16string name(place);
+        EXPECT_EQ(n.varrokExplode.state, VarrokExplode::stateWaiting);
+        EXPECT_EQ(Text(n.varrokExplode.shardFlag), name + u"VarrokShard");
+        EXPECT_EQ(Text(n.varrokExplode.freedFlag), name + u"VarrokFreed");
+        EXPECT_EQ(n.varrokExplode.GetDepth(), releaseDepth);
+        EXPECT_EQ(n.varrokZoom.state, VarrokZoom::stateFadeIn);
+        EXPECT_EQ(n.varrokZoom.GetDepth(), zoomDepth);
+        EXPECT_TRUE(InView(n, n.varrokExplode));
+        EXPECT_TRUE(InView(n, n.varrokZoom));
+    };
     const auto untouched = [&](SceneNav& n) {
         for (IEffect* piece : std::initializer_list<IEffect*>{&n.cottageSmoke, &n.phoenixAspect, &n.enchantressCottage,
                                                               &n.enchantressHut, &n.bridgeExplosion, &n.caveCliff,
@@ -196,6 +232,23 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
              EXPECT_EQ(n.varrokZoom.hud, &n.panel);
              EXPECT_EQ(n.varrokZoom.GetDepth(), 30);
              EXPECT_LT(ViewPlace(n, n.varrokExplode), ViewPlace(n, n.varrokZoom)) << "the release comes first";
+             encounterAt(n, 356, 396, 37000);
+         }},
+        {"Game/Nav/Cave", nullptr, [&](SceneNav& n) {
+             releaseAndEncounter(n, u"Cave", 10, 30);
+             EXPECT_EQ(Text(n.varrokZoom.seenFlag), u"CaveVarrokSeen");
+             EXPECT_EQ(n.varrokExplode.releasedFlag.count, 0);
+             encounterAt(n, 705, 520, 57000);
+         }},
+        {"Game/Nav/Courtyard", nullptr, [&](SceneNav& n) {
+             releaseAndEncounter(n, u"Courtyard", 30, 8);
+             EXPECT_EQ(Text(n.varrokZoom.seenFlag), u"CourtyardVarrokSeen");
+             EXPECT_EQ(n.varrokExplode.releasedFlag.count, 0);
+             encounterAt(n, 975, 500, 60000);
+         }},
+        {"Game/Nav/Courtyard", u"CourtyardVarrokSeen", [&](SceneNav& n) {
+             EXPECT_EQ(n.varrokExplode.GetDepth(), 30);
+             EXPECT_FALSE(n.varrokZoom.IsActive());
          }},
         {"Game/Nav/Canopy", u"CanopyFlashback", [&](SceneNav& n) {
              EXPECT_TRUE(n.fox.IsActive());
@@ -214,6 +267,7 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
              EXPECT_EQ(n.varrokZoom.state, VarrokZoom::stateFadeIn);
              EXPECT_EQ(Text(n.varrokZoom.seenFlag), u"ThroneVarrokSeen");
              EXPECT_LT(ViewPlace(n, n.varrokExplode), ViewPlace(n, n.varrokZoom)) << "the release comes first";
+             encounterAt(n, 635, 420, 76000);
          }},
         {"Game/Nav/CottageInterior", nullptr, [&](SceneNav& n) {
              EXPECT_EQ(n.phoenixAspect.state, PhoenixAspect::stateWaiting);
@@ -295,7 +349,7 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
         SceneNav fresh;
         LoadScenes("<Yard type=\"nav\" path=\"" + std::string(c.path) + "\"/>" +
                    Events({"CanopyFlashback", "CottageEnchantressVanish", "CottageWindowOpen", "PhoenixRose",
-                           "HutEnchantressVanish", "LairPortalOpen"}));
+                           "HutEnchantressVanish", "LairPortalOpen", "CourtyardVarrokSeen"}));
         if (c.event)
             state.SetEvent(WideString(c.event), true);
         while (IsInputBlocked())
@@ -303,6 +357,65 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
         Enter(fresh, u"Yard");
         c.check(fresh);
     }
+}
+
+// Every piece that draws itself at once, each with a picture of its own in its layers.
+TEST_F(SceneNavTest, DrawsThePiecesBetweenTheViewAndThePanelInTheirOrder)
+{
+    AddTexture("nav.background", 1280, 768);
+    AddTexture("ui_inventory", 1024, 1024);
+    AddTexture("nav.phoenix", 256, 256);
+    shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 16, 1);
+    EnterLocation("", "Game/Nav/CottageInterior");
+    RunFrame(nav);
+    nav.caveCliff.Setup(&nav.view);
+    nav.forestGuardian.Setup();
+    nav.enchantressCottage.state = EnchantressCottage::stateSummoning;
+    nav.phoenixAspect.state = PhoenixAspect::stateSwelling;
+    shader.LockVertexBuffers();
+    RunFrame(nav);
+    shader.UnlockVertexBuffers();
+
+    struct Piece {
+        const char* name;
+        LayerManager* layers; // null: found by its own picture
+        const char* picture;
+    };
+    const Piece pieces[] = {
+        {"background", nullptr, "nav.background"},
+        {"cliff", &nav.caveCliff.layers, "mark.cliff"},
+        {"view", &nav.view, "mark.view"},
+        {"guardian", &nav.forestGuardian.layers, "mark.guardian"},
+        {"appearance", &nav.enchantressCottage.layers, "mark.appearance"},
+        {"smoke", &nav.cottageSmoke.layers, "mark.smoke"},
+        {"phoenix", nullptr, "nav.phoenix"},
+        {"panel", nullptr, "ui_inventory"},
+    };
+    std::vector<std::unique_ptr<MarkerLayer>> markers;
+    std::vector<ITexture*> pictures;
+    for (const Piece& piece : pieces) {
+        if (!piece.layers) {
+            pictures.push_back(FindTexture(piece.picture));
+            continue;
+        }
+        pictures.push_back(AddTexture(piece.picture, 1, 1));
+        markers.push_back(std::make_unique<MarkerLayer>(shader, pictures.back()));
+        piece.layers->Add(markers.back().get());
+    }
+    shader.draws.clear();
+    nav.Render();
+    std::vector<std::string> order;
+    for (const RecordingShaderManager::Draw& draw : shader.draws)
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            if (draw.texture == pictures[i]
+                && std::find(order.begin(), order.end(), pieces[i].name) == order.end())
+                order.push_back(pieces[i].name);
+    EXPECT_EQ(order, (std::vector<std::string>{"background", "cliff", "view", "guardian", "appearance", "smoke",
+                                               "phoenix", "panel"}));
+    std::size_t marker = 0;
+    for (const Piece& piece : pieces)
+        if (piece.layers)
+            piece.layers->Remove(markers[marker++].get());
 }
 
 TEST_F(SceneNavTest, TheReleaseSwaysTheViewOverTheEncounterInTheSameFrame)
@@ -317,6 +430,36 @@ TEST_F(SceneNavTest, TheReleaseSwaysTheViewOverTheEncounterInTheSameFrame)
     ASSERT_EQ(nav.varrokExplode.state, VarrokExplode::stateShaking);
     EXPECT_NE(nav.varrokExplode.zoomX, nav.varrokZoom.zoomX);
     EXPECT_FLOAT_EQ(shader.GetTransform(2).m11, nav.varrokExplode.zoomX);
+}
+
+// The frame loop puts the screen transform back before every pass; a piece of the last
+// location left running would shake the next one.
+TEST_F(SceneNavTest, AChangeOfLocationMidShakeLeavesTheScreenStill)
+{
+    LoadScenes("<Yard type=\"nav\" path=\"Game/Nav/Throne\"/><Glade type=\"nav\" path=\"Game/Nav/Canopy\"/>" +
+               Events({"ThroneVarrokShard", "ThroneVarrokFreed", "ThroneVarrokReleased", "ThroneVarrokSeen",
+                       "CanopyFlashback"}));
+    state.SetEvent(WideString(u"ThroneVarrokShard"), true);
+    state.SetEvent(WideString(u"CanopyFlashback"), true);
+    Enter(nav, u"Yard");
+    for (int i = 0; i < 60 * 4; ++i)
+        Frame(0, 0);
+    ASSERT_EQ(nav.varrokExplode.state, VarrokExplode::stateShaking);
+    ASSERT_TRUE(nav.varrokZoom.IsActive());
+    ASSERT_NE(shader.GetTransform(2).m11, 1);
+
+    Enter(nav, u"Glade");
+    for (int i = 0; i < 3; ++i) {
+        shader.SetScreenTransform(0, 0, 1, 1);
+        RunFrame(nav);
+        const Matrix4 screen = shader.GetTransform(2);
+        EXPECT_EQ(screen.m11, 1);
+        EXPECT_EQ(screen.m22, 1);
+        EXPECT_EQ(screen.m41, 0);
+        EXPECT_EQ(screen.m42, 0);
+    }
+    EXPECT_EQ(nav.varrokExplode.state, VarrokExplode::stateWaiting) << "the canopy's own, armed afresh";
+    EXPECT_FALSE(nav.varrokZoom.IsActive());
 }
 
 TEST_F(SceneNavTest, ReEntryStopsThePiecesOfTheLastLocation)

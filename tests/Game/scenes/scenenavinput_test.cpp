@@ -1,3 +1,4 @@
+#include "Game/core/inputblock.h"
 #include "Game/core/voices.h"
 #include "Game/gameui/tutorial.h"
 #include "Strevan/Common/rngtwister.h"
@@ -261,6 +262,82 @@ TEST_F(SceneNavInputTest, MrBeaksCastleLineWaitsForItsEventAndASilence)
         if (!std::u16string(c.queued).empty()) {
             EXPECT_FLOAT_EQ(Voices::Instance()->queue[Voices::Instance()->queue.head].delay, 0.15f);
         }
+    }
+}
+
+// A coin to click and a cellar to travel to, at a location of the story.
+class SceneNavPiecesInputTest : public SceneNavFixture {
+protected:
+    void EnterAt(const std::string& path, std::initializer_list<const char16_t*> events)
+    {
+        EnterLocation("<Stall type=\"action\" class=\"Action_InScene\">"
+                      "<interaction name=\"Coin\" type=\"click\"><zone x=\"10\" y=\"10\" width=\"20\" height=\"20\"/>"
+                      "<award inventory=\"coin\"/></interaction></Stall>"
+                      "<Cellar type=\"nav\" path=\"Game/Nav/Cellar\" x=\"200\" y=\"100\" width=\"50\" height=\"50\"/>" +
+                          Events({"CottageEnchantressShown", "CaveVarrokSeen", "CaveVarrokFreed"}),
+                      path);
+        for (const char16_t* event : events)
+            state.SetEvent(WideString(event), true);
+        RunFrame(nav);
+        RunFrame(nav);
+    }
+    void Click(int x, int y)
+    {
+        while (IsInputBlocked())
+            CountDownInputBlock();
+        Frame(x, y, true);
+        Frame(x, y);
+    }
+    void RightClick(int x, int y)
+    {
+        while (IsInputBlocked())
+            CountDownInputBlock();
+        Point(x, y);
+        mouse.previousButtons[MouseDevice::buttonRight] = 0;
+        mouse.buttons[MouseDevice::buttonRight] = 1;
+        nav.HandleInput();
+        nav.Update(frame);
+    }
+};
+
+TEST_F(SceneNavPiecesInputTest, AnAppearanceKeepsEveryClickFromTheScene)
+{
+    struct Case {
+        const char* path;
+        std::initializer_list<const char16_t*> events;
+        bool appearance;
+    };
+    const Case cases[] = {
+        {"Game/Nav/CottageInterior", {}, false},
+        {"Game/Nav/CottageInterior", {u"CottageEnchantressShown"}, true},
+        {"Bonus/Nav/WitchHut", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + (c.appearance ? " with its appearance" : ""));
+        state.Reset();
+        EnterAt(c.path, c.events);
+        ASSERT_EQ(nav.enchantressCottage.IsRunning() || nav.enchantressHut.IsShowing(), c.appearance);
+        Click(15, 15);
+        EXPECT_EQ(state.GetItemCount(WideString(u"coin")), c.appearance ? 0 : 1);
+        Click(220, 120);
+        EXPECT_EQ(Text(state.GetPendingLocation()), c.appearance ? u"" : u"Cellar");
+    }
+}
+
+// A right click at the cave sets its explosion off again, in front of where it stood.
+TEST_F(SceneNavPiecesInputTest, AnItemInHandKeepsTheCaveFromReplaying)
+{
+    for (const bool holding : {false, true}) {
+        SCOPED_TRACE(holding ? "holding" : "empty-handed");
+        state.Reset();
+        EnterAt("Game/Nav/Cave", {u"CaveVarrokSeen", u"CaveVarrokFreed"});
+        ASSERT_EQ(nav.ambient.caveExplosion.GetDepth(), 20);
+        if (holding) {
+            Buy(u"Gem");
+            HoldFirstItem();
+        }
+        RightClick(640, 300);
+        EXPECT_EQ(nav.ambient.caveExplosion.GetDepth(), holding ? 20 : 51);
     }
 }
 
