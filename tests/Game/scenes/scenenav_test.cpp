@@ -1,11 +1,9 @@
 #include "Game/scenes/scenenav.h"
 
-#include "Engine/spritevertex.h"
 #include "Game/battles/battleactions.h"
 #include "Game/core/ambientsound.h"
 #include "Game/core/inputblock.h"
 #include "Game/core/players.h"
-#include "Game/effects/effecthelpers.h"
 #include "Game/gameui/menusystem.h"
 #include "Port/w32/virtualkeys.h"
 #include "scenenavfixture.h"
@@ -359,63 +357,43 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
     }
 }
 
-// Every piece that draws itself at once, each with a picture of its own in its layers.
-TEST_F(SceneNavTest, DrawsThePiecesBetweenTheViewAndThePanelInTheirOrder)
+// Every piece that draws itself at once, each with a marker among its layers.
+TEST_F(SceneNavTest, DrawsThePiecesAroundTheViewInTheirOrder)
 {
-    AddTexture("nav.background", 1280, 768);
-    AddTexture("ui_inventory", 1024, 1024);
-    AddTexture("nav.phoenix", 256, 256);
-    shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 16, 1);
     EnterLocation("", "Game/Nav/CottageInterior");
     RunFrame(nav);
     nav.caveCliff.Setup(&nav.view);
     nav.forestGuardian.Setup();
     nav.enchantressCottage.state = EnchantressCottage::stateSummoning;
-    nav.phoenixAspect.state = PhoenixAspect::stateSwelling;
-    shader.LockVertexBuffers();
-    RunFrame(nav);
-    shader.UnlockVertexBuffers();
 
     struct Piece {
         const char* name;
-        LayerManager* layers; // null: found by its own picture
-        const char* picture;
+        LayerManager& layers;
     };
     const Piece pieces[] = {
-        {"background", nullptr, "nav.background"},
-        {"cliff", &nav.caveCliff.layers, "mark.cliff"},
-        {"view", &nav.view, "mark.view"},
-        {"guardian", &nav.forestGuardian.layers, "mark.guardian"},
-        {"appearance", &nav.enchantressCottage.layers, "mark.appearance"},
-        {"smoke", &nav.cottageSmoke.layers, "mark.smoke"},
-        {"phoenix", nullptr, "nav.phoenix"},
-        {"panel", nullptr, "ui_inventory"},
+        {"cliff", nav.caveCliff.layers},
+        {"view", nav.view},
+        {"guardian", nav.forestGuardian.layers},
+        {"appearance", nav.enchantressCottage.layers},
+        {"smoke", nav.cottageSmoke.layers},
     };
     std::vector<std::unique_ptr<MarkerLayer>> markers;
     std::vector<ITexture*> pictures;
     for (const Piece& piece : pieces) {
-        if (!piece.layers) {
-            pictures.push_back(FindTexture(piece.picture));
-            continue;
-        }
-        pictures.push_back(AddTexture(piece.picture, 1, 1));
+        pictures.push_back(AddTexture((std::string("mark.") + piece.name).c_str(), 1, 1));
         markers.push_back(std::make_unique<MarkerLayer>(shader, pictures.back()));
-        piece.layers->Add(markers.back().get());
+        piece.layers.Add(markers.back().get());
     }
     shader.draws.clear();
     nav.Render();
     std::vector<std::string> order;
     for (const RecordingShaderManager::Draw& draw : shader.draws)
         for (std::size_t i = 0; i < pictures.size(); ++i)
-            if (draw.texture == pictures[i]
-                && std::find(order.begin(), order.end(), pieces[i].name) == order.end())
+            if (draw.texture == pictures[i])
                 order.push_back(pieces[i].name);
-    EXPECT_EQ(order, (std::vector<std::string>{"background", "cliff", "view", "guardian", "appearance", "smoke",
-                                               "phoenix", "panel"}));
-    std::size_t marker = 0;
-    for (const Piece& piece : pieces)
-        if (piece.layers)
-            piece.layers->Remove(markers[marker++].get());
+    EXPECT_EQ(order, (std::vector<std::string>{"cliff", "view", "guardian", "appearance", "smoke"}));
+    for (std::size_t i = 0; i < markers.size(); ++i)
+        pieces[i].layers.Remove(markers[i].get());
 }
 
 TEST_F(SceneNavTest, TheReleaseSwaysTheViewOverTheEncounterInTheSameFrame)

@@ -268,14 +268,19 @@ TEST_F(SceneNavInputTest, MrBeaksCastleLineWaitsForItsEventAndASilence)
 // A coin to click and a cellar to travel to, at a location of the story.
 class SceneNavPiecesInputTest : public SceneNavFixture {
 protected:
+    // The cave's encounter is over before entering; the events given are set after.
     void EnterAt(const std::string& path, std::initializer_list<const char16_t*> events)
     {
-        EnterLocation("<Stall type=\"action\" class=\"Action_InScene\">"
-                      "<interaction name=\"Coin\" type=\"click\"><zone x=\"10\" y=\"10\" width=\"20\" height=\"20\"/>"
-                      "<award inventory=\"coin\"/></interaction></Stall>"
-                      "<Cellar type=\"nav\" path=\"Game/Nav/Cellar\" x=\"200\" y=\"100\" width=\"50\" height=\"50\"/>" +
-                          Events({"CottageEnchantressShown", "CaveVarrokSeen", "CaveVarrokFreed"}),
-                      path);
+        LoadScenes("<Yard type=\"nav\" path=\"" + path + "\">"
+                   "<Stall type=\"action\" class=\"Action_InScene\">"
+                   "<interaction name=\"Coin\" type=\"click\"><zone x=\"10\" y=\"10\" width=\"20\" height=\"20\"/>"
+                   "<award inventory=\"coin\"/></interaction></Stall>"
+                   "<Cellar type=\"nav\" path=\"Game/Nav/Cellar\" x=\"200\" y=\"100\" width=\"50\" height=\"50\"/>"
+                   "</Yard>" +
+                   Events({"CottageEnchantressShown", "CaveVarrokSeen", "CaveVarrokFreed"}));
+        state.SetEvent(WideString(u"CaveVarrokSeen"), true);
+        state.SetEvent(WideString(u"CaveVarrokFreed"), true);
+        Enter(nav, u"Yard");
         for (const char16_t* event : events)
             state.SetEvent(WideString(event), true);
         RunFrame(nav);
@@ -297,6 +302,8 @@ protected:
         mouse.buttons[MouseDevice::buttonRight] = 1;
         nav.HandleInput();
         nav.Update(frame);
+        mouse.NextFrame();
+        mouse.buttons[MouseDevice::buttonRight] = 0;
     }
 };
 
@@ -324,20 +331,45 @@ TEST_F(SceneNavPiecesInputTest, AnAppearanceKeepsEveryClickFromTheScene)
     }
 }
 
-// A right click at the cave sets its explosion off again, in front of where it stood.
-TEST_F(SceneNavPiecesInputTest, AnItemInHandKeepsTheCaveFromReplaying)
+// The tavern's chimney answers a left click with bats; a right click in the cave sets its
+// explosion off again, in front of where it stood. A right click with an item in hand sends
+// it back to the bar, which keeps the click.
+TEST_F(SceneNavPiecesInputTest, AnItemInHandKeepsTheClickFromTheDecorations)
 {
-    for (const bool holding : {false, true}) {
-        SCOPED_TRACE(holding ? "holding" : "empty-handed");
+    struct Case {
+        const char* path;
+        bool right;
+        bool holding;
+        bool answers;
+    };
+    const Case cases[] = {
+        {"Game/Nav/Cave", true, true, false},
+        {"Game/Nav/Cave", true, false, true},
+        {"Game/Nav/Tavern", false, false, true},
+        {"Game/Nav/Tavern", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + (c.holding ? " holding" : " empty-handed"));
         state.Reset();
-        EnterAt("Game/Nav/Cave", {u"CaveVarrokSeen", u"CaveVarrokFreed"});
-        ASSERT_EQ(nav.ambient.caveExplosion.GetDepth(), 20);
-        if (holding) {
+        EnterAt(c.path, {});
+        const bool tavern = !c.right;
+        if (tavern) {
+            ASSERT_EQ(nav.ambient.chimneyBats.state, 0);
+            nav.ambient.chimneyBats.timer = 9; // past its guard time
+        } else {
+            ASSERT_EQ(nav.ambient.caveExplosion.GetDepth(), 20);
+        }
+        if (c.holding) {
             Buy(u"Gem");
             HoldFirstItem();
         }
-        RightClick(640, 300);
-        EXPECT_EQ(nav.ambient.caveExplosion.GetDepth(), holding ? 20 : 51);
+        if (c.right) {
+            RightClick(600, 500);
+            EXPECT_EQ(Bar().heldEntry, -1);
+        } else {
+            Click(600, 500);
+        }
+        EXPECT_EQ(tavern ? nav.ambient.chimneyBats.state == 1 : nav.ambient.caveExplosion.GetDepth() == 51, c.answers);
     }
 }
 
