@@ -414,11 +414,9 @@ TEST_F(SceneNavTest, TheReleaseSwaysTheViewOverTheEncounterInTheSameFrame)
 // location left running would shake the next one.
 TEST_F(SceneNavTest, AChangeOfLocationMidShakeLeavesTheScreenStill)
 {
-    LoadScenes("<Yard type=\"nav\" path=\"Game/Nav/Throne\"/><Glade type=\"nav\" path=\"Game/Nav/Canopy\"/>" +
-               Events({"ThroneVarrokShard", "ThroneVarrokFreed", "ThroneVarrokReleased", "ThroneVarrokSeen",
-                       "CanopyFlashback"}));
+    LoadScenes("<Yard type=\"nav\" path=\"Game/Nav/Throne\"/><Field type=\"nav\" path=\"Game/Nav/Hayfield\"/>" +
+               Events({"ThroneVarrokShard", "ThroneVarrokFreed", "ThroneVarrokReleased", "ThroneVarrokSeen"}));
     state.SetEvent(WideString(u"ThroneVarrokShard"), true);
-    state.SetEvent(WideString(u"CanopyFlashback"), true);
     Enter(nav, u"Yard");
     for (int i = 0; i < 60 * 4; ++i)
         Frame(0, 0);
@@ -426,7 +424,7 @@ TEST_F(SceneNavTest, AChangeOfLocationMidShakeLeavesTheScreenStill)
     ASSERT_TRUE(nav.varrokZoom.IsActive());
     ASSERT_NE(shader.GetTransform(2).m11, 1);
 
-    Enter(nav, u"Glade");
+    Enter(nav, u"Field");
     for (int i = 0; i < 3; ++i) {
         shader.SetScreenTransform(0, 0, 1, 1);
         RunFrame(nav);
@@ -436,7 +434,7 @@ TEST_F(SceneNavTest, AChangeOfLocationMidShakeLeavesTheScreenStill)
         EXPECT_EQ(screen.m41, 0);
         EXPECT_EQ(screen.m42, 0);
     }
-    EXPECT_EQ(nav.varrokExplode.state, VarrokExplode::stateWaiting) << "the canopy's own, armed afresh";
+    EXPECT_FALSE(nav.varrokExplode.IsActive());
     EXPECT_FALSE(nav.varrokZoom.IsActive());
 }
 

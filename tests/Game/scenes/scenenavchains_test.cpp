@@ -97,7 +97,7 @@ TEST_F(SceneNavChainTest, TheThroneEndsInTheConclusionOnce)
     ASSERT_TRUE(RunUntil([&] { return GetRequestedSceneRef().scene != sceneNone; }, 20)) << "the conclusion";
     EXPECT_EQ(GetRequestedSceneRef().scene, SceneRefConclude.scene);
     PostSceneRequest(SceneRef());
-    RunUntil([] { return false; }, 2);
+    RunUntil([] { return false; }, 6);
     EXPECT_EQ(GetRequestedSceneRef().scene, sceneNone) << "requested once";
 }
 
