@@ -18,7 +18,7 @@ protected:
                    "<interaction name=\"Coin\" type=\"click\"><zone x=\"10\" y=\"10\" width=\"20\" height=\"20\"/>"
                    "<award inventory=\"coin\"/></interaction></Stall></Yard>" +
                    Events({"CottageEnchantressShown", "CottageGardenOpen", "CottageEnchantressVanish",
-                           "CottageWindowOpen", "CottageSmokeRemoved", "GardenDoorSmashed"}));
+                           "CottageWindowOpen", "CottageSmokeRemoved", "GardenDoorSmashed", "PhoenixRose"}));
         SetSubtitleAnchor(78);
         state.SetEvent(WideString(u"CottageGardenOpen"), true);
         Enter(nav, u"Yard");
@@ -90,6 +90,11 @@ TEST_F(SceneNavCottageTest, TheAppearanceTakesTheSceneAndLeavesItsSmoke)
     EXPECT_TRUE(IsFlagSet(u"CottageGardenOpen"));
     EXPECT_TRUE(IsFlagSet(u"CottageSmokeRemoved"));
     EXPECT_EQ(nav.cottageSmoke.state, CottageSmoke::stateDrawnOut);
+
+    ASSERT_EQ(nav.phoenixAspect.state, PhoenixAspect::stateWaiting);
+    SetFlag(u"PhoenixRose");
+    RunFrame(nav);
+    EXPECT_EQ(nav.phoenixAspect.state, PhoenixAspect::stateDelay) << "the rose wakes the phoenix";
 }
 
 TEST_F(SceneNavCottageTest, TheSmokeThickensWithinHalfASecondWithItsSound)
