@@ -21,7 +21,7 @@ protected:
     // Long frames, undrawn, until the condition holds; false when the seconds run out.
     bool RunUntil(const std::function<bool()>& done, float seconds)
     {
-        constexpr float frameLength = 0.1f;
+        constexpr float frameLength = 0.2f;
         for (float spent = 0; spent < seconds; spent += frameLength) {
             if (done())
                 return true;
