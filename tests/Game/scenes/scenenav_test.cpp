@@ -1,5 +1,6 @@
 #include "Game/scenes/scenenav.h"
 
+#include "Engine/spritevertex.h"
 #include "Game/battles/battleactions.h"
 #include "Game/core/ambientsound.h"
 #include "Game/core/inputblock.h"
@@ -7,6 +8,7 @@
 #include "Game/gameui/menusystem.h"
 #include "Port/w32/virtualkeys.h"
 #include "scenenavfixture.h"
+#include "support/fakegrid.h"
 #include "support/faketexture.h"
 
 #include <gtest/gtest.h>
@@ -357,43 +359,61 @@ TEST_F(SceneNavTest, SetsUpTheSetPiecesOfItsLocation)
     }
 }
 
-// Every piece that draws itself at once, each with a marker among its layers.
+// Every piece that draws itself at once, each with a marker among its layers, between the
+// background and the panel, found by their pictures.
 TEST_F(SceneNavTest, DrawsThePiecesAroundTheViewInTheirOrder)
 {
+    shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 16, 1);
+    const auto picture = [this](const char* name) { return AddFakeGrid(host.loader, name, 64, 64)->slices[0].texture; };
+    ITexture* background = picture("nav.background");
+    ITexture* panel = picture("ui_inventory");
+    ITexture* phoenix = picture("nav.phoenix");
     EnterLocation("", "Game/Nav/CottageInterior");
     RunFrame(nav);
     nav.caveCliff.Setup(&nav.view);
     nav.forestGuardian.Setup();
-    nav.enchantressCottage.state = EnchantressCottage::stateSummoning;
+    nav.phoenixAspect.state = PhoenixAspect::stateSwelling;
+    shader.LockVertexBuffers();
+    RunFrame(nav);
+    shader.UnlockVertexBuffers();
+    nav.enchantressCottage.state = EnchantressCottage::stateSummoning; // drawn, not run: the panel stays
 
     struct Piece {
         const char* name;
-        LayerManager& layers;
+        LayerManager* layers; // null: found by its own picture
+        ITexture* picture;
     };
-    const Piece pieces[] = {
-        {"cliff", nav.caveCliff.layers},
-        {"view", nav.view},
-        {"guardian", nav.forestGuardian.layers},
-        {"appearance", nav.enchantressCottage.layers},
-        {"smoke", nav.cottageSmoke.layers},
+    std::vector<Piece> pieces = {
+        {"background", nullptr, background},
+        {"cliff", &nav.caveCliff.layers, nullptr},
+        {"view", &nav.view, nullptr},
+        {"guardian", &nav.forestGuardian.layers, nullptr},
+        {"appearance", &nav.enchantressCottage.layers, nullptr},
+        {"smoke", &nav.cottageSmoke.layers, nullptr},
+        {"phoenix", nullptr, phoenix},
+        {"panel", nullptr, panel},
     };
     std::vector<std::unique_ptr<MarkerLayer>> markers;
-    std::vector<ITexture*> pictures;
-    for (const Piece& piece : pieces) {
-        pictures.push_back(AddTexture((std::string("mark.") + piece.name).c_str(), 1, 1));
-        markers.push_back(std::make_unique<MarkerLayer>(shader, pictures.back()));
-        piece.layers.Add(markers.back().get());
+    for (Piece& piece : pieces) {
+        if (!piece.layers)
+            continue;
+        piece.picture = AddTexture((std::string("mark.") + piece.name).c_str(), 1, 1);
+        markers.push_back(std::make_unique<MarkerLayer>(shader, piece.picture));
+        piece.layers->Add(markers.back().get());
     }
     shader.draws.clear();
     nav.Render();
     std::vector<std::string> order;
     for (const RecordingShaderManager::Draw& draw : shader.draws)
-        for (std::size_t i = 0; i < pictures.size(); ++i)
-            if (draw.texture == pictures[i])
-                order.push_back(pieces[i].name);
-    EXPECT_EQ(order, (std::vector<std::string>{"cliff", "view", "guardian", "appearance", "smoke"}));
-    for (std::size_t i = 0; i < markers.size(); ++i)
-        pieces[i].layers.Remove(markers[i].get());
+        for (const Piece& piece : pieces)
+            if (draw.texture == piece.picture && std::find(order.begin(), order.end(), piece.name) == order.end())
+                order.push_back(piece.name);
+    EXPECT_EQ(order, (std::vector<std::string>{"background", "cliff", "view", "guardian", "appearance", "smoke",
+                                               "phoenix", "panel"}));
+    std::size_t marker = 0;
+    for (const Piece& piece : pieces)
+        if (piece.layers)
+            piece.layers->Remove(markers[marker++].get());
 }
 
 TEST_F(SceneNavTest, TheReleaseSwaysTheViewOverTheEncounterInTheSameFrame)
