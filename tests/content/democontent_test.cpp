@@ -1,5 +1,5 @@
-// The demo adventure as the build lays it out (DEMO_MEDIA_DIR: the media tree with
-// its archive), read through the game's own loaders.
+// The demo adventure's media through the game's own loaders.
+#include "democontent.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/players.h"
 #include "Game/core/scenebuilder.h"
@@ -32,23 +32,6 @@
 #include <vector>
 
 namespace {
-
-const std::string mediaDir = DEMO_MEDIA_DIR;
-const std::string packPath = mediaDir + "/media.pack";
-
-std::string Narrow(const char16_t* text)
-{
-    NarrowString narrow;
-    WideToNarrow(WideString(text), narrow);
-    return narrow.data;
-}
-
-std::u16string Expanded(const char16_t* name)
-{
-    WideString out;
-    ExpandStringVar(name, out);
-    return std::u16string(out.data, static_cast<std::size_t>(out.count));
-}
 
 // The media folder's list of resource groups.
 class ResourceIndex : public testing::Test {
@@ -111,71 +94,6 @@ TEST_F(ResourceIndex, NoTwoGroupsShareAPath)
         }
     }
 }
-
-// A loader over the built media, as the game configures it: media folder, archive and
-// its key; raw files and masks only.
-class DemoContent : public ::testing::Test {
-protected:
-    FakeCanvas canvas;
-    RawResourceMaker rawMaker;
-    MaskMakerDX maskMaker;
-    ResourceLoader loader;
-    StringVar keepTable;
-    const ArchiveKey key = DeriveArchiveKey();
-
-    void SetUp() override
-    {
-        loader.SetPackKey(key.data(), archiveKeyLength);
-        loader.RegisterMaker("raw", &rawMaker);
-        loader.RegisterMaker("mask", &maskMaker);
-        loader.SetBaseDirectory(mediaDir.c_str());
-        loader.SetPackFile("media.pack");
-        GetResourceIndex().Parse(nullptr); // read afresh from the built media
-        // A load error (the archive does not open, say) throws the installation message.
-        ASSERT_NO_THROW(LoadStartupConfiguration());
-    }
-
-    void TearDown() override { loader.UnloadAll(); }
-
-    // The names of the resources loaded with every group.
-    static std::set<std::string> IndexedNames()
-    {
-        std::set<std::string> names;
-        if (const XmlNode* index = GetResourceIndex().FindPath(u"Resources"))
-            for (std::int32_t i = 0; i < index->GetChildCount(); ++i)
-                if (const char16_t* name = index->GetChild(i)->GetAttribute(u"name"))
-                    names.insert(Narrow(name));
-        return names;
-    }
-
-    // The names a group's scenes can find: its own and those loaded with every group. A name
-    // the group lists again is a fault.
-    static std::set<std::string> NamesHeldBy(const char16_t* groupPath)
-    {
-        std::set<std::string> held = IndexedNames();
-        const XmlNode* group = GetResourceIndex().FindPath(groupPath);
-        if (!group) {
-            ADD_FAILURE() << "no group " << Narrow(groupPath);
-            return held;
-        }
-        for (std::int32_t i = 0; i < group->GetChildCount(); ++i) {
-            if (const char16_t* name = group->GetChild(i)->GetAttribute(u"name")) {
-                EXPECT_TRUE(held.insert(Narrow(name)).second) << Narrow(name) << " is listed twice";
-            }
-        }
-        return held;
-    }
-
-    // The resource group a scene of the definition is entered with.
-    static WideString GroupPathOf(const SceneInfo& scene)
-    {
-        WideString path;
-        path.Format(u"Resources/%ls", scene.path.data);
-        return path;
-    }
-
-    XmlNode* GroupOf(const SceneInfo& scene) { return GetResourceIndex().FindPath(GroupPathOf(scene).data); }
-};
 
 TEST_F(DemoContent, StartupConfigurationReadsSettingsAndStrings)
 {
