@@ -2,6 +2,7 @@
 
 #include "Engine/Win32/gameprocess.h"
 #include "Game/battles/battleshader.h"
+#include "Game/battles/enchantresswand.h"
 #include "Game/battles/progressbytes.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/soundeffects.h"
@@ -23,8 +24,6 @@ namespace {
 constexpr float focal = 640;
 constexpr float herDepth = 20000;
 constexpr float farPlane = 200000;
-constexpr std::uint32_t boltStart = 0xFFFF7855;
-constexpr std::uint32_t boltEnd = 0xFF7EFAFF;
 
 float ScreenWidth() { return static_cast<float>(GameProcess::GetScreenWidth()); }
 float ScreenHeight() { return static_cast<float>(GameProcess::GetScreenHeight()); }
@@ -61,20 +60,6 @@ void EnchantressBattle::Stop()
     state = stateIdle;
     timer = 0;
     layers.Clear();
-}
-
-Vector3 EnchantressBattle::ScreenPoint(const Vector3& world) const
-{
-    Vector3 p = world;
-    camera.ProjectToScreen(p);
-    return p;
-}
-
-Vector3 EnchantressBattle::WorldPoint(float x, float y, float depth) const
-{
-    Vector3 p{x, y, depth};
-    camera.UnprojectToWorld(p);
-    return p;
 }
 
 std::int32_t EnchantressBattle::Load(const WideString& name, UIPanel* ownerPanel)
@@ -183,21 +168,14 @@ void EnchantressBattle::SetUpSprites()
     stoneSprite.SetPositionV3(&position);
     layers.Add(&stoneSprite);
 
-    SetWholeImage(wandSprite, FindTexture("nav.wand"));
-    wandSprite.SetBlend(1, additiveBlend);
-    wandSprite.SetAnchor(0.103515625f, 0.1171875f);
-    wandSprite.SetAlpha(0, 1);
-    wandSprite.SetScale(1, 1);
-    const Vector3 wand = WorldPoint(916, 516, focal);
-    wandSprite.SetPositionV3(&wand);
-    layers.Add(&wandSprite);
+    SetUpWand(wandSprite, camera, focal, layers);
 }
 
 void EnchantressBattle::SetUpShaders()
 {
     const float s = position.z / focal;
     const Vector3& p = position;
-    const Vector3 b = WorldPoint(590, 230, herDepth);
+    const Vector3 b = WorldPoint(camera, 590, 230, herDepth);
 
     SetUpBattleShader(boltGlowShader, "lightningorb");
     boltGlowShader.SetLife(0.2f, 0.3f);
@@ -325,15 +303,7 @@ Lightning* EnchantressBattle::WandBolt(const Vector3& screenTarget, float jag, f
     Lightning* bolt = lightnings.Acquire();
     if (!bolt)
         return nullptr;
-    Vector3 wand;
-    wandSprite.GetPosition(&wand);
-    const Vector3 seen = ScreenPoint(wand);
-    const Vector3 from = WorldPoint(seen.x, seen.y, 12000);
-    const Vector3 to = WorldPoint(screenTarget.x, screenTarget.y, 40000);
-    bolt->Build(&from, &to, boltStart, boltEnd, jag, 1, 2, hold, delay, true);
-    bolt->SetTransform(camera);
-    bolt->SetWidth(150, 200);
-    bolt->SetDepth(20);
+    BuildWandBolt(*bolt, wandSprite, camera, screenTarget, jag, hold, delay);
     return bolt;
 }
 
@@ -404,7 +374,7 @@ void EnchantressBattle::HandleInput()
     orb.hit = true;
     Vector3 at;
     orb.symbolSprite.GetPosition(&at);
-    if (WandBolt(ScreenPoint(at), 0.12f, 0.25f, 0))
+    if (WandBolt(ScreenPoint(camera, at), 0.12f, 0.25f, 0))
         PlaySfx("sfx.wandhit", 0);
     for (std::int32_t i = 0; i < spells.count; ++i)
         if (spells[i].state >= 0 && spells[i].symbol == orb.symbol)
@@ -442,8 +412,7 @@ void EnchantressBattle::SaveProgress()
     MemoryStream stream = ProgressStream();
     WriteInt32(stream, spellNumber);
     WriteInt32(stream, hits);
-    stream.Seek(0, seekFromStart);
-    GetGameState()->StoreSceneData(GetSceneName(), stream);
+    StoreProgress(GetSceneName(), stream);
 }
 
 // Damaged bytes are held to the fight's range: a spell past the seventh, or strikes
@@ -451,10 +420,8 @@ void EnchantressBattle::SaveProgress()
 void EnchantressBattle::LoadProgress()
 {
     MemoryStream stream = ProgressStream();
-    GetGameState()->LoadSceneData(GetSceneName(), stream);
-    if (stream.GetSize() < 4)
+    if (!RestoreProgress(GetSceneName(), stream))
         return;
-    stream.Seek(0, seekFromStart);
     ReadInt32(stream, spellNumber);
     ReadInt32(stream, hits);
     hits = std::clamp(hits, 0, strikesToLair);

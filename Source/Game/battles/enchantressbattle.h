@@ -133,6 +133,4 @@ private:
     // A free bolt from the wand to the world point at depth 40000 under that screen point;
     // null when all are busy.
     Lightning* WandBolt(const Vector3& screenTarget, float jag, float hold, float delay);
-    Vector3 ScreenPoint(const Vector3& world) const;
-    Vector3 WorldPoint(float x, float y, float depth) const;
 };

@@ -2,6 +2,8 @@
 // their strikes, the barriers, the overlays and the screen's zoom and shake.
 #include "Engine/Win32/gameprocess.h"
 #include "Game/battles/enchantressbattle.h"
+#include "Game/battles/enchantresswand.h"
+#include "Game/battles/shuffledindices.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/inputblock.h"
 #include "Game/core/sceneref.h"
@@ -27,16 +29,6 @@ float ScreenHeight() { return static_cast<float>(GameProcess::GetScreenHeight())
 bool IsSet(const char16_t* flag) { return GetGameState()->IsEventSet(WideString(flag)); }
 
 void PlayVoice(const char16_t* set) { Voices::Instance()->PlayRandom(WideString(set), true, 0); }
-
-// 0, 1, ..., n - 1 in an order drawn from the global generator.
-MemPodPool<std::int32_t> ShuffledIndices(std::int32_t n, int passes)
-{
-    MemPodPool<std::int32_t> list;
-    for (std::int32_t i = 0; i < n; ++i)
-        list.PushBack(i);
-    ShuffleArray(globalRng, list, passes);
-    return list;
-}
 
 } // namespace
 
@@ -211,12 +203,12 @@ void EnchantressBattle::NewCast()
     SaveProgress();
     symbolCount = (spellNumber - 1) / 2 + 1;
     const std::int32_t n = 3 * symbolCount + 4;
-    const MemPodPool<std::int32_t> list = ShuffledIndices(n, 5);
+    const MemPodPool<std::int32_t> list = ShuffledIndices(n);
     for (std::int32_t i = 0; i < symbolCount; ++i) {
         EnchantressBattleItemB& spell = spells[i];
         const float x = ScreenWidth() / 2 - static_cast<float>(144 * symbolCount - 16) / 2 + 64
                         + 144 * static_cast<float>(i);
-        spell.target = WorldPoint(x, 82, 640);
+        spell.target = WorldPoint(camera, x, 82, 640);
         spell.current = spell.target;
         spell.alpha = 0;
         if (!repeatSpell)
@@ -253,7 +245,7 @@ void EnchantressBattle::PlaceOrbs()
             const float x = 500 + 300 * u + (r % 2 == 1 ? 32.0f : -32.0f) + (10 * globalRng.NextFloat() - 5);
             const float y = 242 + 45 * static_cast<float>(r) + (10 * globalRng.NextFloat() - 5);
             const float z = (her.z - 100) - 4400 * (0.5f - 0.5f * std::cos(twoPi * u));
-            places.PushBack(WorldPoint(x, y, z) - her);
+            places.PushBack(WorldPoint(camera, x, y, z) - her);
         }
     }
     ShuffleArray(globalRng, places, 4);
@@ -439,14 +431,14 @@ void EnchantressBattle::Strike(EnchantressBattleItemA& orb)
         return;
     Vector3 from;
     orb.symbolSprite.GetPosition(&from);
-    const Vector3 seen = ScreenPoint(from);
+    const Vector3 seen = ScreenPoint(camera, from);
     Vector3 u{seen.x - ScreenWidth() / 2, seen.y - ScreenHeight() / 2, 0};
     const float length = std::sqrt(u.x * u.x + u.y * u.y);
     if (std::fabs(u.x) < tiny || length <= 0)
         u.Set(0, 1, 0);
     else
         u = u * (1 / length);
-    const Vector3 far = WorldPoint(ScreenWidth() / 2 - 400 * u.x, ScreenHeight() / 2 - 400 * u.y, 4000);
+    const Vector3 far = WorldPoint(camera, ScreenWidth() / 2 - 400 * u.x, ScreenHeight() / 2 - 400 * u.y, 4000);
     const float f = far.z != from.z ? (640 - from.z) / (far.z - from.z) : 0;
     const Vector3 to = from + (far - from) * f;
     bolt->Build(&from, &to, 0xFFFF7855, 0xFF7EFAFF, 0.2f, 1, 2, 0.5f, 0, true);
@@ -524,14 +516,7 @@ void EnchantressBattle::StepOverlays(float dt)
         stoneSprite.SetVertex(0, corner, v);
     }
 
-    if (state >= stateCast) {
-        wandSprite.SetAlpha(0, 1);
-        wandSprite.SetAlpha(1, 0.3f + 0.3f * std::cos(0.6f * pi * clock));
-    } else {
-        wandSprite.SetAlpha(0, 0);
-    }
-    wandSprite.SetDepth(-20);
-    wandSprite.Commit();
+    StepWand(wandSprite, state >= stateCast, clock);
 }
 
 // The zoom about its focus and the shake, through the screen transform.

@@ -2,6 +2,7 @@
 
 #include "Engine/Win32/gameprocess.h"
 #include "Game/battles/battleshader.h"
+#include "Game/battles/enchantresswand.h"
 #include "Game/battles/progressbytes.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/soundeffects.h"
@@ -52,20 +53,6 @@ void EnchantressLair::Stop()
     state = stateIdle;
     timer = 0;
     layers.Clear();
-}
-
-Vector3 EnchantressLair::ScreenPoint(const Vector3& world) const
-{
-    Vector3 p = world;
-    camera.ProjectToScreen(p);
-    return p;
-}
-
-Vector3 EnchantressLair::WorldPoint(float x, float y, float depth) const
-{
-    Vector3 p{x, y, depth};
-    camera.UnprojectToWorld(p);
-    return p;
 }
 
 Vector3 EnchantressLair::GetOrbPosition(std::int32_t index) const { return centre + orbs[index].position; }
@@ -165,14 +152,7 @@ void EnchantressLair::SetUpSprites(float scale)
     hitOverlay.SetPositionV3(&centre);
     layers.Add(&hitOverlay);
 
-    SetWholeImage(wand, FindTexture("nav.wand"));
-    wand.SetBlend(1, additiveBlend);
-    wand.SetAnchor(0.103515625f, 0.1171875f);
-    wand.SetAlpha(0, 1);
-    wand.SetScale(1, 1);
-    const Vector3 at = WorldPoint(916, 516, focal);
-    wand.SetPositionV3(&at);
-    layers.Add(&wand);
+    SetUpWand(wand, camera, focal, layers);
 }
 
 void EnchantressLair::SetUpSparks()
@@ -267,15 +247,7 @@ void EnchantressLair::ActivateBarrierRings(std::int32_t count)
 
 void EnchantressLair::StrikeWith(Lightning& bolt, const Vector3& screenTarget)
 {
-    Vector3 from;
-    wand.GetPosition(&from);
-    const Vector3 seen = ScreenPoint(from);
-    const Vector3 start = WorldPoint(seen.x, seen.y, 12000);
-    const Vector3 end = WorldPoint(screenTarget.x, screenTarget.y, 40000);
-    bolt.Build(&start, &end, 0xFFFF7855, 0xFF7EFAFF, 0.1f, 1, 2, 0.2f, 0, true);
-    bolt.SetTransform(camera);
-    bolt.SetWidth(150, 200);
-    bolt.SetDepth(20);
+    BuildWandBolt(bolt, wand, camera, screenTarget, 0.1f, 0.2f, 0);
     PlaySfx("sfx.wandhit", 0);
 }
 
@@ -321,7 +293,7 @@ void EnchantressLair::HandleInput()
         twin = i != hoveredOrb && orbs[i].InPlay() && orbs[i].symbolIndex == orb.symbolIndex;
     Vector3 at;
     orb.symbol.GetPosition(&at);
-    const Vector3 target = ScreenPoint(at);
+    const Vector3 target = ScreenPoint(camera, at);
     if (twin)
         PickWrong();
     else
@@ -415,18 +387,15 @@ void EnchantressLair::SaveProgress()
 {
     MemoryStream stream = ProgressStream();
     WriteInt32(stream, round);
-    stream.Seek(0, seekFromStart);
-    GetGameState()->StoreSceneData(GetSceneName(), stream);
+    StoreProgress(GetSceneName(), stream);
 }
 
 // A damaged count is held to the rounds a cage of twelve rings allows.
 void EnchantressLair::LoadProgress()
 {
     MemoryStream stream = ProgressStream();
-    GetGameState()->LoadSceneData(GetSceneName(), stream);
-    if (stream.GetSize() < 4)
+    if (!RestoreProgress(GetSceneName(), stream))
         return;
-    stream.Seek(0, seekFromStart);
     ReadInt32(stream, round);
     round = std::clamp(round, 0, roundsToWin);
     ringsLeft = std::max(ringsLeft - ringsPerRound * round, 0);

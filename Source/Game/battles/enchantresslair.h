@@ -141,6 +141,4 @@ private:
     void PickWrong();
     void StrikeWith(Lightning& bolt, const Vector3& screenTarget);
     bool InteractionDone(std::int32_t index) const;
-    Vector3 ScreenPoint(const Vector3& world) const;
-    Vector3 WorldPoint(float x, float y, float depth) const;
 };

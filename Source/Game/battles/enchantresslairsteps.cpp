@@ -2,13 +2,14 @@
 // rings, her figure and the flash, the portal and the screen shake.
 #include "Engine/Win32/gameprocess.h"
 #include "Game/battles/enchantresslair.h"
+#include "Game/battles/enchantresswand.h"
+#include "Game/battles/shuffledindices.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/inputblock.h"
 #include "Game/core/voices.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/mempodpool.h"
 #include "Strevan/Common/rngtwister.h"
-#include "Strevan/Common/shufflearray.h"
 #include "Strevan/Graphics/color.h"
 #include "Strevan/Graphics/shadermanager.h"
 
@@ -25,15 +26,6 @@ float Distance(const Vector3& a, const Vector3& b)
 {
     const Vector3 d = a - b;
     return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-}
-
-MemPodPool<std::int32_t> ShuffledIndices(std::int32_t n)
-{
-    MemPodPool<std::int32_t> list;
-    for (std::int32_t i = 0; i < n; ++i)
-        list.PushBack(i);
-    ShuffleArray(globalRng, list, 5);
-    return list;
 }
 
 } // namespace
@@ -60,7 +52,7 @@ void EnchantressLair::Update(float seconds)
     StepRings(dt);
     portal.SetDepth(enchantress.GetDepth() - 0.5f);
     portal.camera = camera;
-    portal.centre = WorldPoint(640, 340, 30000);
+    portal.centre = WorldPoint(camera, 640, 340, 30000);
     portal.Update(dt);
     wandBolt.Update(dt);
     for (std::int32_t i = 0; i < bolts.elements.count; ++i)
@@ -78,7 +70,7 @@ void EnchantressLair::StepState(float dt)
             flashClock = 0;
             barrierFade = 0;
             enchantress.SetFrame(2);
-            Vector3 middle = ScreenPoint(centre);
+            Vector3 middle = ScreenPoint(camera, centre);
             middle.y -= 132.6f;
             StrikeWith(wandBolt, middle);
             Voices::Instance()->PlayRandom(WideString(u"VO_EnchantressBattle_Hit"), true, 0);
@@ -177,7 +169,7 @@ void EnchantressLair::NewRound()
     camera.ProjectToScreen(middle);
     auto slot = [&](std::int32_t place) {
         const float a = static_cast<float>(place % n) * step + pi / 2;
-        return WorldPoint(middle.x + 220 * std::cos(a), middle.y + 220 * std::sin(a), centre.z - 1000) - centre;
+        return WorldPoint(camera, middle.x + 220 * std::cos(a), middle.y + 220 * std::sin(a), centre.z - 1000) - centre;
     };
     for (std::int32_t i = 0; i < n; ++i) {
         EnchantressLairItemA& orb = orbs[i];
@@ -345,14 +337,7 @@ void EnchantressLair::StepFigure(float dt)
     hitOverlay.SetPositionV3(&at);
     hitOverlay.SetDepth(0.1f - at.z);
     hitOverlay.Commit();
-    if (state >= stateRound && state <= stateDefeat) {
-        wand.SetAlpha(0, 1);
-        wand.SetAlpha(1, 0.3f + 0.3f * std::cos(0.6f * pi * clock));
-    } else {
-        wand.SetAlpha(0, 0);
-    }
-    wand.SetDepth(-20);
-    wand.Commit();
+    StepWand(wand, state >= stateRound && state <= stateDefeat, clock);
     sparkEmitter.Update(dt);
 }
 

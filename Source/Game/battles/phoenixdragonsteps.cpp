@@ -3,10 +3,10 @@
 #include "Engine/Win32/gameprocess.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/soundeffects.h"
+#include "Game/director/puzzleinfostep.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
-#include "Strevan/Common/stringvar.h"
 #include "Strevan/Graphics/shadermanager.h"
 
 #include <algorithm>
@@ -34,16 +34,8 @@ void PhoenixDragon::Update(float seconds)
     Action_InScene::Update(seconds);
     if (!IsActive())
         return;
-    if ((state == stateAppearing || state == stateResumed) && !info.IsActive()) {
-        WideString text;
-        ExpandStringVar(u"Puzzle_PhoenixDragon", text);
-        info.Setup(text);
-    }
-    const bool wasOpen = info.IsOpen();
-    info.Update(seconds);
-    if (wasOpen && !info.IsOpen())
-        HandleInput();
-    const float dt = info.IsOpen() ? 0 : seconds;
+    const bool wantInfo = state == stateAppearing || state == stateResumed;
+    const float dt = StepPuzzleInfo(*this, info, wantInfo, u"Puzzle_PhoenixDragon", seconds);
 
     timer += dt;
     wallClock += dt;

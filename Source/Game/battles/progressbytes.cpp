@@ -1,6 +1,23 @@
 #include "Game/battles/progressbytes.h"
 
+#include "Game/core/gamestate.h"
+
 MemoryStream ProgressStream() { return MemoryStream(FilePath(""), 0, 0, streamReadable | streamWritable); }
+
+void StoreProgress(const WideString& scene, MemoryStream& stream)
+{
+    stream.Seek(0, seekFromStart);
+    GetGameState()->StoreSceneData(scene, stream);
+}
+
+bool RestoreProgress(const WideString& scene, MemoryStream& stream)
+{
+    GetGameState()->LoadSceneData(scene, stream);
+    if (stream.GetSize() < 4)
+        return false;
+    stream.Seek(0, seekFromStart);
+    return true;
+}
 
 void WriteInt32(MemoryStream& stream, std::int32_t value)
 {

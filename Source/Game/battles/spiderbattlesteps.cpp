@@ -6,11 +6,11 @@
 #include "Game/core/gamestate.h"
 #include "Game/core/soundeffects.h"
 #include "Game/core/voices.h"
+#include "Game/director/puzzleinfostep.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/screensway.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
-#include "Strevan/Common/stringvar.h"
 #include "Strevan/Graphics/shadermanager.h"
 
 #include <algorithm>
@@ -49,16 +49,7 @@ void SpiderBattle::Update(float seconds)
     Action_InScene::Update(seconds);
     if (!IsActive())
         return;
-    if (state >= stateStrike && !info.IsActive()) {
-        WideString text;
-        ExpandStringVar(u"Puzzle_ThroneSpider", text);
-        info.Setup(text);
-    }
-    const bool wasOpen = info.IsOpen();
-    info.Update(seconds);
-    if (wasOpen && !info.IsOpen())
-        HandleInput();
-    const float dt = info.IsOpen() ? 0 : seconds;
+    const float dt = StepPuzzleInfo(*this, info, state >= stateStrike, u"Puzzle_ThroneSpider", seconds);
 
     clock += dt;
     timer += dt;

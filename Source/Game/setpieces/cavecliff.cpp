@@ -133,7 +133,7 @@ void CaveCliff::PlaceFromScreen(Sprite& sprite, const char* image, float sx, flo
     layers.Add(&sprite);
 }
 
-void CaveCliff::StartCloud(CliffCloud& cloud)
+void CaveCliff::StartCloud(DriftingCloud& cloud)
 {
     const float sx = 1408 * Draw() - 64;
     const float sy = 250 * Draw() + 450;
@@ -144,8 +144,8 @@ void CaveCliff::StartCloud(CliffCloud& cloud)
     const float halfHeight = camera.viewportHeight / 2;
     cloud.position.Set((sx - halfWidth) * k, (sy - halfHeight) * k + 6000 * Draw() - 4000, z);
     const float m = k > 25 ? k / 25 : 1;
-    cloud.widthScale = (40 + 10 * Draw()) * m;
-    cloud.heightScale = cloud.widthScale * (0.3f + 0.4f * Draw());
+    cloud.scaleX = (40 + 10 * Draw()) * m;
+    cloud.scaleY = cloud.scaleX * (0.3f + 0.4f * Draw());
     cloud.velocity.Set(100 + 700 * Draw(), 0, 0);
     cloud.rotation = 0;
     cloud.spin = 0;
@@ -161,7 +161,7 @@ void CaveCliff::MakeClouds()
     cloudLayers.DestroyAll();
     clouds.DestroyAll();
     for (std::int32_t i = 0; i < cloudCount; ++i) {
-        CliffCloud& cloud = *clouds.Add();
+        DriftingCloud& cloud = *clouds.Add();
         StartCloud(cloud);
         cloud.age = 13 * Draw() - 5;
         SpriteLayer& layer = *cloudLayers.Add();
@@ -404,9 +404,8 @@ void CaveCliff::Burn(float seconds, const Vector3& before)
 void CaveCliff::MoveClouds(float seconds)
 {
     std::int32_t shown = 0;
-    const float eyeDepth = camera.view.m43;
     for (std::int32_t i = 0; i < clouds.count; ++i) {
-        CliffCloud& cloud = clouds[i];
+        DriftingCloud& cloud = clouds[i];
         SpriteLayer& layer = cloudLayers[i];
         cloud.age += seconds;
         if (cloud.age >= cloud.life)
@@ -415,33 +414,8 @@ void CaveCliff::MoveClouds(float seconds)
             layer.SetVisible(false);
             continue;
         }
-        cloud.position += cloud.velocity * seconds;
-        cloud.rotation += cloud.spin * seconds;
-        const float near = 1 - Squared(1 - std::clamp((cloud.position.z - eyeDepth) / camera.focalLength, 0.0f, 1.0f));
-        const float fade = std::clamp((cloud.age < 2 ? cloud.age : cloud.life - cloud.age) * 0.5f, 0.0f, 1.0f);
-        const float alpha = fade * near;
-        cloudSprite.SelectInstance(shown);
-        cloudSprite.SetBlend(0, tintedBlend);
-        cloudSprite.SetAnchor(0.5f, 0.5f);
-        cloudSprite.SetScale(cloud.widthScale, cloud.heightScale);
-        cloudSprite.SetPositionV3(&cloud.position);
-        cloudSprite.SetAlpha(0, alpha);
-        cloudSprite.SetRotation(cloud.rotation);
-        cloudSprite.SetFrame(cloud.frame);
-        cloudSprite.SetFlipX(cloud.mirrored);
-        cloudSprite.Commit();
-        // A dark haze that thins upwards.
-        const auto bottomAlpha = static_cast<std::uint32_t>(alpha * 191.25f);
-        for (std::int32_t corner = 0; corner < 4; ++corner) {
-            SpriteVertex vertex;
-            cloudSprite.GetVertex(0, corner, &vertex);
-            vertex.colour = corner < 2 ? (cloud.colour & 0x00FFFFFF) : (bottomAlpha << 24 | 0x090D11);
-            cloudSprite.SetVertex(0, corner, vertex);
-        }
-        layer.SetVisible(true);
-        layer.sprite = &cloudSprite;
-        layer.instance = shown;
-        layer.SetDepth(-cloud.position.z);
+        cloud.Drift(seconds);
+        DrawDriftingCloud(cloud, camera, cloudSprite, layer, shown, 0x090D11, 191.25f);
         ++shown;
     }
 }

@@ -13,26 +13,13 @@
 #include "Engine/sprite.h"
 #include "Engine/spritelayer.h"
 #include "Game/ambient/snowstorm.h"
+#include "Game/setpieces/driftingcloud.h"
 #include "Game/setpieces/enchantressinterfere.h"
 #include "Strevan/Common/camera.h"
 #include "Strevan/Common/memobjpoolfixed.h"
 #include "Strevan/Common/vector.h"
 
 #include <cstdint>
-
-struct CliffCloud {
-    Vector3 position;
-    Vector3 velocity;
-    float rotation = 0; // radians
-    float spin = 0;     // radians per second
-    float widthScale = 1;
-    float heightScale = 1;
-    std::int32_t frame = 0; // 0..5
-    float age = 0;          // negative: waiting
-    float life = 0;
-    std::uint32_t colour = 0;
-    bool mirrored = false;
-};
 
 class CaveCliff : public IEffect {
 public:
@@ -45,7 +32,7 @@ public:
     static constexpr float focal = 800;
     static constexpr float zeppelinScale = 15;
 
-    MemObjPoolFixed<CliffCloud> clouds;
+    MemObjPoolFixed<DriftingCloud> clouds;
     MemObjPoolFixed<SpriteLayer> cloudLayers; // one per cloud, same index
     Camera camera;
     SnowStorm snow;
@@ -91,7 +78,7 @@ private:
     // Places the sprite's top-left corner under the screen point at that depth, scaled to
     // show at its screen size there.
     void PlaceFromScreen(Sprite& sprite, const char* image, float sx, float sy, float z, float layerDepth);
-    void StartCloud(CliffCloud& cloud);
+    void StartCloud(DriftingCloud& cloud);
     void MakeClouds();
     void MakePaths();
     void SetUpShaders();

@@ -121,27 +121,32 @@ void CaveExplosion::SetUpShaders()
     AddKeys(fireShader, &ParticleShader0::AddAlphaKey, {{0, 1}, {0.3f, 0.85f}, {1, 0}});
     AddKeys(fireShader, &ParticleShader0::AddSizeKey, {{0, 0.2f * u}, {0.03f, 0.7f * u}, {1, 0.4f * u}});
 
-    ParticleShader0& c = cloudShader;
-    StartShader(c, additiveTinted, 1, 1.6f, 0.15708f);
-    SetCloudFrames(c, "clouds", 256);
-    SetDepthRange(c, 10);
-    c.SetColors(0xFFFFE050, 0xFF50E8FF);
-    c.SetDirectionAngle(pi / 2, pi / 2);
-    c.SetSpeed(0, 20000);
-    c.SetDrag(0, 3);
-    AddKeys(c, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 1}, {0.2f, 0.4f}, {1, 0}});
-    AddKeys(c, &ParticleShader0::AddSizeKey, {{0, 0}, {0.05f, 34}, {1, 52}});
-
-    ParticleShader0& d = darkShader;
-    StartShader(d, tintedBlend, 2, 4, 0.0314159f);
-    SetCloudFrames(d, "clouds", 256);
-    SetDepthRange(d, 10);
-    d.SetColors(0xFF222932, 0xFF080F0F);
-    d.SetDirectionAngle(pi / 2, pi / 2);
-    d.SetSpeed(0, 20000);
-    d.SetDrag(2000, 2.5f);
-    AddKeys(d, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.03f, 1}, {0.8f, 0.5f}, {1, 0}});
-    AddKeys(d, &ParticleShader0::AddSizeKey, {{0, 20}, {0.05f, 40}, {1, 56}});
+    // The bright blast cloud and the dark one, both rising.
+    struct BlastCloud {
+        ParticleShader0* shader;
+        std::int32_t blend;
+        float lifeMin, lifeMax, spin;
+        std::uint32_t colourA, colourB;
+        float dragThreshold, dragFactor;
+    };
+    const BlastCloud clouds[] = {
+        {&cloudShader, additiveTinted, 1, 1.6f, 0.15708f, 0xFFFFE050, 0xFF50E8FF, 0, 3},
+        {&darkShader, tintedBlend, 2, 4, 0.0314159f, 0xFF222932, 0xFF080F0F, 2000, 2.5f},
+    };
+    for (const BlastCloud& look : clouds) {
+        ParticleShader0& c = *look.shader;
+        StartShader(c, look.blend, look.lifeMin, look.lifeMax, look.spin);
+        SetCloudFrames(c, "clouds", 256);
+        SetDepthRange(c, 10);
+        c.SetColors(look.colourA, look.colourB);
+        c.SetDirectionAngle(pi / 2, pi / 2);
+        c.SetSpeed(0, 20000);
+        c.SetDrag(look.dragThreshold, look.dragFactor);
+    }
+    AddKeys(cloudShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 1}, {0.2f, 0.4f}, {1, 0}});
+    AddKeys(cloudShader, &ParticleShader0::AddSizeKey, {{0, 0}, {0.05f, 34}, {1, 52}});
+    AddKeys(darkShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.03f, 1}, {0.8f, 0.5f}, {1, 0}});
+    AddKeys(darkShader, &ParticleShader0::AddSizeKey, {{0, 20}, {0.05f, 40}, {1, 56}});
 
     ParticleShader0& s = shardShader;
     StartShader(s, alphaBlend, 2, 3, pi / 2);

@@ -22,6 +22,24 @@ void SetRate(ParticleEmitter& emitter, std::int32_t group, float rateMin, float 
     emitter.AddSource(group, &rate, &delay);
 }
 
+// Cleared, drawing the image in pass 0 with that blend.
+void StartShader(ParticleShader0& shader, const char* image, std::int32_t blend)
+{
+    shader.ClearCurves();
+    SetShaderImage(shader, image);
+    shader.SetBlend(0, blend);
+}
+
+// The shard's sparks: born on a ring of that width about it, living 1.75 to 2 s.
+void StartShardSparks(ParticleShader0& shader, const char* image, const Vector3& at, float across)
+{
+    StartShader(shader, image, additiveTinted);
+    shader.SetPivot(0.5f, 0.5f);
+    shader.SetLife(1.75f, 2);
+    shader.SetEllipse(across, across, false);
+    shader.SetCenter(at.x - across / 2, at.y - across / 2, at.z);
+}
+
 } // namespace
 
 void WillowTears::Setup(bool side)
@@ -34,11 +52,9 @@ void WillowTears::Setup(bool side)
     const float life = fallHeight / ((speedMin + speedMax) / 2);
 
     ParticleShader0& tear = tearShader;
-    tear.ClearCurves();
+    StartShader(tear, "nav.tear", additiveTinted);
     tear.ClearChildEmitters();
-    SetShaderImage(tear, "nav.tear");
     tear.SetPivot(0.85f, 0.5f);
-    tear.SetBlend(0, additiveTinted);
     tear.SetBlend(1, additiveTinted);
     tear.SetLife(life, life);
     SetEmissionBox(tear, 160, -64, 710, 60, true);
@@ -53,9 +69,7 @@ void WillowTears::Setup(bool side)
         tear.SetEmitter(ChildEmitter{2, false, 0, 0, 0, 0, 1, 1});
 
     ParticleShader0& sliver = sliverShader;
-    sliver.ClearCurves();
-    SetShaderImage(sliver, "sliver");
-    sliver.SetBlend(0, additiveTinted);
+    StartShader(sliver, "sliver", additiveTinted);
     sliver.SetPivot(0.9f, 0.5f);
     sliver.SetLife(0.12f, 0.15f);
     SetEmissionBox(sliver, 0, 0, 0, 0, true);
@@ -67,9 +81,7 @@ void WillowTears::Setup(bool side)
     AddKeys(sliver, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.3f, 0.7f}, {0.4f, 0.7f}, {1, 0}});
 
     ParticleShader0& splash = splashShader;
-    splash.ClearCurves();
-    SetShaderImage(splash, "lava");
-    splash.SetBlend(0, additiveTinted);
+    StartShader(splash, "lava", additiveTinted);
     splash.SetLife(0.16f, 0.18f);
     SetEmissionBox(splash, 0, 0, 0, 0, true);
     splash.SetDirectionAngle(pi / 2, pi / 2);
@@ -158,9 +170,7 @@ void SoulShard::SetUpShaders(float scale)
     const float y = position.y;
 
     ParticleShader0& s = smokeShader;
-    s.ClearCurves();
-    SetShaderImage(s, "cloud6");
-    s.SetBlend(0, tintedBlend);
+    StartShader(s, "cloud6", tintedBlend);
     s.SetPivot(0.5f, 0.5f);
     s.SetLife(3.5f, 4);
     s.SetRectangle(0.6f * w, 0.6f * h, true);
@@ -177,13 +187,7 @@ void SoulShard::SetUpShaders(float scale)
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 1.3f * scale}, {1, 1.9f * scale}});
 
     ParticleShader0& glow = glowShader;
-    glow.ClearCurves();
-    SetShaderImage(glow, "rocketsmoke1");
-    glow.SetBlend(0, additiveTinted);
-    glow.SetPivot(0.5f, 0.5f);
-    glow.SetLife(1.75f, 2);
-    glow.SetEllipse(1.4f * h, 1.4f * h, false);
-    glow.SetCenter(x - 0.7f * h, y - 0.7f * h, position.z);
+    StartShardSparks(glow, "rocketsmoke1", position, 1.4f * h);
     glow.SetAttractor(80 * scale, 100 * scale, x, y, position.z);
     SetScreenSpin(glow, 0, twoPi, -0.628319f, 0.628319f);
     glow.SetColors(0xffff8441, 0xffa488ff);
@@ -191,13 +195,7 @@ void SoulShard::SetUpShaders(float scale)
     AddKeys(glow, &ParticleShader0::AddSizeKey, {{0, 2 * scale}, {1, scale}});
 
     ParticleShader0& streak = streakShader;
-    streak.ClearCurves();
-    SetShaderImage(streak, "hint_slash");
-    streak.SetBlend(0, additiveTinted);
-    streak.SetPivot(0.5f, 0.5f);
-    streak.SetLife(1.75f, 2);
-    streak.SetEllipse(1.6f * h, 1.6f * h, false);
-    streak.SetCenter(x - 0.8f * h, y - 0.8f * h, position.z);
+    StartShardSparks(streak, "hint_slash", position, 1.6f * h);
     streak.SetDirectionFromPoint(x, y, position.z, true);
     streak.SetSpeed(40, 80);
     streak.SetAlignToMotion(true);

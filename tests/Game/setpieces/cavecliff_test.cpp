@@ -175,7 +175,7 @@ TEST_F(CaveCliffTest, CloudsNearTheCameraFadeOut)
     cliff.Setup(&sceneLayers);
     for (std::int32_t i = 1; i < cliff.clouds.count; ++i)
         cliff.clouds[i].age = -5; // waiting: the first is the one shown
-    CliffCloud& near = cliff.clouds[0];
+    DriftingCloud& near = cliff.clouds[0];
     near.age = 5; // not fading by age
     near.position.z = cliff.camera.view.m43 + 400; // half the focal length
     near.velocity.Set(0, 0, 0);

@@ -29,11 +29,6 @@ void QueueLine(std::int32_t line, float delay)
     Voices::Instance()->Queue(WideString(voiceSet), line, true, delay);
 }
 
-std::uint32_t WithAlphaByte(std::uint32_t colour, std::uint32_t alpha)
-{
-    return (colour & 0x00FFFFFF) | alpha << 24;
-}
-
 } // namespace
 
 void ZeppelinCutscene::Stop()
@@ -107,7 +102,7 @@ void ZeppelinCutscene::SetupClouds()
     clouds.Clear();
     cloudLayers.Clear();
     for (std::int32_t i = 0; i < cloudCount; ++i) {
-        ZeppelinCloud& cloud = *clouds.Add();
+        DriftingCloud& cloud = *clouds.Add();
         PlaceCloud(cloud);
         cloud.age = Rand() * 13 - 5;
         SpriteLayer& layer = *cloudLayers.Add();
@@ -118,7 +113,7 @@ void ZeppelinCutscene::SetupClouds()
 }
 
 // Below the horizon, from the near edge of the sea (screen y 700) to its far edge (450).
-void ZeppelinCutscene::PlaceCloud(ZeppelinCloud& cloud) const
+void ZeppelinCutscene::PlaceCloud(DriftingCloud& cloud) const
 {
     const float screenX = Rand() * 1408 - 128;
     const float screenY = Rand() * 250 + 450;
@@ -135,7 +130,7 @@ void ZeppelinCutscene::PlaceCloud(ZeppelinCloud& cloud) const
     const float velocityX = Rand() * 700 + 100;
     cloud.velocity = Vector3{velocityX, velocityY, 0};
     cloud.rotation = 0;
-    cloud.rotationRate = 0;
+    cloud.spin = 0;
     cloud.frame = static_cast<std::int32_t>(globalRng.NextUInt32() % 6);
     cloud.age = Rand() * 2 - 2;
     cloud.life = Rand() * 6 + 10;
@@ -160,9 +155,10 @@ void ZeppelinCutscene::Update(float seconds)
     zeppelin.SetDepth(-position.z);
     zeppelin.Commit();
 
+    cloudSprite.SetColor(cloudTint);
     std::int32_t drawn = 0;
     for (std::int32_t i = 0; i < clouds.count; ++i) {
-        ZeppelinCloud& cloud = clouds[i];
+        DriftingCloud& cloud = clouds[i];
         cloud.age += seconds;
         if (cloud.age >= cloud.life)
             PlaceCloud(cloud);
@@ -170,9 +166,8 @@ void ZeppelinCutscene::Update(float seconds)
             cloudLayers[i].SetVisible(false);
             continue;
         }
-        cloud.position += cloud.velocity * seconds;
-        cloud.rotation += cloud.rotationRate * seconds;
-        DrawCloud(cloud, cloudLayers[i], drawn++);
+        cloud.Drift(seconds);
+        DrawDriftingCloud(cloud, camera, cloudSprite, cloudLayers[i], drawn++, cloudShadow, 255);
     }
 }
 
@@ -201,40 +196,6 @@ void ZeppelinCutscene::Fly()
         SetSubtitleAnchor(endSubtitleAnchor);
         finished = true;
     }
-}
-
-// Fading in over its first two seconds and out over its last, and out as it nears the
-// camera; its upper corners clear, its lower ones shadowed.
-void ZeppelinCutscene::DrawCloud(const ZeppelinCloud& cloud, SpriteLayer& layer, std::int32_t instance)
-{
-    const float near = Clamped01((cloud.position.z - camera.view.m43) / camera.focalLength);
-    const float w = 1 - (1 - near) * (1 - near);
-    const float fade = Clamped01(cloud.age < 2 ? cloud.age * 0.5f : (cloud.life - cloud.age) * 0.5f);
-    const float alpha = fade * w;
-
-    cloudSprite.SelectInstance(instance);
-    cloudSprite.SetBlend(0, tintedBlend);
-    cloudSprite.SetAnchor(0.5f, 0.5f);
-    cloudSprite.SetColor(cloudTint);
-    cloudSprite.SetScale(cloud.scaleX, cloud.scaleY);
-    cloudSprite.SetPositionV3(&cloud.position);
-    cloudSprite.SetAlpha(0, alpha);
-    cloudSprite.SetRotation(cloud.rotation);
-    cloudSprite.SetFrame(cloud.frame);
-    cloudSprite.SetFlipX(cloud.mirrored);
-    cloudSprite.Commit();
-    const auto alphaByte = static_cast<std::uint32_t>(alpha * 255);
-    for (std::int32_t corner = 0; corner < 4; ++corner) {
-        SpriteVertex vertex;
-        cloudSprite.GetVertex(0, corner, &vertex);
-        vertex.colour = corner < 2 ? WithAlphaByte(cloud.colour, 0) : WithAlphaByte(cloudShadow, alphaByte);
-        cloudSprite.SetVertex(0, corner, vertex);
-    }
-
-    layer.SetVisible(true);
-    layer.sprite = &cloudSprite;
-    layer.instance = instance;
-    layer.SetDepth(-cloud.position.z);
 }
 
 // The camera's view is a plain move: its orientation never turns.

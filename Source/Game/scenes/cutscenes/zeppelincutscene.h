@@ -9,25 +9,12 @@
 #include "Engine/sprite.h"
 #include "Engine/spritelayer.h"
 #include "Game/scenes/cutscenes/icutscene.h"
+#include "Game/setpieces/driftingcloud.h"
 #include "Strevan/Common/camera.h"
 #include "Strevan/Common/memobjpoolfixed.h"
 #include "Strevan/Common/vector.h"
 
 #include <cstdint>
-
-struct ZeppelinCloud {
-    Vector3 position; // world units
-    Vector3 velocity; // per second
-    float rotation;   // radians in the screen plane
-    float rotationRate;
-    float age; // seconds; negative while waiting to appear
-    float life;
-    float scaleX;
-    float scaleY;
-    std::int32_t frame; // 0 to 5
-    std::uint32_t colour; // only red, green and blue are used
-    bool mirrored;
-};
 
 class ZeppelinCutscene : public ICutscene {
 public:
@@ -42,7 +29,7 @@ public:
     static constexpr std::uint32_t cloudTint = 0xFF53677D;
     static constexpr std::uint32_t cloudShadow = 0x090D11; // the lower corners
 
-    MemObjPoolFixed<ZeppelinCloud> clouds;
+    MemObjPoolFixed<DriftingCloud> clouds;
     MemObjPoolFixed<SpriteLayer> cloudLayers; // one per cloud, drawing its instance of cloudSprite
     Camera camera; // identity orientation; row 4 of its view is its position
     Sprite mountain;
@@ -72,12 +59,11 @@ public:
 
     void Start();
     // A new place, size, drift, picture and life for the cloud; its age -2 to 0.
-    void PlaceCloud(ZeppelinCloud& cloud) const;
+    void PlaceCloud(DriftingCloud& cloud) const;
 
 private:
     void SetupMountain();
     void SetupZeppelin();
     void SetupClouds();
     void Fly();
-    void DrawCloud(const ZeppelinCloud& cloud, SpriteLayer& layer, std::int32_t instance);
 };

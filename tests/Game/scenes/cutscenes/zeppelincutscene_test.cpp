@@ -72,7 +72,7 @@ TEST_F(ZeppelinCutsceneTest, TheSameSeedGivesTheSameClouds)
     globalRng.Seed(77);
     flight.Start();
     ASSERT_EQ(flight.clouds.count, ZeppelinCutscene::cloudCount);
-    std::vector<ZeppelinCloud> first;
+    std::vector<DriftingCloud> first;
     for (std::int32_t i = 0; i < flight.clouds.count; ++i)
         first.push_back(flight.clouds[i]);
     globalRng.Seed(77);
@@ -81,8 +81,8 @@ TEST_F(ZeppelinCutsceneTest, TheSameSeedGivesTheSameClouds)
     ASSERT_EQ(flight.cloudLayers.count, ZeppelinCutscene::cloudCount);
     for (std::int32_t i = 0; i < flight.clouds.count; ++i) {
         SCOPED_TRACE(i);
-        const ZeppelinCloud& a = first[static_cast<std::size_t>(i)];
-        const ZeppelinCloud& b = flight.clouds[i];
+        const DriftingCloud& a = first[static_cast<std::size_t>(i)];
+        const DriftingCloud& b = flight.clouds[i];
         EXPECT_TRUE(Same(a.position, b.position));
         EXPECT_TRUE(Same(a.velocity, b.velocity));
         EXPECT_EQ(a.age, b.age);
@@ -181,7 +181,7 @@ TEST_F(ZeppelinCutsceneTest, OnlyAppearedCloudsAreDrawn)
     for (std::int32_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         SpriteLayer& layer = flight.cloudLayers[i];
-        const ZeppelinCloud& cloud = flight.clouds[i];
+        const DriftingCloud& cloud = flight.clouds[i];
         EXPECT_EQ(layer.IsVisible(), expected[i].shown);
         if (!expected[i].shown) {
             EXPECT_EQ(layer.instance, -1);
@@ -209,7 +209,7 @@ TEST_F(ZeppelinCutsceneTest, OnlyAppearedCloudsAreDrawn)
 TEST_F(ZeppelinCutsceneTest, ACloudAtTheEndOfItsLifeIsPlacedAnew)
 {
     flight.Start();
-    ZeppelinCloud& cloud = flight.clouds[0];
+    DriftingCloud& cloud = flight.clouds[0];
     cloud.age = cloud.life - 0.005f;
     const Vector3 was = cloud.position;
     Update(0.01f);
