@@ -33,7 +33,7 @@
 #include "Game/setpieces/cottagesmoke.h"
 #include "Game/setpieces/finalrose.h"
 #include "Game/setpieces/foxfountain.h"
-#include "Game/setpieces/phoenixaspect.h"
+#include "Game/setpieces/cottagephoenix.h"
 #include "Game/setpieces/tintin.h"
 #include "Game/setpieces/varrokexplode.h"
 #include "Game/setpieces/varrokzoom.h"

@@ -1,4 +1,4 @@
-#include "Game/setpieces/phoenixaspect.h"
+#include "Game/setpieces/cottagephoenix.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
 

@@ -1,4 +1,4 @@
-#include "Game/setpieces/phoenixaspect.h"
+#include "Game/setpieces/cottagephoenix.h"
 
 #include "Engine/Win32/gameprocess.h"
 #include "Game/core/soundeffects.h"
