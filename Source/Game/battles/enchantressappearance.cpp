@@ -192,3 +192,13 @@ void EnchantressAppearance::Render()
         return;
     RenderLayersInView(camera, layers, farPlane);
 }
+
+void EnchantressAppearance::EndSpeech(std::int32_t snowGroup, std::int32_t starGroup, std::int32_t nextState)
+{
+    bust.SetAlpha(0, 0);
+    emitter.SetGroupAlpha(snowGroup, 0);
+    emitter.SetGroupAlpha(starGroup, 0);
+    emitter.ClearSources();
+    timer = 0;
+    state = nextState;
+}

@@ -71,6 +71,8 @@ protected:
     // Commits the bust and opens its quad from the centre by the glow, one diagonal first.
     void CommitBust();
     void FadeLightmap(float seconds);
+    // Her speech over: the bust and both drifts gone, the sparks stop; the given state next.
+    void EndSpeech(std::int32_t snowGroup, std::int32_t starGroup, std::int32_t nextState);
     void SetPanelVisible(bool shown);
     // Music and ambience of the named sound scene.
     static void SwitchAmbience(const WideString& scene);

@@ -5,6 +5,7 @@
 #include "Game/battles/enchantresswand.h"
 #include "Game/battles/progressbytes.h"
 #include "Game/core/gamestate.h"
+#include "Game/director/puzzleinfostep.h"
 #include "Game/core/soundeffects.h"
 #include "Game/core/voices.h"
 #include "Game/effects/cameraview.h"
@@ -336,14 +337,8 @@ void EnchantressBattle::HandleInput()
     Action_InScene::HandleInput();
     if (!IsActive())
         return;
-    info.HandleInput();
-    if (info.IsBusy() || info.IsOpen())
+    if (PuzzleInfoTakesInput(info, owner, acts.count > 1 && !acts[1].interaction->locked && !acts[1].interaction->done))
         return;
-    if (owner && owner->WasButtonClicked(UIPanel::mirrorButton) && acts.count > 1
-        && !acts[1].interaction->locked && !acts[1].interaction->done) {
-        info.Open();
-        return;
-    }
     if (state != stateChoose)
         return;
     const float px = static_cast<float>(mouse->GetAxis(MouseDevice::axisX));

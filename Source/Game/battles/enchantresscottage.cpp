@@ -242,12 +242,7 @@ void EnchantressCottage::Speak(float t)
     }
     if (t < speakSeconds)
         return;
-    bust.SetAlpha(0, 0);
-    emitter.SetGroupAlpha(snowGroup, 0);
-    emitter.SetGroupAlpha(starGroup, 0);
-    emitter.ClearSources();
-    timer = 0;
-    state = stateReceding;
+    EndSpeech(snowGroup, starGroup, stateReceding);
 }
 
 void EnchantressCottage::Finish()

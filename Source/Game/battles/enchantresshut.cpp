@@ -179,12 +179,7 @@ void EnchantressHut::Speak(float t)
         portal.SetTexture(pictures[0]);
     if (t < speakSeconds)
         return;
-    bust.SetAlpha(0, 0);
-    emitter.SetGroupAlpha(snowGroup, 0);
-    emitter.SetGroupAlpha(starGroup, 0);
-    emitter.ClearSources();
-    timer = 0;
-    state = stateReceding;
+    EndSpeech(snowGroup, starGroup, stateReceding);
 }
 
 // After her speech the portal stays: grey and half open until the lair's opens it fully.

@@ -2,6 +2,7 @@
 
 #include "Engine/bspline.h"
 #include "Game/core/gamestate.h"
+#include "Game/director/puzzleinfostep.h"
 #include "Game/core/soundeffects.h"
 #include "Game/effects/streakquad.h"
 #include "Game/gameui/uipanel.h"
@@ -93,11 +94,7 @@ void PhoenixDragon::HandleInput()
     Action_InScene::HandleInput();
     if (!IsActive())
         return;
-    info.HandleInput();
-    if (info.IsBusy() || info.IsOpen())
-        return;
-    if (owner && owner->WasButtonClicked(UIPanel::mirrorButton) && !InteractionLocked(0) && !InteractionDone(0))
-        info.Open();
+    PuzzleInfoTakesInput(info, owner, !InteractionLocked(0) && !InteractionDone(0));
 }
 
 std::int32_t PhoenixDragon::PickTarget(float x, float y) const

@@ -5,6 +5,7 @@
 #include "Game/core/gamestate.h"
 #include "Game/core/soundeffects.h"
 #include "Game/core/voices.h"
+#include "Game/director/puzzleinfostep.h"
 #include "Game/director/zonehelper.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/uipanel.h"
@@ -303,14 +304,8 @@ void SpiderBattle::HandleInput()
         cursorPriority = depth;
         HandleHover();
     }
-    info.HandleInput();
-    if (info.IsBusy() || info.IsOpen())
+    if (PuzzleInfoTakesInput(info, owner, acts.count > 1 && acts[1].interaction->locked && !acts[1].interaction->done))
         return;
-    if (owner && owner->WasButtonClicked(UIPanel::mirrorButton) && acts.count > 1
-        && acts[1].interaction->locked && !acts[1].interaction->done) {
-        info.Open();
-        return;
-    }
 
     std::int32_t cursor = mouse->RequestedCursor();
     const float x = static_cast<float>(mouse->GetAxis(MouseDevice::axisX));
