@@ -304,7 +304,7 @@ void SpiderBattle::HandleInput()
         cursorPriority = depth;
         HandleHover();
     }
-    if (PuzzleInfoTakesInput(info, owner, acts.count > 1 && acts[1].interaction->locked && !acts[1].interaction->done))
+    if (PuzzleInfoTakesInput(info, owner, acts.count > 1 && !acts[1].interaction->locked && !acts[1].interaction->done))
         return;
 
     std::int32_t cursor = mouse->RequestedCursor();
