@@ -2,6 +2,7 @@
 
 #include "Port/d3d8/d3d8hooks.h"
 #include "Port/d3dx/d3dx8.h"
+#include "Port/fmod/testhooks.h"
 #include "Port/w32/affinity.h"
 #include "Port/w32/debugoutput.h"
 #include "Port/w32/threads.h"
@@ -198,6 +199,7 @@ int StartFromEnvironment()
     driver = std::move(started);
     if (driver) {
         AffinityHook::LeaveThreadsUnpinned();
+        fmod::KeepToTheClock(true);
         return 0;
     }
     std::fprintf(stderr, "ORVENDEL_E2E: %s\n", error.c_str());

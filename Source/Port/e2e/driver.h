@@ -33,7 +33,8 @@
 //                     pixels that are read (shots, the game's screenshots) are painted, as
 //                     painting every frame would have left them (d3d8hooks.h)
 // While the driver runs, the game's threads are not pinned to a processor, so that runs
-// side by side share the processors they are given.
+// side by side share the processors they are given, and the sound opens no device: its
+// voices move on by the test clock, so a voice ends in the same frame on every run.
 #include "Port/e2e/frameclock.h"
 #include "Port/e2e/framelog.h"
 #include "Port/e2e/inputinjector.h"

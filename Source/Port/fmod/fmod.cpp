@@ -24,12 +24,13 @@ struct Library {
     int output = FSOUND_OUTPUT_DSOUND;
     bool open = false;
     unsigned failingOutputs = 0;
+    bool keepToTheClock = false;
 
     // Takes the lock; without a device, first brings the voices up to the clock.
     std::unique_lock<std::mutex> Lock()
     {
         std::unique_lock<std::mutex> held(lock);
-        if (open && output == FSOUND_OUTPUT_NOSOUND)
+        if (open && !device)
             nullSink.CatchUp(mixer);
         return held;
     }
@@ -85,6 +86,8 @@ void MixOffline(std::int16_t* stereo, int frames) { Render(stereo, frames); }
 
 void SetFailingOutputs(unsigned outputMask) { TheLibrary().failingOutputs = outputMask; }
 
+void KeepToTheClock(bool on) { TheLibrary().keepToTheClock = on; }
+
 } // namespace port::fmod
 
 using port::fmod::TheLibrary;
@@ -110,7 +113,7 @@ bool FSOUND_Init(int mixRate, int channels, unsigned)
     if (library.open || mixRate <= 0 || channels < 0 || (library.failingOutputs >> library.output & 1) != 0)
         return false;
     std::unique_ptr<port::fmod::AudioDevice> device;
-    if (library.output != FSOUND_OUTPUT_NOSOUND) {
+    if (library.output != FSOUND_OUTPUT_NOSOUND && !library.keepToTheClock) {
         device = port::fmod::AudioDevice::Open(mixRate, port::fmod::Render);
         if (!device)
             return false;

@@ -2,6 +2,8 @@
 
 #include "Port/d3d8/d3d8.h"
 #include "Port/d3d8/d3d8hooks.h"
+#include "Port/fmod/fmod.h"
+#include "Port/fmod/testhooks.h"
 #include "Port/w32/affinity.h"
 #include "Port/w32/clock.h"
 #include "Port/w32/keycodes.h"
@@ -14,11 +16,14 @@
 #include "Port/w32/windowfixture.h"
 #include "Strevan/Common/exception.h"
 #include "support/bitmapfile.h"
+#include "support/sound/soundfiles.h"
 #include "support/tempfolder.h"
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -282,6 +287,7 @@ protected:
         port::d3d8::SetPaintOnlyWhatIsRead(false);
         port::SetWorkArea(nullptr);
         port::AffinityHook::Clear();
+        port::fmod::KeepToTheClock(false);
     }
 
     TempFolder folder;
@@ -324,6 +330,25 @@ TEST_F(StartFromEnvironment, ScriptOrLogThatCannotBeUsedEndsTheProgram)
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "ORVENDEL_E2E: " + reason + "\n");
         EXPECT_FALSE(port::TestClock::IsEnabled()) << reason;
     }
+}
+
+// A driven run's sound opens no device: a sound ends by the test clock, as on every run.
+TEST_F(StartFromEnvironment, SoundKeepsToTheTestClock)
+{
+    folder.Write("script.txt", "0 quit\n");
+    setenv("ORVENDEL_E2E", (folder / "script.txt").c_str(), 1);
+    ASSERT_EQ(port::e2e::StartFromEnvironment(), 0);
+    ASSERT_TRUE(FSOUND_SetOutput(FSOUND_OUTPUT_DSOUND) && FSOUND_Init(44100, 8, 0));
+    const soundfiles::Bytes file = soundfiles::Wav(soundfiles::Sine(44100, 1, 4410, 441, 0.5), 1, 44100, 16);
+    FSOUND_SAMPLE* sample = FSOUND_Sample_Load(FSOUND_FREE, reinterpret_cast<const char*>(file.data()),
+                                               FSOUND_LOADMEMORY, 0, static_cast<int>(file.size()));
+    ASSERT_EQ(FSOUND_PlaySound(0, sample), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(FSOUND_IsPlaying(0)) << "the 100 ms sound waits for the clock";
+    port::TestClock::Advance(110'000'000);
+    EXPECT_FALSE(FSOUND_IsPlaying(0));
+    FSOUND_Close();
+    FSOUND_Sample_Free(sample);
 }
 
 TEST_F(StartFromEnvironment, DesktopSizeIsWhatTheAdapterReports)

@@ -59,6 +59,8 @@ protected:
     {
         FSOUND_Close();
         port::fmod::SetFailingOutputs(0);
+        port::fmod::KeepToTheClock(false);
+        port::TestClock::Disable();
     }
 
     static bool Open(int output)
@@ -112,6 +114,29 @@ TEST_F(AudioDevice, FreesWhatPlaysWhileTheDeviceMixes)
         FSOUND_Stream_Close(stream);
         EXPECT_FALSE(FSOUND_IsPlaying(2));
     }
+}
+
+// Kept to the clock, the device outputs open no device: on a test clock that stands
+// still a 1 s sound plays on however long the machine takes, and ends once the clock
+// has moved on by its length. Off again, they open the device.
+TEST_F(AudioDevice, KeptToTheClockTheOutputsFollowThePortClock)
+{
+    port::TestClock::Enable();
+    port::fmod::KeepToTheClock(true);
+    const soundfiles::Bytes file = soundfiles::Wav(soundfiles::Sine(44100, 2, 2205, 441, 0.5), 2, 44100, 16);
+    FSOUND_SAMPLE* sample = FSOUND_Sample_Load(FSOUND_FREE, reinterpret_cast<const char*>(file.data()),
+                                               FSOUND_LOADMEMORY, 0, static_cast<int>(file.size()));
+    for (int output : {FSOUND_OUTPUT_DSOUND, FSOUND_OUTPUT_WINMM}) {
+        SCOPED_TRACE(output);
+        ASSERT_TRUE(Open(output));
+        ASSERT_EQ(FSOUND_PlaySound(0, sample), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_TRUE(FSOUND_IsPlaying(0)) << "the 50 ms sound waits for the clock";
+        port::TestClock::Advance(60 * millisecond);
+        EXPECT_FALSE(FSOUND_IsPlaying(0));
+        FSOUND_Close();
+    }
+    FSOUND_Sample_Free(sample);
 }
 
 // An output that cannot open fails FSOUND_Init, and the next one can still be tried.
