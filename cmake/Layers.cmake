@@ -35,20 +35,24 @@ endfunction()
 # <owner> and used by each member; the first member makes the owner with the family's
 # headers and libraries (for their include folders and macros). SDL's flags define
 # _REENTRANT (nothing to glibc) in the targets that link it; a precompiled header needs
-# the same macros, so every member defines it. Optimised builds parse the headers in each
+# the same macros, so every member defines it. Optimised code parses the headers in each
 # file: GCC 12 takes the standard library's code from a precompiled header for ours in
-# the optimiser's warnings (a false -Warray-bounds in std::string). So does the fuzz
-# build, whose files differ in their sanitizer options.
+# the optimiser's warnings (a false -Warray-bounds in std::string). UNOPTIMISED names a
+# family built without optimisation in every build, which shares them in each. The fuzz
+# build parses them in each file: its files differ in their sanitizer options.
 function(strevan_shared_headers name owner)
-  if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug" OR STREVAN_FUZZ)
+  cmake_parse_arguments(H "UNOPTIMISED" "" "HEADERS;DEPS" ${ARGN})
+  if(STREVAN_FUZZ OR NOT (CMAKE_BUILD_TYPE STREQUAL "Debug" OR H_UNOPTIMISED))
     return()
   endif()
-  cmake_parse_arguments(H "" "" "HEADERS;DEPS" ${ARGN})
   if(NOT TARGET ${owner})
     file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/${owner}.cpp CONTENT "")
     add_library(${owner} OBJECT ${CMAKE_BINARY_DIR}/${owner}.cpp)
     target_link_libraries(${owner} PRIVATE ${H_DEPS})
     target_compile_definitions(${owner} PRIVATE _REENTRANT)
+    if(H_UNOPTIMISED)
+      target_compile_options(${owner} PRIVATE -O0)
+    endif()
     target_precompile_headers(${owner} PRIVATE ${H_HEADERS})
   endif()
   # The headers are C++; C files parse their own.
@@ -74,12 +78,10 @@ function(strevan_tests name)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${T_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   # An optimised build keeps its libraries' full optimisation; the tests' own code needs
-  # little and builds a third faster.
-  if(CMAKE_BUILD_TYPE STREQUAL "Release")
-    target_compile_options(${name} PRIVATE -O1)
-  endif()
-  strevan_shared_headers(${name} test_headers HEADERS <gtest/gtest.h> <algorithm> <cmath> <cstring> <filesystem>
-    DEPS test_support GTest::gtest)
+  # none, and builds fastest without it and on the shared headers.
+  target_compile_options(${name} PRIVATE -O0)
+  strevan_shared_headers(${name} test_headers UNOPTIMISED
+    HEADERS <gtest/gtest.h> <algorithm> <cmath> <cstring> <filesystem> DEPS test_support GTest::gtest)
   # GCC 12's sanitizer runtime takes a dynamic TLS block that malloc placed 16 bytes past
   # a page boundary for an old glibc layout and reads its bounds from the two words before
   # it; the leak check then scans that made-up range and its tracer dies with signal 11.
