@@ -3,12 +3,15 @@
 #include "Engine/Win32/devicefixture.h"
 #include "Engine/Win32/gameprocess.h"
 #include "Strevan/Common/mathutil.h"
+#include "Strevan/Graphics/DirectX/TextureGridDX.h"
 #include "Strevan/Graphics/texturegrid.h"
 #include "support/faketexture.h"
+#include "support/image/imagefixtures.h"
 #include "support/recordingshadermanager.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -507,6 +510,73 @@ TEST_F(SpriteOnDevice, SameTextureAndPresetMergeIntoOneDrawRecord)
     EXPECT_EQ(shaders->records[1].stateId, 8);
     shaders->UnlockVertexBuffers();
     shaders->Flush();
+    ShaderManager::drawCallCount = ShaderManager::primitiveCount = 0;
+}
+
+// A picture the size of the screen, drawn centred the way the scenes draw their
+// backdrops, covers the screen exactly at the size the device loads it.
+TEST_F(SpriteOnDevice, AScreenSizedPictureDrawnCentredCoversTheScreen)
+{
+    constexpr int width = 1280;
+    constexpr int height = 768;
+    OpenDevice(width, height);
+    GameProcess::CreateRenderStates();
+    shaders->CreateVertexBuffers(1, D3DLOCK_DISCARD, spriteVertexFormat, 64, 1);
+    shaders->CreateIndexBuffer(96);
+
+    // Quarters of red, green, blue and yellow; a 32-bit TGA, rows from the top.
+    const DWORD quarters[2][2] = {{0xFFFF0000, 0xFF00FF00}, {0xFF0000FF, 0xFFFFFF00}};
+    TgaFixture tga;
+    tga.width = width;
+    tga.height = height;
+    tga.descriptor = 0x28;
+    tga.pixels.resize(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            std::memcpy(&tga.pixels[(static_cast<std::size_t>(y) * width + x) * 4],
+                        &quarters[y < height / 2 ? 0 : 1][x < width / 2 ? 0 : 1], 4);
+    const Bytes file = MakeTga(tga);
+    TextureGridDX picture("backdrop");
+    ASSERT_TRUE(picture.CreateFromFileInMemory(file.data(), static_cast<std::int32_t>(file.size()), 0, D3DFMT_UNKNOWN,
+                                               D3DPOOL_MANAGED));
+
+    // Pixels of the screen, y down, origin at the top left.
+    Matrix4 view;
+    view.m41 = -width / 2.0f;
+    view.m42 = -height / 2.0f;
+    shaders->SetTransform(0, view, false);
+    Matrix4 projection;
+    projection.SetOrtho(-width / 2.0f, width / 2.0f, height / 2.0f, -height / 2.0f, -50000, 50000);
+    shaders->SetTransform(1, projection, false);
+    shaders->SetScreenTransform(0, 0, 1, 1);
+
+    ASSERT_TRUE(canvas->BeginScene());
+    canvas->Clear(255, 0, 255);
+    shaders->LockVertexBuffers();
+    Sprite sprite;
+    sprite.SetImage(&picture, true);
+    sprite.SetAnchor(0.5f, 0.5f);
+    sprite.SetPosition(width / 2.0f, height / 2.0f, 0);
+    sprite.Commit();
+    sprite.Render();
+    shaders->UnlockVertexBuffers();
+    shaders->Flush();
+    canvas->EndScene();
+
+    const std::vector<DWORD> pixels = ReadBackBuffer();
+    const struct {
+        int x, y;
+        DWORD colour;
+    } points[] = {{0, 0, quarters[0][0]},
+                  {width - 1, 0, quarters[0][1]},
+                  {0, height - 1, quarters[1][0]},
+                  {width - 1, height - 1, quarters[1][1]},
+                  {width / 2 - 1, height / 2 - 1, quarters[0][0]},
+                  {width / 2, height / 2, quarters[1][1]},
+                  {1270, 300, quarters[0][1]}};
+    for (const auto& [x, y, colour] : points)
+        EXPECT_TRUE(ColoursNear(colour, pixels[static_cast<std::size_t>(y) * width + x]))
+            << "at " << x << ", " << y << ": " << std::hex << pixels[static_cast<std::size_t>(y) * width + x];
     ShaderManager::drawCallCount = ShaderManager::primitiveCount = 0;
 }
 

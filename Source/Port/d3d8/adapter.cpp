@@ -54,7 +54,8 @@ AdapterDescription DefaultAdapterDescription()
     adapter.caps.AdapterOrdinal = D3DADAPTER_DEFAULT;
     adapter.caps.DevCaps = D3DDEVCAPS_HWTRANSFORMANDLIGHT;
     adapter.caps.CursorCaps = D3DCURSORCAPS_COLOR;
-    adapter.caps.TextureCaps = D3DPTEXTURECAPS_POW2;
+    // OpenGL 3.3 takes textures of any size up to its largest: no power-of-two sides.
+    adapter.caps.TextureCaps = 0;
     adapter.caps.MaxTextureWidth = 4096;
     adapter.caps.MaxTextureHeight = 4096;
     adapter.caps.VertexShaderVersion = D3DVS_VERSION(1, 1);

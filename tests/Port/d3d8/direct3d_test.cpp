@@ -49,7 +49,7 @@ TEST_F(Direct3D8, DefaultAdapterIsSdlDesktopWithTheGamesCaps)
     ASSERT_EQ(direct3d->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &caps), D3D_OK);
     EXPECT_TRUE(caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT);
     EXPECT_TRUE(caps.CursorCaps & D3DCURSORCAPS_COLOR);
-    EXPECT_TRUE(caps.TextureCaps & D3DPTEXTURECAPS_POW2);
+    EXPECT_FALSE(caps.TextureCaps & D3DPTEXTURECAPS_POW2) << "any texture size";
     EXPECT_EQ(caps.VertexShaderVersion, 0xFFFE0101u);
     EXPECT_EQ(caps.PixelShaderVersion, 0xFFFF0104u);
 }

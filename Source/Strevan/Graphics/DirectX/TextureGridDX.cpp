@@ -219,6 +219,9 @@ bool TextureGridDX::CreateFromFileInMemory(const void* bytes, std::int32_t lengt
                 return false;
             ThrowDirectXError(369);
         }
+        // The grid takes the loaded texture's size. On a device that needs power-of-two
+        // textures that is the padded size (1280 by 768 loads as 2048 by 1024), so a
+        // picture placed by its size, centred say, lands off by the padding there.
         const TemporaryTexture temporary(texture);
         return CreateFromTexture(texture, newUsage, D3DFMT_A8R8G8B8, newPool);
     }

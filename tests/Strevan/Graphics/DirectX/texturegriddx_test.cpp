@@ -96,35 +96,78 @@ TEST_F(TextureGridDXTest, FromSurfaceCopiesEveryTexel)
     EXPECT_EQ(grid.GetWidth(), 0);
 }
 
-TEST_F(TextureGridDXTest, FilesUpTo1024AreOneSliceOnARoundedTexture)
+// The slices of a grid cut into the given column widths and row heights, row by row,
+// each texture the size of its slice.
+std::vector<SliceShape> Cut(const std::vector<int>& widths, const std::vector<int>& heights)
 {
-    OpenDevice();
-    const Bytes file = PictureFile(300, 200);
-    TextureGridDX grid("picture");
-    ASSERT_TRUE(grid.CreateFromFileInMemory(file.data(), static_cast<std::int32_t>(file.size()), 0, D3DFMT_UNKNOWN,
-                                            D3DPOOL_MANAGED));
-    EXPECT_EQ(Shapes(grid), (std::vector<SliceShape>{{0, 0, 300, 200, 512, 256}}));
-    EXPECT_EQ(grid.GetWidth(), 300);
-    EXPECT_EQ(grid.GetHeight(), 200);
-    EXPECT_EQ(grid.totalTextureWidth, 512);
-    EXPECT_EQ(grid.totalTextureHeight, 256);
-    EXPECT_EQ(grid.fileBytes.count, 0); // managed: nothing kept
+    std::vector<SliceShape> shapes;
+    int y = 0;
+    for (int height : heights) {
+        int x = 0;
+        for (int width : widths) {
+            shapes.push_back({x, y, width, height, width, height});
+            x += width;
+        }
+        y += height;
+    }
+    return shapes;
 }
 
-TEST_F(TextureGridDXTest, LargerFilesAreCutAtTheirLoadedSize)
+// A device that needs power-of-two textures, as some cards do.
+void AskForPowerOfTwoTextures()
 {
-    OpenDevice();
-    const Bytes file = PictureFile(1500, 1000);
-    TextureGridDX grid("large");
-    ASSERT_TRUE(grid.CreateFromFileInMemory(file.data(), static_cast<std::int32_t>(file.size()), 0, D3DFMT_UNKNOWN,
-                                            D3DPOOL_MANAGED));
-    EXPECT_EQ(Shapes(grid), (std::vector<SliceShape>{{0, 0, 1024, 1024, 1024, 1024}, {1024, 0, 1024, 1024, 1024, 1024}}));
-    EXPECT_EQ(grid.GetWidth(), 2048);
-    EXPECT_EQ(grid.GetHeight(), 1024);
-    EXPECT_EQ(grid.format, D3DFMT_A8R8G8B8);
-    EXPECT_EQ(Texel(grid.GetSlice(0), 0, 0), 0xFF000000u);
-    EXPECT_EQ(Texel(grid.GetSlice(1), 1499 - 1024, 999), 0xFF000000u | 1499u << 12 | 999u);
-    EXPECT_EQ(Texel(grid.GetSlice(1), 1500 - 1024, 10), 0u); // beyond the picture
+    port::d3d8::AdapterDescription adapter = port::d3d8::DefaultAdapterDescription();
+    adapter.caps.TextureCaps |= D3DPTEXTURECAPS_POW2;
+    port::d3d8::SetAdapterDescription(adapter);
+}
+
+TEST_F(TextureGridDXTest, FilesAreCutAtTheSizeTheDeviceLoadsThemAt)
+{
+    struct TexelAt {
+        int slice, x, y;
+        std::uint32_t value; // of the picture, or 0 beyond it
+    };
+    struct Case {
+        const char* name;
+        bool powerOfTwo;
+        int fileWidth, fileHeight;
+        std::vector<SliceShape> slices;
+        int width, height, totalWidth, totalHeight;
+        std::vector<TexelAt> texels;
+    };
+    const std::uint32_t lastOf1500 = 0xFF000000u | 1499u << 12 | 999u;
+    const Case cases[] = {
+        {"300 x 200 as it is", false, 300, 200, {{0, 0, 300, 200, 300, 200}}, 300, 200, 300, 200,
+         {{0, 299, 199, 0xFF000000u | 299u << 12 | 199u}}},
+        {"300 x 200 on a power-of-two device", true, 300, 200, {{0, 0, 300, 200, 512, 256}}, 300, 200, 512, 256,
+         {{0, 299, 199, 0xFF000000u | 299u << 12 | 199u}}},
+        {"1500 x 1000 as it is", false, 1500, 1000,
+         Cut({1024, 256, 128, 64, 16, 8, 4}, {512, 256, 128, 64, 32, 8}), 1500, 1000, 1500, 1000,
+         {{0, 0, 0, 0xFF000000u}, {41, 3, 7, lastOf1500}}},
+        {"1500 x 1000 on a power-of-two device", true, 1500, 1000, Cut({1024, 1024}, {1024}), 2048, 1024, 2048,
+         1024, {{0, 0, 0, 0xFF000000u}, {1, 1499 - 1024, 999, lastOf1500}, {1, 1500 - 1024, 10, 0u}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        if (c.powerOfTwo)
+            AskForPowerOfTwoTextures();
+        SetUp();
+        OpenDevice();
+        const Bytes file = PictureFile(c.fileWidth, c.fileHeight);
+        TextureGridDX grid("picture");
+        ASSERT_TRUE(grid.CreateFromFileInMemory(file.data(), static_cast<std::int32_t>(file.size()), 0,
+                                                D3DFMT_UNKNOWN, D3DPOOL_MANAGED));
+        EXPECT_EQ(Shapes(grid), c.slices);
+        EXPECT_EQ(grid.GetWidth(), c.width);
+        EXPECT_EQ(grid.GetHeight(), c.height);
+        EXPECT_EQ(grid.totalTextureWidth, c.totalWidth);
+        EXPECT_EQ(grid.totalTextureHeight, c.totalHeight);
+        EXPECT_EQ(grid.fileBytes.count, 0); // managed: nothing kept
+        for (const auto& [slice, x, y, value] : c.texels)
+            if (slice < grid.GetSliceCount())
+                EXPECT_EQ(Texel(grid.GetSlice(slice), x, y), value) << "slice " << slice << " at " << x << ", " << y;
+    }
 }
 
 TEST_F(TextureGridDXTest, UnreadableFilesGiveFalse)
