@@ -5,6 +5,7 @@
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Graphics/DirectX/TextureGridDX.h"
 #include "Strevan/Graphics/texturegrid.h"
+#include "support/canvas/canvasfixture.h"
 #include "support/faketexture.h"
 #include "support/image/imagefixtures.h"
 #include "support/recordingshadermanager.h"
@@ -519,7 +520,12 @@ TEST_F(SpriteOnDevice, AScreenSizedPictureDrawnCentredCoversTheScreen)
 {
     constexpr int width = 1280;
     constexpr int height = 768;
+    port::d3d8::AdapterDescription adapter = port::d3d8::DefaultAdapterDescription(); // caps as reported
+    adapter.desktop.Width = width;
+    adapter.desktop.Height = height;
+    MakeCanvas(&adapter);
     OpenDevice(width, height);
+    ASSERT_EQ(ReadBackBuffer().size(), static_cast<std::size_t>(width) * height);
     GameProcess::CreateRenderStates();
     shaders->CreateVertexBuffers(1, D3DLOCK_DISCARD, spriteVertexFormat, 64, 1);
     shaders->CreateIndexBuffer(96);

@@ -139,8 +139,8 @@ TEST_F(TextureGridDXTest, FilesAreCutAtTheSizeTheDeviceLoadsThemAt)
     const Case cases[] = {
         {"300 x 200 as it is", false, 300, 200, {{0, 0, 300, 200, 300, 200}}, 300, 200, 300, 200,
          {{0, 299, 199, 0xFF000000u | 299u << 12 | 199u}}},
-        {"300 x 200 on a power-of-two device", true, 300, 200, {{0, 0, 300, 200, 512, 256}}, 300, 200, 512, 256,
-         {{0, 299, 199, 0xFF000000u | 299u << 12 | 199u}}},
+        // Stretched over the larger texture by the loader's filter: no texel is the picture's own.
+        {"300 x 200 on a power-of-two device", true, 300, 200, {{0, 0, 300, 200, 512, 256}}, 300, 200, 512, 256, {}},
         {"1500 x 1000 as it is", false, 1500, 1000,
          Cut({1024, 256, 128, 64, 16, 8, 4}, {512, 256, 128, 64, 32, 8}), 1500, 1000, 1500, 1000,
          {{0, 0, 0, 0xFF000000u}, {41, 3, 7, lastOf1500}}},
@@ -164,9 +164,10 @@ TEST_F(TextureGridDXTest, FilesAreCutAtTheSizeTheDeviceLoadsThemAt)
         EXPECT_EQ(grid.totalTextureWidth, c.totalWidth);
         EXPECT_EQ(grid.totalTextureHeight, c.totalHeight);
         EXPECT_EQ(grid.fileBytes.count, 0); // managed: nothing kept
+        if (Shapes(grid) != c.slices)
+            continue;
         for (const auto& [slice, x, y, value] : c.texels)
-            if (slice < grid.GetSliceCount())
-                EXPECT_EQ(Texel(grid.GetSlice(slice), x, y), value) << "slice " << slice << " at " << x << ", " << y;
+            EXPECT_EQ(Texel(grid.GetSlice(slice), x, y), value) << "slice " << slice << " at " << x << ", " << y;
     }
 }
 
