@@ -92,42 +92,56 @@ public:
         }
     }
 
-    // Every benchmark that ran without error kept, in each repetition, what the other
-    // side of its pair kept or what it was expected to keep; prints each failure.
+    // Every benchmark that ran without error kept, in each repetition, work that was not
+    // nothing and the same as the other side of its pair kept (within the pair's
+    // tolerance) or what it was expected to keep; prints each failure with the names.
     bool CheckWork(const std::vector<BenchmarkPair>& pairs, const std::vector<ExpectedWork>& expected) const
     {
         bool passed = true;
-        const auto fail = [&passed](const std::string& name, const std::string& why) {
-            std::printf("FAILED %s: %s\n", name.c_str(), why.c_str());
+        const auto fail = [&passed](const std::string& names, const std::string& why) {
+            std::printf("FAILED %s: %s\n", names.c_str(), why.c_str());
             passed = false;
         };
-        std::set<std::string> checked;
-        // False when it failed; a benchmark is checked once.
-        const auto check = [&](const std::string& name, double work, double tolerance, const std::string& against) {
-            if (!checked.insert(name).second)
-                return true;
-            for (const double kept : kept_.at(name))
-                if (kept == 0 || work == 0 || std::fabs(kept - work) > tolerance * std::fabs(work)) {
-                    fail(name, "its timed run made " + Text(kept) + ", " + against + " " + Text(work));
-                    return false;
-                }
-            return true;
+        // Whether every repetition of the benchmark kept work within tolerance of work.
+        const auto keptNear = [this](const std::string& name, double work, double tolerance) {
+            const std::vector<double>& works = kept_.at(name);
+            return std::all_of(works.begin(), works.end(), [&](double kept) {
+                return std::fabs(kept - work) <= tolerance * std::fabs(work);
+            });
         };
         for (const auto& [name, message] : errors_)
             fail(name, "stopped with an error: " + message);
-        for (const BenchmarkPair& pair : pairs)
-            if (pair.sameWork && kept_.contains(pair.ours) && kept_.contains(pair.reference)) {
-                const double reference = kept_.at(pair.reference).front();
-                if (check(pair.reference, reference, pair.tolerance, "its first run"))
-                    check(pair.ours, reference, pair.tolerance, pair.reference);
-                else
-                    checked.insert(pair.ours); // against nothing sound
-            }
-        for (const ExpectedWork& work : expected)
-            if (kept_.contains(work.benchmark))
-                check(work.benchmark, work.work, work.tolerance, "expected");
+        std::set<std::string> madeNothing, checked;
         for (const auto& [name, works] : kept_)
-            if (!checked.contains(name))
+            if (std::find(works.begin(), works.end(), 0.0) != works.end()) {
+                fail(name, "its timed run made nothing");
+                madeNothing.insert(name);
+            }
+        std::set<std::pair<std::string, std::string>> compared;
+        for (const BenchmarkPair& pair : pairs) {
+            if (!pair.sameWork || !kept_.contains(pair.ours) || !kept_.contains(pair.reference))
+                continue;
+            checked.insert(pair.ours);
+            checked.insert(pair.reference);
+            if (madeNothing.contains(pair.ours) || madeNothing.contains(pair.reference) ||
+                !compared.insert({pair.ours, pair.reference}).second)
+                continue;
+            const double reference = kept_.at(pair.reference).front();
+            if (!keptNear(pair.reference, reference, pair.tolerance) || !keptNear(pair.ours, reference, pair.tolerance))
+                fail(pair.ours + " / " + pair.reference, "the two sides' timed runs made different work (" +
+                                                             Text(kept_.at(pair.ours).front()) + " and " +
+                                                             Text(reference) + ")");
+        }
+        for (const ExpectedWork& work : expected) {
+            if (!kept_.contains(work.benchmark))
+                continue;
+            checked.insert(work.benchmark);
+            if (!madeNothing.contains(work.benchmark) && !keptNear(work.benchmark, work.work, work.tolerance))
+                fail(work.benchmark, "its timed run made " + Text(kept_.at(work.benchmark).front()) + ", not " +
+                                         Text(work.work));
+        }
+        for (const auto& [name, works] : kept_)
+            if (!checked.contains(name) && !madeNothing.contains(name))
                 fail(name, "nothing checked what it made (did the other side of its pair run?)");
         return passed;
     }
