@@ -48,10 +48,11 @@ constexpr int entryCount = 300;
 constexpr int groupSize = 2000;
 constexpr int level = 9;
 
-// An entry as a run is given it: its size and its first bytes.
+// An entry as a run is given it: its size and its first bytes; nothing for an empty one.
 void AddEntry(WorkDigest& digest, std::int64_t size, const std::uint8_t* first, std::size_t firstSize)
 {
-    digest.Add(size).Add(first, firstSize);
+    if (size > 0)
+        digest.Add(size).Add(first, firstSize);
 }
 
 constexpr std::size_t firstBytes = 16;
@@ -179,8 +180,7 @@ public:
         std::filesystem::remove_all(folder_);
     }
 
-    // The size of every picture of the group as the loader holds it (0 by 0 when it
-    // holds none). A device that wants power-of-two textures rounds a picture wider than
+    // The size of every picture of the group the loader holds. A device that wants power-of-two textures rounds a picture wider than
     // a slice up: such a side counts as the picture's.
     WorkDigest MadeSizes(const char* group)
     {
@@ -190,9 +190,8 @@ public:
         WorkDigest digest;
         for (const auto& [name, size] : sizes)
             if (name.rfind(group, 0) == 0) {
-                const auto* grid = dynamic_cast<TextureGrid*>(loader.Find(name.c_str()));
-                digest.Add(grid ? fitted(grid->GetWidth(), size.first) : 0)
-                    .Add(grid ? fitted(grid->GetHeight(), size.second) : 0);
+                if (const auto* grid = dynamic_cast<TextureGrid*>(loader.Find(name.c_str())))
+                    digest.Add(fitted(grid->GetWidth(), size.first)).Add(fitted(grid->GetHeight(), size.second));
             }
         return digest;
     }
@@ -366,8 +365,9 @@ void InflateAndDecode(benchmark::State& state, const char* group)
             int width = 0, height = 0, channels = 0;
             stbi_uc* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &channels, 4);
             benchmark::DoNotOptimize(pixels);
+            if (pixels)
+                made.Add(width).Add(height);
             stbi_image_free(pixels);
-            made.Add(width).Add(height);
         }
     }
     KeepWork(state, made);
