@@ -12,6 +12,7 @@
 #include "Strevan/Resources/filepackstream.h"
 #include "packtool.h"
 
+#include "cipherstate.h"
 #include "ratioreporter.h"
 
 #include <zlib.h>
@@ -133,12 +134,8 @@ void OpenArchive(benchmark::State& state)
 // The keying of an entry whose drop is the middle one.
 constexpr std::uint32_t middleDropSize = buildsettings::packEntryDropModulus / 2;
 
-WorkDigest Keyed(const Rc4Cipher& cipher)
-{
-    return WorkDigest().Add(cipher.S).Add(cipher.i).Add(cipher.j);
-}
-
-// One keying as an entry's Open does it: the 37-byte key and the entry's drop.
+// One keying as an entry's Open does it: the 37-byte key and an entry's drop (the
+// middle one).
 void SetKeyForEntry(benchmark::State& state)
 {
     const BenchArchive& archive = Archive();
@@ -147,7 +144,7 @@ void SetKeyForEntry(benchmark::State& state)
         cipher.SetKey(archive.key.data(), archiveKeyLength, packformat::EntryDrop(middleDropSize));
         benchmark::DoNotOptimize(cipher.S);
     }
-    KeepWork(state, Keyed(cipher));
+    KeepWork(state, CipherState(cipher));
     state.SetLabel("target: under 300 us");
 }
 
@@ -248,6 +245,6 @@ int main(int argc, char** argv)
     Rc4Cipher keyed;
     keyed.SetKey(Archive().key.data(), archiveKeyLength, packformat::EntryDrop(middleDropSize));
     return RunBenchmarksWithRatios(argc, argv, {{"OpenEntries", "UncompressEntries"}},
-                                   {{"OpenArchive", Directory(Archive()).Value()}, {"SetKeyForEntry", Keyed(keyed).Value()}},
+                                   {{"OpenArchive", Directory(Archive()).Value()}, {"SetKeyForEntry", CipherState(keyed).Value()}},
                                    SameEntries);
 }

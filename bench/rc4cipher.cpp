@@ -7,6 +7,7 @@
 // keying left, which must be the one a keying made beforehand leaves.
 #include "Strevan/Common/rc4cipher.h"
 
+#include "cipherstate.h"
 #include "ratioreporter.h"
 
 #define OPENSSL_SUPPRESS_DEPRECATED
@@ -40,20 +41,15 @@ std::string EntryKey(std::int64_t n)
 
 const std::uint8_t* Bytes(const std::string& text) { return reinterpret_cast<const std::uint8_t*>(text.data()); }
 
-// A cipher's state: the permutation and the two indices.
-WorkDigest State(const Rc4Cipher& cipher)
-{
-    return WorkDigest().Add(cipher.S).Add(cipher.i).Add(cipher.j);
-}
-
-WorkDigest State(const RC4_KEY& key)
+// OpenSSL's state as ours would hold it.
+WorkDigest CipherState(const RC4_KEY& key)
 {
     Rc4Cipher same;
     for (int k = 0; k < 256; ++k)
         same.S[k] = static_cast<std::uint32_t>(key.data[k]);
     same.i = static_cast<std::uint32_t>(key.x);
     same.j = static_cast<std::uint32_t>(key.y);
-    return State(same);
+    return CipherState(same);
 }
 
 // Ours keyed from the first 16 bytes of the data.
@@ -86,7 +82,7 @@ void OursCrypt(benchmark::State& state)
         cipher.Crypt(data.data(), static_cast<std::uint32_t>(data.size()));
         benchmark::DoNotOptimize(data.data());
     }
-    KeepWork(state, State(cipher));
+    KeepWork(state, CipherState(cipher));
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
@@ -102,7 +98,7 @@ void OursCrypt2(benchmark::State& state)
         cipher.Crypt2(in.data(), out.data(), static_cast<std::uint32_t>(in.size()));
         benchmark::DoNotOptimize(out.data());
     }
-    KeepWork(state, State(cipher));
+    KeepWork(state, CipherState(cipher));
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
@@ -116,7 +112,7 @@ void OpenSslRc4(benchmark::State& state)
         RC4(&key, data.size(), data.data(), data.data());
         benchmark::DoNotOptimize(data.data());
     }
-    KeepWork(state, State(key));
+    KeepWork(state, CipherState(key));
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
@@ -142,7 +138,7 @@ void OursSetKey(benchmark::State& state)
         cipher.SetKey(Bytes(key), static_cast<std::uint32_t>(key.size()), static_cast<std::uint32_t>(state.range(0)));
         benchmark::DoNotOptimize(cipher.S);
     }
-    KeepWork(state, State(cipher));
+    KeepWork(state, CipherState(cipher));
 }
 
 // One plain RC4 key pass.
@@ -154,7 +150,7 @@ void OpenSslSetKey(benchmark::State& state)
         RC4_set_key(&schedule, static_cast<int>(key.size()), Bytes(key));
         benchmark::DoNotOptimize(schedule);
     }
-    KeepWork(state, State(schedule));
+    KeepWork(state, CipherState(schedule));
 }
 
 // Keys one cipher per entry, as reading every entry of an archive does; drop 255
@@ -170,7 +166,7 @@ void OursKeyEntries(benchmark::State& state)
             cipher.SetKey(Bytes(key), static_cast<std::uint32_t>(key.size()), 255);
             benchmark::DoNotOptimize(cipher.S);
         }
-    KeepWork(state, State(cipher));
+    KeepWork(state, CipherState(cipher));
 }
 
 void OpenSslKeyEntries(benchmark::State& state)
@@ -184,7 +180,7 @@ void OpenSslKeyEntries(benchmark::State& state)
             RC4_set_key(&schedule, static_cast<int>(key.size()), Bytes(key));
             benchmark::DoNotOptimize(schedule);
         }
-    KeepWork(state, State(schedule));
+    KeepWork(state, CipherState(schedule));
 }
 
 BENCHMARK(OursCrypt)->Arg(cryptSize);
@@ -212,13 +208,13 @@ int main(int argc, char** argv)
         const std::string key = EntryKey(entry);
         Rc4Cipher cipher;
         cipher.SetKey(Bytes(key), static_cast<std::uint32_t>(key.size()), drop);
-        return State(cipher).Value();
+        return CipherState(cipher).Value();
     };
     const auto openSsl = [](std::int64_t entry) {
         const std::string key = EntryKey(entry);
         RC4_KEY schedule{};
         RC4_set_key(&schedule, static_cast<int>(key.size()), Bytes(key));
-        return State(schedule).Value();
+        return CipherState(schedule).Value();
     };
     std::vector<ExpectedWork> expected = {
         {"OursSetKey/0", ours(1, 0)}, {"OursSetKey/255", ours(1, 255)}, {"OpenSslSetKey", openSsl(1)}};
