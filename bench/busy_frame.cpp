@@ -15,8 +15,11 @@
 // them, and each frame uploads the vertices and makes the same draws. So the ratio is
 // what the engine's building of the frame and its drawing path cost over the bare
 // drawing of its result; the same ratio of the main thread's processor time leaves out
-// the rasteriser's threads, which fill the pixels alike on both sides. After the timing one more engine frame of each scene is taken
-// and replayed, and both must have drawn the same picture.
+// the rasteriser's threads, which fill the pixels alike on both sides. Both sides keep the
+// sum of the colour channels of the picture their last timed frame drew (the picture is
+// blanked first), which must be the same within 1 %: the engine's scene moves on a little
+// every frame, the replayed one stands still. After the timing one more engine frame of
+// each scene is taken and replayed, and both must have drawn the same picture.
 #include "Engine/particleemitter.h"
 #include "Engine/particleshader.h"
 #include "Engine/sprite.h"
@@ -304,16 +307,20 @@ std::vector<SceneSides> scenes;
 void EngineFrame(benchmark::State& state, Scene& scene)
 {
     ShaderManager::drawCallCount = 0;
+    engineScreen->Blank();
     for (auto _ : state)
         scene.Frame();
+    KeepWork(state, static_cast<double>(engineScreen->PictureSum()));
     state.counters["draws"] = benchmark::Counter(ShaderManager::drawCallCount, benchmark::Counter::kAvgIterations);
     state.counters["particles"] = scene.emitter.GetParticleCount();
 }
 
 void PlainGLFrame(benchmark::State& state, PlainGL& plain)
 {
+    plain.screen.Blank();
     for (auto _ : state)
         plain.Frame();
+    KeepWork(state, static_cast<double>(plain.PictureSum()));
     state.counters["draws"] = static_cast<double>(plain.frame.draws.size());
     state.counters["quads"] = static_cast<double>(plain.frame.indices.size() / 6);
 }
@@ -360,12 +367,15 @@ int main(int argc, char** argv)
                                      [&plain](benchmark::State& state) { PlainGLFrame(state, plain); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-        pairs.push_back({ours + "/real_time", reference + "/real_time"});
-        pairs.push_back({ours + "/real_time", reference + "/real_time", "", true});
+        pairs.push_back({.ours = ours + "/real_time", .reference = reference + "/real_time", .tolerance = pictureTolerance});
+        pairs.push_back({.ours = ours + "/real_time",
+                         .reference = reference + "/real_time",
+                         .mainThread = true,
+                         .tolerance = pictureTolerance});
     }
     if (!SamePictures()) // textures sent, shaders compiled, a frame to replay
         return 1;
-    const int result = RunBenchmarksWithRatios(argc, argv, pairs, SamePictures);
+    const int result = RunBenchmarksWithRatios(argc, argv, pairs, {}, SamePictures);
     scenes.clear();
     delete engineScreen;
     SDL_Quit();

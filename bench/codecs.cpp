@@ -1,6 +1,8 @@
 // Our JPEG, GIF and TGA decoders, from file bytes through the decoded-image layout into
-// a surface, against stb_image decoding the same bytes. After the timing both decodings of
-// each file must give the same pixels (a JPEG's within its rounding).
+// a surface, against stb_image decoding the same bytes. Both sides keep the sum of the
+// colour channels of the picture their last timed run decoded, which must be the same (a
+// JPEG's within its rounding); and after the timing both decodings of each file must
+// give the same pixels, channel by channel.
 #include "Strevan/Common/memorystream.h"
 #include "Strevan/Resources/gifcodec.h"
 #include "Strevan/Resources/jpegcodec.h"
@@ -129,29 +131,45 @@ std::unique_ptr<Surface> SurfaceFromDecoded(MemoryStream& decoded)
 void Ours(benchmark::State& state, ICodec& codec, const Bytes& file)
 {
     Bytes input = file;
+    std::unique_ptr<Surface> surface;
     for (auto _ : state) {
         MemoryStream in(input.data(), static_cast<std::int32_t>(input.size()), streamReadable);
         MemoryStream decoded(FilePath("decoded"), 16384, 0, streamReadable | streamWritable);
         codec.Decode(&in, &decoded);
-        benchmark::DoNotOptimize(SurfaceFromDecoded(decoded));
+        surface = SurfaceFromDecoded(decoded);
+        benchmark::DoNotOptimize(surface.get());
     }
+    std::uint64_t sum = 0;
+    if (surface) {
+        sum = ColourSum(surface->Lock(), surface->GetWidth(), surface->GetHeight(),
+                        static_cast<std::size_t>(surface->GetPitch()));
+        surface->Unlock();
+    }
+    KeepWork(state, static_cast<double>(sum));
 }
 
 void Reference(benchmark::State& state, const Bytes& file)
 {
+    stbi_uc* kept = nullptr; // the last run's, freed when the next one is made
+    int w = 0, h = 0;
     for (auto _ : state) {
-        int w = 0, h = 0, channels = 0;
+        int channels = 0;
         stbi_uc* pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &w, &h, &channels, 4);
         benchmark::DoNotOptimize(pixels);
-        stbi_image_free(pixels);
+        stbi_image_free(kept);
+        kept = pixels;
     }
+    const std::uint64_t sum = kept ? ColourSum(kept, w, h, static_cast<std::size_t>(w) * 4) : 0;
+    stbi_image_free(kept);
+    KeepWork(state, static_cast<double>(sum));
 }
 
 struct Format {
     const char* name;
     ICodec& codec;
     const Bytes& file;
-    int tolerance; // the largest difference of a channel allowed between the decoders
+    int tolerance;        // the largest difference of a channel allowed between the decoders
+    double sumTolerance;  // how far apart, relative, their sums of the channels may lie
 };
 
 // Our decoding of the file against stb_image's, channel by channel.
@@ -193,7 +211,7 @@ int main(int argc, char** argv)
     GifCodec gif;
     JpegCodec jpeg;
     TgaCodec tga;
-    const Format formats[] = {{"Jpeg", jpeg, JpegFile(), 8}, {"Gif", gif, GifFile(), 0}, {"Tga", tga, TgaFile(), 0}};
+    const Format formats[] = {{"Jpeg", jpeg, JpegFile(), 8, 0.002}, {"Gif", gif, GifFile(), 0, 0}, {"Tga", tga, TgaFile(), 0, 0}};
     std::vector<BenchmarkPair> pairs;
     for (const auto& format : formats) {
         const std::string ours = std::string("Ours") + format.name;
@@ -204,9 +222,9 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(reference.c_str(), [&file](benchmark::State& state) { Reference(state, file); })
             ->Unit(benchmark::kMillisecond);
-        pairs.push_back({ours, reference});
+        pairs.push_back({.ours = ours, .reference = reference, .tolerance = format.sumTolerance});
     }
-    return RunBenchmarksWithRatios(argc, argv, pairs, [&formats] {
+    return RunBenchmarksWithRatios(argc, argv, pairs, {}, [&formats] {
         bool same = true;
         for (const Format& format : formats)
             same = SamePixels(format) && same;

@@ -1,8 +1,9 @@
 // One 1280 by 768 frame, an opaque full-screen textured quad and then 2000 blended
 // 64 by 64 quads, drawn through the Direct3D stand-in and written straight in OpenGL
-// (one glDrawElements), each on its own context, interleaved. Prints the median ratio
-// and, after the timing, whether both drew the same picture. Headless: SDL's offscreen
-// driver on Mesa.
+// (one glDrawElements), each on its own context, interleaved. Prints the median ratio;
+// both sides keep the sum of the colour channels of the picture their last timed frame
+// drew (the picture is blanked first), which must be the same within 1 %. Headless:
+// SDL's offscreen driver on Mesa.
 #include "Port/d3d8/d3d8.h"
 
 #include "glquads.h"
@@ -190,6 +191,12 @@ struct StandIn {
         glFinish();
     }
 
+    void Blank()
+    {
+        SDL_GL_MakeCurrent(window.sdl, window.context);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0);
+    }
+
     std::uint64_t PictureSum()
     {
         SDL_GL_MakeCurrent(window.sdl, window.context);
@@ -252,6 +259,13 @@ struct HandWritten {
         glFinish();
     }
 
+    void Blank()
+    {
+        SDL_GL_MakeCurrent(window.sdl, window.context);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+
     std::uint64_t PictureSum()
     {
         SDL_GL_MakeCurrent(window.sdl, window.context);
@@ -262,17 +276,19 @@ struct HandWritten {
 StandIn* standIn = nullptr;
 HandWritten* handWritten = nullptr;
 
-void StandInFrame(benchmark::State& state)
+// Frames of a side from a blank picture; keeps the picture's sum.
+template <class Side>
+void Frames(benchmark::State& state, Side& side)
 {
+    side.Blank();
     for (auto _ : state)
-        standIn->Frame();
+        side.Frame();
+    KeepWork(state, static_cast<double>(side.PictureSum()));
 }
 
-void HandWrittenFrame(benchmark::State& state)
-{
-    for (auto _ : state)
-        handWritten->Frame();
-}
+void StandInFrame(benchmark::State& state) { Frames(state, *standIn); }
+
+void HandWrittenFrame(benchmark::State& state) { Frames(state, *handWritten); }
 
 BENCHMARK(StandInFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(HandWrittenFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -287,9 +303,9 @@ int main(int argc, char** argv)
     handWritten = new HandWritten;
     standIn->Frame(); // warm up: shaders compiled, textures sent
     handWritten->Frame();
-    const int result = RunBenchmarksWithRatios(argc, argv, {{"StandInFrame/real_time", "HandWrittenFrame/real_time"}}, [] {
-        return SamePicture("frame 1280x768", standIn->PictureSum(), handWritten->PictureSum());
-    });
+    const int result = RunBenchmarksWithRatios(
+        argc, argv,
+        {{.ours = "StandInFrame/real_time", .reference = "HandWrittenFrame/real_time", .tolerance = pictureTolerance}});
     delete handWritten;
     delete standIn;
     SDL_Quit();

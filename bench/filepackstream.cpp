@@ -1,13 +1,18 @@
 // The media archive: opening it, keying an entry's cipher, and opening entries against
 // zlib's inflate of the same streams alone (the floor: Open adds the read and the
 // cipher). The archive holds about 1,000 entries of 1 KiB to 2 MiB, a third each
-// random, text-like and image-like, built once in a temporary folder. After the timing
-// every entry read through the archive must hold what zlib inflates from its stream.
+// random, text-like and image-like, built once in a temporary folder. Each benchmark
+// keeps what its last timed run made: the opened directory's names and sizes, the keyed
+// cipher's state, or the sizes of the entries opened or inflated with the bytes of the
+// last one; these must be what the archive was built from (or, for the cipher, a keying
+// made beforehand) and the same on both sides. After the timing every entry read
+// through the archive must hold what zlib inflates from its stream.
 #include "Strevan/Common/rc4cipher.h"
 #include "Strevan/Resources/archivekey.h"
 #include "Strevan/Resources/filepackstream.h"
 #include "packtool.h"
 
+#include "cipherstate.h"
 #include "ratioreporter.h"
 
 #include <zlib.h>
@@ -18,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -90,6 +96,31 @@ const BenchArchive& Archive()
     return archive;
 }
 
+// Each entry's name with its size, by name.
+WorkDigest Directory(const std::map<std::string, std::uint32_t>& sizes)
+{
+    WorkDigest digest;
+    for (const auto& [name, size] : sizes)
+        digest.Add(name.data(), name.size() + 1).Add(size);
+    return digest;
+}
+
+WorkDigest Directory(const FilePackStream& pack)
+{
+    std::map<std::string, std::uint32_t> sizes;
+    for (std::int32_t i = 0; i < pack.entries.Count(); ++i)
+        sizes[pack.entries[i].name] = pack.entries[i].unpackedSize;
+    return Directory(sizes);
+}
+
+WorkDigest Directory(const BenchArchive& archive)
+{
+    std::map<std::string, std::uint32_t> sizes;
+    for (std::size_t n = 0; n < archive.names.size(); ++n)
+        sizes[archive.names[n]] = static_cast<std::uint32_t>(archive.streams[n].unpackedSize);
+    return Directory(sizes);
+}
+
 void OpenArchive(benchmark::State& state)
 {
     const BenchArchive& archive = Archive();
@@ -97,19 +128,30 @@ void OpenArchive(benchmark::State& state)
     for (auto _ : state)
         if (!pack.OpenArchive(archive.Path().c_str(), archive.key.data(), archiveKeyLength))
             state.SkipWithError("the archive did not open");
+    KeepWork(state, Directory(pack));
 }
 
-// One keying as an entry's Open does it: the 37-byte key and the entry's drop.
+// The keying of an entry whose drop is the middle one.
+constexpr std::uint32_t middleDropSize = buildsettings::packEntryDropModulus / 2;
+
+// One keying as an entry's Open does it: the 37-byte key and an entry's drop (the
+// middle one).
 void SetKeyForEntry(benchmark::State& state)
 {
     const BenchArchive& archive = Archive();
     Rc4Cipher cipher;
-    std::uint32_t packedSize = 0;
     for (auto _ : state) {
-        cipher.SetKey(archive.key.data(), archiveKeyLength, packformat::EntryDrop(packedSize++));
+        cipher.SetKey(archive.key.data(), archiveKeyLength, packformat::EntryDrop(middleDropSize));
         benchmark::DoNotOptimize(cipher.S);
     }
+    KeepWork(state, CipherState(cipher));
     state.SetLabel("target: under 300 us");
+}
+
+// The sizes of one run's entries and the bytes of its last.
+WorkDigest Opened(std::int64_t sizes, const std::uint8_t* last, std::size_t lastSize)
+{
+    return WorkDigest().Add(sizes).Add(last, lastSize);
 }
 
 // Every entry once per iteration.
@@ -118,16 +160,23 @@ void OpenEntries(benchmark::State& state)
     const BenchArchive& archive = Archive();
     FilePackStream pack;
     pack.OpenArchive(archive.Path().c_str(), archive.key.data(), archiveKeyLength);
-    std::int64_t bytes = 0;
-    for (auto _ : state)
+    std::int64_t bytes = 0, runBytes = 0;
+    for (auto _ : state) {
+        runBytes = 0;
         for (const std::string& name : archive.names) {
             IIOStream* stream = pack.Open(FilePath(name.c_str()), openForReading);
             if (!stream) {
                 state.SkipWithError("an entry did not open");
                 return;
             }
-            bytes += stream->GetSize();
+            runBytes += stream->GetSize();
         }
+        bytes += runBytes;
+    }
+    std::vector<std::uint8_t> last(static_cast<std::size_t>(pack.GetSize()));
+    pack.Seek(0, seekFromStart);
+    pack.Read(last.data(), static_cast<std::int32_t>(last.size()));
+    KeepWork(state, Opened(runBytes, last.data(), last.size()));
     state.SetBytesProcessed(bytes);
     state.counters["per entry"] = benchmark::Counter(static_cast<double>(state.iterations() * entryCount),
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -137,13 +186,18 @@ void UncompressEntries(benchmark::State& state)
 {
     const BenchArchive& archive = Archive();
     std::vector<std::uint8_t> target(FilePackStream::initialEntryBufferSize);
-    std::int64_t bytes = 0;
-    for (auto _ : state)
+    std::int64_t bytes = 0, runBytes = 0;
+    uLongf produced = 0;
+    for (auto _ : state) {
+        runBytes = 0;
         for (const BenchArchive::Stream& stream : archive.streams) {
-            uLongf produced = stream.unpackedSize;
+            produced = stream.unpackedSize;
             uncompress(target.data(), &produced, stream.packed.data(), stream.packed.size());
-            bytes += static_cast<std::int64_t>(produced);
+            runBytes += static_cast<std::int64_t>(produced);
         }
+        bytes += runBytes;
+    }
+    KeepWork(state, Opened(runBytes, target.data(), produced));
     state.SetBytesProcessed(bytes);
     state.counters["per entry"] = benchmark::Counter(static_cast<double>(state.iterations() * entryCount),
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
@@ -188,5 +242,9 @@ BENCHMARK(UncompressEntries)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarksWithRatios(argc, argv, {{"OpenEntries", "UncompressEntries"}}, SameEntries);
+    Rc4Cipher keyed;
+    keyed.SetKey(Archive().key.data(), archiveKeyLength, packformat::EntryDrop(middleDropSize));
+    return RunBenchmarksWithRatios(argc, argv, {{"OpenEntries", "UncompressEntries"}},
+                                   {{"OpenArchive", Directory(Archive()).Value()}, {"SetKeyForEntry", CipherState(keyed).Value()}},
+                                   SameEntries);
 }

@@ -1,8 +1,12 @@
 // The sound library's software mixer. One second of 44.1 kHz stereo from 48 voices as a
 // scene plays them (resampled and panned; 9 of them Ogg streams decoding as they play)
 // must take under 2 % of a core. And 48 sample voices against a plain loop doing the
-// same work (linear resampling, volume and pan into float stereo, then 16-bit output);
-// after the timing both must mix a second to the same level.
+// same work (linear resampling, volume and pan into float stereo, then 16-bit output).
+// Each side keeps the level (the summed magnitude) of the last second it mixed, which
+// must be the same within 5 % (the level drifts a little from second to second), as must
+// the scene's against the level of its first second mixed beforehand; the hold
+// benchmark keeps how many calls a frame it timed. After the timing the first second of
+// the sample voices must have the same level on both sides within 2 %.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -85,11 +89,11 @@ public:
         port::TestClock::Disable();
     }
 
-    // One second, one device buffer at a time.
-    static void MixOneSecond(std::vector<std::int16_t>& out)
+    // One second into second (2 * rate samples), one device buffer at a time.
+    static void MixOneSecond(std::vector<std::int16_t>& second)
     {
         for (int done = 0; done < rate; done += bufferFrames)
-            port::fmod::MixOffline(out.data(), std::min(bufferFrames, rate - done));
+            port::fmod::MixOffline(second.data() + 2 * done, std::min(bufferFrames, rate - done));
     }
 
 private:
@@ -127,10 +131,10 @@ public:
             out[k] = static_cast<std::int16_t>(std::lrint(std::clamp(mixed[k], -1.0f, 1.0f) * 32767.0f));
     }
 
-    void MixOneSecond(std::vector<std::int16_t>& out)
+    void MixOneSecond(std::vector<std::int16_t>& second)
     {
         for (int done = 0; done < rate; done += bufferFrames)
-            MixBuffer(out.data(), std::min(bufferFrames, rate - done));
+            MixBuffer(second.data() + 2 * done, std::min(bufferFrames, rate - done));
     }
 
 private:
@@ -164,69 +168,79 @@ private:
     float mixed[2 * bufferFrames];
 };
 
+constexpr double levelTolerance = 0.05;
+
+// The summed magnitude of the samples.
+double Level(const std::vector<std::int16_t>& second)
+{
+    double sum = 0;
+    for (const std::int16_t sample : second)
+        sum += std::abs(sample);
+    return sum;
+}
+
 // One second as a scene plays it; the counter is the share of a core it takes.
 void MixOneSecond(benchmark::State& state)
 {
     Scene scene(sceneStreamVoices);
-    std::vector<std::int16_t> out(2 * bufferFrames);
+    std::vector<std::int16_t> second(2 * rate);
     double seconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        Scene::MixOneSecond(out);
+        Scene::MixOneSecond(second);
         seconds += Seconds(Clock::now() - start);
-        benchmark::DoNotOptimize(out.data());
+        benchmark::DoNotOptimize(second.data());
     }
+    KeepWork(state, Level(second));
     state.counters["fraction_of_real_time"] = seconds / static_cast<double>(state.iterations());
     state.SetLabel("target: fraction_of_real_time under 0.02");
 }
 BENCHMARK(MixOneSecond)->Unit(benchmark::kMillisecond);
 
+// The level of the first second of a scene with the given stream voices.
+double FirstSecondLevel(int streamVoices)
+{
+    Scene scene(streamVoices);
+    std::vector<std::int16_t> second(2 * rate);
+    Scene::MixOneSecond(second);
+    return Level(second);
+}
+
+// The first second of the 48 sample voices from both sides: the same level, within 2 %.
+bool SameFirstSecond()
+{
+    const double ours = FirstSecondLevel(0);
+    PlainMixer mixer;
+    std::vector<std::int16_t> second(2 * rate);
+    mixer.MixOneSecond(second);
+    const double reference = Level(second);
+    std::printf("one second of 48 sample voices: summed level %.0f (ours) and %.0f (plain loop)\n", ours, reference);
+    return reference > 0 && std::fabs(ours - reference) <= 0.02 * reference;
+}
+
 void OursSampleVoices(benchmark::State& state)
 {
     Scene scene(0);
-    std::vector<std::int16_t> out(2 * bufferFrames);
+    std::vector<std::int16_t> second(2 * rate);
     for (auto _ : state) {
-        Scene::MixOneSecond(out);
-        benchmark::DoNotOptimize(out.data());
+        Scene::MixOneSecond(second);
+        benchmark::DoNotOptimize(second.data());
     }
+    KeepWork(state, Level(second));
 }
 BENCHMARK(OursSampleVoices)->Unit(benchmark::kMillisecond);
 
 void PlainSampleVoices(benchmark::State& state)
 {
     PlainMixer mixer;
-    std::vector<std::int16_t> out(2 * bufferFrames);
+    std::vector<std::int16_t> second(2 * rate);
     for (auto _ : state) {
-        mixer.MixOneSecond(out);
-        benchmark::DoNotOptimize(out.data());
+        mixer.MixOneSecond(second);
+        benchmark::DoNotOptimize(second.data());
     }
+    KeepWork(state, Level(second));
 }
 BENCHMARK(PlainSampleVoices)->Unit(benchmark::kMillisecond);
-
-// The first second of the 48 sample voices from both sides: the same level, within 2 %.
-bool SameLevel()
-{
-    std::vector<std::int16_t> buffer(2 * bufferFrames);
-    const auto level = [&buffer](auto mixBuffer) {
-        double sum = 0;
-        for (int done = 0; done < rate; done += bufferFrames) {
-            const int frames = std::min(bufferFrames, rate - done);
-            mixBuffer(frames);
-            for (int k = 0; k < 2 * frames; ++k)
-                sum += std::abs(buffer[static_cast<std::size_t>(k)]);
-        }
-        return sum;
-    };
-    double ours = 0;
-    {
-        Scene scene(0);
-        ours = level([&](int frames) { port::fmod::MixOffline(buffer.data(), frames); });
-    }
-    PlainMixer mixer;
-    const double reference = level([&](int frames) { mixer.MixBuffer(buffer.data(), frames); });
-    std::printf("one second of 48 sample voices: summed level %.0f (ours) and %.0f (plain loop)\n", ours, reference);
-    return reference > 0 && std::fabs(ours - reference) <= 0.02 * reference;
-}
 
 // The calls a frame of the game makes on the main thread, each holding the audio lock,
 // between device buffers; the longest of them bounds how long the main thread keeps
@@ -242,10 +256,12 @@ void LongestMainThreadHold(benchmark::State& state)
     FSOUND_STREAM* stream = FSOUND_Stream_Open(data(ogg), FSOUND_LOADMEMORY, 0, static_cast<int>(ogg.size()));
     std::vector<std::int16_t> out(2 * bufferFrames);
     Clock::duration longest{};
+    std::int64_t calls = 0;
     const auto timed = [&](auto call) {
         const auto start = Clock::now();
         call();
         longest = std::max(longest, Clock::now() - start);
+        ++calls;
     };
     int frame = 0;
     for (auto _ : state) {
@@ -265,6 +281,7 @@ void LongestMainThreadHold(benchmark::State& state)
     }
     FSOUND_Sample_Free(sample);
     FSOUND_Stream_Close(stream);
+    KeepWork(state, static_cast<double>(calls) / static_cast<double>(state.iterations()));
     state.counters["longest_hold_ms"] = Seconds(longest) * 1000; // target under 1
 }
 BENCHMARK(LongestMainThreadHold)->Unit(benchmark::kMicrosecond);
@@ -273,5 +290,10 @@ BENCHMARK(LongestMainThreadHold)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarksWithRatios(argc, argv, {{"OursSampleVoices", "PlainSampleVoices"}}, SameLevel);
+    constexpr double callsAFrame = 11;
+    return RunBenchmarksWithRatios(
+        argc, argv, {{.ours = "OursSampleVoices", .reference = "PlainSampleVoices", .tolerance = levelTolerance}},
+        {{"MixOneSecond", FirstSecondLevel(sceneStreamVoices), levelTolerance},
+         {"LongestMainThreadHold", callsAFrame}},
+        SameFirstSecond);
 }

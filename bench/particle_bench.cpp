@@ -3,12 +3,13 @@
 // flush, at 1,000, 5,000 and 10,000 live particles with and without depth sorting,
 // against a plain loop over an array that takes the same step with the same
 // acceleration and drag and, like the emitter, starts afresh the points whose life is
-// over (the arithmetic floor). After the timing one more frame of each must step the
-// live count of points, all of normal size.
+// over (the arithmetic floor). The emitter keeps how many particles its last timed frame
+// drew, the plain loop how many points its last timed frame stepped at a normal speed
+// (none decaying towards nothing); they must be the same within 5 %.
 // And particle start positions drawn from the opaque pixels of a 256 x 256 surface: one
 // second of emission at 200 particles per second, with the pixel list kept between
 // particles against reading the surface again for every particle (two modes of ours;
-// after the timing both must give the same particles).
+// both keep a digest of the particles of their first timed run, which must be the same).
 #include "Engine/particleemitter.h"
 #include "Engine/particleseeds.h"
 #include "Engine/particleshader.h"
@@ -22,7 +23,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,37 +55,26 @@ void EmitFromSurface(benchmark::State& state, bool cached)
     shader.SetEmissionSurface(surface.get());
     shader.emissionLayout.SetWholeTexture(surface.get());
     Particle particle;
+    std::vector<Vector3> firstRun; // the seed gives the same particles to each side's first
+    firstRun.reserve(particlesPerSecond);
     for (auto _ : state) {
         for (int i = 0; i < particlesPerSecond; ++i) {
             shader.InitParticle(&particle);
             benchmark::DoNotOptimize(particle.position);
+            if (firstRun.size() < particlesPerSecond)
+                firstRun.push_back(particle.position);
         }
     }
+    WorkDigest digest;
+    for (const Vector3& position : firstRun)
+        digest.Add(position.x).Add(position.y);
+    KeepWork(state, digest);
     state.SetItemsProcessed(state.iterations() * particlesPerSecond);
     ParticleSeedHook::Release();
 }
 
 void EmissionCached(benchmark::State& state) { EmitFromSurface(state, true); }
 void EmissionUncached(benchmark::State& state) { EmitFromSurface(state, false); }
-
-// The positions of one second of emission from the seed.
-std::vector<Vector3> EmittedPositions(bool cached)
-{
-    ParticleSeedHook::Fix(1);
-    const std::unique_ptr<Surface> surface = DiscSurface();
-    ParticleShader0 shader;
-    shader.pixelCacheEnabled = cached;
-    shader.SetEmissionSurface(surface.get());
-    shader.emissionLayout.SetWholeTexture(surface.get());
-    std::vector<Vector3> positions;
-    Particle particle;
-    for (int i = 0; i < particlesPerSecond; ++i) {
-        shader.InitParticle(&particle);
-        positions.push_back(particle.position);
-    }
-    ParticleSeedHook::Release();
-    return positions;
-}
 
 BENCHMARK(EmissionCached);
 BENCHMARK(EmissionUncached);
@@ -135,10 +124,13 @@ public:
     SteadyEmitter(const SteadyEmitter&) = delete;
     SteadyEmitter& operator=(const SteadyEmitter&) = delete;
 
-    void Frame()
+    // One frame; the particles it drew.
+    std::int32_t Frame()
     {
         emitter_.Update(frameSeconds);
+        const std::int32_t drawn = shaders_.Used(sharedVertexKey) / 4;
         shaders_.Flush();
+        return drawn;
     }
 
     int Count() const { return emitter_.GetParticleCount(); }
@@ -153,8 +145,10 @@ private:
 void EmitterUpdate(benchmark::State& state)
 {
     SteadyEmitter emitter(static_cast<int>(state.range(0)), state.range(1) != 0);
+    std::int32_t drawn = 0;
     for (auto _ : state)
-        emitter.Frame();
+        drawn = emitter.Frame();
+    KeepWork(state, drawn);
     state.counters["live"] = emitter.Count();
 }
 
@@ -175,7 +169,8 @@ public:
             Frame();
     }
 
-    void Frame()
+    // One frame; the points it stepped at a normal speed.
+    std::size_t Frame()
     {
         const std::size_t born = (points_.size() + bornPerFrameDivisor - 1) / bornPerFrameDivisor;
         for (std::size_t i = 0; i < born; ++i) {
@@ -183,8 +178,10 @@ public:
             next_ = (next_ + 1) % points_.size();
         }
         const float dt = ParticleEmitter::stepSeconds;
+        std::size_t normal = 0;
         for (Point& p : points_) {
             const float speed = std::sqrt(p.vx * p.vx + p.vy * p.vy);
+            normal += speed >= FLT_MIN && speed < 1000;
             float ax = 0, ay = gravity;
             if (speed > dragThreshold) {
                 const float slow = (speed - dragThreshold) * dragFactor / speed;
@@ -197,9 +194,8 @@ public:
             p.vy += ay * dt;
         }
         benchmark::DoNotOptimize(points_.data());
+        return normal;
     }
-
-    const std::vector<Point>& Points() const { return points_; }
 
 private:
     static constexpr std::size_t bornPerFrameDivisor = static_cast<std::size_t>(lifeSeconds * 60);
@@ -219,60 +215,23 @@ private:
 void PlainLoop(benchmark::State& state)
 {
     PlainPoints points(static_cast<std::size_t>(state.range(0)));
+    std::size_t normal = 0;
     for (auto _ : state)
-        points.Frame();
+        normal = points.Frame();
+    KeepWork(state, static_cast<double>(normal));
 }
 
 BENCHMARK(EmitterUpdate)->ArgsProduct({{1000, 5000, 10000}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainLoop)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-
-// The speeds of a plain frame stay of normal size: none decays towards nothing.
-bool NormalSpeeds(const PlainPoints& points)
-{
-    for (const PlainPoints::Point& p : points.Points()) {
-        const float speed = std::sqrt(p.vx * p.vx + p.vy * p.vy);
-        if (!(speed >= FLT_MIN && speed < 1000))
-            return false;
-    }
-    return true;
-}
-
-bool SameWork()
-{
-    bool same = true;
-    const std::vector<Vector3> cached = EmittedPositions(true);
-    const std::vector<Vector3> uncached = EmittedPositions(false);
-    for (std::size_t i = 0; i < cached.size(); ++i)
-        if (cached[i].x != uncached[i].x || cached[i].y != uncached[i].y) {
-            std::printf("emission: particle %zu starts elsewhere with the pixel list kept\n", i);
-            same = false;
-            break;
-        }
-    for (const int live : liveCounts) {
-        PlainPoints plain(static_cast<std::size_t>(live));
-        plain.Frame();
-        SteadyEmitter emitter(live, false);
-        emitter.Frame();
-        const int emitted = emitter.Count();
-        const bool near = std::abs(emitted - live) <= live / 20;
-        std::printf("%d live: the emitter keeps %d particles, the plain loop %zu points%s\n", live, emitted,
-                    plain.Points().size(), near ? "" : ": NOT the same count");
-        if (!near || !NormalSpeeds(plain)) {
-            if (near)
-                std::printf("%d live: the plain loop's speeds left the normal range\n", live);
-            same = false;
-        }
-    }
-    return same;
-}
 
 std::vector<BenchmarkPair> Pairs()
 {
     std::vector<BenchmarkPair> pairs{{"EmissionCached", "EmissionUncached", "two modes of ours"}};
     for (const int live : liveCounts)
         for (const int sorted : {0, 1})
-            pairs.push_back({"EmitterUpdate/" + std::to_string(live) + "/" + std::to_string(sorted),
-                             "PlainLoop/" + std::to_string(live)});
+            pairs.push_back({.ours = "EmitterUpdate/" + std::to_string(live) + "/" + std::to_string(sorted),
+                             .reference = "PlainLoop/" + std::to_string(live),
+                             .tolerance = 0.05});
     return pairs;
 }
 
@@ -280,5 +239,5 @@ std::vector<BenchmarkPair> Pairs()
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarksWithRatios(argc, argv, Pairs(), SameWork);
+    return RunBenchmarksWithRatios(argc, argv, Pairs());
 }

@@ -5,23 +5,12 @@
 #include "Port/d3d8/d3d8.h"
 
 #include "glquads.h"
+#include "keptwork.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
-
-namespace pixelsums {
-
-inline std::uint64_t ChannelSum(const std::uint8_t* row, int width)
-{
-    std::uint64_t sum = 0;
-    for (int x = 0; x < width; ++x)
-        sum += row[4 * x] + row[4 * x + 1] + row[4 * x + 2];
-    return sum;
-}
-
-} // namespace pixelsums
 
 // The device's render target (the back buffer); 0 when it cannot be read.
 inline std::uint64_t RenderTargetSum(IDirect3DDevice8* device)
@@ -34,9 +23,8 @@ inline std::uint64_t RenderTargetSum(IDirect3DDevice8* device)
     D3DLOCKED_RECT locked{};
     std::uint64_t sum = 0;
     if (target->LockRect(&locked, nullptr, D3DLOCK_READONLY) >= 0) {
-        for (UINT y = 0; y < description.Height; ++y)
-            sum += pixelsums::ChannelSum(static_cast<const std::uint8_t*>(locked.pBits) + y * locked.Pitch,
-                                         static_cast<int>(description.Width));
+        sum = ColourSum(static_cast<const std::uint8_t*>(locked.pBits), static_cast<int>(description.Width),
+                        static_cast<int>(description.Height), static_cast<std::size_t>(locked.Pitch));
         target->UnlockRect();
     }
     target->Release();
@@ -50,17 +38,17 @@ inline std::uint64_t FramebufferSum(GLuint framebuffer, int width, int height)
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    std::uint64_t sum = 0;
-    for (int y = 0; y < height; ++y)
-        sum += pixelsums::ChannelSum(pixels.data() + static_cast<std::size_t>(y) * width * 4, width);
-    return sum;
+    return ColourSum(pixels.data(), width, height, static_cast<std::size_t>(width) * 4);
 }
 
-// Prints both sums; true when neither is empty and they lie within 1 % of each other.
+// How far apart, relative, two sides' sums may lie.
+constexpr double pictureTolerance = 0.01;
+
+// Prints both sums; true when neither is empty and they lie within the tolerance.
 inline bool SamePicture(const char* what, std::uint64_t ours, std::uint64_t reference)
 {
     const double difference = std::fabs(static_cast<double>(ours) - static_cast<double>(reference));
-    const bool same = ours > 0 && reference > 0 && difference <= 0.01 * static_cast<double>(reference);
+    const bool same = ours > 0 && reference > 0 && difference <= pictureTolerance * static_cast<double>(reference);
     std::printf("%s: channel sums %llu (ours) and %llu (reference)%s\n", what, static_cast<unsigned long long>(ours),
                 static_cast<unsigned long long>(reference), same ? "" : ": NOT the same picture");
     return same;

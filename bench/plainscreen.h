@@ -86,6 +86,13 @@ struct PlainScreen {
         glFinish();
     }
 
+    // The picture cleared to black.
+    void Blank()
+    {
+        BeginFrame();
+        EndFrame();
+    }
+
     std::uint64_t PictureSum()
     {
         MakeCurrent();

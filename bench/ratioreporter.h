@@ -5,15 +5,20 @@
 // ratio of the repetitions taken in order (the n-th of ours against the n-th of the
 // reference, which ran close together). Unless the command line says otherwise the
 // benchmarks run five times each, in random order, so that a busy machine slows both
-// sides alike. A check given to the runner is made after the timing: it tells whether
-// both sides did the same work.
+// sides alike. After the timing it checks what every run kept (keptwork.h) and makes
+// the program fail, naming the benchmark, when one kept the wrong work or none, when
+// nothing checked it, or when it stopped with an error.
+#include "keptwork.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +30,8 @@ struct BenchmarkPair {
     std::string reference;
     std::string note = {}; // printed behind the ratio, such as what makes the work differ
     bool mainThread = false; // compares the main thread's processor time, not the time that passed
+    bool sameWork = true;    // both sides must keep the same work; otherwise ExpectedWork says what each keeps
+    double tolerance = 0;    // how far apart, relative, the two sides' kept amounts may lie
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -34,13 +41,13 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
-                seconds_[run.benchmark_name()].push_back(run.GetAdjustedRealTime() / unit);
-                seconds_[MainThread(run.benchmark_name())].push_back(run.GetAdjustedCPUTime() / unit);
-            }
-        ConsoleReporter::ReportRuns(runs);
+        std::vector<Run> shown = runs;
+        for (Run& run : shown) {
+            if (run.run_type == Run::RT_Iteration)
+                Record(run);
+            run.counters.erase(keptWorkCounter);
+        }
+        ConsoleReporter::ReportRuns(shown);
     }
 
     // Median seconds per iteration over the repetitions; 0 when the benchmark did not run.
@@ -85,10 +92,86 @@ public:
         }
     }
 
+    // Every benchmark that ran without error kept, in each repetition, work that was not
+    // nothing and the same as the other side of its pair kept (within the pair's
+    // tolerance) or what it was expected to keep; prints each failure with the names.
+    bool CheckWork(const std::vector<BenchmarkPair>& pairs, const std::vector<ExpectedWork>& expected) const
+    {
+        bool passed = true;
+        const auto fail = [&passed](const std::string& names, const std::string& why) {
+            std::printf("FAILED %s: %s\n", names.c_str(), why.c_str());
+            passed = false;
+        };
+        // Whether every repetition of the benchmark kept work within tolerance of work.
+        const auto keptNear = [this](const std::string& name, double work, double tolerance) {
+            const std::vector<double>& works = kept_.at(name);
+            return std::all_of(works.begin(), works.end(), [&](double kept) {
+                return std::fabs(kept - work) <= tolerance * std::fabs(work);
+            });
+        };
+        for (const auto& [name, message] : errors_)
+            fail(name, "stopped with an error: " + message);
+        std::set<std::string> madeNothing, checked;
+        for (const auto& [name, works] : kept_)
+            if (std::find(works.begin(), works.end(), 0.0) != works.end()) {
+                fail(name, "its timed run made nothing");
+                madeNothing.insert(name);
+            }
+        std::set<std::pair<std::string, std::string>> compared;
+        for (const BenchmarkPair& pair : pairs) {
+            if (!pair.sameWork || !kept_.contains(pair.ours) || !kept_.contains(pair.reference))
+                continue;
+            checked.insert(pair.ours);
+            checked.insert(pair.reference);
+            if (madeNothing.contains(pair.ours) || madeNothing.contains(pair.reference) ||
+                !compared.insert({pair.ours, pair.reference}).second)
+                continue;
+            const double reference = kept_.at(pair.reference).front();
+            if (!keptNear(pair.reference, reference, pair.tolerance) || !keptNear(pair.ours, reference, pair.tolerance))
+                fail(pair.ours + " / " + pair.reference, "the two sides' timed runs made different work (" +
+                                                             Text(kept_.at(pair.ours).front()) + " and " +
+                                                             Text(reference) + ")");
+        }
+        for (const ExpectedWork& work : expected) {
+            if (!kept_.contains(work.benchmark))
+                continue;
+            checked.insert(work.benchmark);
+            if (!madeNothing.contains(work.benchmark) && !keptNear(work.benchmark, work.work, work.tolerance))
+                fail(work.benchmark, "its timed run made " + Text(kept_.at(work.benchmark).front()) + ", not " +
+                                         Text(work.work));
+        }
+        for (const auto& [name, works] : kept_)
+            if (!checked.contains(name) && !madeNothing.contains(name))
+                fail(name, "nothing checked what it made (did the other side of its pair run?)");
+        return passed;
+    }
+
 private:
     static std::string MainThread(const std::string& name) { return name + " (main thread)"; }
 
+    static std::string Text(double work)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.17g", work);
+        return text;
+    }
+
+    void Record(const Run& run)
+    {
+        if (run.error_occurred) {
+            errors_[run.benchmark_name()] = run.error_message;
+            return;
+        }
+        const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+        seconds_[run.benchmark_name()].push_back(run.GetAdjustedRealTime() / unit);
+        seconds_[MainThread(run.benchmark_name())].push_back(run.GetAdjustedCPUTime() / unit);
+        const auto found = run.counters.find(keptWorkCounter);
+        kept_[run.benchmark_name()].push_back(found == run.counters.end() ? 0.0 : found->second.value);
+    }
+
     std::map<std::string, std::vector<double>> seconds_;
+    std::map<std::string, std::vector<double>> kept_;      // what each repetition kept; 0: nothing
+    std::map<std::string, std::string> errors_;            // the benchmarks that stopped, with why
 };
 
 // The arguments with five interleaved repetitions added unless they choose their own.
@@ -108,9 +191,10 @@ inline std::vector<char*> WithRepetitions(int argc, char** argv)
     return arguments;
 }
 
-// check (if any) runs after the timing; a false result is reported and makes the
-// program fail.
+// After the timing the kept work is checked, then check (if any), which compares the
+// two sides afresh where that says more; any failure makes the program fail.
 inline int RunBenchmarksWithRatios(int argc, char** argv, const std::vector<BenchmarkPair>& pairs,
+                                   const std::vector<ExpectedWork>& expected = {},
                                    const std::function<bool()>& check = {})
 {
     std::vector<char*> arguments = WithRepetitions(argc, argv);
@@ -122,8 +206,12 @@ inline int RunBenchmarksWithRatios(int argc, char** argv, const std::vector<Benc
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios(pairs);
     benchmark::Shutdown();
-    if (check && !check()) {
-        std::printf("CHECK FAILED: the two sides did not do the same work\n");
+    const bool kept = reporter.CheckWork(pairs, expected);
+    const bool same = !check || check();
+    if (!same)
+        std::printf("FAILED: the two sides did not do the same work\n");
+    if (!kept || !same) {
+        std::printf("CHECK FAILED\n");
         return 1;
     }
     return 0;

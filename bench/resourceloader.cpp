@@ -6,9 +6,12 @@
 // kinds of scene change through the real texture maker on an offscreen device: a
 // group of 300 pictures from media.pack, 10 of them full-screen (target under 0.6 s),
 // and one with 2 full-screen pictures and 298 small ones (under 0.35 s), each against
-// its floor: zlib and stb inflating and decoding the same pictures on one thread. After
-// the timing every picture must have been made at its size. All of them read one
-// archive through one loader on one canvas, as the game does.
+// its floor: zlib and stb inflating and decoding the same pictures on one thread. Each
+// side keeps a digest of what its last timed run made: every entry's size and first
+// bytes as the maker was given them or zlib inflated them, both scripts, or every
+// picture's size as the texture maker made it or stb decoded it; the two sides of a pair
+// must be the same, the scripts those written beforehand. All of them read one archive
+// through one loader on one canvas, as the game does.
 #include "Port/d3d8/d3d8hooks.h"
 #include "Port/w32/windowrecord.h"
 #include "Strevan/Common/xmldocument.h"
@@ -28,6 +31,7 @@
 #include <stb_image.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -44,9 +48,27 @@ constexpr int entryCount = 300;
 constexpr int groupSize = 2000;
 constexpr int level = 9;
 
+// An entry as a run is given it: its size and its first bytes; nothing for an empty one.
+void AddEntry(WorkDigest& digest, std::int64_t size, const std::uint8_t* first, std::size_t firstSize)
+{
+    if (size > 0)
+        digest.Add(size).Add(first, firstSize);
+}
+
+constexpr std::size_t firstBytes = 16;
+
+// Makes nothing, but notes what it was given.
 class NullMaker : public IResourceMaker {
 public:
-    IResource* Make(XmlNode*, IIOStream*) override { return nullptr; }
+    WorkDigest given;
+
+    IResource* Make(XmlNode*, IIOStream* stream) override
+    {
+        std::uint8_t first[firstBytes];
+        const std::int32_t read = stream->Read(first, sizeof first);
+        AddEntry(given, stream->GetSize(), first, static_cast<std::size_t>(std::max(read, 0)));
+        return nullptr;
+    }
 };
 
 std::string EntryBytes(std::size_t size, int kind, std::mt19937& random)
@@ -78,12 +100,13 @@ PackedStream Deflate(const void* bytes, std::size_t size, int packLevel)
     return stream;
 }
 
-// The stream inflated into target.
-void Inflate(const PackedStream& stream, std::vector<std::uint8_t>& target)
+// The stream inflated into target; the bytes it produced.
+std::size_t Inflate(const PackedStream& stream, std::vector<std::uint8_t>& target)
 {
     target.resize(stream.unpackedSize);
     uLongf produced = stream.unpackedSize;
     uncompress(target.data(), &produced, stream.packed.data(), stream.packed.size());
+    return produced;
 }
 
 constexpr int screenWidth = 1280, screenHeight = 768;
@@ -157,22 +180,20 @@ public:
         std::filesystem::remove_all(folder_);
     }
 
-    // Every picture of the group made, at its size.
-    bool MadeGroup(const char* group)
+    // The size of every picture of the group the loader holds. A device that wants power-of-two textures rounds a picture wider than
+    // a slice up: such a side counts as the picture's.
+    WorkDigest MadeSizes(const char* group)
     {
-        loader.LoadGroup(index.FindPath((std::u16string(u"Resources/") + Widen(group)).c_str()), false, nullptr);
-        bool made = true;
-        for (const auto& [name, size] : sizes) {
-            if (name.rfind(group, 0) != 0)
-                continue;
-            // A device that wants power-of-two textures rounds a picture wider than a
-            // slice up.
-            const auto* grid = dynamic_cast<TextureGrid*>(loader.Find(name.c_str()));
-            const auto fits = [](int made, int side) { return made == side || made == static_cast<int>(std::bit_ceil(static_cast<unsigned>(side))); };
-            made = made && grid && fits(grid->GetWidth(), size.first) && fits(grid->GetHeight(), size.second);
-        }
-        loader.UnloadAll();
-        return made;
+        const auto fitted = [](int made, int side) {
+            return made == static_cast<int>(std::bit_ceil(static_cast<unsigned>(side))) ? side : made;
+        };
+        WorkDigest digest;
+        for (const auto& [name, size] : sizes)
+            if (name.rfind(group, 0) == 0) {
+                if (const auto* grid = dynamic_cast<TextureGrid*>(loader.Find(name.c_str())))
+                    digest.Add(fitted(grid->GetWidth(), size.first)).Add(fitted(grid->GetHeight(), size.second));
+            }
+        return digest;
     }
 
 private:
@@ -242,56 +263,93 @@ BenchMedia* media = nullptr;
 void LoadGroup(benchmark::State& state)
 {
     XmlNode* group = media->index.FindPath(u"Resources/Archive");
-    for (auto _ : state)
+    for (auto _ : state) {
+        media->nullMaker.given = WorkDigest();
         media->loader.LoadGroup(group, false, nullptr);
+    }
+    KeepWork(state, media->nullMaker.given);
     state.SetLabel("target: under 1.5 s");
 }
 
 void UncompressEntries(benchmark::State& state)
 {
     std::vector<std::uint8_t> target;
-    for (auto _ : state)
+    WorkDigest inflated;
+    for (auto _ : state) {
+        inflated = WorkDigest();
         for (const PackedStream& stream : media->streams) {
-            Inflate(stream, target);
+            const std::size_t produced = Inflate(stream, target);
             benchmark::DoNotOptimize(target.data());
+            AddEntry(inflated, static_cast<std::int64_t>(produced), target.data(), std::min(produced, firstBytes));
         }
+    }
+    KeepWork(state, inflated);
 }
+
+// The scripts of the Old and New groups as SwapGroups writes them: the unload script,
+// then the load script.
+struct Scripts {
+    WideString unload, load;
+
+    WorkDigest Digest() const
+    {
+        return WorkDigest()
+            .Add(unload.count)
+            .Add(unload.data, sizeof(char16_t) * static_cast<std::size_t>(unload.count))
+            .Add(load.data, sizeof(char16_t) * static_cast<std::size_t>(load.count));
+    }
+};
+
+Scripts WriteScripts(XmlNode* oldGroup, XmlNode* newGroup)
+{
+    std::vector<ResourceScriptEntry> oldEntries;
+    std::vector<ResourceScriptEntry> newEntries;
+    media->loader.CollectGroupEntries(oldGroup, oldEntries);
+    media->loader.CollectGroupEntries(newGroup, newEntries);
+    Scripts scripts;
+    WriteResourceScript(EntriesLacking(oldEntries, newEntries), scripts.unload);
+    WriteResourceScript(newEntries, scripts.load);
+    return scripts;
+}
+
+XmlNode* OldGroup() { return media->index.FindPath(u"Resources/Old"); }
+
+XmlNode* NewGroup() { return media->index.FindPath(u"Resources/New"); }
 
 // What SwapGroups does before it unloads and loads.
 void SwapGroupScripts(benchmark::State& state)
 {
-    XmlNode* oldGroup = media->index.FindPath(u"Resources/Old");
-    XmlNode* newGroup = media->index.FindPath(u"Resources/New");
+    XmlNode* oldGroup = OldGroup();
+    XmlNode* newGroup = NewGroup();
+    Scripts scripts;
     for (auto _ : state) {
-        std::vector<ResourceScriptEntry> oldEntries;
-        std::vector<ResourceScriptEntry> newEntries;
-        media->loader.CollectGroupEntries(oldGroup, oldEntries);
-        media->loader.CollectGroupEntries(newGroup, newEntries);
-        WideString unloadScript;
-        WideString loadScript;
-        WriteResourceScript(EntriesLacking(oldEntries, newEntries), unloadScript);
-        WriteResourceScript(newEntries, loadScript);
-        benchmark::DoNotOptimize(loadScript.data);
+        scripts = WriteScripts(oldGroup, newGroup);
+        benchmark::DoNotOptimize(scripts.load.data);
     }
+    KeepWork(state, scripts.Digest());
     state.SetLabel("target: under 50 ms");
 }
 
-// Loads the group waited, as a scene change does; unloading again is not timed.
-void SceneChange(benchmark::State& state, const char16_t* path, const char* target)
+// Loads the group waited, as a scene change does; noting what was made and unloading
+// again are not timed.
+void SceneChange(benchmark::State& state, const char* name, const char* target)
 {
-    XmlNode* group = media->index.FindPath(path);
+    XmlNode* group = media->index.FindPath((u"Resources/" + Widen(name)).c_str());
+    WorkDigest made;
     for (auto _ : state) {
         media->loader.LoadGroup(group, false, nullptr);
         state.PauseTiming();
+        made = media->MadeSizes(name);
         media->loader.UnloadGroup(group);
         state.ResumeTiming();
     }
+    KeepWork(state, made);
     state.SetLabel(target);
 }
 
-void SceneChangeTenFullScreen(benchmark::State& state) { SceneChange(state, u"Resources/wide", "target: under 0.6 s"); }
+void SceneChangeTenFullScreen(benchmark::State& state) { SceneChange(state, "wide", "target: under 0.6 s"); }
 
-void SceneChangeTwoFullScreen(benchmark::State& state) { SceneChange(state, u"Resources/narrow", "target: under 0.35 s"); }
+void SceneChangeTwoFullScreen(benchmark::State& state) { SceneChange(state, "narrow", "target: under 0.35 s"); }
 
 // The floor under a scene change: zlib inflating the group's pictures and stb decoding
 // them, on one thread as the loader does, without the archive, its cipher, the copies
@@ -299,14 +357,20 @@ void SceneChangeTwoFullScreen(benchmark::State& state) { SceneChange(state, u"Re
 void InflateAndDecode(benchmark::State& state, const char* group)
 {
     std::vector<std::uint8_t> png;
-    for (auto _ : state)
+    WorkDigest made;
+    for (auto _ : state) {
+        made = WorkDigest();
         for (const PackedStream& stream : media->pictures.at(group)) {
             Inflate(stream, png);
             int width = 0, height = 0, channels = 0;
             stbi_uc* pixels = stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &channels, 4);
             benchmark::DoNotOptimize(pixels);
+            if (pixels)
+                made.Add(width).Add(height);
             stbi_image_free(pixels);
         }
+    }
+    KeepWork(state, made);
 }
 
 void DecodeTenFullScreen(benchmark::State& state) { InflateAndDecode(state, "wide"); }
@@ -332,11 +396,8 @@ int main(int argc, char** argv)
         {"LoadGroup", "UncompressEntries"},
         {"SceneChangeTenFullScreen/real_time", "DecodeTenFullScreen/real_time", "the floor: inflate and PNG decoding"},
         {"SceneChangeTwoFullScreen/real_time", "DecodeTwoFullScreen/real_time", "the floor: inflate and PNG decoding"}};
-    const int result = RunBenchmarksWithRatios(argc, argv, pairs, [] {
-        const bool made = media->MadeGroup("wide") && media->MadeGroup("narrow");
-        std::printf("scene groups: %s\n", made ? "every picture made at its size" : "a picture was NOT made");
-        return made;
-    });
+    const int result =
+        RunBenchmarksWithRatios(argc, argv, pairs, {{"SwapGroupScripts", WriteScripts(OldGroup(), NewGroup()).Digest().Value()}});
     delete media;
     SDL_Quit();
     return result;

@@ -81,6 +81,15 @@ struct EngineScreen {
 
     void MakeCurrent() { SDL_GL_MakeCurrent(record.sdlWindow, context); }
 
+    // The picture cleared to black.
+    void Blank()
+    {
+        MakeCurrent();
+        canvas.BeginScene();
+        canvas.Clear(0, 0, 0);
+        canvas.EndScene();
+    }
+
     std::uint64_t PictureSum()
     {
         MakeCurrent();

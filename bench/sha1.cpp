@@ -1,5 +1,6 @@
 // SHA-1 digests against OpenSSL's one-shot SHA1 (both on the processor's SHA instructions
-// where it has them); after the timing both must give the same digests.
+// where it has them); both sides keep the digest of their last timed run, which must be
+// the same.
 #include "Strevan/Common/sha1.h"
 
 #include "ratioreporter.h"
@@ -9,7 +10,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,7 +31,7 @@ std::vector<std::uint8_t> Message(std::int64_t size)
 void OursSha1(benchmark::State& state)
 {
     const std::vector<std::uint8_t> message = Message(state.range(0));
-    std::uint8_t digest[Sha1::digestSize];
+    std::uint8_t digest[Sha1::digestSize] = {};
     for (auto _ : state) {
         Sha1 hash;
         hash.Update(message.data(), static_cast<std::uint32_t>(message.size()));
@@ -39,35 +39,20 @@ void OursSha1(benchmark::State& state)
         hash.GetDigest(digest);
         benchmark::DoNotOptimize(digest);
     }
+    KeepWork(state, WorkDigest().Add(digest));
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
 void OpenSslSha1(benchmark::State& state)
 {
     const std::vector<std::uint8_t> message = Message(state.range(0));
-    std::uint8_t digest[SHA_DIGEST_LENGTH];
+    std::uint8_t digest[SHA_DIGEST_LENGTH] = {};
     for (auto _ : state) {
         ::SHA1(message.data(), message.size(), digest);
         benchmark::DoNotOptimize(digest);
     }
+    KeepWork(state, WorkDigest().Add(digest));
     state.SetBytesProcessed(state.iterations() * state.range(0));
-}
-
-bool SameDigests()
-{
-    for (std::int64_t size : messageSizes) {
-        const std::vector<std::uint8_t> message = Message(size);
-        std::uint8_t ours[Sha1::digestSize];
-        std::uint8_t reference[SHA_DIGEST_LENGTH];
-        Sha1 hash;
-        hash.Update(message.data(), static_cast<std::uint32_t>(message.size()));
-        hash.Final();
-        hash.GetDigest(ours);
-        ::SHA1(message.data(), message.size(), reference);
-        if (std::memcmp(ours, reference, sizeof ours) != 0)
-            return false;
-    }
-    return true;
 }
 
 BENCHMARK(OursSha1)->Arg(messageSizes[0])->Arg(messageSizes[1])->Arg(messageSizes[2]);
@@ -81,5 +66,5 @@ int main(int argc, char** argv)
     for (std::int64_t size : messageSizes)
         pairs.push_back({"OursSha1/" + std::to_string(size), "OpenSslSha1/" + std::to_string(size)});
     std::printf("SHA instructions: %s\n", Sha1::ShaInstructionCompression() ? "used" : "absent");
-    return RunBenchmarksWithRatios(argc, argv, pairs, SameDigests);
+    return RunBenchmarksWithRatios(argc, argv, pairs);
 }

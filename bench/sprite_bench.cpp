@@ -3,8 +3,9 @@
 // and alternating over eight, on a 1280 x 768 back buffer. The reference draws the same
 // quads in plain OpenGL 3.3 on a context of its own (sharing one would leave state the
 // engine does not expect), into a framebuffer of the same size: one buffer upload and
-// one ranged draw per run of a texture. After the timing both must have drawn the same
-// picture.
+// one ranged draw per run of a texture. Both sides keep the sum of the colour channels
+// of the picture their last timed frame drew (the picture is blanked first), which must
+// be the same within 1 %.
 #include "Engine/sprite.h"
 
 #include "offscreenvideo.h"
@@ -15,11 +16,9 @@
 #include <SDL2/SDL.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
@@ -153,12 +152,21 @@ struct PlainGL {
 Engine* engine = nullptr;
 PlainGL* plain = nullptr;
 
+// Frames of a side from a blank picture; keeps the picture's sum.
+template <class Side>
+void Frames(benchmark::State& state, Side& side, int textures)
+{
+    side.screen.Blank();
+    for (auto _ : state)
+        side.Frame(textures);
+    KeepWork(state, static_cast<double>(side.PictureSum()));
+}
+
 // Frames through the engine, reporting the device draws a frame took.
 void EngineFrames(benchmark::State& state, int textures)
 {
     ShaderManager::drawCallCount = 0;
-    for (auto _ : state)
-        engine->Frame(textures);
+    Frames(state, *engine, textures);
     state.counters["draws"] = benchmark::Counter(ShaderManager::drawCallCount, benchmark::Counter::kAvgIterations);
 }
 
@@ -166,17 +174,9 @@ void EngineOneTexture(benchmark::State& state) { EngineFrames(state, 1); }
 
 void EngineEightTextures(benchmark::State& state) { EngineFrames(state, textureCount); }
 
-void PlainGLOneTexture(benchmark::State& state)
-{
-    for (auto _ : state)
-        plain->Frame(1);
-}
+void PlainGLOneTexture(benchmark::State& state) { Frames(state, *plain, 1); }
 
-void PlainGLEightTextures(benchmark::State& state)
-{
-    for (auto _ : state)
-        plain->Frame(textureCount);
-}
+void PlainGLEightTextures(benchmark::State& state) { Frames(state, *plain, textureCount); }
 
 BENCHMARK(EngineOneTexture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(EngineEightTextures)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -193,20 +193,13 @@ int main(int argc, char** argv)
     engine->Frame(textureCount); // shaders compiled, textures sent
     plain = new PlainGL;
     plain->Frame(1);
-    const auto samePictures = [] {
-        bool same = true;
-        for (int textures : {1, textureCount}) {
-            engine->Frame(textures);
-            plain->Frame(textures);
-            const std::string what = std::to_string(copyCount) + " sprites, " + std::to_string(textures) + " textures";
-            same = SamePicture(what.c_str(), engine->PictureSum(), plain->PictureSum()) && same;
-        }
-        return same;
-    };
     const int result = RunBenchmarksWithRatios(argc, argv,
-                                               {{"EngineOneTexture/real_time", "PlainGLOneTexture/real_time"},
-                                                {"EngineEightTextures/real_time", "PlainGLEightTextures/real_time"}},
-                                               samePictures);
+                                               {{.ours = "EngineOneTexture/real_time",
+                                                 .reference = "PlainGLOneTexture/real_time",
+                                                 .tolerance = pictureTolerance},
+                                                {.ours = "EngineEightTextures/real_time",
+                                                 .reference = "PlainGLEightTextures/real_time",
+                                                 .tolerance = pictureTolerance}});
     delete plain;
     delete engine;
     SDL_Quit();

@@ -5,7 +5,8 @@
 // as the box wraps them, then each line's characters measured with their kerning and one
 // quad a visible glyph appended to a vertex vector. Each side is timed twice: the commit
 // alone (the lines kept), and laid out afresh before each commit (the text set again).
-// After the timing both must have written the same quads on the same lines.
+// Both sides keep a digest of the lines and the quads (positions and texture
+// coordinates) their last timed run wrote, which must be the same.
 #include "Engine/textbox8.h"
 
 #include "Strevan/Graphics/fontfixture.h"
@@ -14,7 +15,6 @@
 #include "ratioreporter.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -68,15 +68,19 @@ std::u16string Prose()
     return text + u'.';
 }
 
-// What a side wrote in its last timed run, for the check after the timing.
-struct Written {
-    std::vector<SpriteVertex> quads; // four corners a glyph
-    std::size_t lines = 0;
-};
+// The lines and the quads of a run, corner by corner: positions and texture coordinates.
+WorkDigest Written(const std::vector<SpriteVertex>& quads, std::size_t lines)
+{
+    WorkDigest digest;
+    digest.Add(lines);
+    for (const SpriteVertex& corner : quads)
+        digest.Add(corner.x).Add(corner.y).Add(corner.u).Add(corner.v);
+    return digest;
+}
 
 // The engine's box over the recording shader manager; the relaid side sets the text
 // again before each commit.
-void EngineProse(benchmark::State& state, bool layoutEachFrame, Written& written)
+void EngineProse(benchmark::State& state, bool layoutEachFrame)
 {
     RecordingShaderManager shaders;
     shaders.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 16384, 4);
@@ -92,10 +96,10 @@ void EngineProse(benchmark::State& state, bool layoutEachFrame, Written& written
         box.Commit();
         benchmark::DoNotOptimize(box.glyphBlends.count);
     }
-    written.quads.clear();
+    std::vector<SpriteVertex> quads;
     for (std::int32_t i = 0; i < 4 * box.glyphBlends.count; ++i)
-        written.quads.push_back(shaders.VertexAt<SpriteVertex>(sharedVertexKey, box.glyphVertex + i));
-    written.lines = static_cast<std::size_t>(box.GetLineCount());
+        quads.push_back(shaders.VertexAt<SpriteVertex>(sharedVertexKey, box.glyphVertex + i));
+    KeepWork(state, Written(quads, static_cast<std::size_t>(box.GetLineCount())));
     state.counters["lines"] = box.GetLineCount();
 }
 
@@ -218,7 +222,7 @@ void WriteQuads(const std::u16string& text, const std::vector<PlainLine>& lines,
     }
 }
 
-void PlainProse(benchmark::State& state, bool layoutEachFrame, Written& written)
+void PlainProse(benchmark::State& state, bool layoutEachFrame)
 {
     const PlainFont font(KernedContents());
     const std::u16string prose = Prose();
@@ -233,54 +237,24 @@ void PlainProse(benchmark::State& state, bool layoutEachFrame, Written& written)
         WriteQuads(text, lines, font, vertices);
         benchmark::DoNotOptimize(vertices.data());
     }
-    written.quads = vertices;
-    written.lines = lines.size();
+    KeepWork(state, Written(vertices, lines.size()));
     state.counters["lines"] = static_cast<double>(lines.size());
 }
 
-Written engineCommit, plainCommit, engineLayout, plainLayout;
-
-void CommitProse(benchmark::State& state) { EngineProse(state, false, engineCommit); }
-void PlainQuads(benchmark::State& state) { PlainProse(state, false, plainCommit); }
-void LayoutAndCommitProse(benchmark::State& state) { EngineProse(state, true, engineLayout); }
-void PlainWrapAndQuads(benchmark::State& state) { PlainProse(state, true, plainLayout); }
+void CommitProse(benchmark::State& state) { EngineProse(state, false); }
+void PlainQuads(benchmark::State& state) { PlainProse(state, false); }
+void LayoutAndCommitProse(benchmark::State& state) { EngineProse(state, true); }
+void PlainWrapAndQuads(benchmark::State& state) { PlainProse(state, true); }
 
 BENCHMARK(CommitProse)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainQuads)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LayoutAndCommitProse)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainWrapAndQuads)->Unit(benchmark::kMicrosecond);
 
-// The same lines and, corner by corner, the same positions and texture coordinates.
-bool SameQuads(const char* what, const Written& engine, const Written& plain)
-{
-    if (engine.quads.empty() && plain.quads.empty())
-        return true; // filtered out
-    std::printf("%s: the box wrote %zu glyphs on %zu lines, the plain loop %zu on %zu\n", what,
-                engine.quads.size() / 4, engine.lines, plain.quads.size() / 4, plain.lines);
-    if (engine.lines != plain.lines || engine.quads.size() != plain.quads.size()
-        || engine.quads.size() / 4 < characterCount * 3 / 4)
-        return false;
-    for (std::size_t i = 0; i < engine.quads.size(); ++i) {
-        const SpriteVertex& a = engine.quads[i];
-        const SpriteVertex& b = plain.quads[i];
-        if (a.x != b.x || a.y != b.y || a.u != b.u || a.v != b.v) {
-            std::printf("  corner %zu of glyph %zu: box (%g, %g; %g, %g), plain (%g, %g; %g, %g)\n", i % 4, i / 4,
-                        a.x, a.y, a.u, a.v, b.x, b.y, b.u, b.v);
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     return RunBenchmarksWithRatios(argc, argv,
-                                   {{"CommitProse", "PlainQuads"}, {"LayoutAndCommitProse", "PlainWrapAndQuads"}},
-                                   [] {
-                                       const bool commit = SameQuads("commit", engineCommit, plainCommit);
-                                       const bool layout = SameQuads("layout and commit", engineLayout, plainLayout);
-                                       return commit && layout;
-                                   });
+                                   {{"CommitProse", "PlainQuads"}, {"LayoutAndCommitProse", "PlainWrapAndQuads"}});
 }

@@ -1,6 +1,7 @@
 // XmlDocument against pugixml: loading a generated definition-like document from
-// memory, and looking elements up by their full path. After the timing both readers
-// must hold the same number of elements.
+// memory, and looking elements up by their full path. Both sides keep a digest of what
+// their last timed run made: the loaded elements in document order with their names and
+// attributes, or the full path of every element the lookups found; it must be the same.
 #include "Strevan/Common/memorystream.h"
 #include "Strevan/Common/xmldocument.h"
 
@@ -10,6 +11,7 @@
 
 #include <map>
 #include <random>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,68 @@ Definition& MakeDefinition(std::int64_t size)
     return definition;
 }
 
+// Names and values are ASCII here: both readers' texts go into the digest as UTF-16.
+void AddText(WorkDigest& digest, std::u16string_view text)
+{
+    digest.Add(text.size()).Add(text.data(), text.size() * sizeof(char16_t));
+}
+
+void AddText(WorkDigest& digest, std::string_view text)
+{
+    AddText(digest, std::u16string(text.begin(), text.end()));
+}
+
+// The element and those below it, in document order: name and attributes.
+void AddElements(WorkDigest& digest, const XmlNode& node)
+{
+    AddText(digest, node.name.View());
+    digest.Add(node.GetAttributeCount());
+    for (std::int32_t i = 0; i < node.GetAttributeCount(); ++i) {
+        AddText(digest, node.attributes[i].name.View());
+        AddText(digest, node.attributes[i].value.View());
+    }
+    for (std::int32_t i = 0; i < node.GetChildCount(); ++i)
+        AddElements(digest, *node.GetChild(i));
+}
+
+void AddElements(WorkDigest& digest, const pugi::xml_node& node)
+{
+    AddText(digest, node.name());
+    const auto attributes = node.attributes();
+    digest.Add(static_cast<std::int32_t>(std::distance(attributes.begin(), attributes.end())));
+    for (const pugi::xml_attribute& attribute : attributes) {
+        AddText(digest, attribute.name());
+        AddText(digest, attribute.value());
+    }
+    for (const pugi::xml_node& child : node.children())
+        if (child.type() == pugi::node_element)
+            AddElements(digest, child);
+}
+
+// The full path of each element found ("game/scenes/..."); an empty one for none.
+WorkDigest FoundPaths(const std::vector<const XmlNode*>& found)
+{
+    WorkDigest digest;
+    for (const XmlNode* node : found) {
+        std::vector<std::u16string_view> names; // from the element up
+        for (; node; node = node->GetParent())
+            names.push_back(node->name.View());
+        std::u16string path;
+        for (auto name = names.rbegin(); name != names.rend(); ++name)
+            path.append(path.empty() ? u"" : u"/").append(*name);
+        AddText(digest, path);
+    }
+    return digest;
+}
+
+WorkDigest FoundPaths(const std::vector<pugi::xml_node>& found)
+{
+    WorkDigest digest;
+    for (const pugi::xml_node& node : found)
+        AddText(digest, node ? node.path().substr(1) : std::string());
+    return digest;
+}
+
 void OursLoad(benchmark::State& state)
 {
     Definition& definition = MakeDefinition(state.range(0));
@@ -82,6 +146,10 @@ void OursLoad(benchmark::State& state)
         document.Load(stream);
         benchmark::DoNotOptimize(document.root);
     }
+    WorkDigest digest;
+    if (document.root)
+        AddElements(digest, *document.root);
+    KeepWork(state, digest);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(definition.bytes.size()));
 }
 
@@ -92,6 +160,10 @@ void PugixmlLoad(benchmark::State& state)
     for (auto _ : state) {
         benchmark::DoNotOptimize(document.load_buffer(definition.bytes.data(), definition.bytes.size()));
     }
+    WorkDigest digest;
+    if (document.document_element())
+        AddElements(digest, document.document_element());
+    KeepWork(state, digest);
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(definition.bytes.size()));
 }
 
@@ -103,9 +175,13 @@ void OursFindPath(benchmark::State& state)
     for (const std::u16string& path : definition.widePaths)
         if (!document.FindPath(path.c_str()))
             state.SkipWithError("a path was not found");
-    for (auto _ : state)
-        for (const std::u16string& path : definition.widePaths)
-            benchmark::DoNotOptimize(document.FindPath(path.c_str()));
+    std::vector<const XmlNode*> found(definition.widePaths.size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < found.size(); ++i)
+            found[i] = document.FindPath(definition.widePaths[i].c_str());
+        benchmark::DoNotOptimize(found.data());
+    }
+    KeepWork(state, FoundPaths(found));
     state.SetItemsProcessed(state.iterations() * lookupCount);
 }
 
@@ -117,32 +193,14 @@ void PugixmlFindPath(benchmark::State& state)
     for (const std::string& path : definition.paths)
         if (!document.first_element_by_path(path.c_str()))
             state.SkipWithError("a path was not found");
-    for (auto _ : state)
-        for (const std::string& path : definition.paths)
-            benchmark::DoNotOptimize(document.first_element_by_path(path.c_str()));
-    state.SetItemsProcessed(state.iterations() * lookupCount);
-}
-
-std::int32_t PugixmlElements(const pugi::xml_node& node)
-{
-    std::int32_t count = node.type() == pugi::node_element ? 1 : 0;
-    for (const pugi::xml_node& child : node.children())
-        count += PugixmlElements(child);
-    return count;
-}
-
-bool SameElements()
-{
-    for (std::int64_t size : documentSizes) {
-        Definition& definition = MakeDefinition(size);
-        MemoryStream stream(definition.bytes.data(), static_cast<std::int32_t>(definition.bytes.size()), streamReadable);
-        const XmlDocument ours(&stream);
-        pugi::xml_document reference;
-        reference.load_buffer(definition.bytes.data(), definition.bytes.size());
-        if (ours.nodes.count != PugixmlElements(reference))
-            return false;
+    std::vector<pugi::xml_node> found(definition.paths.size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < found.size(); ++i)
+            found[i] = document.first_element_by_path(definition.paths[i].c_str());
+        benchmark::DoNotOptimize(found.data());
     }
-    return true;
+    KeepWork(state, FoundPaths(found));
+    state.SetItemsProcessed(state.iterations() * lookupCount);
 }
 
 BENCHMARK(OursLoad)->Arg(documentSizes[0])->Arg(documentSizes[1])->Unit(benchmark::kMillisecond);
@@ -159,5 +217,5 @@ int main(int argc, char** argv)
         for (std::int64_t size : documentSizes)
             pairs.push_back({std::string("Ours") + operation + "/" + std::to_string(size),
                              std::string("Pugixml") + operation + "/" + std::to_string(size)});
-    return RunBenchmarksWithRatios(argc, argv, pairs, SameElements);
+    return RunBenchmarksWithRatios(argc, argv, pairs);
 }
