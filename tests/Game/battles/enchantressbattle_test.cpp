@@ -209,6 +209,20 @@ TEST_F(EnchantressBattleTest, TheEighthStrikeSendsThePlayerToTheLair)
     }
 }
 
+// The seventh strike leaves the player on the rooftop: the spell is cast again.
+TEST_F(EnchantressBattleTest, TheSeventhStrikeIsNotYetTheLast)
+{
+    Begin({1, 0, 0, 0, 6, 0, 0, 0});
+    ASSERT_TRUE(WaitForState(EnchantressBattle::stateChoose, 10));
+    ClickOrb(FirstOrb(false));
+    ASSERT_TRUE(WaitForState(EnchantressBattle::stateFailed, 5));
+    EXPECT_EQ(battle.hits, 7);
+    ASSERT_TRUE(WaitForState(EnchantressBattle::stateShowSpell, 3));
+    EXPECT_EQ(state.GetPendingLocation().count, 0);
+    EXPECT_EQ(battle.spellNumber, 1);
+    EXPECT_EQ(SavedBytes(scene), (std::vector<std::uint8_t>{1, 0, 0, 0, 7, 0, 0, 0}));
+}
+
 TEST_F(EnchantressBattleTest, SavedBytesAreReadAndHeldToTheFightsRange)
 {
     struct Case {
@@ -267,8 +281,10 @@ TEST_F(EnchantressBattleTest, BreakingTheLastSpellTurnsHerToStone)
 {
     Begin({7, 0, 0, 0, 0, 0, 0, 0});
     ASSERT_TRUE(WaitForState(EnchantressBattle::stateChoose, 10));
-    for (std::int32_t i = 0; i < 4; ++i)
+    for (std::int32_t i = 0; i < 3; ++i)
         ClickOrb(FirstOrb(true));
+    EXPECT_EQ(battle.state, EnchantressBattle::stateChoose) << "one spell orb still unhit";
+    ClickOrb(FirstOrb(true));
     ASSERT_EQ(battle.state, EnchantressBattle::stateSuccess);
     ASSERT_TRUE(WaitForState(EnchantressBattle::stateHit, 5));
     EXPECT_FALSE(Done(scene, u"Battle"));

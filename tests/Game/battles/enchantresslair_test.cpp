@@ -73,6 +73,7 @@ TEST_F(EnchantressLairTest, FourRightPicksOpenTheCageAndSheFlees)
         ASSERT_EQ(battle.state, EnchantressLair::stateStruck) << pick;
         EXPECT_EQ(SavedBytes(scene), (std::vector<std::uint8_t>{static_cast<std::uint8_t>(pick + 1), 0, 0, 0}));
         ringsAfter.push_back(battle.ringsLeft);
+        EXPECT_EQ(Done(scene, u"Battle"), pick == 3) << pick;
     }
     EXPECT_EQ(orbsPerRound, (std::vector<std::int32_t>{11, 13, 15, 17}));
     EXPECT_EQ(ringsAfter, (std::vector<std::int32_t>{9, 6, 3, 0}));

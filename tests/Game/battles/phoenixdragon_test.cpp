@@ -86,11 +86,11 @@ protected:
         battle.targets[i].position = World(x, y, depth);
     }
 
-    // Each fireball in turn set before the dragon and hit there; the last answer.
-    std::int32_t HitAll()
+    // Each fireball in turn but the last spared set before the dragon and hit there; the last answer.
+    std::int32_t HitAll(std::int32_t spared = 0)
     {
         std::int32_t result = 0;
-        for (std::int32_t i = 0; i < battle.targets.count; ++i) {
+        for (std::int32_t i = 0; i < battle.targets.count - spared; ++i) {
             if (battle.targets[i].targetState >= PhoenixDragonItem::hit)
                 continue;
             Place(i, 630, 360, 0.4f * dragonDepth);
@@ -157,6 +157,8 @@ TEST_F(PhoenixDragonTest, AnswersEachDrop)
     EXPECT_EQ(battle.UseItem(Crystal(630, 360)), dropKeptInHand);
     EXPECT_EQ(battle.targets[0].targetState, PhoenixDragonItem::hit);
     EXPECT_TRUE(Playing("sfx.fireballice"));
+    EXPECT_EQ(HitAll(1), dropKeptInHand) << "the seventh";
+    EXPECT_FALSE(Interaction(u"guardian_phoenix", u"Battle").done);
     EXPECT_EQ(HitAll(), dropAccepted) << "the eighth";
     EXPECT_TRUE(Interaction(u"guardian_phoenix", u"Battle").done);
     EXPECT_EQ(battle.UseItem(Crystal(400, 460)), dropAccepted);

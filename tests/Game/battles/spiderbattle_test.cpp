@@ -701,4 +701,32 @@ TEST_F(SpiderBattleStagesTest, PicturesFadeOnTheirTimes)
     }
 }
 
+// The strike after the fourth rope kills the spider; the one before it exposes the last rope.
+TEST_F(SpiderBattleStagesTest, OnlyTheStrikeAfterTheFourthRopeKillsTheSpider)
+{
+    for (const std::uint8_t ropes : {3, 4}) {
+        SCOPED_TRACE(static_cast<int>(ropes));
+        const bool killing = ropes == 4;
+        LoadBattle();
+        ResumeAtStrike(ropes);
+        voices.clear();
+        Strike();
+        float since = step; // the press's frame
+        const auto until = [&](float seconds) {
+            for (; since < seconds - step / 2; since += step)
+                Frame(0, 0);
+        };
+        until(0.2f);
+        EXPECT_EQ(Heard(u"VO_Spider_Death"), killing ? 1 : 0);
+        EXPECT_EQ(Heard(u"VO_Spider_Hit"), killing ? 0 : 1);
+        EXPECT_EQ(DrawnAlpha("nav.sword") > 0, !killing) << "the sword is gone with the killing strike";
+        EXPECT_EQ(battle.reactionState, killing ? -1 : 0) << "the spider rears only when it lives";
+        until(1.3f);
+        EXPECT_FALSE(Done(u"Battle")) << "not before 1.2 s after the strike landed";
+        until(1.45f);
+        EXPECT_EQ(Done(u"Battle"), killing);
+        ASSERT_TRUE(WaitForState(killing ? SpiderBattle::stateWon : SpiderBattle::stateRope, 1));
+    }
+}
+
 } // namespace
