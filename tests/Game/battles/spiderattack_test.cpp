@@ -1,10 +1,10 @@
 #include "Game/battles/spiderattack.h"
 
+#include "Game/battles/support/drawnpictures.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -15,13 +15,13 @@ class SpiderAttackTest : public SetPieceFixture {
 protected:
     SpiderAttack attack;
     Camera camera;
-    std::map<const ITexture*, std::string> pictures;
+    DrawnPictures pictures;
 
     SpiderAttackTest()
     {
         for (const auto& [name, width, height] :
              {std::tuple{"spiderling", 1024, 512}, {"splatter", 1024, 512}, {"flare4", 64, 64}})
-            pictures[AddGrid(name, width, height)->slices[0].texture] = name;
+            pictures.Add(AddGrid(name, width, height));
         LoadWithFlags("", {});
         camera.Reset(1280, 768, 700);
     }
@@ -40,15 +40,6 @@ protected:
         for (float t = 0; t < seconds - 1e-4f; t += EffectDriver::frameSeconds)
             Step(attack);
         return attack.emitter.drawList.count;
-    }
-    // The pictures of the last frame in the order drawn, a run of one counted once.
-    std::vector<std::string> DrawnPictures() const
-    {
-        std::vector<std::string> names;
-        for (const RecordingShaderManager::Draw& draw : driver.draws)
-            if (names.empty() || names.back() != pictures.at(draw.texture))
-                names.push_back(pictures.at(draw.texture));
-        return names;
     }
     float MeanGooHeight() const
     {
@@ -101,7 +92,7 @@ TEST_F(SpiderAttackTest, TheLeapGlowsUnderTheSpiderlingAndTheGooRunsDown)
     Start();
     Run(0.1f);
     EXPECT_NEAR(attack.glowSprite.GetAlpha(0), 0.5f, 0.01f);
-    EXPECT_EQ(DrawnPictures(), (std::vector<std::string>{"flare4", "spiderling"}));
+    EXPECT_EQ(pictures.Order(driver.draws), (std::vector<std::string>{"flare4", "spiderling"}));
     Run(0.1f);
     EXPECT_NEAR(attack.glowSprite.GetAlpha(0), 1, 0.01f);
     Run(0.8f + 1.0f / 60);
@@ -116,7 +107,7 @@ TEST_F(SpiderAttackTest, TheLeapGlowsUnderTheSpiderlingAndTheGooRunsDown)
     EXPECT_NEAR(leaping.x, crouched.x, 0.5f);
     Run(0.7f);
     ASSERT_GT(attack.emitter.drawList.count, 0);
-    EXPECT_EQ(DrawnPictures(), (std::vector<std::string>{"spiderling", "splatter"}));
+    EXPECT_EQ(pictures.Order(driver.draws), (std::vector<std::string>{"spiderling", "splatter"}));
     const float landed = MeanGooHeight();
     Run(0.5f);
     EXPECT_GT(MeanGooHeight(), landed + 1) << "runs down";

@@ -419,7 +419,7 @@ protected:
         return Vector3{facingLeft ? body.x + 512 - 244 : body.x + 244, body.y + 142, 0};
     }
     // Where the view of the last frame draws the point on the 1280 x 768 display.
-    Vector3 Drawn(Vector3 p)
+    Vector3 DrawnAt(Vector3 p)
     {
         for (int i = 0; i < 3; ++i)
             shader.GetTransform(i).TransformPoint(p);
@@ -429,10 +429,10 @@ protected:
     float Jitter(const Vector3& p, float seconds)
     {
         float most = 0;
-        Vector3 last = Drawn(p);
+        Vector3 last = DrawnAt(p);
         for (float t = 0; t < seconds; t += step) {
             Frame(0, 0);
-            const Vector3 now = Drawn(p);
+            const Vector3 now = DrawnAt(p);
             most = std::max(most, std::hypot(now.x - last.x, now.y - last.y));
             last = now;
         }
@@ -444,16 +444,6 @@ protected:
     {
         for (long i = std::lround(seconds / step); i > 1; --i)
             Frame(0, 0);
-    }
-    // The named pictures of the last frame in the order drawn, a run of one counted once.
-    std::vector<std::string> Drawn(const std::vector<std::string>& wanted) const
-    {
-        std::vector<std::string> kept;
-        for (const std::string& name : DrawnPictures())
-            if (std::find(wanted.begin(), wanted.end(), name) != wanted.end()
-                && (kept.empty() || kept.back() != name))
-                kept.push_back(name);
-        return kept;
     }
 };
 
@@ -488,7 +478,7 @@ TEST_F(SpiderBattleStagesTest, EachStageDrawsItsPicturesInOrder)
              ResumeAtStrike(1);
              Strike();
              ASSERT_TRUE(WaitForState(SpiderBattle::stateRope, 3));
-             Wait(0.5f);
+             Wait(1); // the strike's splatter has run off
          },
          {"rain", "nav.rope2", "nav.rope3", "nav.rope4", "nav.giantspider", "nav.sword"}},
         {"a spiderling's glow under it, the threads over the spider; the leap over the sword",
@@ -610,7 +600,7 @@ TEST_F(SpiderBattleStagesTest, TheViewZoomsAboutItsSubjectShakesAndSettles)
     // Before a strike: the head's point stays still, where it lies.
     ResumeAtStrike(0);
     Vector3 head = HeadFocus();
-    Vector3 drawn = Drawn(head);
+    Vector3 drawn = DrawnAt(head);
     EXPECT_NEAR(drawn.x, head.x, 2);
     EXPECT_NEAR(drawn.y, head.y, 2);
     EXPECT_LT(Jitter(head, 0.3f), 0.05f) << "no shake";
@@ -625,7 +615,7 @@ TEST_F(SpiderBattleStagesTest, TheViewZoomsAboutItsSubjectShakesAndSettles)
     Wait(0.2f);
     EXPECT_GT(Jitter(spiderling, 0.1f), 3) << "shaking";
     ASSERT_TRUE(WaitForState(SpiderBattle::stateRound, 2));
-    drawn = Drawn(off);
+    drawn = DrawnAt(off);
     EXPECT_NEAR(drawn.x, off.x, 0.01f) << "plain after";
     EXPECT_NEAR(drawn.y, off.y, 0.01f);
     EXPECT_LT(Jitter(off, 0.3f), 0.01f);

@@ -5,12 +5,12 @@
 // sets asked for are logged by name; the draws of the last frame are kept, each picture
 // known by its name.
 #include "Game/battles/spiderbattle.h"
+#include "Game/battles/support/drawnpictures.h"
 #include "Game/core/voices.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "Strevan/Common/memorystream.h"
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -173,28 +173,9 @@ protected:
             n += battle.groups[i].spiderling.IsRunning() ? 1 : 0;
         return n;
     }
-    // The pictures of the last frame in the order drawn, a run of draws of one picture
-    // counted once.
-    std::vector<std::string> DrawnPictures() const
-    {
-        std::vector<std::string> names;
-        for (const RecordingShaderManager::Draw& draw : drawn) {
-            const auto found = pictureNames.find(draw.texture);
-            if (found != pictureNames.end() && (names.empty() || names.back() != found->second))
-                names.push_back(found->second);
-        }
-        return names;
-    }
-    // The alpha the picture's first quad of the last frame was drawn with; 0 when not drawn.
-    float DrawnAlpha(const std::string& name) const
-    {
-        for (const RecordingShaderManager::Draw& draw : drawn) {
-            const auto found = pictureNames.find(draw.texture);
-            if (found != pictureNames.end() && found->second == name)
-                return static_cast<float>(shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex).colour >> 24) / 255;
-        }
-        return 0;
-    }
+    // The named pictures of the last frame in the order drawn, a run of one counted once.
+    std::vector<std::string> Drawn(const std::vector<std::string>& wanted) const { return pictures.Order(drawn, wanted); }
+    float DrawnAlpha(const std::string& name) const { return pictures.Alpha(shader, drawn, name); }
 
     std::int32_t Heard(const char16_t* set) const
     {
@@ -202,12 +183,12 @@ protected:
     }
 
 private:
-    std::map<const ITexture*, std::string> pictureNames;
+    DrawnPictures pictures;
 
     // A picture as the game loads it, so that its draws can be told apart.
     void AddPicture(const char* name, std::int32_t width, std::int32_t height)
     {
-        pictureNames[AddGrid(name, width, height)->slices[0].texture] = name;
+        pictures.Add(AddGrid(name, width, height));
     }
     void LogVoices()
     {
