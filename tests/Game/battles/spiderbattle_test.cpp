@@ -1,6 +1,7 @@
 #include "Game/battles/spiderbattle.h"
 
 #include "Engine/Win32/gameprocess.h"
+#include "Game/battles/support/screenview.h"
 #include "Game/battles/support/spiderbattlefixture.h"
 
 #include <gtest/gtest.h>
@@ -327,14 +328,6 @@ TEST_F(SpiderBattleTest, AnOpenOverlayStopsTheClockAndItsClosingTakesTheInputAtO
 
 namespace {
 
-// Where the frame loop's transforms draw a virtual point on a 1280 x 768 display.
-Vector3 DisplayPoint(const Matrix4 transforms[3], Vector3 p)
-{
-    for (int i = 0; i < 3; ++i)
-        transforms[i].TransformPoint(p);
-    return Vector3{(p.x + 1) / 2 * 1280, (1 - p.y) / 2 * 768, 0};
-}
-
 TEST_F(SpiderBattleTest, APressOnTheHeadDrawnUnderTheZoomLandsInTheHeadBox)
 {
     SetFlag(u"ExcaliburDropped");
@@ -418,21 +411,14 @@ protected:
         const bool facingLeft = body.x > 300;
         return Vector3{facingLeft ? body.x + 512 - 244 : body.x + 244, body.y + 142, 0};
     }
-    // Where the view of the last frame draws the point on the 1280 x 768 display.
-    Vector3 DrawnAt(Vector3 p)
-    {
-        for (int i = 0; i < 3; ++i)
-            shader.GetTransform(i).TransformPoint(p);
-        return Vector3{(p.x + 1) / 2 * 1280, (1 - p.y) / 2 * 768, 0};
-    }
     // The largest step of the point's drawn place from one frame to the next over the time.
     float Jitter(const Vector3& p, float seconds)
     {
         float most = 0;
-        Vector3 last = DrawnAt(p);
+        Vector3 last = DisplayPoint(shader, p);
         for (float t = 0; t < seconds; t += step) {
             Frame(0, 0);
-            const Vector3 now = DrawnAt(p);
+            const Vector3 now = DisplayPoint(shader, p);
             most = std::max(most, std::hypot(now.x - last.x, now.y - last.y));
             last = now;
         }
@@ -600,7 +586,7 @@ TEST_F(SpiderBattleStagesTest, TheViewZoomsAboutItsSubjectShakesAndSettles)
     // Before a strike: the head's point stays still, where it lies.
     ResumeAtStrike(0);
     Vector3 head = HeadFocus();
-    Vector3 drawn = DrawnAt(head);
+    Vector3 drawn = DisplayPoint(shader, head);
     EXPECT_NEAR(drawn.x, head.x, 2);
     EXPECT_NEAR(drawn.y, head.y, 2);
     EXPECT_LT(Jitter(head, 0.3f), 0.05f) << "no shake";
@@ -615,7 +601,7 @@ TEST_F(SpiderBattleStagesTest, TheViewZoomsAboutItsSubjectShakesAndSettles)
     Wait(0.2f);
     EXPECT_GT(Jitter(spiderling, 0.1f), 3) << "shaking";
     ASSERT_TRUE(WaitForState(SpiderBattle::stateRound, 2));
-    drawn = DrawnAt(off);
+    drawn = DisplayPoint(shader, off);
     EXPECT_NEAR(drawn.x, off.x, 0.01f) << "plain after";
     EXPECT_NEAR(drawn.y, off.y, 0.01f);
     EXPECT_LT(Jitter(off, 0.3f), 0.01f);
