@@ -1,7 +1,6 @@
 #include "Game/battles/enchantressbattle.h"
 
 #include "Game/battles/support/enchantressfixture.h"
-#include "Game/battles/support/screenview.h"
 #include "Game/core/inputblock.h"
 #include "Game/core/sceneref.h"
 
@@ -334,22 +333,6 @@ protected:
         ClickOrb(FirstOrb(false));
         ASSERT_EQ(battle.state, EnchantressBattle::stateWrong);
     }
-    void WaitFor(float seconds)
-    {
-        for (long i = std::lround(seconds / step); i > 0; --i)
-            Frame(battle, 0, 0);
-    }
-    // The farthest the point is drawn from its place over the time.
-    float Sway(const Vector3& p, float seconds)
-    {
-        float most = 0;
-        for (long i = std::lround(seconds / step); i > 0; --i) {
-            Frame(battle, 0, 0);
-            const Vector3 drawn = DisplayPoint(shader, p);
-            most = std::max(most, std::hypot(drawn.x - p.x, drawn.y - p.y));
-        }
-        return most;
-    }
 };
 
 TEST_F(EnchantressBattleStagesTest, EachStageDrawsItsPicturesInOrder)
@@ -362,20 +345,20 @@ TEST_F(EnchantressBattleStagesTest, EachStageDrawsItsPicturesInOrder)
         {"the glow of the strike behind her; the wand, then the bolts in front",
          [&] {
              StrikeHer();
-             WaitFor(0.2f);
+             WaitFor(battle, 0.2f);
          },
          {"lightningorb", "enchantress_anim", "nav.wand", "lightning3"}},
         {"the spell in front of the wand",
          [&] {
              Begin({1, 0, 0, 0, 0, 0, 0, 0});
-             WaitFor(2.5f);
+             WaitFor(battle, 2.5f);
          },
          {"enchantress_anim", "nav.wand", "nav.spell_symbols"}},
         {"after a failed cast the light under everything, the puffs over the scene, the damage on top",
          [&] {
              FailCast();
              ASSERT_TRUE(WaitForState(EnchantressBattle::stateFailed, 5));
-             WaitFor(0.2f);
+             WaitFor(battle, 0.2f);
          },
          {"nav.lightmap", "snow", "star5", "enchantress_anim", "nav.wand", "cloud6", "nav.damage"}},
     };
@@ -400,11 +383,11 @@ TEST_F(EnchantressBattleStagesTest, PicturesFadeOnTheirTimes)
     red = DrawnAlpha("nav.damage");
     EXPECT_GT(red, 0.9f) << "at once";
     ASSERT_TRUE(WaitForState(EnchantressBattle::stateFailed, 5));
-    WaitFor(0.3f);
+    WaitFor(battle, 0.3f);
     EXPECT_NEAR(DrawnAlpha("nav.lightmap"), 0.25f, 0.03f);
-    WaitFor(0.3f);
+    WaitFor(battle, 0.3f);
     EXPECT_EQ(DrawnAlpha("nav.lightmap"), 0);
-    WaitFor(3);
+    WaitFor(battle, 3);
     float most = 0;
     float least = 1;
     for (float t = 0; t < 1; t += step) {
@@ -436,20 +419,20 @@ TEST_F(EnchantressBattleStagesTest, ShakesForTheirTimesThenThePlainView)
 {
     const Vector3 off{300, 200, 0};
     StrikeHer();
-    EXPECT_GT(Sway(off, 0.6f), 2) << "her hit";
-    WaitFor(0.3f);
-    EXPECT_LT(Sway(off, 0.3f), 0.01f) << "plain after 0.85 s";
+    EXPECT_GT(Sway(battle, off, 0.6f), 2) << "her hit";
+    WaitFor(battle, 0.3f);
+    EXPECT_LT(Sway(battle, off, 0.3f), 0.01f) << "plain after 0.85 s";
 
     battle.Stop();
     state.Reset();
     FailCast();
     while (battle.hits == 0)
         Frame(battle, 0, 0);
-    EXPECT_GT(Sway(off, 0.2f), 2) << "the strike on the player";
+    EXPECT_GT(Sway(battle, off, 0.2f), 2) << "the strike on the player";
     ASSERT_TRUE(WaitForState(EnchantressBattle::stateFailed, 5));
-    EXPECT_GT(Sway(off, 1.1f - battle.timer), 2) << "the failed cast";
-    WaitFor(1.25f - battle.timer);
-    EXPECT_LT(Sway(off, 0.2f), 0.01f) << "plain after 1.2 s";
+    EXPECT_GT(Sway(battle, off, 1.1f - battle.timer), 2) << "the failed cast";
+    WaitFor(battle, 1.25f - battle.timer);
+    EXPECT_LT(Sway(battle, off, 0.2f), 0.01f) << "plain after 1.2 s";
     EXPECT_EQ(battle.state, EnchantressBattle::stateFailed);
 }
 
@@ -457,15 +440,15 @@ TEST_F(EnchantressBattleStagesTest, ShakesForTheirTimesThenThePlainView)
 TEST_F(EnchantressBattleStagesTest, SparksAndTheVictoryRingRise)
 {
     Begin({1, 0, 0, 0, 0, 0, 0, 0});
-    WaitFor(3);
-    EXPECT_LT(MeanFall(battle.auraEmitter, 3, [&] { WaitFor(1); }), -1) << "sparks";
+    WaitFor(battle, 3);
+    EXPECT_LT(MeanFall(battle.auraEmitter, 3, [&] { WaitFor(battle, 1); }), -1) << "sparks";
 
     battle.Stop();
     state.Reset();
     SetFlag(u"EnchantressDefeated2");
     battle.Load(WideString(scene), nullptr);
     ASSERT_TRUE(WaitForState(EnchantressBattle::stateStone, 1));
-    WaitFor(1);
+    WaitFor(battle, 1);
     const auto meanHeight = [&] {
         float sum = 0;
         for (std::int32_t i = 0; i < battle.ringEmitter.drawList.count; ++i)
@@ -473,7 +456,7 @@ TEST_F(EnchantressBattleStagesTest, SparksAndTheVictoryRingRise)
         return sum / static_cast<float>(battle.ringEmitter.drawList.count);
     };
     const float early = meanHeight();
-    WaitFor(6);
+    WaitFor(battle, 6);
     EXPECT_LT(meanHeight(), early - 1000) << "the ring";
 }
 

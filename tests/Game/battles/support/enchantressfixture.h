@@ -5,12 +5,14 @@
 // (input, update, drawing, overlay), the draws of the last one kept with each picture
 // known by its name.
 #include "Game/battles/support/drawnpictures.h"
+#include "Game/battles/support/screenview.h"
 #include "Game/core/voices.h"
 #include "Game/director/actioninscene.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "Strevan/Common/memorystream.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -82,9 +84,11 @@ protected:
         return {bytes, bytes + stream.GetSize()};
     }
 
-    // One frame of the battle as the navigation scene runs its actions.
+    // One frame of the battle as the navigation scene runs its actions, after the frame
+    // loop has put the plain screen transform back.
     void Frame(Action_InScene& battle, float x, float y, bool press = false)
     {
+        shader.SetScreenTransform(0, 0, 1, 1);
         Point(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), press);
         if (battle.IsActive())
             battle.HandleInput();
@@ -108,6 +112,24 @@ protected:
     // The named pictures of the last frame in the order drawn, a run of one counted once.
     std::vector<std::string> Drawn(const std::vector<std::string>& wanted) const { return pictures.Order(drawn, wanted); }
     float DrawnAlpha(const std::string& name) const { return pictures.Alpha(shader, drawn, name); }
+
+    // Whole frames for the time, the pointer off everything.
+    void WaitFor(Action_InScene& battle, float seconds)
+    {
+        for (long i = std::lround(seconds / step); i > 0; --i)
+            Frame(battle, 0, 0);
+    }
+    // The farthest the point is drawn from its place over the time.
+    float Sway(Action_InScene& battle, const Vector3& p, float seconds)
+    {
+        float most = 0;
+        for (long i = std::lround(seconds / step); i > 0; --i) {
+            Frame(battle, 0, 0);
+            const Vector3 drawn = DisplayPoint(shader, p);
+            most = std::max(most, std::hypot(drawn.x - p.x, drawn.y - p.y));
+        }
+        return most;
+    }
 
     std::int32_t Heard(const char16_t* set) const
     {
