@@ -224,6 +224,46 @@ TEST_F(EnchantressBattleTest, TheSeventhStrikeIsNotYetTheLast)
     EXPECT_EQ(SavedBytes(scene), (std::vector<std::uint8_t>{1, 0, 0, 0, 7, 0, 0, 0}));
 }
 
+// The last orb of the wall still waits for its start, unseen, when the choice begins; it
+// is taken all the same.
+TEST_F(EnchantressBattleTest, AWaitingOrbCanBeHit)
+{
+    Begin({1, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(WaitForState(EnchantressBattle::stateChoose, 10));
+    const std::int32_t last = EnchantressBattle::placedOrbs - 1;
+    ASSERT_LT(battle.orbs[last].timer, 0);
+    ASSERT_EQ(battle.orbs[last].alpha, 0);
+    ClickOrb(last);
+    EXPECT_TRUE(battle.orbs[last].hit);
+    EXPECT_EQ(battle.state, battle.orbs[last].isSpell ? EnchantressBattle::stateSuccess : EnchantressBattle::stateWrong);
+}
+
+// While the instructions are open nothing of the fight moves; when they close, the pointer
+// is read at once.
+TEST_F(EnchantressBattleTest, AnOpenOverlayStopsTheFightAndItsClosingTakesTheInputAtOnce)
+{
+    Begin({1, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(WaitForState(EnchantressBattle::stateChoose, 10));
+    battle.info.Open();
+    Frame(battle, 0, 0);
+    const float timer = battle.timer;
+    const float clock = battle.clock;
+    const float orb = battle.orbs[0].symbolSprite.x;
+    WaitFor(battle, 1);
+    EXPECT_EQ(battle.timer, timer);
+    EXPECT_EQ(battle.clock, clock);
+    EXPECT_EQ(battle.orbs[0].symbolSprite.x, orb);
+
+    const std::int32_t spell = FirstOrb(true);
+    const Vector3 at = OrbOnScreen(spell);
+    Frame(battle, at.x, at.y, true); // closes the instructions; nothing is hit
+    ASSERT_EQ(battle.info.state, PuzzleInfo::stateClosing);
+    for (int frames = 0; battle.info.IsOpen() && frames < 30; ++frames)
+        Frame(battle, at.x, at.y);
+    EXPECT_EQ(battle.hoveredOrb, spell) << "the orb is pointed at in the frame the overlay closes";
+    EXPECT_FALSE(battle.orbs[spell].hit);
+}
+
 TEST_F(EnchantressBattleTest, SavedBytesAreReadAndHeldToTheFightsRange)
 {
     struct Case {

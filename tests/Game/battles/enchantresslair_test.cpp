@@ -135,6 +135,53 @@ TEST_F(EnchantressLairTest, ShufflesKeepTheUniqueOrbAWrongPickMovesAll)
     EXPECT_EQ(battle.ringsLeft, 12);
 }
 
+// A moving orb whose symbol has a twin is as wrong as a resting one.
+TEST_F(EnchantressLairTest, AMovingOrbWithATwinIsAWrongPick)
+{
+    Begin({});
+    std::int32_t moving = -1;
+    for (float t = 0; t < 20 && moving < 0; t += step) {
+        Frame(battle, 0, 0);
+        for (std::int32_t i = 0; i < battle.orbsInPlay && moving < 0; ++i)
+            if (battle.orbs[i].state == EnchantressLairItemA::stateMoving && battle.orbs[i].timer > 0.3f)
+                moving = i;
+    }
+    ASSERT_GE(moving, 0);
+    ASSERT_EQ(battle.state, EnchantressLair::stateShuffling);
+    ClickOrb(moving);
+    EXPECT_EQ(battle.state, EnchantressLair::stateWrong);
+    EXPECT_EQ(battle.ringsLeft, 12);
+}
+
+// While the instructions are open the orbs, rings and timers stand still; when they close,
+// the pointer is read at once.
+TEST_F(EnchantressLairTest, AnOpenOverlayFreezesTheCageAndItsClosingTakesTheInputAtOnce)
+{
+    Begin({});
+    ASSERT_TRUE(WaitForState(EnchantressLair::stateShuffling, 15));
+    battle.info.Open();
+    Frame(battle, 0, 0);
+    const float timer = battle.timer;
+    const float ringAngle = battle.ringAngle;
+    std::vector<float> orbs;
+    for (std::int32_t i = 0; i < battle.orbsInPlay; ++i)
+        orbs.push_back(battle.orbs[i].position.x);
+    WaitFor(battle, 1);
+    EXPECT_EQ(battle.timer, timer);
+    EXPECT_EQ(battle.ringAngle, ringAngle);
+    for (std::int32_t i = 0; i < battle.orbsInPlay; ++i)
+        EXPECT_EQ(battle.orbs[i].position.x, orbs[i]) << i;
+
+    Vector3 at = battle.GetOrbPosition(0);
+    battle.camera.ProjectToScreen(at);
+    Frame(battle, at.x, at.y, true); // closes the instructions; nothing is picked
+    ASSERT_EQ(battle.info.state, PuzzleInfo::stateClosing);
+    for (int frames = 0; battle.info.IsOpen() && frames < 30; ++frames)
+        Frame(battle, at.x, at.y);
+    EXPECT_EQ(battle.hoveredOrb, 0) << "the orb is pointed at in the frame the overlay closes";
+    EXPECT_EQ(battle.state, EnchantressLair::stateShuffling);
+}
+
 TEST_F(EnchantressLairTest, SavedRoundsRestoreTheCage)
 {
     struct Case {
