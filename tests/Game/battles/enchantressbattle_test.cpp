@@ -481,7 +481,7 @@ TEST_F(EnchantressBattleStagesTest, SparksAndTheVictoryRingRise)
 {
     Begin({1, 0, 0, 0, 0, 0, 0, 0});
     WaitFor(battle, 3);
-    EXPECT_LT(MeanFall(battle.auraEmitter, 3, [&] { WaitFor(battle, 1); }), -1) << "sparks";
+    EXPECT_LT(MeanMove(battle.auraEmitter, 3, [&] { WaitFor(battle, 1); }).y, -1) << "sparks";
 
     battle.Stop();
     state.Reset();

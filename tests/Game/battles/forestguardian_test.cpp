@@ -306,7 +306,7 @@ TEST_F(ForestGuardianTest, MovingPartsTravelTheirWay)
              Until([] { return false; }, 1.5f);
          },
          [&] {
-             const float fall = MeanFall(guardian.explosion.rubble, 1, [&] { Until([] { return false; }, 1); });
+             const float fall = MeanMove(guardian.explosion.rubble, 1, [&] { Until([] { return false; }, 1); }).y;
              return Vector3{0, fall, 0};
          },
          0, 0, 1},

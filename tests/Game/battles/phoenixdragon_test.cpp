@@ -417,7 +417,7 @@ TEST_F(PhoenixDragonTest, TheAuraRisesAndBurstsShake)
     SetFlag(u"DeathOrbReleased");
     Load();
     Frame(step);
-    EXPECT_LT(MeanFall(battle.aura, 0, [&] { Wait(1); }), -1) << "the aura's fire";
+    EXPECT_LT(MeanMove(battle.aura, 0, [&] { Wait(1); }).y, -1) << "the aura's fire";
     Place(0, 630, 360, 10000);
     ASSERT_EQ(battle.UseItem(Crystal(630, 360)), dropKeptInHand);
     while (battle.targets[0].targetState != PhoenixDragonItem::burst)

@@ -1,7 +1,7 @@
 #pragma once
 // Where the frame's view draws things: a virtual point through the world, projection
 // and screen transforms onto the 1280 x 768 display, and how far a group of particles
-// moved down the screen while a run of frames went by.
+// moved while a run of frames went by.
 #include "Engine/particleemitter.h"
 #include "Strevan/Common/matrix4.h"
 #include "Strevan/Graphics/shadermanager.h"
@@ -23,26 +23,27 @@ inline Vector3 DisplayPoint(ShaderManager& shader, const Vector3& p)
     return DisplayPoint(transforms, p);
 }
 
-// The mean fall in y of the group's particles that live through the run; negative for a rise.
-template <class Run> float MeanFall(const ParticleEmitter& emitter, std::int32_t group, Run run)
+// The mean move of the group's particles that live through the run; y grows down the screen.
+template <class Run> Vector3 MeanMove(const ParticleEmitter& emitter, std::int32_t group, Run run)
 {
     struct Seen {
-        float y, age;
+        Vector3 at;
+        float age;
     };
     std::map<const Particle*, Seen> before;
     for (std::int32_t i = 0; i < emitter.drawList.count; ++i)
         if (emitter.drawList[i]->group == group)
-            before[emitter.drawList[i]] = {emitter.drawList[i]->DrawnPosition().y, emitter.drawList[i]->age};
+            before[emitter.drawList[i]] = {emitter.drawList[i]->DrawnPosition(), emitter.drawList[i]->age};
     run();
-    float sum = 0;
+    Vector3 sum;
     std::int32_t count = 0;
     for (std::int32_t i = 0; i < emitter.drawList.count; ++i) {
         const Particle* p = emitter.drawList[i];
         const auto found = before.find(p);
         if (found == before.end() || p->age <= found->second.age)
             continue;
-        sum += p->DrawnPosition().y - found->second.y;
+        sum = sum + (p->DrawnPosition() - found->second.at);
         ++count;
     }
-    return count > 0 ? sum / static_cast<float>(count) : NAN;
+    return count > 0 ? sum * (1.0f / static_cast<float>(count)) : Vector3{NAN, NAN, NAN};
 }
