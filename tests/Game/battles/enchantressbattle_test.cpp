@@ -235,7 +235,8 @@ TEST_F(EnchantressBattleTest, AWaitingOrbCanBeHit)
     ASSERT_EQ(battle.orbs[last].alpha, 0);
     ClickOrb(last);
     EXPECT_TRUE(battle.orbs[last].hit);
-    EXPECT_EQ(battle.state, battle.orbs[last].isSpell ? EnchantressBattle::stateSuccess : EnchantressBattle::stateWrong);
+    EXPECT_EQ(battle.state,
+              battle.orbs[last].isSpell ? EnchantressBattle::stateSuccess : EnchantressBattle::stateWrong);
 }
 
 // While the instructions are open nothing of the fight moves; when they close, the pointer

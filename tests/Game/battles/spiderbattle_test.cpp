@@ -512,7 +512,9 @@ TEST_F(SpiderBattleStagesTest, MovingPartsTravelTheirWay)
         battle.spider.GetBodyPosition(&body);
         return body;
     };
-    const auto swordOf = [&] { return Vector3{battle.swordSprite.x, battle.swordSprite.y, battle.swordSprite.rotation}; };
+    const auto swordOf = [&] {
+        return Vector3{battle.swordSprite.x, battle.swordSprite.y, battle.swordSprite.rotation};
+    };
     const struct {
         const char* what;
         std::function<void()> reach;

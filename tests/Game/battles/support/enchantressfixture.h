@@ -110,7 +110,10 @@ protected:
             Frame(battle, 0, 0);
     }
     // The named pictures of the last frame in the order drawn, a run of one counted once.
-    std::vector<std::string> Drawn(const std::vector<std::string>& wanted) const { return pictures.Order(drawn, wanted); }
+    std::vector<std::string> Drawn(const std::vector<std::string>& wanted) const
+    {
+        return pictures.Order(drawn, wanted);
+    }
     float DrawnAlpha(const std::string& name) const { return pictures.Alpha(shader, drawn, name); }
 
     // Whole frames for the time, the pointer off everything.

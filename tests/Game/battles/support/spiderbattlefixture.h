@@ -174,7 +174,10 @@ protected:
         return n;
     }
     // The named pictures of the last frame in the order drawn, a run of one counted once.
-    std::vector<std::string> Drawn(const std::vector<std::string>& wanted) const { return pictures.Order(drawn, wanted); }
+    std::vector<std::string> Drawn(const std::vector<std::string>& wanted) const
+    {
+        return pictures.Order(drawn, wanted);
+    }
     float DrawnAlpha(const std::string& name) const { return pictures.Alpha(shader, drawn, name); }
 
     std::int32_t Heard(const char16_t* set) const
