@@ -165,16 +165,18 @@ TEST_F(SpiderBattleTest, ResumesFromTheSavedRopesAndTheFlags)
         std::int32_t state;
         std::int32_t hits;
         std::int32_t spiderlings;
+        bool mirrored; // the spider faces the other way after an even count of ropes
     };
     const Case cases[] = {
-        {"nothing yet", {}, false, false, SpiderBattle::stateArmed, 0, 0},
-        {"the sword dropped", {}, true, false, SpiderBattle::stateStrike, 0, 0},
-        {"two ropes cut", {2, 0, 0, 0}, true, false, SpiderBattle::stateRound, 3, 5},
-        {"one byte of three", {3}, true, false, SpiderBattle::stateRound, 4, 6},
-        {"extra bytes ignored", {1, 0, 0, 0, 9, 9}, true, false, SpiderBattle::stateRound, 2, 4},
-        {"a damaged nine held to four", {9, 0, 0, 0}, true, false, SpiderBattle::stateRound, 5, 7},
-        {"a damaged minus one held to none", {0xFF, 0xFF, 0xFF, 0xFF}, false, false, SpiderBattle::stateArmed, 0, 0},
-        {"defeated", {4, 0, 0, 0}, true, true, SpiderBattle::stateWon, 5, 7},
+        {"nothing yet", {}, false, false, SpiderBattle::stateArmed, 0, 0, false},
+        {"the sword dropped", {}, true, false, SpiderBattle::stateStrike, 0, 0, true},
+        {"two ropes cut", {2, 0, 0, 0}, true, false, SpiderBattle::stateRound, 3, 5, true},
+        {"one byte of three", {3}, true, false, SpiderBattle::stateRound, 4, 6, false},
+        {"extra bytes ignored", {1, 0, 0, 0, 9, 9}, true, false, SpiderBattle::stateRound, 2, 4, false},
+        {"a damaged nine held to four", {9, 0, 0, 0}, true, false, SpiderBattle::stateRound, 5, 7, true},
+        {"a damaged minus one held to none", {0xFF, 0xFF, 0xFF, 0xFF}, false, false, SpiderBattle::stateArmed, 0, 0,
+         false},
+        {"defeated", {4, 0, 0, 0}, true, true, SpiderBattle::stateWon, 5, 7, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,6 +188,7 @@ TEST_F(SpiderBattleTest, ResumesFromTheSavedRopesAndTheFlags)
         EXPECT_EQ(battle.hits, c.hits);
         EXPECT_EQ(battle.spider.IsActive() ? battle.spider.CountOpenWounds() : 0, c.hits);
         EXPECT_EQ(Running(), c.spiderlings);
+        EXPECT_EQ(battle.spider.IsActive() && battle.spider.mirrored, c.mirrored);
         for (std::int32_t i = 0; i < SpiderBattle::ropeCount; ++i)
             EXPECT_EQ(battle.ropes[i].image.GetAlpha(0), i < battle.ropesCut ? 0 : 1) << "rope " << i;
         if (c.spiderlings > 0) {
