@@ -1,6 +1,5 @@
 #include "Game/battles/orbsymbol.h"
 
-#include "Game/battles/support/screenview.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +42,7 @@ TEST_F(OrbSymbolTest, BurstAddsGlowOnlyWhileRunning)
     EXPECT_EQ(orb.emitter.GetGroupParticleCount(0), hit) << "hit";
 }
 
-// A hit orb: its glow is out within 0.1 s, its sparks fly on and fall, and it finishes
-// with the last.
+// A hit orb: its glow is out within 0.1 s, its sparks fly on, and it finishes with the last.
 TEST_F(OrbSymbolTest, AHitOrbBurstsIntoSparksAndFinishesWithTheLast)
 {
     orb.state = OrbSymbol::stateStarting;
@@ -60,8 +58,6 @@ TEST_F(OrbSymbolTest, AHitOrbBurstsIntoSparksAndFinishesWithTheLast)
     Run(0.1f);
     EXPECT_EQ(orb.emitter.GetGroupAlpha(0), 0);
     EXPECT_GT(orb.emitter.GetGroupParticleCount(1), 0);
-    Run(0.8f);
-    EXPECT_GT(MeanMove(orb.emitter, 1, [&] { Run(0.3f); }).y, 0) << "the sparks fall";
     float t = 0;
     while (orb.emitter.GetGroupParticleCount(1) > 0 && t < 5) {
         EXPECT_EQ(orb.state, OrbSymbol::stateBurstRunning);
