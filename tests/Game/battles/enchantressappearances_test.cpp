@@ -1,19 +1,28 @@
 #include "Game/battles/enchantressappearances.h"
 
+#include "Game/battles/support/drawnpictures.h"
+#include "Game/battles/support/screenview.h"
 #include "Game/core/voices.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 namespace {
 
 class EnchantressHutTest : public SetPieceFixture {
 protected:
     EnchantressHut hut;
+    DrawnPictures pictures;
 
     EnchantressHutTest()
     {
+        for (const char* name : {"flare7", "snow", "star5", "nav.enchantress", "enchantress_bust"})
+            pictures.Add(AddGrid(name, 64, 64));
         AddSound("sfx.enchantresshut", 1);
         LoadWithFlags("", {"HutEnchantressVanish", "LairPortalOpen", "EchantressRooftopEscape"});
         SetSubtitleAnchor(78);
@@ -69,6 +78,32 @@ TEST_F(EnchantressHutTest, SheSpeaksOnceAndLeavesHerPortalOpen)
         Step(hut);
     EXPECT_NEAR(hut.portal.openAmount, 1, 1e-3f);
     EXPECT_EQ(hut.portal.items[0].ends, 0xFFE4E55Bu);
+}
+
+// Back to front: her portal, her glow, her figure, her bust; the bust comes in over
+// 0.2 s as the figure goes.
+TEST_F(EnchantressHutTest, HerBustTakesTheFiguresPlaceInFrontOfThePortal)
+{
+    hut.Setup(nullptr);
+    Step(hut);
+    const auto frames = [&](float seconds) {
+        for (long i = std::lround(seconds / EffectDriver::frameSeconds); i > 0; --i)
+            Step(hut);
+    };
+    const auto alpha = [&](const char* picture) { return pictures.Alpha(shader, driver.draws, picture); };
+    frames(1);
+    EXPECT_NEAR(alpha("nav.enchantress"), 1, 0.01f) << "before she speaks";
+    EXPECT_EQ(alpha("enchantress_bust"), 0);
+    while (hut.state != EnchantressHut::stateSpeaking)
+        Step(hut);
+    frames(0.1f);
+    EXPECT_NEAR(alpha("enchantress_bust"), 0.5f, 0.01f);
+    EXPECT_NEAR(alpha("nav.enchantress"), 0.5f, 0.01f);
+    const std::vector<std::string> order = {"flare7", "snow", "nav.enchantress", "enchantress_bust"};
+    EXPECT_EQ(pictures.Order(driver.draws, order), order);
+    frames(0.1f);
+    EXPECT_NEAR(alpha("enchantress_bust"), 1, 0.01f);
+    EXPECT_NEAR(alpha("nav.enchantress"), 0, 0.01f);
 }
 
 } // namespace
@@ -139,6 +174,37 @@ TEST_F(EnchantressCottageTest, TheSecondLineWaitsForAPauseInHerSpeech)
     for (int i = 0; i < 10; ++i)
         Step(cottage);
     EXPECT_FALSE(SecondLineQueued());
+}
+
+// The sparks gather from her right to the middle; the
+// opening portal shakes the view, which is still while she speaks.
+TEST_F(EnchantressCottageTest, TheSparksGatherAndThePortalShakesTheView)
+{
+    cottage.Setup(nullptr);
+    SetFlag(u"CottageEnchantressShown");
+    while (cottage.state != EnchantressCottage::stateSummoning || cottage.timer < 1)
+        Step(cottage);
+    const float from = cottage.emitter.groups[0].offset.x; // where the sparks are drawn
+    for (int i = 0; i < 60; ++i)
+        Step(cottage);
+    EXPECT_LT(cottage.emitter.groups[0].offset.x, from - 1) << "towards the middle";
+
+    const Vector3 middle{640, 384, 0};
+    const auto sway = [&](float seconds) {
+        float most = 0;
+        for (long i = std::lround(seconds / EffectDriver::frameSeconds); i > 0; --i) {
+            Step(cottage);
+            const Vector3 drawn = DisplayPoint(shader, middle);
+            most = std::max(most, std::hypot(drawn.x - middle.x, drawn.y - middle.y));
+        }
+        return most;
+    };
+    while (cottage.state != EnchantressCottage::statePortalOpens)
+        Step(cottage);
+    EXPECT_GT(sway(0.3f), 2) << "the portal opens";
+    while (cottage.state != EnchantressCottage::stateSpeaking || cottage.timer < 1)
+        Step(cottage);
+    EXPECT_LT(sway(2), 0.05f) << "she speaks";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -209,6 +210,61 @@ TEST_F(EnchantressBattleTest, TheEighthStrikeSendsThePlayerToTheLair)
     }
 }
 
+// The seventh strike leaves the player on the rooftop: the spell is cast again.
+TEST_F(EnchantressBattleTest, TheSeventhStrikeIsNotYetTheLast)
+{
+    Begin({1, 0, 0, 0, 6, 0, 0, 0});
+    ASSERT_TRUE(WaitForState(EnchantressBattle::stateChoose, 10));
+    ClickOrb(FirstOrb(false));
+    ASSERT_TRUE(WaitForState(EnchantressBattle::stateFailed, 5));
+    EXPECT_EQ(battle.hits, 7);
+    ASSERT_TRUE(WaitForState(EnchantressBattle::stateShowSpell, 3));
+    EXPECT_EQ(state.GetPendingLocation().count, 0);
+    EXPECT_EQ(battle.spellNumber, 1);
+    EXPECT_EQ(SavedBytes(scene), (std::vector<std::uint8_t>{1, 0, 0, 0, 7, 0, 0, 0}));
+}
+
+// The last orb of the wall still waits for its start, unseen, when the choice begins; it
+// is taken all the same.
+TEST_F(EnchantressBattleTest, AWaitingOrbCanBeHit)
+{
+    Begin({1, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(WaitForState(EnchantressBattle::stateChoose, 10));
+    const std::int32_t last = EnchantressBattle::placedOrbs - 1;
+    ASSERT_LT(battle.orbs[last].timer, 0);
+    ASSERT_EQ(battle.orbs[last].alpha, 0);
+    ClickOrb(last);
+    EXPECT_TRUE(battle.orbs[last].hit);
+    EXPECT_EQ(battle.state,
+              battle.orbs[last].isSpell ? EnchantressBattle::stateSuccess : EnchantressBattle::stateWrong);
+}
+
+// While the instructions are open nothing of the fight moves; when they close, the pointer
+// is read at once.
+TEST_F(EnchantressBattleTest, AnOpenOverlayStopsTheFightAndItsClosingTakesTheInputAtOnce)
+{
+    Begin({1, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(WaitForState(EnchantressBattle::stateChoose, 10));
+    battle.info.Open();
+    Frame(battle, 0, 0);
+    const float timer = battle.timer;
+    const float clock = battle.clock;
+    const float orb = battle.orbs[0].symbolSprite.x;
+    WaitFor(battle, 1);
+    EXPECT_EQ(battle.timer, timer);
+    EXPECT_EQ(battle.clock, clock);
+    EXPECT_EQ(battle.orbs[0].symbolSprite.x, orb);
+
+    const std::int32_t spell = FirstOrb(true);
+    const Vector3 at = OrbOnScreen(spell);
+    Frame(battle, at.x, at.y, true); // closes the instructions; nothing is hit
+    ASSERT_EQ(battle.info.state, PuzzleInfo::stateClosing);
+    for (int frames = 0; battle.info.IsOpen() && frames < 30; ++frames)
+        Frame(battle, at.x, at.y);
+    EXPECT_EQ(battle.hoveredOrb, spell) << "the orb is pointed at in the frame the overlay closes";
+    EXPECT_FALSE(battle.orbs[spell].hit);
+}
+
 TEST_F(EnchantressBattleTest, SavedBytesAreReadAndHeldToTheFightsRange)
 {
     struct Case {
@@ -267,8 +323,10 @@ TEST_F(EnchantressBattleTest, BreakingTheLastSpellTurnsHerToStone)
 {
     Begin({7, 0, 0, 0, 0, 0, 0, 0});
     ASSERT_TRUE(WaitForState(EnchantressBattle::stateChoose, 10));
-    for (std::int32_t i = 0; i < 4; ++i)
+    for (std::int32_t i = 0; i < 3; ++i)
         ClickOrb(FirstOrb(true));
+    EXPECT_EQ(battle.state, EnchantressBattle::stateChoose) << "one spell orb still unhit";
+    ClickOrb(FirstOrb(true));
     ASSERT_EQ(battle.state, EnchantressBattle::stateSuccess);
     ASSERT_TRUE(WaitForState(EnchantressBattle::stateHit, 5));
     EXPECT_FALSE(Done(scene, u"Battle"));
@@ -294,6 +352,153 @@ TEST_F(EnchantressBattleTest, BreakingTheLastSpellTurnsHerToStone)
     const float y = 1 - 2 * 160.0f / 768;
     EXPECT_NEAR(x * screen.m11 + screen.m41, x, 1e-4f);
     EXPECT_NEAR(y * screen.m22 + screen.m42, y, 1e-4f);
+}
+
+// The battle at its stages, each reached as the player would reach it.
+class EnchantressBattleStagesTest : public EnchantressBattleTest {
+protected:
+    // Entered before the start flag; the flag then brings the wand's strike on her.
+    void StrikeHer()
+    {
+        battle.Load(WideString(scene), nullptr);
+        Frame(battle, 0, 0);
+        SetFlag(u"EnchantressRooftopStart");
+        Frame(battle, 0, 0);
+        ASSERT_EQ(battle.state, EnchantressBattle::stateHit);
+    }
+    // The first spell answered with a wrong orb: its spell orb strikes the player.
+    void FailCast()
+    {
+        Begin({1, 0, 0, 0, 0, 0, 0, 0});
+        ASSERT_TRUE(WaitForState(EnchantressBattle::stateChoose, 10));
+        ClickOrb(FirstOrb(false));
+        ASSERT_EQ(battle.state, EnchantressBattle::stateWrong);
+    }
+};
+
+TEST_F(EnchantressBattleStagesTest, EachStageDrawsItsPicturesInOrder)
+{
+    const struct {
+        const char* what;
+        std::function<void()> reach;
+        std::vector<std::string> order;
+    } cases[] = {
+        {"the glow of the strike behind her; the wand, then the bolts in front",
+         [&] {
+             StrikeHer();
+             WaitFor(battle, 0.2f);
+         },
+         {"lightningorb", "enchantress_anim", "nav.wand", "lightning3"}},
+        {"the spell in front of the wand",
+         [&] {
+             Begin({1, 0, 0, 0, 0, 0, 0, 0});
+             WaitFor(battle, 2.5f);
+         },
+         {"enchantress_anim", "nav.wand", "nav.spell_symbols"}},
+        {"after a failed cast the light under everything, the puffs over the scene, the damage on top",
+         [&] {
+             FailCast();
+             ASSERT_TRUE(WaitForState(EnchantressBattle::stateFailed, 5));
+             WaitFor(battle, 0.2f);
+         },
+         {"nav.lightmap", "snow", "star5", "enchantress_anim", "nav.wand", "cloud6", "nav.damage"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.reach();
+        EXPECT_EQ(Drawn(c.order), c.order);
+        battle.Stop();
+        state.Reset();
+    }
+}
+
+// The light of a failed cast dies in 0.6 s; a strike reddens the screen at once, and the
+// red ebbs to a pulse of at most a seventh per strike; her hit flashes twelve times.
+TEST_F(EnchantressBattleStagesTest, PicturesFadeOnTheirTimes)
+{
+    FailCast();
+    float red = 0;
+    while (battle.state == EnchantressBattle::stateWrong && battle.hits == 0)
+        Frame(battle, 0, 0);
+    EXPECT_EQ(battle.hits, 1);
+    red = DrawnAlpha("nav.damage");
+    EXPECT_GT(red, 0.9f) << "at once";
+    ASSERT_TRUE(WaitForState(EnchantressBattle::stateFailed, 5));
+    WaitFor(battle, 0.3f);
+    EXPECT_NEAR(DrawnAlpha("nav.lightmap"), 0.25f, 0.03f);
+    WaitFor(battle, 0.3f);
+    EXPECT_EQ(DrawnAlpha("nav.lightmap"), 0);
+    WaitFor(battle, 3);
+    float most = 0;
+    float least = 1;
+    for (float t = 0; t < 1; t += step) {
+        Frame(battle, 0, 0);
+        most = std::max(most, DrawnAlpha("nav.damage"));
+        least = std::min(least, DrawnAlpha("nav.damage"));
+    }
+    EXPECT_LE(most, 1.0f / 7 + 0.005f) << "the pulse of one strike";
+    EXPECT_LT(least, most - 0.03f) << "it pulses";
+
+    battle.Stop();
+    state.Reset();
+    step = 1.0f / 240;
+    StrikeHer();
+    std::int32_t flashes = 0;
+    bool lit = false;
+    for (float t = 0; t < 1; t += step) {
+        Frame(battle, 0, 0);
+        const bool now = DrawnAlpha("nav.lightmap") > 0.5f;
+        flashes += now && !lit ? 1 : 0;
+        lit = now;
+    }
+    EXPECT_EQ(flashes, 12);
+}
+
+// Her hit, a failed cast and a strike on the player shake the view for their times; then
+// it is plain again.
+TEST_F(EnchantressBattleStagesTest, ShakesForTheirTimesThenThePlainView)
+{
+    const Vector3 off{300, 200, 0};
+    StrikeHer();
+    EXPECT_GT(Sway(battle, off, 0.6f), 2) << "her hit";
+    WaitFor(battle, 0.3f);
+    EXPECT_LT(Sway(battle, off, 0.3f), 0.01f) << "plain after 0.85 s";
+
+    battle.Stop();
+    state.Reset();
+    FailCast();
+    while (battle.hits == 0)
+        Frame(battle, 0, 0);
+    EXPECT_GT(Sway(battle, off, 0.2f), 2) << "the strike on the player";
+    ASSERT_TRUE(WaitForState(EnchantressBattle::stateFailed, 5));
+    EXPECT_GT(Sway(battle, off, 1.1f - battle.timer), 2) << "the failed cast";
+    WaitFor(battle, 1.25f - battle.timer);
+    EXPECT_LT(Sway(battle, off, 0.2f), 0.01f) << "plain after 1.2 s";
+    EXPECT_EQ(battle.state, EnchantressBattle::stateFailed);
+}
+
+// Her sparks rise; in the victory the ring of clouds rises around her.
+TEST_F(EnchantressBattleStagesTest, SparksAndTheVictoryRingRise)
+{
+    Begin({1, 0, 0, 0, 0, 0, 0, 0});
+    WaitFor(battle, 3);
+    EXPECT_LT(MeanMove(battle.auraEmitter, 3, [&] { WaitFor(battle, 1); }).y, -1) << "sparks";
+
+    battle.Stop();
+    state.Reset();
+    SetFlag(u"EnchantressDefeated2");
+    battle.Load(WideString(scene), nullptr);
+    ASSERT_TRUE(WaitForState(EnchantressBattle::stateStone, 1));
+    WaitFor(battle, 1);
+    const auto meanHeight = [&] {
+        float sum = 0;
+        for (std::int32_t i = 0; i < battle.ringEmitter.drawList.count; ++i)
+            sum += battle.ringEmitter.drawList[i]->DrawnPosition().y;
+        return sum / static_cast<float>(battle.ringEmitter.drawList.count);
+    };
+    const float early = meanHeight();
+    WaitFor(battle, 6);
+    EXPECT_LT(meanHeight(), early - 1000) << "the ring";
 }
 
 } // namespace

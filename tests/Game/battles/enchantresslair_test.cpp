@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -73,6 +75,7 @@ TEST_F(EnchantressLairTest, FourRightPicksOpenTheCageAndSheFlees)
         ASSERT_EQ(battle.state, EnchantressLair::stateStruck) << pick;
         EXPECT_EQ(SavedBytes(scene), (std::vector<std::uint8_t>{static_cast<std::uint8_t>(pick + 1), 0, 0, 0}));
         ringsAfter.push_back(battle.ringsLeft);
+        EXPECT_EQ(Done(scene, u"Battle"), pick == 3) << pick;
     }
     EXPECT_EQ(orbsPerRound, (std::vector<std::int32_t>{11, 13, 15, 17}));
     EXPECT_EQ(ringsAfter, (std::vector<std::int32_t>{9, 6, 3, 0}));
@@ -89,8 +92,14 @@ TEST_F(EnchantressLairTest, FourRightPicksOpenTheCageAndSheFlees)
     }
     EXPECT_NEAR(portal, 3, 2 * step);
     EXPECT_NEAR(t, 8, 2 * step);
+
     EXPECT_TRUE(IsFlagSet(u"EchantressRooftopEscape"));
     EXPECT_EQ(battle.sparkEmitter.GetParticleCount(), 32);
+    EXPECT_EQ(DrawnAlpha("enchantress_anim"), 1);
+    WaitFor(battle, 0.1f);
+    EXPECT_NEAR(DrawnAlpha("enchantress_anim"), 0.5f, 0.03f) << "she fades as she goes";
+    WaitFor(battle, 0.1f);
+    EXPECT_EQ(DrawnAlpha("enchantress_anim"), 0);
 }
 
 // Ordinary shuffles never move the orb without a twin; a wrong pick moves every orb.
@@ -124,6 +133,53 @@ TEST_F(EnchantressLairTest, ShufflesKeepTheUniqueOrbAWrongPickMovesAll)
         EXPECT_TRUE(now.x != before[i].x || now.y != before[i].y) << i;
     }
     EXPECT_EQ(battle.ringsLeft, 12);
+}
+
+// A moving orb whose symbol has a twin is as wrong as a resting one.
+TEST_F(EnchantressLairTest, AMovingOrbWithATwinIsAWrongPick)
+{
+    Begin({});
+    std::int32_t moving = -1;
+    for (float t = 0; t < 20 && moving < 0; t += step) {
+        Frame(battle, 0, 0);
+        for (std::int32_t i = 0; i < battle.orbsInPlay && moving < 0; ++i)
+            if (battle.orbs[i].state == EnchantressLairItemA::stateMoving && battle.orbs[i].timer > 0.3f)
+                moving = i;
+    }
+    ASSERT_GE(moving, 0);
+    ASSERT_EQ(battle.state, EnchantressLair::stateShuffling);
+    ClickOrb(moving);
+    EXPECT_EQ(battle.state, EnchantressLair::stateWrong);
+    EXPECT_EQ(battle.ringsLeft, 12);
+}
+
+// While the instructions are open the orbs, rings and timers stand still; when they close,
+// the pointer is read at once.
+TEST_F(EnchantressLairTest, AnOpenOverlayFreezesTheCageAndItsClosingTakesTheInputAtOnce)
+{
+    Begin({});
+    ASSERT_TRUE(WaitForState(EnchantressLair::stateShuffling, 15));
+    battle.info.Open();
+    Frame(battle, 0, 0);
+    const float timer = battle.timer;
+    const float ringAngle = battle.ringAngle;
+    std::vector<float> orbs;
+    for (std::int32_t i = 0; i < battle.orbsInPlay; ++i)
+        orbs.push_back(battle.orbs[i].position.x);
+    WaitFor(battle, 1);
+    EXPECT_EQ(battle.timer, timer);
+    EXPECT_EQ(battle.ringAngle, ringAngle);
+    for (std::int32_t i = 0; i < battle.orbsInPlay; ++i)
+        EXPECT_EQ(battle.orbs[i].position.x, orbs[i]) << i;
+
+    Vector3 at = battle.GetOrbPosition(0);
+    battle.camera.ProjectToScreen(at);
+    Frame(battle, at.x, at.y, true); // closes the instructions; nothing is picked
+    ASSERT_EQ(battle.info.state, PuzzleInfo::stateClosing);
+    for (int frames = 0; battle.info.IsOpen() && frames < 30; ++frames)
+        Frame(battle, at.x, at.y);
+    EXPECT_EQ(battle.hoveredOrb, 0) << "the orb is pointed at in the frame the overlay closes";
+    EXPECT_EQ(battle.state, EnchantressLair::stateShuffling);
 }
 
 TEST_F(EnchantressLairTest, SavedRoundsRestoreTheCage)
@@ -170,6 +226,82 @@ TEST_F(EnchantressLairTest, ReenteringAfterTheWinShowsTheEscape)
     state.InteractionComplete(WideString(scene), WideString(u"Portal"));
     Frame(battle, 0, 0);
     EXPECT_TRUE(battle.portal.fullyOpen) << "the fourth interaction opens it fully";
+}
+
+// The portal under her, the orbs in front of the wand; the escape's sparks on top.
+TEST_F(EnchantressLairTest, EachStageDrawsItsPicturesInOrder)
+{
+    const struct {
+        const char* what;
+        std::function<void()> reach;
+        std::vector<std::string> order;
+    } cases[] = {
+        {"a round: she, the wand, then the orbs' glows and symbols",
+         [&] {
+             Begin({});
+             ASSERT_TRUE(WaitForState(EnchantressLair::stateShuffleDue, 12));
+         },
+         {"enchantress_anim", "nav.wand", "nav.orb", "nav.spell_symbols"}},
+        {"the escape: the light, the portal's streaks and bands, she, the sparks",
+         [&] {
+             Begin({3, 0, 0, 0});
+             ASSERT_TRUE(WaitForState(EnchantressLair::stateShuffleDue, 12));
+             ClickOrb(0);
+             ASSERT_TRUE(WaitForState(EnchantressLair::stateDefeat, 5));
+             WaitFor(battle, 8);
+             ASSERT_EQ(battle.state, EnchantressLair::stateEscaped);
+         },
+         {"flare7", "nav.portal_dark", "enchantress_anim", "lightningorb"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.reach();
+        EXPECT_EQ(Drawn(c.order), c.order);
+        battle.Stop();
+        state.Reset();
+    }
+}
+
+// A right pick flashes the light and fades her hit for 0.35 s, shakes the view for a
+// second and sends the orbs at the viewer, fading in half a second, while three rings
+// swell as they dissolve; a wrong pick shakes it for half a second. The view is plain after.
+TEST_F(EnchantressLairTest, PicksFlashShakeAndSendTheOrbsOff)
+{
+    const Vector3 off{300, 200, 0};
+    Begin({});
+    ASSERT_TRUE(WaitForState(EnchantressLair::stateShuffleDue, 12));
+    ClickOrb(1);
+    ASSERT_EQ(battle.state, EnchantressLair::stateWrong);
+    EXPECT_GT(Sway(battle, off, 0.4f), 1) << "a wrong pick";
+    WaitFor(battle, 0.15f);
+    EXPECT_LT(Sway(battle, off, 0.3f), 0.01f) << "plain after half a second";
+
+    ASSERT_TRUE(WaitForState(EnchantressLair::stateShuffleDue, 12));
+    const float near = battle.GetOrbPosition(3).z;
+    std::vector<float> radii;
+    for (std::int32_t i = 0; i < battle.rings.count; ++i)
+        radii.push_back(battle.rings[i].radius);
+    ClickOrb(0);
+    ASSERT_EQ(battle.state, EnchantressLair::stateStruck);
+    float flash = DrawnAlpha("nav.lightmap");
+    float shake = 0;
+    for (int frame = 1; frame < 6; ++frame) { // 0.3 s with the pick's
+        shake = std::max(shake, Sway(battle, off, step));
+        flash = std::max(flash, DrawnAlpha("nav.lightmap"));
+    }
+    EXPECT_GT(flash, 0.5f) << "the flash";
+    EXPECT_GT(shake, 1) << "a right pick";
+    EXPECT_NEAR(battle.orbs[3].symbol.GetAlpha(0), 0.4f, 0.01f) << "the orbs fade";
+    EXPECT_LT(battle.GetOrbPosition(3).z, near - 10000) << "at the viewer";
+    std::int32_t swelling = 0;
+    for (std::int32_t i = 0; i < battle.rings.count; ++i)
+        swelling += battle.rings[i].radius > 1.2f * radii[i] ? 1 : 0;
+    EXPECT_EQ(swelling, 3);
+    WaitFor(battle, 0.1f);
+    EXPECT_EQ(DrawnAlpha("nav.lightmap"), 0) << "dark after 0.35 s";
+    EXPECT_GT(Sway(battle, off, 0.4f), 1);
+    WaitFor(battle, 0.25f);
+    EXPECT_LT(Sway(battle, off, 0.3f), 0.01f) << "plain after a second";
 }
 
 } // namespace

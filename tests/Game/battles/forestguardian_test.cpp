@@ -1,11 +1,14 @@
 #include "Game/battles/forestguardian.h"
 
+#include "Game/battles/support/drawnpictures.h"
+#include "Game/battles/support/screenview.h"
 #include "Game/core/players.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -15,17 +18,18 @@ namespace {
 class ForestGuardianTest : public SetPieceFixture {
 protected:
     ForestGuardian guardian;
+    DrawnPictures pictures;
 
     ForestGuardianTest()
     {
-        AddTexture("nav.demon", 512, 1024);
-        AddTexture("nav.moonstone", 256, 128);
-        AddTexture("nav.moonshard", 64, 64);
-        AddTexture("cloud6", 64, 64);
-        AddTexture("clouds", 1024, 512);
-        AddTexture("nav.rubble", 64, 16);
-        AddGrid("nav.demonwings", 1024, 512);
-        AddGrid("lightning3", 256, 64);
+        pictures.Add(AddGrid("nav.demon", 512, 1024));
+        pictures.Add(AddGrid("nav.moonstone", 256, 128));
+        pictures.Add(AddGrid("nav.moonshard", 64, 64));
+        pictures.Add(AddGrid("cloud6", 64, 64));
+        pictures.Add(AddGrid("clouds", 1024, 512));
+        pictures.Add(AddGrid("nav.rubble", 64, 16));
+        pictures.Add(AddGrid("nav.demonwings", 1024, 512));
+        pictures.Add(AddGrid("lightning3", 256, 64));
         for (const char* name : {"sfx.attack", "sfx.eyebolt1", "sfx.eyebolt2", "sfx.eyebolt3", "sfx.eyebolt4"})
             AddSound(name, 0.1);
         AddSound("sfx.guardianexplode", 4);
@@ -59,6 +63,25 @@ protected:
             t += frameSeconds;
         }
         return t;
+    }
+
+    std::vector<std::string> Drawn(const std::vector<std::string>& wanted) const
+    {
+        return pictures.Order(driver.draws, wanted);
+    }
+    float DrawnAlpha(const std::string& name) const { return pictures.Alpha(shader, driver.draws, name); }
+    bool Shaken()
+    {
+        const Matrix4& screen = shader.GetTransform(2);
+        return screen.m11 != 1 || screen.m22 != 1 || screen.m41 != 0 || screen.m42 != 0;
+    }
+    // Until the explosion has begun.
+    void Explode()
+    {
+        PlaceShards();
+        SetFlag(u"MoonStoneSet");
+        guardian.Setup();
+        Until([&] { return guardian.explosion.IsActive(); }, 2);
     }
 
     // The last point of the strike bolt's first bolt, on the screen.
@@ -216,6 +239,144 @@ TEST_F(ForestGuardianTest, TheSetStoneFiresEyeBoltsWithFourSounds)
     EXPECT_EQ(guardian.wings[0].state, DemonWing::stateBeating) << "the wings beat without pause";
 }
 
+// The wings under everything; the third shard behind the demon, the stone over it, the
+// other shards in front; a strike's bolt and flashes over all; the explosion's rubble,
+// then its clouds on top.
+TEST_F(ForestGuardianTest, DrawsItsPiecesInOrder)
+{
+    const struct {
+        const char* what;
+        std::function<void()> reach;
+        std::vector<std::string> order;
+    } cases[] = {
+        {"the shards raised",
+         [&] {
+             PlaceShards();
+             SetFlag(u"MoonStoneSet");
+             guardian.Setup();
+             Until([] { return false; }, 0.3f);
+         },
+         {"nav.demonwings", "nav.moonshard", "nav.demon", "nav.moonstone", "nav.moonshard"}},
+        {"a strike",
+         [&] {
+             guardian.Setup();
+             Click(640, 100);
+             Until([] { return false; }, 0.1f);
+         },
+         {"nav.demonwings", "nav.demon", "lightning3", "cloud6"}},
+        {"the explosion",
+         [&] {
+             Explode();
+             Until([] { return false; }, 1.2f);
+         },
+         {"nav.rubble", "clouds"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.Reset();
+        c.reach();
+        EXPECT_EQ(Drawn(c.order), c.order);
+    }
+}
+
+// Over a second each moving part's sign of travel across (x) and down (y) the screen.
+TEST_F(ForestGuardianTest, MovingPartsTravelTheirWay)
+{
+    const auto wing = [&](int i) { return [&, i] { return guardian.wings[i].position; }; };
+    const struct {
+        const char* what;
+        std::function<void()> reach;
+        std::function<Vector3()> where;
+        float seconds;
+        int across, down;
+    } cases[] = {
+        {"the shards rise",
+         [&] {
+             SetFlag(u"MoonStoneSet");
+             guardian.Setup();
+             PlaceShards();
+             Until([] { return false; }, 0.3f);
+         },
+         [&] { return Vector3{guardian.shards[0].sprite.x, guardian.shards[0].sprite.y, 0}; }, 1, 0, -1},
+        {"the left wing flies off out and up", [&] { Explode(); }, wing(0), 0.1f, -1, -1},
+        {"the right wing flies off out and up", [&] { Explode(); }, wing(1), 0.1f, 1, -1},
+        {"the rubble falls",
+         [&] {
+             Explode();
+             Until([] { return false; }, 1.5f);
+         },
+         [&] {
+             const float fall = MeanMove(guardian.explosion.rubble, 1, [&] { Until([] { return false; }, 1); }).y;
+             return Vector3{0, fall, 0};
+         },
+         0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.Reset();
+        c.reach();
+        const Vector3 from = c.seconds > 0 ? c.where() : Vector3{};
+        if (c.seconds > 0)
+            Until([] { return false; }, c.seconds);
+        const Vector3 to = c.where();
+        const auto sign = [](float d) { return d > 0.5f ? 1 : d < -0.5f ? -1 : 0; };
+        EXPECT_EQ(sign(to.x - from.x), c.across) << from.x << " to " << to.x;
+        EXPECT_EQ(sign(to.y - from.y), c.down) << from.y << " to " << to.y;
+    }
+}
+
+// A strike shakes the screen for a second; the explosion's tremor lasts 4 s, past the
+// second of the explosion's own shake; then the frame's plain view stays.
+TEST_F(ForestGuardianTest, StrikesAndTheExplosionShakeForTheirTimes)
+{
+    driver.input = [&] { shader.SetScreenTransform(0, 0, 1, 1); }; // as the frame loop does
+    guardian.Setup();
+    Click(640, 100);
+    Until([] { return false; }, 0.9f);
+    EXPECT_TRUE(Shaken()) << "0.9 s after the strike";
+    Until([] { return false; }, 0.15f);
+    EXPECT_FALSE(Shaken()) << "1.05 s after";
+
+    state.Reset();
+    Explode();
+    for (const float at : {1.5f, 3.9f}) {
+        Until([&] { return guardian.shakeClock >= at; }, 5);
+        EXPECT_TRUE(Shaken()) << at << " s after the explosion began";
+    }
+    Until([&] { return guardian.shakeClock >= 4.05f; }, 1);
+    EXPECT_FALSE(Shaken()) << "plain after 4 s";
+}
+
+// A shard placed now and the set stone fade in over 0.2 s; the demon fades in 0.4 s as
+// the explosion begins.
+TEST_F(ForestGuardianTest, PiecesFadeOnTheirTimes)
+{
+    const auto frames = [&](float seconds) {
+        for (long i = std::lround(seconds / frameSeconds); i > 0; --i)
+            Step(guardian);
+    };
+    guardian.Setup();
+    Step(guardian);
+    SetFlag(u"MoonShard2");
+    Step(guardian); // the flag seen
+    frames(0.1f);
+    EXPECT_NEAR(DrawnAlpha("nav.moonshard"), 0.5f, 0.01f);
+    frames(0.1f);
+    EXPECT_NEAR(DrawnAlpha("nav.moonshard"), 1, 0.01f);
+
+    SetFlag(u"MoonStoneSet");
+    frames(0.1f); // the first sets the stone
+    EXPECT_NEAR(DrawnAlpha("nav.moonstone"), 0.5f, 0.01f);
+
+    state.Reset();
+    Explode();
+    EXPECT_NEAR(DrawnAlpha("nav.demon"), 1, 0.05f);
+    Until([] { return false; }, 0.2f);
+    EXPECT_NEAR(DrawnAlpha("nav.demon"), 0.5f, 0.05f);
+    Until([] { return false; }, 0.2f);
+    EXPECT_EQ(DrawnAlpha("nav.demon"), 0);
+}
+
 class GuardianExplosionTest : public ForestGuardianTest {
 protected:
     GuardianExplosion explosion;
@@ -243,10 +404,6 @@ TEST_F(GuardianExplosionTest, LowDetailBurstsFewerCloudsAndSmoke)
 TEST_F(GuardianExplosionTest, ShakesForASecondAfterItsDelay)
 {
     explosion.Start(&from, &to, 0.5f);
-    const auto shaken = [&] {
-        const Matrix4& screen = shader.GetTransform(2);
-        return screen.m11 != 1 || screen.m22 != 1 || screen.m41 != 0 || screen.m42 != 0;
-    };
     const struct {
         float at; // seconds from the start
         bool shaking;
@@ -259,7 +416,7 @@ TEST_F(GuardianExplosionTest, ShakesForASecondAfterItsDelay)
             Step(explosion);
             t += frameSeconds;
         }
-        EXPECT_EQ(shaken(), c.shaking);
+        EXPECT_EQ(Shaken(), c.shaking);
     }
 }
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -17,8 +20,8 @@ protected:
 
     GiantSpiderTest()
     {
-        AddTexture("nav.giantspider", 1024, 1024);
-        AddTexture("nav.spiderslash", 64, 64);
+        AddGrid("nav.giantspider", 1024, 1024);
+        AddGrid("nav.spiderslash", 64, 64);
         LoadWithFlags("", {"GiantSpiderDefeated"});
     }
 
@@ -135,6 +138,47 @@ TEST_F(GiantSpiderTest, DefeatFadesEveryPieceInAThirdOfASecond)
         EXPECT_EQ(spider.legs[2].sprite.GetAlpha(0), spider.bodySprite.GetAlpha(0));
     }
     EXPECT_NEAR(frames, 18, 1);
+}
+
+// Back to front, each piece told by the corner and width of the picture part it shows:
+// the head's wound shows all of its own picture.
+TEST_F(GiantSpiderTest, DrawsItsPiecesBackToFront)
+{
+    spider.Setup();
+    spider.lunge = 1; // the eyes shut
+    spider.OpenWound();
+    for (int i = 0; i < 20; ++i)
+        Step(spider);
+    const struct {
+        const char* name;
+        float u, v, width; // in the 1024-pixel picture
+    } pieces[] = {
+        {"shadow", 512, 640, 512}, {"body", 0, 256, 512},     {"leg 0", 0, 0, 160},      {"leg 1", 160, 0, 160},
+        {"detail", 832, 128, 128}, {"head", 512, 256, 512},   {"wound", 0, 0, 1024},     {"eyelid 0", 832, 0, 32},
+        {"eyelid 1", 864, 0, 32},  {"eyelid 2", 896, 0, 32},  {"fang 0", 832, 64, 64},   {"fang 1", 896, 64, 64},
+        {"leg 4", 640, 0, 160},    {"leg 3", 480, 0, 160},    {"leg 2", 320, 0, 160},
+    };
+    std::vector<std::string> expected;
+    for (const auto& piece : pieces)
+        expected.push_back(piece.name);
+    std::vector<std::string> order;
+    for (const RecordingShaderManager::Draw& draw : driver.draws) {
+        float u = 1, v = 1, right = 0;
+        for (std::int32_t corner = 0; corner < 4; ++corner) {
+            const auto vertex = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + corner);
+            u = std::min(u, vertex.u);
+            v = std::min(v, vertex.v);
+            right = std::max(right, vertex.u);
+        }
+        std::string name = "?";
+        for (const auto& piece : pieces)
+            if (std::fabs(u * 1024 - piece.u) < 0.5f && std::fabs(v * 1024 - piece.v) < 0.5f
+                && std::fabs((right - u) * 1024 - piece.width) < 0.5f)
+                name = piece.name;
+        if (order.empty() || order.back() != name)
+            order.push_back(name);
+    }
+    EXPECT_EQ(order, expected);
 }
 
 } // namespace

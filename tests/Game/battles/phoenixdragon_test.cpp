@@ -1,5 +1,7 @@
 #include "Game/battles/phoenixdragon.h"
 
+#include "Game/battles/support/drawnpictures.h"
+#include "Game/battles/support/screenview.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "Strevan/Common/mathutil.h"
 
@@ -20,17 +22,19 @@ protected:
     PhoenixDragon battle;
     MaskResource* crystalMask = nullptr;
     float step = 0.05f;
+    DrawnPictures pictures;
+    DrawnPictures::Draws drawn; // of the last frame
 
     PhoenixDragonTest()
     {
-        AddTexture("nav.phoenixdragon", 1024, 1024);
-        AddTexture("nav.featherfall", 96, 128);
-        AddTexture("nav.feather", 96, 128);
-        AddGrid("nav.firewall", 256, 64);
+        pictures.Add(AddGrid("nav.phoenixdragon", 1024, 1024));
+        pictures.Add(AddGrid("nav.featherfall", 96, 128));
+        pictures.Add(AddGrid("nav.feather", 96, 128));
+        pictures.Add(AddGrid("nav.firewall", 256, 64));
         for (const char* name : {"fire8", "nav.frost8", "spark", "cloud4"})
-            AddTexture(name, 64, 64);
-        AddTexture("splatter", 1024, 512);
-        AddTexture("nav.glassshards", 512, 256);
+            pictures.Add(AddGrid(name, 64, 64));
+        pictures.Add(AddGrid("splatter", 1024, 512));
+        pictures.Add(AddGrid("nav.glassshards", 512, 256));
         AddSound("sfx.phoenixappear", 2);
         for (const char* name : {"sfx.fireballice", "sfx.phoenixhit", "sfx.phoenixexplode"})
             AddSound(name, 0.2);
@@ -60,6 +64,7 @@ protected:
             RenderKeepingTransforms(shader, battle);
             battle.RenderOverlay();
         }
+        drawn = shader.draws;
         shader.Flush();
         sound.Step(seconds);
     }
@@ -86,11 +91,11 @@ protected:
         battle.targets[i].position = World(x, y, depth);
     }
 
-    // Each fireball in turn set before the dragon and hit there; the last answer.
-    std::int32_t HitAll()
+    // Each fireball in turn but the last spared set before the dragon and hit there; the last answer.
+    std::int32_t HitAll(std::int32_t spared = 0)
     {
         std::int32_t result = 0;
-        for (std::int32_t i = 0; i < battle.targets.count; ++i) {
+        for (std::int32_t i = 0; i < battle.targets.count - spared; ++i) {
             if (battle.targets[i].targetState >= PhoenixDragonItem::hit)
                 continue;
             Place(i, 630, 360, 0.4f * dragonDepth);
@@ -157,6 +162,8 @@ TEST_F(PhoenixDragonTest, AnswersEachDrop)
     EXPECT_EQ(battle.UseItem(Crystal(630, 360)), dropKeptInHand);
     EXPECT_EQ(battle.targets[0].targetState, PhoenixDragonItem::hit);
     EXPECT_TRUE(Playing("sfx.fireballice"));
+    EXPECT_EQ(HitAll(1), dropKeptInHand) << "the seventh";
+    EXPECT_FALSE(Interaction(u"guardian_phoenix", u"Battle").done);
     EXPECT_EQ(HitAll(), dropAccepted) << "the eighth";
     EXPECT_TRUE(Interaction(u"guardian_phoenix", u"Battle").done);
     EXPECT_EQ(battle.UseItem(Crystal(400, 460)), dropAccepted);
@@ -333,6 +340,126 @@ TEST_F(PhoenixDragonTest, EachBurstFlashesTheIceThenItSettles)
     EXPECT_FALSE(std::isnan(battle.iceLevel));
     for (std::int32_t i = 0; i < battle.targets.count; ++i)
         EXPECT_FALSE(std::isnan(battle.targets[i].fireTrail.speed.min)) << "no trail speed from a still frame";
+}
+
+// Back to front: the fireballs behind the dragon, its aura, the dragon, the fireballs in
+// front; once it shatters, the landed feather, the falling one, then the glass.
+TEST_F(PhoenixDragonTest, DrawsBackToFront)
+{
+    SetFlag(u"DeathOrbReleased");
+    Load();
+    bool behind = false;
+    bool before = false;
+    for (float t = 0; t < 20 && !(behind && before); t += step) {
+        Frame(step);
+        behind = before = false;
+        for (std::int32_t i = 0; i < battle.targets.count; ++i) {
+            const PhoenixDragonItem& target = battle.targets[i];
+            if (target.targetState != PhoenixDragonItem::orbiting || target.emitter.GetParticleCount() < 5)
+                continue;
+            behind = behind || target.position.z > 1.2f * dragonDepth;
+            before = before || target.position.z < 0.8f * dragonDepth;
+        }
+    }
+    ASSERT_TRUE(behind && before);
+    const std::vector<std::string> fight = {"cloud4", "fire8", "nav.phoenixdragon", "cloud4"};
+    EXPECT_EQ(pictures.Order(drawn, fight), fight);
+
+    ASSERT_EQ(HitAll(), dropAccepted);
+    while (!IsFlagSet(u"PhoenixDefeated"))
+        Frame(step);
+    Wait(0.4f); // the 0.3 s before the feather, and a frame into it
+    const std::vector<std::string> shattered = {"nav.phoenixdragon", "nav.feather", "nav.featherfall",
+                                                "nav.glassshards"};
+    EXPECT_EQ(pictures.Order(drawn, shattered), shattered);
+}
+
+// The dragon vanishes in 0.2 s as the falling feather shows; the landed feather shows as
+// the square of its fall; over, both fade within a second.
+TEST_F(PhoenixDragonTest, TheFeatherTakesTheDragonsPlace)
+{
+    SetFlag(u"DeathOrbReleased");
+    Load();
+    Frame(step);
+    ASSERT_EQ(HitAll(), dropAccepted);
+    while (!IsFlagSet(u"PhoenixDefeated"))
+        Frame(step);
+    const auto alpha = [&](const char* picture) { return pictures.Alpha(shader, drawn, picture); };
+    Wait(0.4f); // 0.1 s into the fall
+    EXPECT_NEAR(alpha("nav.phoenixdragon"), 0.5f, 0.01f);
+    EXPECT_NEAR(alpha("nav.featherfall"), 0.5f, 0.01f);
+    Wait(0.2f);
+    EXPECT_EQ(alpha("nav.phoenixdragon"), 0);
+    EXPECT_NEAR(alpha("nav.featherfall"), 1, 0.01f);
+    Vector3 high;
+    battle.feather.GetPosition(&high);
+    battle.camera.ProjectToScreen(high);
+    Wait(1.7f); // halfway
+    EXPECT_NEAR(alpha("nav.feather"), 0.25f, 0.01f);
+    Vector3 low;
+    battle.feather.GetPosition(&low);
+    battle.camera.ProjectToScreen(low);
+    EXPECT_GT(low.y, high.y + 50) << "it drops";
+    while (!IsFlagSet(u"PhoenixFeatherFallen"))
+        Frame(step);
+    Wait(0.45f); // half a second since the landing frame
+    EXPECT_NEAR(alpha("nav.featherfall"), 0.5f, 0.03f);
+    EXPECT_NEAR(alpha("nav.feather"), 0.25f, 0.03f);
+    Wait(0.5f);
+    EXPECT_EQ(alpha("nav.featherfall"), 0);
+    EXPECT_EQ(alpha("nav.feather"), 0);
+}
+
+// The aura's fire rises; a burst shakes the screen for 1.5 s and the shatter for 3 s, the
+// plain view back after each.
+TEST_F(PhoenixDragonTest, TheAuraRisesAndBurstsShake)
+{
+    SetFlag(u"DeathOrbReleased");
+    Load();
+    Frame(step);
+    EXPECT_LT(MeanMove(battle.aura, 0, [&] { Wait(1); }).y, -1) << "the aura's fire";
+    Place(0, 630, 360, 10000);
+    ASSERT_EQ(battle.UseItem(Crystal(630, 360)), dropKeptInHand);
+    while (battle.targets[0].targetState != PhoenixDragonItem::burst)
+        FrameLooking(step);
+    for (float t = step; t < 1.4f; t += step)
+        FrameLooking(step);
+    EXPECT_TRUE(Shaking()) << "1.4 s after the burst";
+    FrameLooking(step);
+    FrameLooking(step);
+    EXPECT_FALSE(Shaking()) << "1.55 s after the burst";
+
+    ASSERT_EQ(HitAll(), dropAccepted);
+    while (!IsFlagSet(u"PhoenixDefeated"))
+        FrameLooking(step);
+    for (float t = step; t < 2.9f; t += step)
+        FrameLooking(step);
+    EXPECT_TRUE(Shaking()) << "2.9 s after the shatter";
+    FrameLooking(step);
+    FrameLooking(step);
+    FrameLooking(step);
+    EXPECT_FALSE(Shaking()) << "3.05 s after the shatter";
+}
+
+TEST_F(PhoenixDragonTest, IsBusyFromItsAppearanceToTheLandedFeather)
+{
+    Load();
+    Frame(step);
+    EXPECT_FALSE(battle.IsBusy()) << "waiting";
+    SetFlag(u"DeathOrbReleased");
+    Frame(step);
+    std::vector<std::int32_t> states;
+    while (battle.state != PhoenixDragon::stateOver) {
+        if (battle.state == PhoenixDragon::stateFight && battle.targets[7].targetState == PhoenixDragonItem::orbiting)
+            HitAll();
+        if (states.empty() || states.back() != battle.state)
+            states.push_back(battle.state);
+        ASSERT_TRUE(battle.IsBusy()) << "state " << battle.state;
+        Frame(step);
+    }
+    EXPECT_EQ(states, (std::vector<std::int32_t>{PhoenixDragon::stateAppearing, PhoenixDragon::stateFight,
+                                                 PhoenixDragon::statePause, PhoenixDragon::stateFeather}));
+    EXPECT_FALSE(battle.IsBusy()) << "over";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Game/battles/portal.h"
 
+#include "Game/battles/support/drawnpictures.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
@@ -7,17 +8,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
 class PortalTest : public SetPieceFixture {
 protected:
     Portal portal;
+    DrawnPictures pictures;
 
     PortalTest()
     {
-        AddGrid("null", 64, 64);
-        AddTexture("flare7", 64, 64);
+        pictures.Add(AddGrid("null", 64, 64));
+        pictures.Add(AddGrid("flare7", 64, 64));
         AddSound("sfx.portal", 2);
         LoadWithFlags("", {});
     }
@@ -189,6 +193,25 @@ TEST_F(PortalTest, AStreakStartingBehindTheCameraIsNotDrawn)
         Step(portal);
         EXPECT_EQ(portal.items[0].flareCount, behind ? 0 : PortalItem::pointCount);
     }
+}
+
+// Every streak lies under every band, and the first record's band is drawn last.
+TEST_F(PortalTest, DrawsAllStreaksUnderTheBandsAndTheFirstBandOnTop)
+{
+    portal.Setup(true);
+    portal.Open(false);
+    Step(portal);
+    EXPECT_EQ(pictures.Order(driver.draws), (std::vector<std::string>{"flare7", "null"}));
+    ASSERT_FALSE(driver.draws.empty());
+    // The band of the last draw: the record whose vertices start nearest below it.
+    const std::int32_t last = driver.draws.back().firstVertex;
+    std::int32_t owner = -1;
+    for (std::int32_t i = 0; i < portal.items.count; ++i) {
+        const std::int32_t start = portal.items[i].ribbon.firstVertex;
+        if (start <= last && (owner < 0 || start > portal.items[owner].ribbon.firstVertex))
+            owner = i;
+    }
+    EXPECT_EQ(owner, 0);
 }
 
 } // namespace

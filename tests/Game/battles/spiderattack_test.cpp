@@ -1,8 +1,13 @@
 #include "Game/battles/spiderattack.h"
 
+#include "Game/battles/support/drawnpictures.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -10,12 +15,13 @@ class SpiderAttackTest : public SetPieceFixture {
 protected:
     SpiderAttack attack;
     Camera camera;
+    DrawnPictures pictures;
 
     SpiderAttackTest()
     {
-        AddTexture("spiderling", 1024, 512);
-        AddTexture("splatter", 1024, 512);
-        AddTexture("flare4", 64, 64);
+        for (const auto& [name, width, height] :
+             {std::tuple{"spiderling", 1024, 512}, {"splatter", 1024, 512}, {"flare4", 64, 64}})
+            pictures.Add(AddGrid(name, width, height));
         LoadWithFlags("", {});
         camera.Reset(1280, 768, 700);
     }
@@ -34,6 +40,19 @@ protected:
         for (float t = 0; t < seconds - 1e-4f; t += EffectDriver::frameSeconds)
             Step(attack);
         return attack.emitter.drawList.count;
+    }
+    float MeanGooHeight() const
+    {
+        float sum = 0;
+        for (std::int32_t i = 0; i < attack.emitter.drawList.count; ++i)
+            sum += attack.emitter.drawList[i]->DrawnPosition().y;
+        return sum / static_cast<float>(attack.emitter.drawList.count);
+    }
+    Vector3 LeapOnScreen() const
+    {
+        Vector3 at{attack.leapSprite.x, attack.leapSprite.y, attack.leapSprite.z};
+        camera.ProjectToScreen(at);
+        return at;
     }
 };
 
@@ -63,6 +82,35 @@ TEST_F(SpiderAttackTest, TheGooLandsLateInTheLeapAndTheCalmComesBack)
     }
     EXPECT_FALSE(attack.IsActive()) << "ends when the goo has run off";
     EXPECT_GT(t, 1.5f);
+}
+
+// The glow under the spiderling, the goo over both; the glow comes up in the crouch and
+// goes in the leap; the spiderling comes straight at the viewer and the goo runs down the
+// screen.
+TEST_F(SpiderAttackTest, TheLeapGlowsUnderTheSpiderlingAndTheGooRunsDown)
+{
+    Start();
+    Run(0.1f);
+    EXPECT_NEAR(attack.glowSprite.GetAlpha(0), 0.5f, 0.01f);
+    EXPECT_EQ(pictures.Order(driver.draws), (std::vector<std::string>{"flare4", "spiderling"}));
+    Run(0.1f);
+    EXPECT_NEAR(attack.glowSprite.GetAlpha(0), 1, 0.01f);
+    Run(0.8f + 1.0f / 60);
+    ASSERT_EQ(attack.state, SpiderAttack::stateLeap);
+    const Vector3 crouched = LeapOnScreen();
+    Run(0.05f);
+    EXPECT_NEAR(attack.glowSprite.GetAlpha(0), 0.5f, 0.01f);
+    Run(0.05f);
+    EXPECT_EQ(attack.glowSprite.GetAlpha(0), 0);
+    const Vector3 leaping = LeapOnScreen();
+    EXPECT_LT(leaping.z, crouched.z - 1000) << "straight at the viewer";
+    EXPECT_NEAR(leaping.x, crouched.x, 0.5f);
+    Run(0.7f);
+    ASSERT_GT(attack.emitter.drawList.count, 0);
+    EXPECT_EQ(pictures.Order(driver.draws), (std::vector<std::string>{"spiderling", "splatter"}));
+    const float landed = MeanGooHeight();
+    Run(0.5f);
+    EXPECT_GT(MeanGooHeight(), landed + 1) << "runs down";
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include "Game/battles/spiderbattle.h"
 
 #include "Engine/Win32/gameprocess.h"
+#include "Game/battles/support/screenview.h"
 #include "Game/battles/support/spiderbattlefixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -161,16 +165,18 @@ TEST_F(SpiderBattleTest, ResumesFromTheSavedRopesAndTheFlags)
         std::int32_t state;
         std::int32_t hits;
         std::int32_t spiderlings;
+        bool mirrored; // the spider faces the other way after an even count of ropes
     };
     const Case cases[] = {
-        {"nothing yet", {}, false, false, SpiderBattle::stateArmed, 0, 0},
-        {"the sword dropped", {}, true, false, SpiderBattle::stateStrike, 0, 0},
-        {"two ropes cut", {2, 0, 0, 0}, true, false, SpiderBattle::stateRound, 3, 5},
-        {"one byte of three", {3}, true, false, SpiderBattle::stateRound, 4, 6},
-        {"extra bytes ignored", {1, 0, 0, 0, 9, 9}, true, false, SpiderBattle::stateRound, 2, 4},
-        {"a damaged nine held to four", {9, 0, 0, 0}, true, false, SpiderBattle::stateRound, 5, 7},
-        {"a damaged minus one held to none", {0xFF, 0xFF, 0xFF, 0xFF}, false, false, SpiderBattle::stateArmed, 0, 0},
-        {"defeated", {4, 0, 0, 0}, true, true, SpiderBattle::stateWon, 5, 7},
+        {"nothing yet", {}, false, false, SpiderBattle::stateArmed, 0, 0, false},
+        {"the sword dropped", {}, true, false, SpiderBattle::stateStrike, 0, 0, true},
+        {"two ropes cut", {2, 0, 0, 0}, true, false, SpiderBattle::stateRound, 3, 5, true},
+        {"one byte of three", {3}, true, false, SpiderBattle::stateRound, 4, 6, false},
+        {"extra bytes ignored", {1, 0, 0, 0, 9, 9}, true, false, SpiderBattle::stateRound, 2, 4, false},
+        {"a damaged nine held to four", {9, 0, 0, 0}, true, false, SpiderBattle::stateRound, 5, 7, true},
+        {"a damaged minus one held to none", {0xFF, 0xFF, 0xFF, 0xFF}, false, false, SpiderBattle::stateArmed, 0, 0,
+         false},
+        {"defeated", {4, 0, 0, 0}, true, true, SpiderBattle::stateWon, 5, 7, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,6 +188,7 @@ TEST_F(SpiderBattleTest, ResumesFromTheSavedRopesAndTheFlags)
         EXPECT_EQ(battle.hits, c.hits);
         EXPECT_EQ(battle.spider.IsActive() ? battle.spider.CountOpenWounds() : 0, c.hits);
         EXPECT_EQ(Running(), c.spiderlings);
+        EXPECT_EQ(battle.spider.IsActive() && battle.spider.mirrored, c.mirrored);
         for (std::int32_t i = 0; i < SpiderBattle::ropeCount; ++i)
             EXPECT_EQ(battle.ropes[i].image.GetAlpha(0), i < battle.ropesCut ? 0 : 1) << "rope " << i;
         if (c.spiderlings > 0) {
@@ -324,14 +331,6 @@ TEST_F(SpiderBattleTest, AnOpenOverlayStopsTheClockAndItsClosingTakesTheInputAtO
 
 namespace {
 
-// Where the frame loop's transforms draw a virtual point on a 1280 x 768 display.
-Vector3 DisplayPoint(const Matrix4 transforms[3], Vector3 p)
-{
-    for (int i = 0; i < 3; ++i)
-        transforms[i].TransformPoint(p);
-    return Vector3{(p.x + 1) / 2 * 1280, (1 - p.y) / 2 * 768, 0};
-}
-
 TEST_F(SpiderBattleTest, APressOnTheHeadDrawnUnderTheZoomLandsInTheHeadBox)
 {
     SetFlag(u"ExcaliburDropped");
@@ -355,6 +354,360 @@ TEST_F(SpiderBattleTest, APressOnTheHeadDrawnUnderTheZoomLandsInTheHeadBox)
     EXPECT_TRUE(box.Contains(x, y)) << x << ", " << y;
     Frame(x, y, true);
     EXPECT_EQ(battle.state, SpiderBattle::stateStrikeLands);
+}
+
+} // namespace
+
+namespace {
+
+// The battle at its stages, each reached as the player would reach it.
+class SpiderBattleStagesTest : public SpiderBattleTest {
+protected:
+    // The sword dropped in the open view: the spider's descent begins.
+    void StartDescent()
+    {
+        Load();
+        Frame(600, 200, true);
+        battle.UseItem(Gem(600, 200));
+        Frame(600, 200);
+        ASSERT_EQ(battle.state, SpiderBattle::stateDescent);
+    }
+    // Resumed with that many ropes cut, the round's spiderlings gone: the head can be struck.
+    void ResumeAtStrike(std::uint8_t ropes)
+    {
+        SetFlag(u"ExcaliburDropped");
+        LoadWithBytes({ropes, 0, 0, 0});
+        if (ropes > 0) {
+            Frame(0, 0);
+            for (std::int32_t i = 0; i < battle.groups.count; ++i)
+                battle.groups[i].spiderling.Stop();
+        }
+        ASSERT_TRUE(WaitForState(SpiderBattle::stateStrike, 2));
+        Wait(0.5f);
+    }
+    void Strike()
+    {
+        const Vector3 head = HeadCentre();
+        Frame(head.x, head.y, true);
+        ASSERT_EQ(battle.state, SpiderBattle::stateStrikeLands);
+    }
+    // A round resumed after one rope; its first spiderling reaches the end of its thread at once.
+    void Resume(const std::vector<std::uint8_t>& bytes)
+    {
+        SetFlag(u"ExcaliburDropped");
+        LoadWithBytes(bytes);
+    }
+    void StartLeap()
+    {
+        Resume({1, 0, 0, 0});
+        Wait(0.1f);
+        battle.groups[0].spiderling.Start(0, 10, 0.01f, 0);
+        Frame(0, 0);
+        Frame(0, 0);
+        ASSERT_EQ(battle.state, SpiderBattle::stateLeap);
+    }
+    // The point the strike's zoom centres on: beside the head, on the side the spider faces.
+    Vector3 HeadFocus() const
+    {
+        Vector3 body;
+        battle.spider.GetBodyPosition(&body);
+        const bool facingLeft = body.x > 300;
+        return Vector3{facingLeft ? body.x + 512 - 244 : body.x + 244, body.y + 142, 0};
+    }
+    // The largest step of the point's drawn place from one frame to the next over the time.
+    float Jitter(const Vector3& p, float seconds)
+    {
+        float most = 0;
+        Vector3 last = DisplayPoint(shader, p);
+        for (float t = 0; t < seconds; t += step) {
+            Frame(0, 0);
+            const Vector3 now = DisplayPoint(shader, p);
+            most = std::max(most, std::hypot(now.x - last.x, now.y - last.y));
+            last = now;
+        }
+        return most;
+    }
+    // Frames with the pointer off everything until that long after the stage was reached,
+    // its first frame counted.
+    void WaitSince(float seconds)
+    {
+        for (long i = std::lround(seconds / step); i > 1; --i)
+            Frame(0, 0);
+    }
+};
+
+TEST_F(SpiderBattleStagesTest, EachStageDrawsItsPicturesInOrder)
+{
+    const std::vector<std::string> all = {"rain",       "snow",          "nav.rope1",       "nav.rope2",
+                                          "nav.rope3",  "nav.rope4",     "nav.varrokzoom",  "nav.spidershadow",
+                                          "nav.giantspider", "splatter", "spiderling",      "nav.swordslash",
+                                          "nav.sword",  "flare4"};
+    const struct {
+        const char* what;
+        std::function<void()> reach;
+        std::vector<std::string> order;
+    } cases[] = {
+        {"the ropes under the room, the shadow, then the spider dropping in",
+         [&] {
+             StartDescent();
+             Wait(3);
+         },
+         {"nav.rope1", "nav.rope2", "nav.rope3", "nav.rope4", "nav.varrokzoom", "nav.spidershadow",
+          "nav.giantspider", "nav.sword"}},
+        {"the head's glow under the ropes; the splatter over the spider; the stroke, then the sword on top",
+         [&] {
+             ResumeAtStrike(0);
+             Strike();
+             Wait(0.5f);
+         },
+         {"snow", "nav.rope1", "nav.rope2", "nav.rope3", "nav.rope4", "nav.giantspider", "splatter",
+          "nav.swordslash", "nav.sword"}},
+        {"the sparkles under the rope they sparkle on; a cut rope is gone",
+         [&] {
+             ResumeAtStrike(1);
+             Strike();
+             ASSERT_TRUE(WaitForState(SpiderBattle::stateRope, 3));
+             Wait(1); // the strike's splatter has run off
+         },
+         {"rain", "nav.rope2", "nav.rope3", "nav.rope4", "nav.giantspider", "nav.sword"}},
+        {"a spiderling's glow under it, the threads over the spider; the leap over the sword",
+         [&] {
+             StartLeap();
+             Wait(0.3f);
+         },
+         {"nav.rope2", "nav.rope3", "nav.rope4", "nav.giantspider", "spiderling", "nav.sword", "flare4",
+          "spiderling"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadBattle();
+        c.reach();
+        EXPECT_EQ(Drawn(all), c.order);
+    }
+}
+
+TEST_F(SpiderBattleStagesTest, AHoveredSpiderlingGlowsUnderItself)
+{
+    SetFlag(u"ExcaliburDropped");
+    LoadWithBytes({1, 0, 0, 0});
+    Wait(3);
+    Vector3 at;
+    SpiderBattleItemA* hovered = nullptr;
+    for (std::int32_t i = 0; i < battle.groups.count && !hovered; ++i)
+        if (battle.groups[i].spiderling.IsRunning())
+            hovered = &battle.groups[i];
+    ASSERT_NE(hovered, nullptr);
+    for (int i = 0; i < 12; ++i) {
+        hovered->spiderling.GetPosition(&at);
+        Frame(at.x, at.y);
+    }
+    ASSERT_TRUE(hovered->highlight.IsActive());
+    EXPECT_EQ(Drawn({"nav.giantspider", "snow", "spiderling", "nav.sword"}),
+              (std::vector<std::string>{"nav.giantspider", "snow", "spiderling", "nav.sword"}));
+}
+
+// Each moving part over a second: its sign of travel across (x) and down (y) the screen,
+// 0 for no travel.
+TEST_F(SpiderBattleStagesTest, MovingPartsTravelTheirWay)
+{
+    const auto bodyOf = [&] {
+        Vector3 body;
+        battle.spider.GetBodyPosition(&body);
+        return body;
+    };
+    const auto swordOf = [&] {
+        return Vector3{battle.swordSprite.x, battle.swordSprite.y, battle.swordSprite.rotation};
+    };
+    const struct {
+        const char* what;
+        std::function<void()> reach;
+        std::function<Vector3()> where; // z: a turn in the screen plane
+        float seconds;
+        int across, down, turn;
+    } cases[] = {
+        {"the shadow sweeps down to the right", [&] { StartDescent(); },
+         [&] { return Vector3{battle.shadowSprite.x, battle.shadowSprite.y, 0}; }, 1, 1, 1, 0},
+        {"the spider drops in",
+         [&] {
+             StartDescent();
+             Wait(3.1f);
+         },
+         bodyOf, 1, 0, 1, 0},
+        {"after the first cut it leaps up to the right",
+         [&] {
+             Resume({1});
+             Frame(0, 0);
+         },
+         bodyOf, 0.5f, 1, -1, 0},
+        {"and comes down on the right",
+         [&] {
+             Resume({1});
+             Wait(0.5f);
+         },
+         bodyOf, 0.45f, 1, 1, 0},
+        {"after the second cut it leaps up to the left",
+         [&] {
+             Resume({2});
+             Frame(0, 0);
+         },
+         bodyOf, 0.5f, -1, -1, 0},
+        {"the spiderlings descend their threads",
+         [&] {
+             Resume({1});
+             Wait(3);
+         },
+         [&] {
+             Vector3 at;
+             battle.groups[0].spiderling.GetPosition(&at);
+             return Vector3{0, at.y, 0};
+         },
+         1, 0, 1, 0},
+        {"a knocked sword falls and turns", [&] { StartLeap(); }, swordOf, 0.3f, 0, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadBattle();
+        c.reach();
+        const Vector3 from = c.where();
+        for (float t = 0; t < c.seconds; t += step)
+            Frame(0, 0);
+        const Vector3 to = c.where();
+        const auto sign = [](float d) { return d > 0.5f ? 1 : d < -0.5f ? -1 : 0; };
+        EXPECT_EQ(sign(to.x - from.x), c.across) << from.x << " to " << to.x;
+        EXPECT_EQ(sign(to.y - from.y), c.down) << from.y << " to " << to.y;
+        EXPECT_EQ(sign((to.z - from.z) * 100), c.turn) << from.z << " to " << to.z;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The zoom keeps its subject in place; a slash and the landing shake the view, which is
+// plain once the battle is back from them.
+TEST_F(SpiderBattleStagesTest, TheViewZoomsAboutItsSubjectShakesAndSettles)
+{
+    const Vector3 off{300, 200, 0};
+    // Before a strike: the head's point stays still, where it lies.
+    ResumeAtStrike(0);
+    Vector3 head = HeadFocus();
+    Vector3 drawn = DisplayPoint(shader, head);
+    EXPECT_NEAR(drawn.x, head.x, 2);
+    EXPECT_NEAR(drawn.y, head.y, 2);
+    EXPECT_LT(Jitter(head, 0.3f), 0.05f) << "no shake";
+
+    // A slash: the view zooms on the spiderling and shakes while it is struck.
+    LoadBattle();
+    Resume({1, 0, 0, 0});
+    Wait(3);
+    ASSERT_TRUE(SlashOne());
+    ASSERT_EQ(battle.state, SpiderBattle::stateSlash);
+    const Vector3 spiderling = battle.focus;
+    Wait(0.2f);
+    EXPECT_GT(Jitter(spiderling, 0.1f), 3) << "shaking";
+    ASSERT_TRUE(WaitForState(SpiderBattle::stateRound, 2));
+    drawn = DisplayPoint(shader, off);
+    EXPECT_NEAR(drawn.x, off.x, 0.01f) << "plain after";
+    EXPECT_NEAR(drawn.y, off.y, 0.01f);
+    EXPECT_LT(Jitter(off, 0.3f), 0.01f);
+
+    // The landing of the descent rocks and shakes the view; by the fight it is still.
+    LoadBattle();
+    StartDescent();
+    WaitSince(3.85f);
+    EXPECT_GT(Jitter(off, 0.2f), 3) << "shaking at the landing";
+    ASSERT_TRUE(WaitForState(SpiderBattle::stateStrike, 3));
+    Wait(0.5f);
+    head = HeadFocus();
+    EXPECT_LT(Jitter(head, 0.3f), 0.05f) << "still once the fight begins";
+}
+
+// The alpha each picture is drawn with at the Part's times after its stage began.
+TEST_F(SpiderBattleStagesTest, PicturesFadeOnTheirTimes)
+{
+    step = 0.01f;
+    const auto openView = [&] {
+        Load();
+        Frame(600, 200, true);
+    };
+    const auto closeView = [&] {
+        openView();
+        Wait(0.4f);
+        Frame(600, 700, true);
+    };
+    const auto cutRope = [&] {
+        ResumeAtStrike(1);
+        Strike();
+        ASSERT_TRUE(WaitForState(SpiderBattle::stateRope, 3));
+        const Vector3 rope = RopeCentre(1);
+        Frame(rope.x, rope.y, true);
+    };
+    const auto strike = [&] {
+        ResumeAtStrike(0);
+        Strike();
+    };
+    const auto descent = [&] { StartDescent(); };
+    const struct {
+        const char* what;
+        std::function<void()> reach;
+        const char* picture;
+        float at; // seconds after the stage began
+        float alpha;
+    } cases[] = {
+        {"the room fades in as the view opens", openView, "nav.varrokzoom", 0.15f, 0.25f},
+        {"the room fully in", openView, "nav.varrokzoom", 0.3f, 1},
+        {"the room fades out as the view closes", closeView, "nav.varrokzoom", 0.15f, 0.25f},
+        {"the room gone", closeView, "nav.varrokzoom", 0.35f, 0},
+        {"the shadow comes in", descent, "nav.spidershadow", 0.05f, 0.4f},
+        {"the shadow held", descent, "nav.spidershadow", 1, 0.8f},
+        {"the shadow going", descent, "nav.spidershadow", 3, 0.6f},
+        {"the shadow gone", descent, "nav.spidershadow", 3.45f, 0},
+        {"the room until the drop", descent, "nav.varrokzoom", 3.3f, 1},
+        {"the room half gone as the spider falls", descent, "nav.varrokzoom", 3.55f, 0.5f},
+        {"the room gone when it lands", descent, "nav.varrokzoom", 3.8f, 0},
+        {"a cut rope stays a while", cutRope, "nav.rope2", 0.6f, 1},
+        {"then fades", cutRope, "nav.rope2", 0.7f, 0.5f},
+        {"and is gone", cutRope, "nav.rope2", 0.8f, 0},
+        {"no stroke before the blow", strike, "nav.swordslash", 0.25f, 0},
+        {"the stroke drawn", strike, "nav.swordslash", 0.35f, 1},
+        {"the stroke fading", strike, "nav.swordslash", 0.78f, 0.25f},
+        {"the stroke gone", strike, "nav.swordslash", 1.2f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadBattle();
+        c.reach();
+        WaitSince(c.at);
+        EXPECT_NEAR(DrawnAlpha(c.picture), c.alpha, 0.03f);
+    }
+}
+
+// The strike after the fourth rope kills the spider; the one before it exposes the last rope.
+TEST_F(SpiderBattleStagesTest, OnlyTheStrikeAfterTheFourthRopeKillsTheSpider)
+{
+    for (const std::uint8_t ropes : {3, 4}) {
+        SCOPED_TRACE(static_cast<int>(ropes));
+        const bool killing = ropes == 4;
+        LoadBattle();
+        ResumeAtStrike(ropes);
+        voices.clear();
+        Strike();
+        float since = step; // the press's frame
+        const auto until = [&](float seconds) {
+            for (; since < seconds - step / 2; since += step)
+                Frame(0, 0);
+        };
+        until(0.2f);
+        EXPECT_EQ(Heard(u"VO_Spider_Death"), killing ? 1 : 0);
+        EXPECT_EQ(Heard(u"VO_Spider_Hit"), killing ? 0 : 1);
+        EXPECT_EQ(DrawnAlpha("nav.sword") > 0, !killing) << "the sword is gone with the killing strike";
+        EXPECT_EQ(battle.reactionState, killing ? -1 : 0) << "the spider rears only when it lives";
+        until(1.3f);
+        EXPECT_FALSE(Done(u"Battle")) << "not before 1.2 s after the strike landed";
+        until(1.45f);
+        EXPECT_EQ(Done(u"Battle"), killing);
+        ASSERT_TRUE(WaitForState(killing ? SpiderBattle::stateWon : SpiderBattle::stateRope, 1));
+    }
 }
 
 } // namespace

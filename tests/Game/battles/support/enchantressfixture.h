@@ -2,13 +2,17 @@
 // The enchantress battles in a test: the pictures they draw, the voice sets they ask
 // for (logged by name), the rooftop and the lair with their action scenes, the saved
 // bytes of an action scene, and frames run as the navigation scene runs its actions
-// (input, update, drawing, overlay).
+// (input, update, drawing, overlay), the draws of the last one kept with each picture
+// known by its name.
+#include "Game/battles/support/drawnpictures.h"
+#include "Game/battles/support/screenview.h"
 #include "Game/core/voices.h"
 #include "Game/director/actioninscene.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "Strevan/Common/memorystream.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -16,17 +20,18 @@ class EnchantressFixture : public SetPieceFixture {
 protected:
     std::vector<std::u16string> voices; // sets asked for, in order
     float step = frameSeconds;          // of the frames that give no length
+    DrawnPictures pictures;
+    DrawnPictures::Draws drawn; // of the last frame
 
     EnchantressFixture()
     {
         for (const char* name : {"nav.lightmap", "nav.damage", "enchantress_stone", "nav.wand", "lightningorb",
                                  "lightningorb128", "star5", "star6", "snow", "cloud4", "cloud6", "hint_slash",
                                  "nav.orb", "barrier0", "barrier1", "nav.portal", "nav.portal_empty",
-                                 "nav.portal_dark", "flare7"})
-            AddTexture(name, 64, 64);
-        AddTexture("enchantress_anim", 1024, 1024);
-        AddTexture("nav.spell_symbols", 512, 512);
-        AddGrid("lightning3", 64, 64);
+                                 "nav.portal_dark", "flare7", "lightning3"})
+            pictures.Add(AddGrid(name, 64, 64));
+        pictures.Add(AddGrid("enchantress_anim", 1024, 1024));
+        pictures.Add(AddGrid("nav.spell_symbols", 512, 512));
         for (const char16_t* set : {u"VO_EnchantressBattle_Taunt", u"VO_EnchantressBattle_Start",
                                     u"VO_EnchantressBattle_Cast", u"VO_EnchantressBattle_Hit",
                                     u"VO_EnchantressBattle_Laugh", u"VO_EnchantressBattle_End"}) {
@@ -79,9 +84,11 @@ protected:
         return {bytes, bytes + stream.GetSize()};
     }
 
-    // One frame of the battle as the navigation scene runs its actions.
+    // One frame of the battle as the navigation scene runs its actions, after the frame
+    // loop has put the plain screen transform back.
     void Frame(Action_InScene& battle, float x, float y, bool press = false)
     {
+        shader.SetScreenTransform(0, 0, 1, 1);
         Point(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), press);
         if (battle.IsActive())
             battle.HandleInput();
@@ -92,6 +99,7 @@ protected:
             RenderKeepingTransforms(shader, battle);
             battle.RenderOverlay();
         }
+        drawn = shader.draws;
         shader.Flush();
         sound.Step(step);
         LogVoices();
@@ -101,6 +109,31 @@ protected:
         for (float t = 0; t < seconds; t += step)
             Frame(battle, 0, 0);
     }
+    // The named pictures of the last frame in the order drawn, a run of one counted once.
+    std::vector<std::string> Drawn(const std::vector<std::string>& wanted) const
+    {
+        return pictures.Order(drawn, wanted);
+    }
+    float DrawnAlpha(const std::string& name) const { return pictures.Alpha(shader, drawn, name); }
+
+    // Whole frames for the time, the pointer off everything.
+    void WaitFor(Action_InScene& battle, float seconds)
+    {
+        for (long i = std::lround(seconds / step); i > 0; --i)
+            Frame(battle, 0, 0);
+    }
+    // The farthest the point is drawn from its place over the time.
+    float Sway(Action_InScene& battle, const Vector3& p, float seconds)
+    {
+        float most = 0;
+        for (long i = std::lround(seconds / step); i > 0; --i) {
+            Frame(battle, 0, 0);
+            const Vector3 drawn = DisplayPoint(shader, p);
+            most = std::max(most, std::hypot(drawn.x - p.x, drawn.y - p.y));
+        }
+        return most;
+    }
+
     std::int32_t Heard(const char16_t* set) const
     {
         return static_cast<std::int32_t>(std::count(voices.begin(), voices.end(), std::u16string(set)));

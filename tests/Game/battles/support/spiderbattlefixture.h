@@ -2,8 +2,10 @@
 // The spider battle in a test: its action scene with the sword drop and the fight, a
 // gem to drop as any item, the pictures and rope masks it cuts and hits, and frames run
 // as the navigation scene runs its actions (input, update, drawing, overlay). The voice
-// sets asked for are logged by name.
+// sets asked for are logged by name; the draws of the last frame are kept, each picture
+// known by its name.
 #include "Game/battles/spiderbattle.h"
+#include "Game/battles/support/drawnpictures.h"
 #include "Game/core/voices.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "Strevan/Common/memorystream.h"
@@ -22,24 +24,25 @@ protected:
     float step = frameSeconds; // of the frames that give no length
     std::vector<std::u16string> voices; // sets asked for, in order
     MaskResource* gemMask = nullptr;
+    std::vector<RecordingShaderManager::Draw> drawn; // of the last frame
 
     SpiderBattleFixture()
     {
-        AddTexture("nav.giantspider", 1024, 1024);
-        AddTexture("nav.spiderslash", 64, 64);
-        AddTexture("nav.varrokzoom", 1280, 768);
-        AddTexture("nav.spidershadow", 64, 64);
-        AddTexture("nav.sword", 256, 512);
-        AddTexture("nav.swordslash", 256, 256);
-        AddTexture("spiderling", 1024, 512);
-        AddTexture("splatter", 1024, 512);
-        AddTexture("clouds", 1024, 512);
-        AddTexture("flare4", 64, 64);
-        AddTexture("snow", 32, 32);
-        AddTexture("rain", 16, 16);
+        AddPicture("nav.giantspider", 1024, 1024);
+        AddPicture("nav.spiderslash", 64, 64);
+        AddPicture("nav.varrokzoom", 1280, 768);
+        AddPicture("nav.spidershadow", 64, 64);
+        AddPicture("nav.sword", 256, 512);
+        AddPicture("nav.swordslash", 256, 256);
+        AddPicture("spiderling", 1024, 512);
+        AddPicture("splatter", 1024, 512);
+        AddPicture("clouds", 1024, 512);
+        AddPicture("flare4", 64, 64);
+        AddPicture("snow", 32, 32);
+        AddPicture("rain", 16, 16);
         for (int i = 1; i <= SpiderBattle::ropeCount; ++i) {
             const std::string n = std::to_string(i);
-            AddTexture(("nav.rope" + n).c_str(), 256, 512);
+            AddPicture(("nav.rope" + n).c_str(), 256, 512);
             AddMask(("nav.mask.rope" + n).c_str(), ropeMaskWidth, ropeMaskHeight,
                     std::vector<std::uint8_t>(ropeMaskWidth * ropeMaskHeight, 255));
         }
@@ -116,6 +119,7 @@ protected:
             RenderKeepingTransforms(shader, battle);
             battle.RenderOverlay();
         }
+        drawn = shader.draws;
         shader.Flush();
         sound.Step(seconds);
         LogVoices();
@@ -169,12 +173,26 @@ protected:
             n += battle.groups[i].spiderling.IsRunning() ? 1 : 0;
         return n;
     }
+    // The named pictures of the last frame in the order drawn, a run of one counted once.
+    std::vector<std::string> Drawn(const std::vector<std::string>& wanted) const
+    {
+        return pictures.Order(drawn, wanted);
+    }
+    float DrawnAlpha(const std::string& name) const { return pictures.Alpha(shader, drawn, name); }
+
     std::int32_t Heard(const char16_t* set) const
     {
         return static_cast<std::int32_t>(std::count(voices.begin(), voices.end(), std::u16string(set)));
     }
 
 private:
+    DrawnPictures pictures;
+
+    // A picture as the game loads it, so that its draws can be told apart.
+    void AddPicture(const char* name, std::int32_t width, std::int32_t height)
+    {
+        pictures.Add(AddGrid(name, width, height));
+    }
     void LogVoices()
     {
         Voices& all = *Voices::Instance();
