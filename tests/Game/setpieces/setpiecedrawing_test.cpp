@@ -1,0 +1,395 @@
+// What the set pieces show, read from their draws: the order of their pictures in a
+// frame, the way their moving parts travel, how they shake the screen and how their
+// pictures fade.
+#include "Game/setpieces/acorndrop.h"
+#include "Game/setpieces/armorysword.h"
+#include "Game/setpieces/castlezeppelin.h"
+#include "Game/setpieces/cottageembers.h"
+#include "Game/setpieces/tintin.h"
+#include "Game/setpieces/support/setpiecefixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SetPieceDrawingTest : public SetPieceFixture {
+protected:
+    std::map<const ITexture*, std::string> pictureNames;
+
+    SetPieceDrawingTest()
+    {
+        Picture("nav.acorn", 64, 64);
+        Picture("nav.swing", 64, 300);
+        Picture("leaves", 160, 64);
+        Picture("nav.robotanim", 768, 128);
+        for (int i = 1; i <= 9; ++i)
+            Picture(("nav.crows" + std::to_string(i)).c_str(), 64, 64, "nav.crows");
+        for (const char* name : {"nav.arc", "forgesmoke", "fire7", "lava"})
+            Picture(name, 64, 64);
+        Picture("nav.robotparts", 1024, 128);
+        Picture("clouds", 1024, 512);
+        for (const char* name : {"cloud4", "nav.zeppelin1", "nav.zeppelin2"})
+            Picture(name, 512, 256);
+        Picture("nav.butler", 256, 256);
+        Picture("nav.butlerblur", 64, 64);
+        for (const char* name : {"nav.pitmask", "nav.stone", "nav.sword", "lightbeam"})
+            Picture(name, 128, 256);
+        for (const char* name : {"sfx.swingpush", "sfx.acornleaves", "sfx.tintindropcrows", "sfx.tintinbark",
+                                 "sfx.tintinattack", "sfx.tintinexplodes", "sfx.crowsscatter", "sfx.swordrise"})
+            AddSound(name, 3);
+        LoadWithFlags("<wolfcreek type=\"nav\" path=\"Game/Nav/WolfCreek\"/>"
+                      "<hangingacorn type=\"action\"><interaction name=\"Swing\" type=\"custom\">"
+                      "<award event=\"AcornFallen\"/></interaction></hangingacorn>",
+                      {"RobotDogDropped", "CrowsRemoved", "RobotDogDestroyed", "ZeppelinRepaired2",
+                       "CastleZeppelinRepaired", "CastleZeppelinReady", "ButlerRestored", "HelmetsRestored",
+                       "ExcaliburRaised", "ExcaliburAcquired", "RevealSoulShard4"});
+    }
+
+    void Picture(const char* name, std::int32_t width, std::int32_t height, const char* shownAs = nullptr)
+    {
+        pictureNames[AddGrid(name, width, height)->slices[0].texture] = shownAs ? shownAs : name;
+    }
+
+    // The pictures of the last frame's draws, in order, a run of draws of one picture
+    // named once.
+    std::vector<std::string> DrawnPictures() const
+    {
+        std::vector<std::string> names;
+        for (const RecordingShaderManager::Draw& draw : driver.draws) {
+            const auto found = pictureNames.find(draw.texture);
+            const std::string name = found == pictureNames.end() ? "?" : found->second;
+            if (names.empty() || names.back() != name)
+                names.push_back(name);
+        }
+        return names;
+    }
+
+    // The first quad of the picture in the last frame: its middle and its opacity; no
+    // quad when the picture was not drawn.
+    struct Quad {
+        bool drawn = false;
+        float x = 0, y = 0;
+        float alpha = 0;
+    };
+    Quad DrawnQuad(const std::string& picture) const
+    {
+        for (const RecordingShaderManager::Draw& draw : driver.draws) {
+            const auto found = pictureNames.find(draw.texture);
+            if (found == pictureNames.end() || found->second != picture)
+                continue;
+            Quad quad{true};
+            for (std::int32_t i = 0; i < 4; ++i) {
+                const SpriteVertex v = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + i);
+                quad.x += v.x / 4;
+                quad.y += v.y / 4;
+            }
+            quad.alpha = static_cast<float>(shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex).colour >> 24) / 255;
+            return quad;
+        }
+        return {};
+    }
+
+    // Where the screen transform puts the display centre (the display is 1280 x 768),
+    // and whether it is the plain view.
+    Vector2 ShiftOfCentre()
+    {
+        const Matrix4& screen = shader.GetTransform(2);
+        return {screen.m41 * 640, -screen.m42 * 384};
+    }
+    bool PlainScreen()
+    {
+        const Matrix4& screen = shader.GetTransform(2);
+        return screen.m11 == 1 && screen.m22 == 1 && screen.m41 == 0 && screen.m42 == 0;
+    }
+
+    // The mean way the group's started particles travel over the seconds, of those that
+    // live through them (followed by their records, which never move while they live).
+    Vector3 Travel(IEffect& piece, const ParticleEmitter& emitter, std::int32_t group, float seconds)
+    {
+        struct Seen {
+            const Particle* particle;
+            Vector3 at;
+            float age;
+        };
+        std::vector<Seen> before;
+        for (std::int32_t i = 0; i < emitter.drawList.count; ++i) {
+            const Particle* p = emitter.drawList[i];
+            if (p->group == group)
+                before.push_back({p, p->DrawnPosition(), p->age});
+        }
+        const int frames = static_cast<int>(std::lround(seconds * 60));
+        for (int i = 0; i < frames; ++i)
+            Step(piece);
+        Vector3 sum;
+        int followed = 0;
+        for (const Seen& seen : before)
+            for (std::int32_t i = 0; i < emitter.drawList.count; ++i)
+                if (emitter.drawList[i] == seen.particle && std::fabs(seen.particle->age - seen.age - seconds) < 0.02f) {
+                    sum = sum + (seen.particle->DrawnPosition() - seen.at);
+                    ++followed;
+                }
+        EXPECT_GT(followed, 0) << "no particle of group " << group << " lived through";
+        return followed > 0 ? sum * (1.0f / static_cast<float>(followed)) : sum;
+    }
+
+    void Run(IEffect& piece, float seconds)
+    {
+        const int frames = static_cast<int>(std::lround(seconds * 60));
+        for (int i = 0; i < frames; ++i)
+            Step(piece);
+    }
+};
+
+TEST_F(SetPieceDrawingTest, EachPieceDrawsItsPicturesInItsOrder)
+{
+    AcornDrop acorn;
+    TinTin dog;
+    CastleZeppelin zeppelin;
+    const struct {
+        const char* piece;
+        std::function<IEffect&()> bring; // to a frame that shows every picture
+        std::vector<std::string> order;
+    } rows[] = {
+        // The acorn under its leaves, the swing in front.
+        {"AcornDrop",
+         [&]() -> IEffect& {
+             acorn.Setup();
+             acorn.swing.gravity = 0;
+             acorn.swing.swingSpeed = 0;
+             acorn.swing.swingAngle = 0.3f;
+             for (int i = 0; i < 300 && acorn.leaves.GetParticleCount() == 0; ++i)
+                 Step(acorn);
+             return acorn;
+         },
+         {"nav.acorn", "leaves", "nav.swing"}},
+        // The crows behind the dog, the arcs on it.
+        {"TinTin",
+         [&]() -> IEffect& {
+             SetFlag(u"CrowsRemoved");
+             dog.Setup();
+             Run(dog, 0.25f);
+             return dog;
+         },
+         {"nav.crows", "nav.robotanim", "nav.arc"}},
+        // The zeppelin, the butler reappearing, the streak over him, the smoke in front.
+        {"CastleZeppelin",
+         [&]() -> IEffect& {
+             SetFlag(u"ButlerRestored");
+             zeppelin.Setup();
+             SetFlag(u"ZeppelinRepaired2");
+             Run(zeppelin, 4.6f);
+             return zeppelin;
+         },
+         {"nav.zeppelin1", "nav.butler", "nav.butlerblur", "cloud4"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.piece);
+        row.bring();
+        EXPECT_EQ(DrawnPictures(), row.order);
+    }
+}
+
+TEST_F(SetPieceDrawingTest, MovingPartsTravelTheirWay)
+{
+    AcornDrop acorn;
+    TinTin dog;
+    CottageEmbers hearth;
+    const auto fallingAcorn = [&]() {
+        acorn.Setup();
+        acorn.swing.gravity = 0;
+        acorn.swing.swingSpeed = 0;
+        acorn.swing.swingAngle = 0.3f;
+        Run(acorn, 0.05f);
+        ASSERT_EQ(acorn.state, AcornDrop::stateFalling);
+    };
+    // Picture by picture: the acorn drops, 120 px in its first half second, spinning
+    // about a point 15 px off the picture's middle.
+    fallingAcorn();
+    const Quad top = DrawnQuad("nav.acorn");
+    Run(acorn, 0.5f);
+    const Quad lower = DrawnQuad("nav.acorn");
+    ASSERT_TRUE(top.drawn && lower.drawn);
+    EXPECT_GT(lower.y - top.y, 120 - 30) << "the acorn falls";
+
+    const struct {
+        const char* what;
+        std::function<IEffect&()> bring;
+        const ParticleEmitter& emitter;
+        std::int32_t group;
+        float seconds;
+        int right, down; // the way along x and y: 1, -1, or 0 for either
+    } rows[] = {
+        {"the acorn's leaves burst upwards",
+         [&]() -> IEffect& {
+             fallingAcorn();
+             for (int i = 0; i < 300 && acorn.leaves.GetParticleCount() == 0; ++i)
+                 Step(acorn);
+             Run(acorn, 0.25f);
+             return acorn;
+         },
+         acorn.leaves, 0, 0.1f, 0, -1},
+        {"sparks rise from the hearth",
+         [&]() -> IEffect& {
+             hearth.Setup();
+             Step(hearth);
+             return hearth;
+         },
+         hearth.emitter, CottageEmbers::sparkGroup, 1, 1, -1},
+        {"the dog's parts fly up",
+         [&]() -> IEffect& {
+             SetFlag(u"CrowsRemoved");
+             dog.Setup();
+             Run(dog, 2.35f + 0.35f);
+             return dog;
+         },
+         dog.emitter, 1, 0.2f, 0, -1},
+        {"and fall back", [&]() -> IEffect& { Run(dog, 0.9f); return dog; }, dog.emitter, 1, 0.1f, 0, 1},
+        {"the cloud column rises",
+         [&]() -> IEffect& {
+             SetFlag(u"RobotDogDestroyed", false);
+             dog.Setup();
+             Run(dog, 2.35f + 0.4f);
+             return dog;
+         },
+         dog.emitter, 3, 1, 0, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        IEffect& piece = row.bring();
+        const Vector3 travel = Travel(piece, row.emitter, row.group, row.seconds);
+        if (row.right != 0) {
+            EXPECT_GT(travel.x * static_cast<float>(row.right), 1) << travel.x;
+        }
+        if (row.down != 0) {
+            EXPECT_GT(travel.y * static_cast<float>(row.down), 1) << travel.y;
+        }
+    }
+}
+
+TEST_F(SetPieceDrawingTest, ShakesMoveThePictureAndEndOnThePlainView)
+{
+    TinTin dog;
+    ArmorySword sword;
+    const struct {
+        const char* piece;
+        std::function<IEffect&()> bring; // to the frame before the shake
+        float seconds;                   // of shaking
+        float reach;                     // the largest shift of the picture, in pixels
+    } rows[] = {
+        {"TinTin",
+         [&]() -> IEffect& {
+             SetFlag(u"CrowsRemoved");
+             dog.Setup();
+             for (int i = 0; i < 600 && dog.state != TinTin::stateVanishing; ++i)
+                 Step(dog);
+             return dog;
+         },
+         1.5f, 4},
+        {"ArmorySword",
+         [&]() -> IEffect& {
+             SetFlag(u"HelmetsRestored");
+             sword.Setup();
+             Step(sword);
+             return sword;
+         },
+         5, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.piece);
+        shader.SetScreenTransform(0, 0, 1, 1);
+        IEffect& piece = row.bring();
+        float largest = 0;
+        const int frames = static_cast<int>(std::lround(row.seconds * 60));
+        for (int i = 0; i < frames - 1; ++i) {
+            Step(piece);
+            const Vector2 shift = ShiftOfCentre();
+            largest = std::max(largest, std::hypot(shift.x, shift.y));
+            ASSERT_FALSE(PlainScreen()) << "still shaking at frame " << i;
+        }
+        EXPECT_GT(largest, row.reach / 2) << "the picture shakes";
+        EXPECT_LE(largest, row.reach * std::sqrt(2.0f) + 0.01f);
+        Run(piece, 2.0f / 60);
+        EXPECT_TRUE(PlainScreen()) << "the plain view once the shake is over";
+    }
+}
+
+TEST_F(SetPieceDrawingTest, PicturesFadeAtTheirTimes)
+{
+    AcornDrop acorn;
+    TinTin dog;
+    CastleZeppelin zeppelin;
+    const struct {
+        const char* what;
+        std::function<IEffect&()> bring;
+        const char* picture;
+        float alpha; // drawn; negative: not drawn
+    } rows[] = {
+        {"the acorn, high on its fall, whole",
+         [&]() -> IEffect& {
+             acorn.Setup();
+             acorn.swing.gravity = 0;
+             acorn.swing.swingSpeed = 0;
+             acorn.swing.swingAngle = 0.3f;
+             Run(acorn, 0.2f);
+             return acorn;
+         },
+         "nav.acorn", 1},
+        // 325 px fall at 800 px/s2: 0.9 s; the last 32 px fade it out.
+        {"the acorn, 16 px above the ground, half gone",
+         [&]() -> IEffect& {
+             while (acorn.landingPosition.y - acorn.position.y > 16)
+                 Step(acorn, 1.0f / 2400);
+             return acorn;
+         },
+         "nav.acorn", 0.5f},
+        {"the dog leaping in",
+         [&]() -> IEffect& {
+             SetFlag(u"RobotDogDropped");
+             dog.Setup();
+             Run(dog, 0.2f);
+             return dog;
+         },
+         "nav.robotanim", 1},
+        {"the dog vanishing 0.1 s in",
+         [&]() -> IEffect& {
+             for (int i = 0; i < 2400 && dog.state != TinTin::stateVanishing; ++i)
+                 Step(dog, 1.0f / 240);
+             Step(dog, 0.1f);
+             return dog;
+         },
+         "nav.robotanim", 0.5f},
+        {"the dog gone 0.2 s in", [&]() -> IEffect& { Step(dog, 0.1f); return dog; }, "nav.robotanim", -1},
+        {"no zeppelin before the repair",
+         [&]() -> IEffect& {
+             zeppelin.Setup();
+             SetFlag(u"ZeppelinRepaired2");
+             Run(zeppelin, 3.4f);
+             return zeppelin;
+         },
+         "nav.zeppelin1", -1},
+        {"the zeppelin half in 4.25 s after", [&]() -> IEffect& { Run(zeppelin, 0.85f); return zeppelin; },
+         "nav.zeppelin1", 0.5f},
+        {"the repaired zeppelin whole", [&]() -> IEffect& { Run(zeppelin, 1); return zeppelin; }, "nav.zeppelin1", 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.bring();
+        const Quad quad = DrawnQuad(row.picture);
+        if (row.alpha < 0) {
+            EXPECT_TRUE(!quad.drawn || quad.alpha == 0);
+            continue;
+        }
+        ASSERT_TRUE(quad.drawn);
+        EXPECT_NEAR(quad.alpha, row.alpha, 0.03f);
+    }
+}
+
+} // namespace
