@@ -345,7 +345,7 @@ TEST_F(SetPieceDrawingTest, PicturesFadeAtTheirTimes)
         // 325 px fall at 800 px/s2: 0.9 s; the last 32 px fade it out.
         {"the acorn, 16 px above the ground, half gone",
          [&]() -> IEffect& {
-             while (acorn.landingPosition.y - acorn.position.y > 16)
+             for (int i = 0; i < 2400 && acorn.landingPosition.y - acorn.position.y > 16; ++i)
                  Step(acorn, 1.0f / 2400);
              return acorn;
          },
