@@ -1,11 +1,24 @@
 // What the set pieces show, read from their draws: the order of their pictures in a
 // frame, the way their moving parts travel, how they shake the screen and how their
 // pictures fade.
+#include "Engine/layermanager.h"
+#include "Game/core/ambientsound.h"
+#include "Game/core/inputblock.h"
+#include "Game/core/voices.h"
+#include "Game/gameui/menusystem.h"
+#include "Game/gameui/uipanel.h"
 #include "Game/setpieces/acorndrop.h"
 #include "Game/setpieces/armorysword.h"
+#include "Game/setpieces/bogstones.h"
+#include "Game/setpieces/bridgeexplosion.h"
 #include "Game/setpieces/castlezeppelin.h"
+#include "Game/setpieces/caveexplosion.h"
 #include "Game/setpieces/cottageembers.h"
+#include "Game/setpieces/deathorbdrop.h"
+#include "Game/setpieces/foxfountain.h"
 #include "Game/setpieces/tintin.h"
+#include "Game/setpieces/varrokexplode.h"
+#include "Game/setpieces/varrokzoom.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +36,8 @@ namespace {
 class SetPieceDrawingTest : public SetPieceFixture {
 protected:
     std::map<const ITexture*, std::string> pictureNames;
+    UIPanel panel;
+    LayerManager sceneLayers;
 
     SetPieceDrawingTest()
     {
@@ -50,7 +65,23 @@ protected:
                       "<award event=\"AcornFallen\"/></interaction></hangingacorn>",
                       {"RobotDogDropped", "CrowsRemoved", "RobotDogDestroyed", "ZeppelinRepaired2",
                        "CastleZeppelinRepaired", "CastleZeppelinReady", "ButlerRestored", "HelmetsRestored",
-                       "ExcaliburRaised", "ExcaliburAcquired", "RevealSoulShard4"});
+                       "ExcaliburRaised", "ExcaliburAcquired", "RevealSoulShard4", "RocketLaunched",
+                       "CaveWallOpen", "DeathOrbDropped", "MermaidShell1", "MermaidShell2", "MermaidShell3",
+                       "BogStonesRaised", "FountainPuzzleSolved", "FountainFairiesRaised", "FairyWandsRestored",
+                       "FountainAngelRestored", "FountainAngelCurse", "ColdPassBoots", "BridgeExploded",
+                       "CanopyVarrokShard", "CanopyVarrokFreed", "CaveVarrokSeen"});
+        AddMask("nav.mask.stones", 4, 2, {255, 255, 255, 255, 255, 255, 255, 255});
+        AddGrid("nav.varrokghost", 256, 512);
+        panel.SetupInventory();
+        panel.SetShown(true);
+    }
+    ~SetPieceDrawingTest() override
+    {
+        while (IsInputBlocked())
+            CountDownInputBlock();
+        Voices::Instance()->queue.Clear();
+        AmbientSound::Instance()->Stop();
+        SetSubtitleAnchor(78);
     }
 
     void Picture(const char* name, std::int32_t width, std::int32_t height, const char* shownAs = nullptr)
@@ -104,6 +135,17 @@ protected:
         const Matrix4& screen = shader.GetTransform(2);
         return {screen.m41 * 640, -screen.m42 * 384};
     }
+    // Where the view puts a point of the screen on the display: the scene's turn (the
+    // world transform, about the screen centre), then the screen transform.
+    Vector2 OnDisplay(Vector2 point)
+    {
+        const Matrix4& world = shader.GetTransform(0);
+        const Matrix4& screen = shader.GetTransform(2);
+        const float fromCentreX = point.x * world.m11 + point.y * world.m21 + world.m41;
+        const float fromCentreY = point.x * world.m12 + point.y * world.m22 + world.m42;
+        return {(fromCentreX / 640 * screen.m11 + screen.m41 + 1) * 640,
+                (1 - (-fromCentreY / 384 * screen.m22 + screen.m42)) * 384};
+    }
     bool PlainScreen()
     {
         const Matrix4& screen = shader.GetTransform(2);
@@ -138,6 +180,13 @@ protected:
                 }
         EXPECT_GT(followed, 0) << "no particle of group " << group << " lived through";
         return followed > 0 ? sum * (1.0f / static_cast<float>(followed)) : sum;
+    }
+
+    // A frame as the frame loop runs it: the plain view first, which the piece may move.
+    void ViewFrame(IEffect& piece)
+    {
+        shader.SetScreenTransform(0, 0, 1, 1);
+        Step(piece);
     }
 
     void Run(IEffect& piece, float seconds)
@@ -278,11 +327,22 @@ TEST_F(SetPieceDrawingTest, ShakesMoveThePictureAndEndOnThePlainView)
 {
     TinTin dog;
     ArmorySword sword;
+    CaveExplosion cave;
+    DeathOrbDrop orb;
+    BogStones stones;
+    Fountain fountain;
+    BridgeExplosion bridge;
+    VarrokExplode release;
+    const auto runViewed = [&](IEffect& piece, float seconds) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i)
+            ViewFrame(piece);
+    };
     const struct {
         const char* piece;
         std::function<IEffect&()> bring; // to the frame before the shake
         float seconds;                   // of shaking
         float reach;                     // the largest shift of the picture, in pixels
+        Vector2 rest;                    // where the display centre sits without the shake
     } rows[] = {
         {"TinTin",
          [&]() -> IEffect& {
@@ -292,7 +352,7 @@ TEST_F(SetPieceDrawingTest, ShakesMoveThePictureAndEndOnThePlainView)
                  Step(dog);
              return dog;
          },
-         1.5f, 4},
+         1.5f, 4, {}},
         {"ArmorySword",
          [&]() -> IEffect& {
              SetFlag(u"HelmetsRestored");
@@ -300,24 +360,171 @@ TEST_F(SetPieceDrawingTest, ShakesMoveThePictureAndEndOnThePlainView)
              Step(sword);
              return sword;
          },
-         5, 1},
+         5, 1, {}},
+        // The wall bursts and the cave shakes for a second.
+        {"CaveExplosion",
+         [&]() -> IEffect& {
+             SetFlag(u"RocketLaunched");
+             cave.Setup();
+             Step(cave);
+             return cave;
+         },
+         1, 6, {}},
+        {"DeathOrbDrop",
+         [&]() -> IEffect& {
+             orb.Setup();
+             Step(orb);
+             SetFlag(u"DeathOrbDropped");
+             Step(orb);
+             return orb;
+         },
+         8, 4, {}},
+        {"BogStones, the first shell",
+         [&]() -> IEffect& {
+             stones.Setup();
+             Step(stones);
+             SetFlag(u"MermaidShell1");
+             ViewFrame(stones);
+             return stones;
+         },
+         2.5f, 2, {}},
+        {"Fountain, the fairies rising",
+         [&]() -> IEffect& {
+             fountain.Setup(&sceneLayers);
+             Step(fountain);
+             SetFlag(u"FountainPuzzleSolved");
+             ViewFrame(fountain);
+             return fountain;
+         },
+         5, 1, {}},
+        {"Fountain, the angel returning",
+         [&]() -> IEffect& {
+             SetFlag(u"FairyWandsRestored");
+             ViewFrame(fountain);
+             return fountain;
+         },
+         4, 2, {}},
+        // The jolt 7 s into the zoom, on top of the pan towards the bridge at (830, 220):
+        // half the way to the centre.
+        {"BridgeExplosion",
+         [&]() -> IEffect& {
+             bridge.Setup(&panel);
+             Step(bridge);
+             SetFlag(u"ColdPassBoots");
+             Step(bridge);
+             runViewed(bridge, 1.2f + 7);
+             return bridge;
+         },
+         1, 12, {(640 - 830) / 2.0f, (384 - 220) / 2.0f}},
+        // The shard at the middle of the screen: the shake, 8 s, and the view's return.
+        {"VarrokExplode",
+         [&]() -> IEffect& {
+             release.Setup(&panel, 3, WideString(u"CanopyVarrokShard"), WideString(u"CanopyVarrokFreed"),
+                           WideString(u""));
+             Step(release);
+             SetFlag(u"CanopyVarrokShard");
+             Step(release);
+             runViewed(release, 0.3f + 2);
+             return release;
+         },
+         8.18f, 14, {}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.piece);
         shader.SetScreenTransform(0, 0, 1, 1);
         IEffect& piece = row.bring();
+        const auto offRest = [&] {
+            const Vector2 shift = ShiftOfCentre();
+            return std::hypot(shift.x - row.rest.x, shift.y - row.rest.y);
+        };
+        const bool resting = row.rest.x == 0 && row.rest.y == 0;
         float largest = 0;
         const int frames = static_cast<int>(std::lround(row.seconds * 60));
         for (int i = 0; i < frames - 1; ++i) {
-            Step(piece);
-            const Vector2 shift = ShiftOfCentre();
-            largest = std::max(largest, std::hypot(shift.x, shift.y));
-            ASSERT_FALSE(PlainScreen()) << "still shaking at frame " << i;
+            ViewFrame(piece);
+            largest = std::max(largest, offRest());
+            if (resting && i < frames * 0.95f) { // some shakes ease to nothing at their end
+                ASSERT_FALSE(PlainScreen()) << "still shaking at frame " << i;
+            }
         }
         EXPECT_GT(largest, row.reach / 2) << "the picture shakes";
         EXPECT_LE(largest, row.reach * std::sqrt(2.0f) + 0.01f);
-        Run(piece, 2.0f / 60);
-        EXPECT_TRUE(PlainScreen()) << "the plain view once the shake is over";
+        runViewed(piece, 2.0f / 60);
+        EXPECT_LT(offRest(), 0.01f) << "the shake is over";
+        if (resting) {
+            EXPECT_TRUE(PlainScreen()) << "the plain view once the shake is over";
+        }
+    }
+}
+
+TEST_F(SetPieceDrawingTest, PansBringTheSubjectTowardsTheCentre)
+{
+    VarrokZoom zoom;
+    BridgeExplosion bridge;
+    VarrokExplode release;
+    const auto runViewed = [&](IEffect& piece, float seconds) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) {
+            while (IsInputBlocked())
+                CountDownInputBlock();
+            ViewFrame(piece);
+        }
+    };
+    const struct {
+        const char* what;
+        std::function<IEffect&()> bring;
+        Vector2 subject; // its point on the plain screen
+        float share;     // of its distance from the centre, where the view shows it
+        float within;
+    } rows[] = {
+        // The ghost at (356, 396): zoomed 1.2 and panned 0.3 of the way to the centre
+        // halfway through the zoom-in, 1.4 and 0.6 at its end (turned by 4 degrees), all
+        // undone 1.5 s later.
+        {"the spirit's ghost halfway",
+         [&]() -> IEffect& {
+             zoom.Setup(0, WideString(u"CaveVarrokSeen"), &panel);
+             runViewed(zoom, 1.2f + 0.2f + 4.9f);
+             return zoom;
+         },
+         {356, 396}, 0.9f, 0.03f},
+        {"the spirit's ghost zoomed in", [&]() -> IEffect& { runViewed(zoom, 4.8f); return zoom; }, {356, 396}, 0.8f,
+         0.05f},
+        {"the ghost back in place", [&]() -> IEffect& { runViewed(zoom, 1.7f); return zoom; }, {356, 396}, 1, 0.01f},
+        // The bridge at (830, 220): zoomed 1.2 and panned a quarter of the way at 3.5 s,
+        // 1.4 and half the way at 7 s.
+        {"the bridge halfway",
+         [&]() -> IEffect& {
+             bridge.Setup(&panel);
+             Step(bridge);
+             SetFlag(u"ColdPassBoots");
+             Step(bridge);
+             runViewed(bridge, 1.2f + 3.5f);
+             return bridge;
+         },
+         {830, 220}, 0.95f, 0.01f},
+        {"the bridge zoomed in", [&]() -> IEffect& { runViewed(bridge, 3.5f + 1); return bridge; }, {830, 220}, 0.9f,
+         0.01f},
+        // The shard at (416, 360) stays where it is while the view swells by 1.4 about
+        // the centre: the pan takes 0.4 of the way back.
+        {"the soul shard at the end of the shake",
+         [&]() -> IEffect& {
+             release.Setup(&panel, 0, WideString(u"CanopyVarrokShard"), WideString(u"CanopyVarrokFreed"),
+                           WideString(u""));
+             Step(release);
+             SetFlag(u"CanopyVarrokShard");
+             Step(release);
+             runViewed(release, 0.3f + 2 + 7.9f);
+             return release;
+         },
+         {416, 360}, 1, 0.05f},
+    };
+    const Vector2 centre{640, 384};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.bring();
+        const Vector2 seen = OnDisplay(row.subject);
+        const float before = std::hypot(row.subject.x - centre.x, row.subject.y - centre.y);
+        EXPECT_NEAR(std::hypot(seen.x - centre.x, seen.y - centre.y) / before, row.share, row.within)
+            << "seen at " << seen.x << ", " << seen.y;
     }
 }
 
