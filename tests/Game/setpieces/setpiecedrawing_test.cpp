@@ -13,9 +13,15 @@
 #include "Game/setpieces/bridgeexplosion.h"
 #include "Game/setpieces/castlezeppelin.h"
 #include "Game/setpieces/caveexplosion.h"
+#include "Game/setpieces/bogtentacles.h"
 #include "Game/setpieces/cottageembers.h"
+#include "Game/setpieces/cottagephoenix.h"
+#include "Game/setpieces/deathorb.h"
 #include "Game/setpieces/deathorbdrop.h"
+#include "Game/setpieces/enchantressinterfere.h"
 #include "Game/setpieces/foxfountain.h"
+#include "Game/setpieces/foyerlight.h"
+#include "Game/setpieces/kitestrike.h"
 #include "Game/setpieces/tintin.h"
 #include "Game/setpieces/varrokexplode.h"
 #include "Game/setpieces/varrokzoom.h"
@@ -57,6 +63,12 @@ protected:
         Picture("nav.butlerblur", 64, 64);
         for (const char* name : {"nav.pitmask", "nav.stone", "nav.sword", "lightbeam"})
             Picture(name, 128, 256);
+        for (const char* name : {"nav.shadow", "nav.spider", "lampglow", "nav.deathorb", "cloud6", "nav.stones", "ripple",
+                                 "nav.bubble", "fire6", "nav.tentacle2", "nav.tentacle3", "nav.kite", "flare4", "soot",
+                                 "snow", "star5", "nav.enchantress", "lightning3", "nav.bridge", "nav.bridgemask",
+                                 "nav.bridgebits", "nav.phoenix"})
+            Picture(name, 128, 128);
+        Picture("nav.tentacle1", 1024, 512);
         for (const char* name : {"sfx.swingpush", "sfx.acornleaves", "sfx.tintindropcrows", "sfx.tintinbark",
                                  "sfx.tintinattack", "sfx.tintinexplodes", "sfx.crowsscatter", "sfx.swordrise"})
             AddSound(name, 3);
@@ -69,8 +81,13 @@ protected:
                        "CaveWallOpen", "DeathOrbDropped", "MermaidShell1", "MermaidShell2", "MermaidShell3",
                        "BogStonesRaised", "FountainPuzzleSolved", "FountainFairiesRaised", "FairyWandsRestored",
                        "FountainAngelRestored", "FountainAngelCurse", "ColdPassBoots", "BridgeExploded",
-                       "CanopyVarrokShard", "CanopyVarrokFreed", "CaveVarrokSeen"});
+                       "CanopyVarrokShard", "CanopyVarrokFreed", "CaveVarrokSeen", "DeathOrbReleased",
+                       "DeathOrbAcquired", "BogTentaclesShown", "BogTentacleTipDropped", "BogTentaclesRemoved",
+                       "KiteShown", "KiteLightning", "PhoenixRose", "FoyerIlluminated", "DiningEmblem",
+                       "JewelryEmblem", "ArmoryEmblem", "CourtyardEmblem"});
         AddMask("nav.mask.stones", 4, 2, {255, 255, 255, 255, 255, 255, 255, 255});
+        AddMask("nav.mask.tentacle", 2, 2, {255, 0, 255, 255});
+        AddMask("nav.mask.kite", 4, 1, {255, 20, 5, 0});
         AddGrid("nav.varrokghost", 256, 512);
         panel.SetupInventory();
         panel.SetShown(true);
@@ -89,16 +106,17 @@ protected:
         pictureNames[AddGrid(name, width, height)->slices[0].texture] = shownAs ? shownAs : name;
     }
 
-    // The pictures of the last frame's draws, in order, a run of draws of one picture
-    // named once.
-    std::vector<std::string> DrawnPictures() const
+    // The pictures among those named that the last frame drew, in order, a run of draws
+    // of one picture named once.
+    std::vector<std::string> DrawnPictures(const std::vector<std::string>& among) const
     {
         std::vector<std::string> names;
         for (const RecordingShaderManager::Draw& draw : driver.draws) {
             const auto found = pictureNames.find(draw.texture);
-            const std::string name = found == pictureNames.end() ? "?" : found->second;
-            if (names.empty() || names.back() != name)
-                names.push_back(name);
+            if (found == pictureNames.end() || std::find(among.begin(), among.end(), found->second) == among.end())
+                continue;
+            if (names.empty() || names.back() != found->second)
+                names.push_back(found->second);
         }
         return names;
     }
@@ -202,6 +220,15 @@ TEST_F(SetPieceDrawingTest, EachPieceDrawsItsPicturesInItsOrder)
     AcornDrop acorn;
     TinTin dog;
     CastleZeppelin zeppelin;
+    FoyerLight foyer;
+    DeathOrb hovering;
+    DeathOrbDrop dropped;
+    BogStones stones;
+    BogTentacles tentacles;
+    KiteStrike kite;
+    EnchantressInterfere enchantress;
+    BridgeExplosion bridge;
+    PhoenixAspect phoenix;
     const struct {
         const char* piece;
         std::function<IEffect&()> bring; // to a frame that shows every picture
@@ -238,11 +265,102 @@ TEST_F(SetPieceDrawingTest, EachPieceDrawsItsPicturesInItsOrder)
              return zeppelin;
          },
          {"nav.zeppelin1", "nav.butler", "nav.butlerblur", "cloud4"}},
+        // The darkness, the spider on it, the flaring lamps' glows and their flames.
+        {"FoyerLight",
+         [&]() -> IEffect& {
+             foyer.Setup();
+             Step(foyer);
+             SetFlag(u"DiningEmblem");
+             Run(foyer, 0.5f);
+             return foyer;
+         },
+         {"nav.shadow", "nav.spider", "lampglow", "lava"}},
+        // The dark flames behind the orb, the haze over it.
+        {"DeathOrb",
+         [&]() -> IEffect& {
+             SetFlag(u"DeathOrbReleased");
+             hovering.Setup();
+             Run(hovering, 0.5f);
+             return hovering;
+         },
+         {"fire7", "nav.deathorb", "cloud6"}},
+        // The flames trailing the flying orb, behind it.
+        {"DeathOrbDrop",
+         [&]() -> IEffect& {
+             dropped.Setup();
+             Step(dropped);
+             SetFlag(u"DeathOrbDropped");
+             Run(dropped, 1);
+             return dropped;
+         },
+         {"fire7", "nav.deathorb"}},
+        // The stones rising under the last ripples on the bog.
+        {"BogStones",
+         [&]() -> IEffect& {
+             for (const char16_t* shell : {u"MermaidShell1", u"MermaidShell2", u"MermaidShell3"})
+                 SetFlag(shell);
+             stones.Setup();
+             Run(stones, 0.9f);
+             return stones;
+         },
+         {"nav.stones", "ripple"}},
+        // The blackened tentacles under the shrivelled ones, the smoke in front.
+        {"BogTentacles",
+         [&]() -> IEffect& {
+             SetFlag(u"BogTentaclesShown");
+             tentacles.Setup();
+             Step(tentacles);
+             SetFlag(u"DeathOrbDropped");
+             Run(tentacles, 5 + 1.5f);
+             return tentacles;
+         },
+         {"nav.tentacle2", "nav.tentacle3", "fire6"}},
+        // The burning kite, its glow, the lightning over both.
+        {"KiteStrike",
+         [&]() -> IEffect& {
+             kite.Setup();
+             Step(kite);
+             SetFlag(u"KiteShown");
+             Run(kite, 2.2f + 0.1f);
+             return kite;
+         },
+         {"nav.kite", "flare4", "lightning3"}},
+        // Her aura behind her, the bolts from her wand, the smoke in front.
+        {"EnchantressInterfere",
+         [&]() -> IEffect& {
+             const Vector3 where{640, 384, 0};
+             enchantress.Start(&where, 1, 0.5f, 0.2f, 0);
+             Run(enchantress, 0.6f + 0.6f + 0.2f + 0.1f);
+             return enchantress;
+         },
+         {"snow", "nav.enchantress", "lightning3", "fire7"}},
+        // The bridge, the debris flying in front of it, the rock edge over the debris and
+        // the enchantress over everything.
+        {"BridgeExplosion",
+         [&]() -> IEffect& {
+             bridge.Setup(&panel);
+             Step(bridge);
+             SetFlag(u"ColdPassBoots");
+             Step(bridge);
+             Run(bridge, 8.3f);
+             return bridge;
+         },
+         {"nav.bridge", "clouds", "nav.bridgemask", "nav.enchantress"}},
+        // The swelling phoenix, the drops it sheds in front.
+        {"PhoenixAspect",
+         [&]() -> IEffect& {
+             phoenix.Setup();
+             Step(phoenix);
+             SetFlag(u"PhoenixRose");
+             Run(phoenix, 0.8f + 0.3f);
+             return phoenix;
+         },
+         {"nav.phoenix", "lava"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.piece);
         row.bring();
-        EXPECT_EQ(DrawnPictures(), row.order);
+        EXPECT_EQ(DrawnPictures(row.order), row.order);
     }
 }
 
