@@ -11,6 +11,7 @@
 #include "Game/setpieces/armorysword.h"
 #include "Game/setpieces/bogstones.h"
 #include "Game/setpieces/bridgeexplosion.h"
+#include "Game/setpieces/castlecrash.h"
 #include "Game/setpieces/castlezeppelin.h"
 #include "Game/setpieces/caveexplosion.h"
 #include "Game/setpieces/bogtentacles.h"
@@ -144,6 +145,22 @@ protected:
             return quad;
         }
         return {};
+    }
+
+    // The most opaque quad of the picture in the last frame; 0 when it was not drawn.
+    float BrightestAlpha(const std::string& picture) const
+    {
+        float brightest = 0;
+        for (const RecordingShaderManager::Draw& draw : driver.draws) {
+            const auto found = pictureNames.find(draw.texture);
+            if (found == pictureNames.end() || found->second != picture)
+                continue;
+            for (std::int32_t quad = 0; quad < draw.primitiveCount / 2; ++quad) {
+                const SpriteVertex v = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + 4 * quad);
+                brightest = std::max(brightest, static_cast<float>(v.colour >> 24) / 255);
+            }
+        }
+        return brightest;
     }
 
     // Where the screen transform puts the display centre (the display is 1280 x 768),
@@ -651,11 +668,22 @@ TEST_F(SetPieceDrawingTest, PicturesFadeAtTheirTimes)
     AcornDrop acorn;
     TinTin dog;
     CastleZeppelin zeppelin;
+    CrashSmoke smoke;
+    FoyerLight foyer;
+    DeathOrb hovering;
+    DeathOrbDrop dropped;
+    KiteStrike kite;
+    BogStones stones;
+    BogTentacles tentacles;
+    EnchantressInterfere enchantress;
+    BridgeExplosion bridge;
+    constexpr float any = 2; // drawn, at whatever alpha its particles have
     const struct {
         const char* what;
         std::function<IEffect&()> bring;
         const char* picture;
-        float alpha; // drawn; negative: not drawn
+        float alpha;             // drawn; negative: not drawn
+        bool ofPrevious = false; // the alpha is a share of what the row before saw
     } rows[] = {
         {"the acorn, high on its fall, whole",
          [&]() -> IEffect& {
@@ -703,17 +731,198 @@ TEST_F(SetPieceDrawingTest, PicturesFadeAtTheirTimes)
         {"the zeppelin half in 4.25 s after", [&]() -> IEffect& { Run(zeppelin, 0.85f); return zeppelin; },
          "nav.zeppelin1", 0.5f},
         {"the repaired zeppelin whole", [&]() -> IEffect& { Run(zeppelin, 1); return zeppelin; }, "nav.zeppelin1", 1},
+        // The butler vanishes within 0.1 s as the streak leaves him and is back within
+        // 0.1 s of its head reaching the end of its path, 4.35 s in.
+        {"the butler before the repair",
+         [&]() -> IEffect& {
+             SetFlag(u"ZeppelinRepaired2", false);
+             SetFlag(u"ButlerRestored");
+             zeppelin.Setup();
+             Step(zeppelin);
+             return zeppelin;
+         },
+         "nav.butler", 1},
+        {"the butler half gone 0.05 s into the repair",
+         [&]() -> IEffect& {
+             SetFlag(u"ZeppelinRepaired2");
+             Step(zeppelin, 0.05f);
+             return zeppelin;
+         },
+         "nav.butler", 0.5f},
+        {"the butler gone 0.1 s in", [&]() -> IEffect& { Step(zeppelin, 0.05f); return zeppelin; }, "nav.butler", -1},
+        {"the butler still gone 4.3 s in", [&]() -> IEffect& { Run(zeppelin, 4.2f); return zeppelin; }, "nav.butler",
+         -1},
+        {"the butler back 4.5 s in", [&]() -> IEffect& { Run(zeppelin, 0.2f); return zeppelin; }, "nav.butler", 1},
+        // The wreck's smoke fades out within 0.3 s of the repair.
+        {"the wreck smoking",
+         [&]() -> IEffect& {
+             SetFlag(u"ZeppelinRepaired2", false);
+             smoke.Setup();
+             Step(smoke);
+             return smoke;
+         },
+         "clouds", any},
+        {"the smoke half gone 0.15 s after the repair",
+         [&]() -> IEffect& {
+             SetFlag(u"ZeppelinRepaired2");
+             Step(smoke);
+             Step(smoke, 0.15f);
+             return smoke;
+         },
+         "clouds", 0.5f, true},
+        {"the smoke gone 0.3 s after", [&]() -> IEffect& { Run(smoke, 0.2f); return smoke; }, "clouds", -1},
+        // Once the foyer is lit the spider vanishes within 0.3 s, the lamps come up over
+        // 1.4 s and the darkness lifts over 2 s from 0.4 s on.
+        {"the dark foyer",
+         [&]() -> IEffect& {
+             foyer.Setup();
+             Step(foyer);
+             return foyer;
+         },
+         "nav.shadow", 1},
+        {"the spider half gone 0.15 s after the light",
+         [&]() -> IEffect& {
+             SetFlag(u"FoyerIlluminated");
+             Run(foyer, 0.15f + 1.0f / 60);
+             return foyer;
+         },
+         "nav.spider", 0.5f},
+        {"the lamps half lit 0.7 s after", [&]() -> IEffect& { Run(foyer, 0.7f - 0.15f - 1.0f / 60); return foyer; },
+         "lampglow", 0.5f},
+        {"the spider gone by then", [&]() -> IEffect& { return foyer; }, "nav.spider", -1},
+        {"the darkness half lifted 1.4 s after", [&]() -> IEffect& { Run(foyer, 0.7f); return foyer; }, "nav.shadow",
+         0.5f},
+        {"the lamps fully lit by then", [&]() -> IEffect& { return foyer; }, "lampglow", 1},
+        // The death orb: 0.2 s in, 0.2 s out.
+        {"the orb hidden",
+         [&]() -> IEffect& {
+             SetFlag(u"DeathOrbReleased", false);
+             SetFlag(u"DeathOrbAcquired", false);
+             hovering.Setup();
+             Step(hovering);
+             return hovering;
+         },
+         "nav.deathorb", -1},
+        {"the orb half shown 0.1 s after its release",
+         [&]() -> IEffect& {
+             SetFlag(u"DeathOrbReleased");
+             Run(hovering, 0.1f + 1.0f / 60);
+             return hovering;
+         },
+         "nav.deathorb", 0.5f},
+        {"the orb shown", [&]() -> IEffect& { Run(hovering, 0.2f); return hovering; }, "nav.deathorb", 1},
+        {"the orb half gone 0.1 s after it is taken",
+         [&]() -> IEffect& {
+             SetFlag(u"DeathOrbAcquired");
+             Run(hovering, 0.1f + 1.0f / 60);
+             return hovering;
+         },
+         "nav.deathorb", 0.5f},
+        {"the orb gone", [&]() -> IEffect& { Run(hovering, 0.2f); return hovering; }, "nav.deathorb", -1},
+        // The dropped orb shows within 0.2 s, flies 2 s, holds 2 s and fades over 2 s.
+        {"the dropped orb half shown 0.1 s into its flight",
+         [&]() -> IEffect& {
+             dropped.Setup();
+             Step(dropped);
+             SetFlag(u"DeathOrbDropped");
+             Run(dropped, 0.1f + 1.0f / 60);
+             return dropped;
+         },
+         "nav.deathorb", 0.5f},
+        {"the dropped orb held over the bog", [&]() -> IEffect& { Run(dropped, 3.8f); return dropped; },
+         "nav.deathorb", 1},
+        {"the dropped orb half faded", [&]() -> IEffect& { Run(dropped, 1.1f); return dropped; }, "nav.deathorb",
+         0.5f},
+        // The kite fades in over 0.2 s and burns away over 0.4 s from the strike at 2.2 s.
+        {"the kite half shown",
+         [&]() -> IEffect& {
+             kite.Setup();
+             Step(kite);
+             SetFlag(u"KiteShown");
+             Run(kite, 0.1f + 1.0f / 60);
+             return kite;
+         },
+         "nav.kite", 0.5f},
+        {"the kite half burnt",
+         [&]() -> IEffect& {
+             for (int i = 0; i < 600 && kite.state != KiteStrike::stateBurning; ++i)
+                 Step(kite);
+             Step(kite, 0.2f);
+             return kite;
+         },
+         "nav.kite", 0.5f},
+        {"the kite burnt", [&]() -> IEffect& { Run(kite, 0.25f); return kite; }, "nav.kite", -1},
+        // The stones fade in over 3 s once the third shell is placed.
+        {"the stones half risen",
+         [&]() -> IEffect& {
+             for (const char16_t* shell : {u"MermaidShell1", u"MermaidShell2", u"MermaidShell3"})
+                 SetFlag(shell);
+             stones.Setup();
+             Run(stones, 1.5f + 1.0f / 60);
+             return stones;
+         },
+         "nav.stones", 0.5f},
+        // The tentacles blacken over 5 s, then shrivel over 3 s.
+        {"the tentacles half blackened",
+         [&]() -> IEffect& {
+             SetFlag(u"BogTentaclesShown");
+             SetFlag(u"DeathOrbDropped", false);
+             tentacles.Setup();
+             Step(tentacles);
+             SetFlag(u"DeathOrbDropped");
+             Run(tentacles, 2.5f + 1.0f / 60);
+             return tentacles;
+         },
+         "nav.tentacle2", 0.5f},
+        {"the tentacles half shrivelled", [&]() -> IEffect& { Run(tentacles, 2.5f + 1.5f); return tentacles; },
+         "nav.tentacle3", 0.5f},
+        // The enchantress fades in over 0.6 s after her 0.6 s streak, and out over 0.4 s
+        // from 0.3 s after her strike.
+        {"the enchantress half shown",
+         [&]() -> IEffect& {
+             const Vector3 where{640, 384, 0};
+             enchantress.Start(&where, 1, 0.5f, 1, 0);
+             Run(enchantress, 0.6f + 0.3f);
+             return enchantress;
+         },
+         "nav.enchantress", 0.5f},
+        {"the enchantress half gone",
+         [&]() -> IEffect& {
+             for (int i = 0; i < 600 && enchantress.state != EnchantressInterfere::stateFading; ++i)
+                 Step(enchantress);
+             Step(enchantress, 0.3f);
+             Step(enchantress, 0.2f);
+             return enchantress;
+         },
+         "nav.enchantress", 0.5f},
+        // The bridge image is gone 0.35 s after the burst, 8.2 s after the boots.
+        {"the bridge whole at the burst",
+         [&]() -> IEffect& {
+             bridge.Setup(&panel);
+             Step(bridge);
+             SetFlag(u"ColdPassBoots");
+             Step(bridge);
+             Run(bridge, 8.2f);
+             return bridge;
+         },
+         "nav.bridge", 1},
+        {"the bridge half gone 0.25 s after", [&]() -> IEffect& { Run(bridge, 0.25f); return bridge; }, "nav.bridge",
+         0.5f},
+        {"the bridge gone 0.35 s after", [&]() -> IEffect& { Run(bridge, 0.1f); return bridge; }, "nav.bridge", -1},
     };
+    float previous = 0;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         row.bring();
-        const Quad quad = DrawnQuad(row.picture);
+        const float alpha = BrightestAlpha(row.picture);
         if (row.alpha < 0) {
-            EXPECT_TRUE(!quad.drawn || quad.alpha == 0);
-            continue;
+            EXPECT_EQ(alpha, 0);
+        } else if (row.alpha == any) {
+            EXPECT_GT(alpha, 0);
+        } else {
+            EXPECT_NEAR(alpha, row.ofPrevious ? row.alpha * previous : row.alpha, 0.03f);
         }
-        ASSERT_TRUE(quad.drawn);
-        EXPECT_NEAR(quad.alpha, row.alpha, 0.03f);
+        previous = alpha;
     }
 }
 
