@@ -23,6 +23,7 @@
 #include "Game/setpieces/foxfountain.h"
 #include "Game/setpieces/foyerlight.h"
 #include "Game/setpieces/kitestrike.h"
+#include "Game/setpieces/spraycloud.h"
 #include "Game/setpieces/tintin.h"
 #include "Game/setpieces/varrokexplode.h"
 #include "Game/setpieces/varrokzoom.h"
@@ -85,7 +86,7 @@ protected:
                        "CanopyVarrokShard", "CanopyVarrokFreed", "CaveVarrokSeen", "DeathOrbReleased",
                        "DeathOrbAcquired", "BogTentaclesShown", "BogTentacleTipDropped", "BogTentaclesRemoved",
                        "KiteShown", "KiteLightning", "PhoenixRose", "FoyerIlluminated", "DiningEmblem",
-                       "JewelryEmblem", "ArmoryEmblem", "CourtyardEmblem"});
+                       "JewelryEmblem", "ArmoryEmblem", "CourtyardEmblem", "CellarRootsRemoved"});
         AddMask("nav.mask.stones", 4, 2, {255, 255, 255, 255, 255, 255, 255, 255});
         AddMask("nav.mask.tentacle", 2, 2, {255, 0, 255, 255});
         AddMask("nav.mask.kite", 4, 1, {255, 20, 5, 0});
@@ -187,9 +188,12 @@ protected:
         return screen.m11 == 1 && screen.m22 == 1 && screen.m41 == 0 && screen.m42 == 0;
     }
 
-    // The mean way the group's started particles travel over the seconds, of those that
+    // Where the group's started particles are before and after the seconds, of those that
     // live through them (followed by their records, which never move while they live).
-    Vector3 Travel(IEffect& piece, const ParticleEmitter& emitter, std::int32_t group, float seconds)
+    struct Followed {
+        Vector3 before, after;
+    };
+    std::vector<Followed> Follow(IEffect& piece, const ParticleEmitter& emitter, std::int32_t group, float seconds)
     {
         struct Seen {
             const Particle* particle;
@@ -202,19 +206,49 @@ protected:
             if (p->group == group)
                 before.push_back({p, p->DrawnPosition(), p->age});
         }
-        const int frames = static_cast<int>(std::lround(seconds * 60));
-        for (int i = 0; i < frames; ++i)
-            Step(piece);
-        Vector3 sum;
-        int followed = 0;
+        Run(piece, seconds);
+        std::vector<Followed> followed;
         for (const Seen& seen : before)
             for (std::int32_t i = 0; i < emitter.drawList.count; ++i)
-                if (emitter.drawList[i] == seen.particle && std::fabs(seen.particle->age - seen.age - seconds) < 0.02f) {
-                    sum = sum + (seen.particle->DrawnPosition() - seen.at);
-                    ++followed;
-                }
-        EXPECT_GT(followed, 0) << "no particle of group " << group << " lived through";
-        return followed > 0 ? sum * (1.0f / static_cast<float>(followed)) : sum;
+                if (emitter.drawList[i] == seen.particle && std::fabs(seen.particle->age - seen.age - seconds) < 0.02f)
+                    followed.push_back({seen.at, seen.particle->DrawnPosition()});
+        EXPECT_FALSE(followed.empty()) << "no particle of group " << group << " lived through";
+        return followed;
+    }
+
+    // The mean way those particles travel.
+    Vector3 Travel(IEffect& piece, const ParticleEmitter& emitter, std::int32_t group, float seconds)
+    {
+        const std::vector<Followed> followed = Follow(piece, emitter, group, seconds);
+        Vector3 sum;
+        for (const Followed& f : followed)
+            sum = sum + (f.after - f.before);
+        return followed.empty() ? sum : sum * (1.0f / static_cast<float>(followed.size()));
+    }
+
+    // How far those particles move away from the point, on the mean.
+    float Spread(IEffect& piece, const ParticleEmitter& emitter, std::int32_t group, float seconds, Vector2 from)
+    {
+        const auto distance = [&](const Vector3& at) { return std::hypot(at.x - from.x, at.y - from.y); };
+        const std::vector<Followed> followed = Follow(piece, emitter, group, seconds);
+        float sum = 0;
+        for (const Followed& f : followed)
+            sum += distance(f.after) - distance(f.before);
+        return followed.empty() ? 0 : sum / static_cast<float>(followed.size());
+    }
+
+    // The mean place of the group's live particles.
+    static Vector3 Middle(const ParticleEmitter& emitter, std::int32_t group)
+    {
+        Vector3 sum;
+        int count = 0;
+        for (std::int32_t i = 0; i < emitter.drawList.count; ++i)
+            if (emitter.drawList[i]->group == group) {
+                sum = sum + emitter.drawList[i]->DrawnPosition();
+                ++count;
+            }
+        EXPECT_GT(count, 0) << "no particle of group " << group;
+        return count > 0 ? sum * (1.0f / static_cast<float>(count)) : sum;
     }
 
     // A frame as the frame loop runs it: the plain view first, which the piece may move.
@@ -386,6 +420,10 @@ TEST_F(SetPieceDrawingTest, MovingPartsTravelTheirWay)
     AcornDrop acorn;
     TinTin dog;
     CottageEmbers hearth;
+    SprayCloud spray;
+    CastleZeppelin zeppelin;
+    BogTentacles tentacles;
+    KiteStrike kite;
     const auto fallingAcorn = [&]() {
         acorn.Setup();
         acorn.swing.gravity = 0;
@@ -403,6 +441,11 @@ TEST_F(SetPieceDrawingTest, MovingPartsTravelTheirWay)
     ASSERT_TRUE(top.drawn && lower.drawn);
     EXPECT_GT(lower.y - top.y, 120 - 30) << "the acorn falls";
 
+    enum class Way {
+        each,     // the particles that live through the seconds travel right and down
+        whole,    // the group as a whole moves right and down
+        outwards, // the particles move away from the point
+    };
     const struct {
         const char* what;
         std::function<IEffect&()> bring;
@@ -410,6 +453,8 @@ TEST_F(SetPieceDrawingTest, MovingPartsTravelTheirWay)
         std::int32_t group;
         float seconds;
         int right, down; // the way along x and y: 1, -1, or 0 for either
+        Way way = Way::each;
+        Vector2 from{};
     } rows[] = {
         {"the acorn's leaves burst upwards",
          [&]() -> IEffect& {
@@ -444,11 +489,60 @@ TEST_F(SetPieceDrawingTest, MovingPartsTravelTheirWay)
              return dog;
          },
          dog.emitter, 3, 1, 0, -1},
+        {"the cellar's cloud bursts outwards from (900, 500)",
+         [&]() -> IEffect& {
+             spray.Setup();
+             Step(spray);
+             SetFlag(u"CellarRootsRemoved");
+             Step(spray);
+             return spray;
+         },
+         spray.emitter, SprayCloud::cloudGroup, 0.5f, 0, 0, Way::outwards, {900, 500}},
+        {"the repair's smoke rises to the top of the screen",
+         [&]() -> IEffect& {
+             SetFlag(u"ZeppelinRepaired2", false);
+             zeppelin.Setup();
+             Step(zeppelin);
+             SetFlag(u"ZeppelinRepaired2");
+             Run(zeppelin, 1);
+             return zeppelin;
+         },
+         zeppelin.emitter, 0, 2, 0, -1, Way::whole},
+        // Direction pi/2: up the screen.
+        {"the slime rises off the tentacles",
+         [&]() -> IEffect& {
+             SetFlag(u"BogTentaclesShown");
+             SetFlag(u"DeathOrbDropped", false);
+             tentacles.Setup();
+             Step(tentacles);
+             return tentacles;
+         },
+         tentacles.emitter, BogTentacles::slimeGroup, 1, 0, -1},
+        {"the burnt kite's soot falls",
+         [&]() -> IEffect& {
+             kite.Setup();
+             Step(kite);
+             SetFlag(u"KiteShown");
+             Run(kite, 2.2f + 0.4f);
+             return kite;
+         },
+         kite.emitter, KiteStrike::sootGroup, 0.5f, 0, 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         IEffect& piece = row.bring();
-        const Vector3 travel = Travel(piece, row.emitter, row.group, row.seconds);
+        if (row.way == Way::outwards) {
+            EXPECT_GT(Spread(piece, row.emitter, row.group, row.seconds, row.from), 1);
+            continue;
+        }
+        Vector3 travel;
+        if (row.way == Way::whole) {
+            const Vector3 before = Middle(row.emitter, row.group);
+            Run(piece, row.seconds);
+            travel = Middle(row.emitter, row.group) - before;
+        } else {
+            travel = Travel(piece, row.emitter, row.group, row.seconds);
+        }
         if (row.right != 0) {
             EXPECT_GT(travel.x * static_cast<float>(row.right), 1) << travel.x;
         }
