@@ -497,7 +497,7 @@ TEST_F(SetPieceDrawingTest, MovingPartsTravelTheirWay)
              Step(spray);
              return spray;
          },
-         spray.emitter, SprayCloud::cloudGroup, 0.5f, 0, 0, Way::outwards, {900, 500}},
+         spray.emitter, SprayCloud::cloudGroup, 0.1f, 0, 0, Way::outwards, {900, 500}},
         {"the repair's smoke rises to the top of the screen",
          [&]() -> IEffect& {
              SetFlag(u"ZeppelinRepaired2", false);
