@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -84,6 +85,54 @@ DrawnArea AreaOf(RecordingShaderManager& shader, const std::vector<RecordingShad
         area.meanY /= static_cast<float>(area.vertices);
     }
     return area;
+}
+
+// The middle of a drawn quad, on the screen.
+Vector2 QuadCentre(RecordingShaderManager& shader, const RecordingShaderManager::Draw& draw)
+{
+    SpriteVertex middle;
+    for (std::int32_t i = 0; i < 4; ++i) {
+        const SpriteVertex corner = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + i);
+        middle.x += corner.x / 4;
+        middle.y += corner.y / 4;
+        middle.z += corner.z / 4;
+    }
+    return OnScreen(shader, draw, middle);
+}
+
+// A quad cut down to a point, as a frame outside its picture is: it shows nothing.
+bool Shrunk(RecordingShaderManager& shader, const RecordingShaderManager::Draw& draw)
+{
+    const SpriteVertex first = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex);
+    for (std::int32_t i = 1; i < 4; ++i) {
+        const SpriteVertex corner = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + i);
+        if (corner.x != first.x || corner.y != first.y || corner.z != first.z)
+            return false;
+    }
+    return true;
+}
+
+// Each drawn quad is centred where its own record is seen through a camera of focal
+// length 640 at the screen centre: the quads follow the records' order, skipping only
+// records that are not drawn.
+void ExpectQuadsOnRecords(RecordingShaderManager& shader, const std::vector<RecordingShaderManager::Draw>& draws,
+                          const std::vector<Vector3>& records)
+{
+    ASSERT_FALSE(draws.empty());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        ASSERT_EQ(draws[i].primitiveType, 5) << "one strip of two triangles a quad";
+        if (Shrunk(shader, draws[i]))
+            continue;
+        const Vector2 centre = QuadCentre(shader, draws[i]);
+        bool found = false;
+        for (; next < records.size() && !found; ++next) {
+            const Vector3& p = records[next];
+            found = std::fabs(640 + 640 * p.x / p.z - centre.x) < 1.5f &&
+                    std::fabs(384 + 640 * p.y / p.z - centre.y) < 1.5f;
+        }
+        ASSERT_TRUE(found) << "quad " << i << " of " << draws.size() << " at " << centre.x << ", " << centre.y;
+    }
 }
 
 // The game's screen: its canvas, and the frame loop's view and projection at rest.
@@ -199,6 +248,39 @@ TEST_F(DrawnEffectsTest, EachDrawsWhereItIsPlaced)
         EXPECT_NEAR(area.meanX, c.meanX, c.meanReach);
         EXPECT_NEAR(area.meanY, c.meanY, c.meanReach);
     }
+}
+
+TEST_F(DrawnEffectsTest, DustAndLeavesDrawEachQuadOnItsOwnRecord)
+{
+    FairyDust dust;
+    dust.Setup(50, 0xFF3E545E);
+    driver.Frame({&dust});
+    std::vector<Vector3> motes;
+    for (std::int32_t i = 0; i < dust.motes.count; ++i)
+        if (dust.motes[i].alive && dust.motes[i].age >= 0)
+            motes.push_back(dust.motes[i].position);
+    {
+        SCOPED_TRACE("FairyDust");
+        ExpectQuadsOnRecords(shader, driver.draws, motes);
+    }
+    dust.Stop();
+
+    FallingLeaves leaves;
+    const FRect area{300, 100, 600, 50};
+    const Vector2 depths{1500, 4000};
+    const Vector2 lives{6, 7};
+    const Vector3 wind{-300, 200, 100};
+    leaves.Setup(&area, &depths, &lives, 20, true);
+    leaves.SetSource(&wind, 0.3f, 1);
+    for (int frame = 0; frame < 30; ++frame)
+        driver.Frame({&leaves});
+    std::vector<Vector3> fallen;
+    for (std::int32_t i = 0; i < leaves.leaves.count; ++i)
+        if (leaves.leaves[i].alive && leaves.leaves[i].age >= 0)
+            fallen.push_back(leaves.leaves[i].position);
+    SCOPED_TRACE("FallingLeaves");
+    EXPECT_GT(fallen.size(), 50u);
+    ExpectQuadsOnRecords(shader, driver.draws, fallen);
 }
 
 } // namespace

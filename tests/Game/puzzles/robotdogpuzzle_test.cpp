@@ -156,15 +156,28 @@ TEST_F(RobotDogPuzzleTest, BonesSpreadApartWakeTheDogOnceTheLastIsDropped)
     EXPECT_FALSE(host.panel.IsSkipMeterActive());
     EXPECT_EQ(Started("sfx.activate"), 1);
     EXPECT_NEAR(SoundTime("sfx.tinbotbark"), -2, 2 * frameSeconds) << "the bark 2 s later";
-    float highest = 0;
-    float lowest = 0;
+    // The tail heads for 30 degrees and turns back in the frame after it first passes 20,
+    // each way: every turn lies just past 20 degrees, one frame after a sample within them.
+    std::vector<float> angles{Dog().tail.rotation};
     for (int f = 0; f < 123; ++f) { // 2.05 s
         Wait(frameSeconds);
-        highest = std::max(highest, Dog().tail.rotation);
-        lowest = std::min(lowest, Dog().tail.rotation);
+        angles.push_back(Dog().tail.rotation);
     }
-    EXPECT_GT(highest, 0.34906587f) << "the tail wags past 20 degrees each way, heading for 30";
-    EXPECT_LT(lowest, -0.34906587f);
+    const float limit = 0.34906587f;
+    int turns = 0;
+    for (std::size_t i = 2; i < angles.size(); ++i) {
+        const float turn = angles[i - 1];
+        const float rise = turn - angles[i - 2];
+        if (rise * (angles[i] - turn) >= 0 || rise == 0)
+            continue;
+        SCOPED_TRACE(testing::Message() << "turn at frame " << i - 1 << ", " << turn << " rad");
+        ++turns;
+        EXPECT_GT(std::fabs(turn), limit);
+        EXPECT_LE(std::fabs(angles[i - 2]), limit) << "the frame before is within 20 degrees";
+        EXPECT_LT(std::fabs(turn), 0.5235988f);
+        EXPECT_EQ(rise > 0, turn > 0) << "a turn beyond 20 degrees on its own side";
+    }
+    EXPECT_GE(turns, 3) << "the tail wags both ways";
     EXPECT_EQ(Dog().borderGlow.colour, 0xff06d3d4u);
     EXPECT_GT(Dog().borderGlow.GetAlpha(0), 0);
     EXPECT_FLOAT_EQ(Dog().borderGlow.GetAlpha(0), Dog().eyeGlow.GetAlpha(0));

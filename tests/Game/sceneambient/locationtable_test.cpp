@@ -45,6 +45,7 @@ struct Placed {
 //   TreeAnimation: x, y, columns, rows, y scale
 //   Distortion: x, y, columns, rows
 //   StormClouds: thunder volume, colour A, colour B
+//   ChimneyBats: soot source x, y, width, height (the soot's rise), colour A, colour B
 struct Row {
     const char* kind;
     bool inBackground;
@@ -132,6 +133,13 @@ std::vector<double> Values(StormClouds& s)
     return {s.thunderVolume, static_cast<double>(s.colourA), static_cast<double>(s.colourB)};
 }
 
+// The soot rises from the source's top edge, across its width, at up to its height a second.
+std::vector<double> Values(ChimneyBats& c)
+{
+    return {c.carrier.centre.x,  c.carrier.centre.y, c.carrier.width, c.carrier.speed.max,
+            double(c.soot.colourA), double(c.soot.colourB)};
+}
+
 template <class T>
 bool FromPool(EffectList<T>& pool, IEffect* effect, const char* kind, Placed& out)
 {
@@ -211,6 +219,8 @@ Placed Describe(SceneAmbientEffects& s, IEffect* effect)
     for (const auto& piece : pieces)
         if (piece.piece == effect)
             out.kind = piece.name;
+    if (effect == &s.chimneyBats)
+        out.values = Values(s.chimneyBats);
     return out;
 }
 
@@ -350,7 +360,7 @@ const std::vector<Location>& Locations()
         {"Game/Nav/Tavern",
          {{"LightBeam", toBackground, 0, {11, 1, -128, 480, 0, 0.5, 0x808BCC}},
           {"Chandelier", toMain, 20, {697, -128, 256, 128, 256, 0.01, 200, 3, 0, 1, any, 0}},
-          {"ChimneyBats", toMain, 100},
+          {"ChimneyBats", toMain, 100, {550, 448, 60, 105, 0xFF424242, 0xFF000000}},
           {"AnimalHeads", toMain, 10}}},
         {"Game/Nav/WestStreet", {{"Snow_WestStreet", toBackground, 51}, {"KeyDrop", toMain, 50}}},
         {"Game/Nav/ToyMaker",

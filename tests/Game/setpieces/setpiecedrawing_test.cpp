@@ -1,0 +1,1023 @@
+// What the set pieces show, read from their draws: the order of their pictures in a
+// frame, the way their moving parts travel, how they shake the screen and how their
+// pictures fade.
+#include "Engine/layermanager.h"
+#include "Game/core/ambientsound.h"
+#include "Game/core/inputblock.h"
+#include "Game/core/voices.h"
+#include "Game/gameui/menusystem.h"
+#include "Game/gameui/uipanel.h"
+#include "Game/setpieces/acorndrop.h"
+#include "Game/setpieces/armorysword.h"
+#include "Game/setpieces/bogstones.h"
+#include "Game/setpieces/bridgeexplosion.h"
+#include "Game/setpieces/castlecrash.h"
+#include "Game/setpieces/castlezeppelin.h"
+#include "Game/setpieces/caveexplosion.h"
+#include "Game/setpieces/bogtentacles.h"
+#include "Game/setpieces/cottageembers.h"
+#include "Game/setpieces/cottagephoenix.h"
+#include "Game/setpieces/deathorb.h"
+#include "Game/setpieces/deathorbdrop.h"
+#include "Game/setpieces/enchantressinterfere.h"
+#include "Game/setpieces/foxfountain.h"
+#include "Game/setpieces/foyerlight.h"
+#include "Game/setpieces/kitestrike.h"
+#include "Game/setpieces/spraycloud.h"
+#include "Game/setpieces/tintin.h"
+#include "Game/setpieces/varrokexplode.h"
+#include "Game/setpieces/varrokzoom.h"
+#include "Game/setpieces/support/setpiecefixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SetPieceDrawingTest : public SetPieceFixture {
+protected:
+    std::map<const ITexture*, std::string> pictureNames;
+    UIPanel panel;
+    LayerManager sceneLayers;
+
+    SetPieceDrawingTest()
+    {
+        Picture("nav.acorn", 64, 64);
+        Picture("nav.swing", 64, 300);
+        Picture("leaves", 160, 64);
+        Picture("nav.robotanim", 768, 128);
+        for (int i = 1; i <= 9; ++i)
+            Picture(("nav.crows" + std::to_string(i)).c_str(), 64, 64, "nav.crows");
+        for (const char* name : {"nav.arc", "forgesmoke", "fire7", "lava"})
+            Picture(name, 64, 64);
+        Picture("nav.robotparts", 1024, 128);
+        Picture("clouds", 1024, 512);
+        for (const char* name : {"cloud4", "nav.zeppelin1", "nav.zeppelin2"})
+            Picture(name, 512, 256);
+        Picture("nav.butler", 256, 256);
+        Picture("nav.butlerblur", 64, 64);
+        for (const char* name : {"nav.pitmask", "nav.stone", "nav.sword", "lightbeam"})
+            Picture(name, 128, 256);
+        for (const char* name : {"nav.shadow", "nav.spider", "lampglow", "nav.deathorb", "cloud6", "nav.stones", "ripple",
+                                 "nav.bubble", "fire6", "nav.tentacle2", "nav.tentacle3", "nav.kite", "flare4", "soot",
+                                 "snow", "star5", "nav.enchantress", "lightning3", "nav.bridge", "nav.bridgemask",
+                                 "nav.bridgebits", "nav.phoenix"})
+            Picture(name, 128, 128);
+        Picture("nav.tentacle1", 1024, 512);
+        for (const char* name : {"sfx.swingpush", "sfx.acornleaves", "sfx.tintindropcrows", "sfx.tintinbark",
+                                 "sfx.tintinattack", "sfx.tintinexplodes", "sfx.crowsscatter", "sfx.swordrise"})
+            AddSound(name, 3);
+        LoadWithFlags("<wolfcreek type=\"nav\" path=\"Game/Nav/WolfCreek\"/>"
+                      "<hangingacorn type=\"action\"><interaction name=\"Swing\" type=\"custom\">"
+                      "<award event=\"AcornFallen\"/></interaction></hangingacorn>",
+                      {"RobotDogDropped", "CrowsRemoved", "RobotDogDestroyed", "ZeppelinRepaired2",
+                       "CastleZeppelinRepaired", "CastleZeppelinReady", "ButlerRestored", "HelmetsRestored",
+                       "ExcaliburRaised", "ExcaliburAcquired", "RevealSoulShard4", "RocketLaunched",
+                       "CaveWallOpen", "DeathOrbDropped", "MermaidShell1", "MermaidShell2", "MermaidShell3",
+                       "BogStonesRaised", "FountainPuzzleSolved", "FountainFairiesRaised", "FairyWandsRestored",
+                       "FountainAngelRestored", "FountainAngelCurse", "ColdPassBoots", "BridgeExploded",
+                       "CanopyVarrokShard", "CanopyVarrokFreed", "CaveVarrokSeen", "DeathOrbReleased",
+                       "DeathOrbAcquired", "BogTentaclesShown", "BogTentacleTipDropped", "BogTentaclesRemoved",
+                       "KiteShown", "KiteLightning", "PhoenixRose", "FoyerIlluminated", "DiningEmblem",
+                       "JewelryEmblem", "ArmoryEmblem", "CourtyardEmblem", "CellarRootsRemoved"});
+        AddMask("nav.mask.stones", 4, 2, {255, 255, 255, 255, 255, 255, 255, 255});
+        AddMask("nav.mask.tentacle", 2, 2, {255, 0, 255, 255});
+        AddMask("nav.mask.kite", 4, 1, {255, 20, 5, 0});
+        AddGrid("nav.varrokghost", 256, 512);
+        panel.SetupInventory();
+        panel.SetShown(true);
+    }
+    ~SetPieceDrawingTest() override
+    {
+        while (IsInputBlocked())
+            CountDownInputBlock();
+        Voices::Instance()->queue.Clear();
+        AmbientSound::Instance()->Stop();
+        SetSubtitleAnchor(78);
+    }
+
+    void Picture(const char* name, std::int32_t width, std::int32_t height, const char* shownAs = nullptr)
+    {
+        pictureNames[AddGrid(name, width, height)->slices[0].texture] = shownAs ? shownAs : name;
+    }
+
+    // The pictures among those named that the last frame drew, in order, a run of draws
+    // of one picture named once.
+    std::vector<std::string> DrawnPictures(const std::vector<std::string>& among) const
+    {
+        std::vector<std::string> names;
+        for (const RecordingShaderManager::Draw& draw : driver.draws) {
+            const auto found = pictureNames.find(draw.texture);
+            if (found == pictureNames.end() || std::find(among.begin(), among.end(), found->second) == among.end())
+                continue;
+            if (names.empty() || names.back() != found->second)
+                names.push_back(found->second);
+        }
+        return names;
+    }
+
+    // The first quad of the picture in the last frame: its middle and its opacity; no
+    // quad when the picture was not drawn.
+    struct Quad {
+        bool drawn = false;
+        float x = 0, y = 0;
+        float alpha = 0;
+    };
+    Quad DrawnQuad(const std::string& picture) const
+    {
+        for (const RecordingShaderManager::Draw& draw : driver.draws) {
+            const auto found = pictureNames.find(draw.texture);
+            if (found == pictureNames.end() || found->second != picture)
+                continue;
+            Quad quad{true};
+            for (std::int32_t i = 0; i < 4; ++i) {
+                const SpriteVertex v = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + i);
+                quad.x += v.x / 4;
+                quad.y += v.y / 4;
+            }
+            quad.alpha = static_cast<float>(shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex).colour >> 24) / 255;
+            return quad;
+        }
+        return {};
+    }
+
+    // The most opaque quad of the picture in the last frame; 0 when it was not drawn.
+    float BrightestAlpha(const std::string& picture) const
+    {
+        float brightest = 0;
+        for (const RecordingShaderManager::Draw& draw : driver.draws) {
+            const auto found = pictureNames.find(draw.texture);
+            if (found == pictureNames.end() || found->second != picture)
+                continue;
+            for (std::int32_t quad = 0; quad < draw.primitiveCount / 2; ++quad) {
+                const SpriteVertex v = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + 4 * quad);
+                brightest = std::max(brightest, static_cast<float>(v.colour >> 24) / 255);
+            }
+        }
+        return brightest;
+    }
+
+    // Where the screen transform puts the display centre (the display is 1280 x 768),
+    // and whether it is the plain view.
+    Vector2 ShiftOfCentre()
+    {
+        const Matrix4& screen = shader.GetTransform(2);
+        return {screen.m41 * 640, -screen.m42 * 384};
+    }
+    // Where the view puts a point of the screen on the display: the scene's turn (the
+    // world transform, about the screen centre), then the screen transform.
+    Vector2 OnDisplay(Vector2 point)
+    {
+        const Matrix4& world = shader.GetTransform(0);
+        const Matrix4& screen = shader.GetTransform(2);
+        const float fromCentreX = point.x * world.m11 + point.y * world.m21 + world.m41;
+        const float fromCentreY = point.x * world.m12 + point.y * world.m22 + world.m42;
+        return {(fromCentreX / 640 * screen.m11 + screen.m41 + 1) * 640,
+                (1 - (-fromCentreY / 384 * screen.m22 + screen.m42)) * 384};
+    }
+    bool PlainScreen()
+    {
+        const Matrix4& screen = shader.GetTransform(2);
+        return screen.m11 == 1 && screen.m22 == 1 && screen.m41 == 0 && screen.m42 == 0;
+    }
+
+    // Where the group's started particles are before and after the seconds, of those that
+    // live through them (followed by their records, which never move while they live).
+    struct Followed {
+        Vector3 before, after;
+    };
+    std::vector<Followed> Follow(IEffect& piece, const ParticleEmitter& emitter, std::int32_t group, float seconds)
+    {
+        struct Seen {
+            const Particle* particle;
+            Vector3 at;
+            float age;
+        };
+        std::vector<Seen> before;
+        for (std::int32_t i = 0; i < emitter.drawList.count; ++i) {
+            const Particle* p = emitter.drawList[i];
+            if (p->group == group)
+                before.push_back({p, p->DrawnPosition(), p->age});
+        }
+        Run(piece, seconds);
+        std::vector<Followed> followed;
+        for (const Seen& seen : before)
+            for (std::int32_t i = 0; i < emitter.drawList.count; ++i)
+                if (emitter.drawList[i] == seen.particle && std::fabs(seen.particle->age - seen.age - seconds) < 0.02f)
+                    followed.push_back({seen.at, seen.particle->DrawnPosition()});
+        EXPECT_FALSE(followed.empty()) << "no particle of group " << group << " lived through";
+        return followed;
+    }
+
+    // The mean way those particles travel.
+    Vector3 Travel(IEffect& piece, const ParticleEmitter& emitter, std::int32_t group, float seconds)
+    {
+        const std::vector<Followed> followed = Follow(piece, emitter, group, seconds);
+        Vector3 sum;
+        for (const Followed& f : followed)
+            sum = sum + (f.after - f.before);
+        return followed.empty() ? sum : sum * (1.0f / static_cast<float>(followed.size()));
+    }
+
+    // How far those particles move away from the point, on the mean.
+    float Spread(IEffect& piece, const ParticleEmitter& emitter, std::int32_t group, float seconds, Vector2 from)
+    {
+        const auto distance = [&](const Vector3& at) { return std::hypot(at.x - from.x, at.y - from.y); };
+        const std::vector<Followed> followed = Follow(piece, emitter, group, seconds);
+        float sum = 0;
+        for (const Followed& f : followed)
+            sum += distance(f.after) - distance(f.before);
+        return followed.empty() ? 0 : sum / static_cast<float>(followed.size());
+    }
+
+    // The mean place of the group's live particles.
+    static Vector3 Middle(const ParticleEmitter& emitter, std::int32_t group)
+    {
+        Vector3 sum;
+        int count = 0;
+        for (std::int32_t i = 0; i < emitter.drawList.count; ++i)
+            if (emitter.drawList[i]->group == group) {
+                sum = sum + emitter.drawList[i]->DrawnPosition();
+                ++count;
+            }
+        EXPECT_GT(count, 0) << "no particle of group " << group;
+        return count > 0 ? sum * (1.0f / static_cast<float>(count)) : sum;
+    }
+
+    // A frame as the frame loop runs it: the plain view first, which the piece may move.
+    void ViewFrame(IEffect& piece)
+    {
+        shader.SetScreenTransform(0, 0, 1, 1);
+        Step(piece);
+    }
+
+    void Run(IEffect& piece, float seconds)
+    {
+        const int frames = static_cast<int>(std::lround(seconds * 60));
+        for (int i = 0; i < frames; ++i)
+            Step(piece);
+    }
+};
+
+TEST_F(SetPieceDrawingTest, EachPieceDrawsItsPicturesInItsOrder)
+{
+    AcornDrop acorn;
+    TinTin dog;
+    CastleZeppelin zeppelin;
+    FoyerLight foyer;
+    DeathOrb hovering;
+    DeathOrbDrop dropped;
+    BogStones stones;
+    BogTentacles tentacles;
+    KiteStrike kite;
+    EnchantressInterfere enchantress;
+    BridgeExplosion bridge;
+    PhoenixAspect phoenix;
+    const struct {
+        const char* piece;
+        std::function<IEffect&()> bring; // to a frame that shows every picture
+        std::vector<std::string> order;
+    } rows[] = {
+        // The acorn under its leaves, the swing in front.
+        {"AcornDrop",
+         [&]() -> IEffect& {
+             acorn.Setup();
+             acorn.swing.gravity = 0;
+             acorn.swing.swingSpeed = 0;
+             acorn.swing.swingAngle = 0.3f;
+             for (int i = 0; i < 300 && acorn.leaves.GetParticleCount() == 0; ++i)
+                 Step(acorn);
+             return acorn;
+         },
+         {"nav.acorn", "leaves", "nav.swing"}},
+        // The crows behind the dog, the arcs on it.
+        {"TinTin",
+         [&]() -> IEffect& {
+             SetFlag(u"CrowsRemoved");
+             dog.Setup();
+             Run(dog, 0.25f);
+             return dog;
+         },
+         {"nav.crows", "nav.robotanim", "nav.arc"}},
+        // The zeppelin, the butler reappearing, the streak over him, the smoke in front.
+        {"CastleZeppelin",
+         [&]() -> IEffect& {
+             SetFlag(u"ButlerRestored");
+             zeppelin.Setup();
+             SetFlag(u"ZeppelinRepaired2");
+             Run(zeppelin, 4.6f);
+             return zeppelin;
+         },
+         {"nav.zeppelin1", "nav.butler", "nav.butlerblur", "cloud4"}},
+        // The darkness, the spider on it, the flaring lamps' glows and their flames.
+        {"FoyerLight",
+         [&]() -> IEffect& {
+             foyer.Setup();
+             Step(foyer);
+             SetFlag(u"DiningEmblem");
+             Run(foyer, 0.5f);
+             return foyer;
+         },
+         {"nav.shadow", "nav.spider", "lampglow", "lava"}},
+        // The dark flames behind the orb, the haze over it.
+        {"DeathOrb",
+         [&]() -> IEffect& {
+             SetFlag(u"DeathOrbReleased");
+             hovering.Setup();
+             Run(hovering, 0.5f);
+             return hovering;
+         },
+         {"fire7", "nav.deathorb", "cloud6"}},
+        // The flames trailing the flying orb, behind it.
+        {"DeathOrbDrop",
+         [&]() -> IEffect& {
+             dropped.Setup();
+             Step(dropped);
+             SetFlag(u"DeathOrbDropped");
+             Run(dropped, 1);
+             return dropped;
+         },
+         {"fire7", "nav.deathorb"}},
+        // The stones rising under the last ripples on the bog.
+        {"BogStones",
+         [&]() -> IEffect& {
+             for (const char16_t* shell : {u"MermaidShell1", u"MermaidShell2", u"MermaidShell3"})
+                 SetFlag(shell);
+             stones.Setup();
+             Run(stones, 0.9f);
+             return stones;
+         },
+         {"nav.stones", "ripple"}},
+        // The blackened tentacles under the shrivelled ones, the smoke in front.
+        {"BogTentacles",
+         [&]() -> IEffect& {
+             SetFlag(u"BogTentaclesShown");
+             tentacles.Setup();
+             Step(tentacles);
+             SetFlag(u"DeathOrbDropped");
+             Run(tentacles, 5 + 1.5f);
+             return tentacles;
+         },
+         {"nav.tentacle2", "nav.tentacle3", "fire6"}},
+        // The burning kite, its glow, the lightning over both.
+        {"KiteStrike",
+         [&]() -> IEffect& {
+             kite.Setup();
+             Step(kite);
+             SetFlag(u"KiteShown");
+             Run(kite, 2.2f + 0.1f);
+             return kite;
+         },
+         {"nav.kite", "flare4", "lightning3"}},
+        // Her aura behind her, the bolts from her wand, the smoke in front.
+        {"EnchantressInterfere",
+         [&]() -> IEffect& {
+             const Vector3 where{640, 384, 0};
+             enchantress.Start(&where, 1, 0.5f, 0.2f, 0);
+             Run(enchantress, 0.6f + 0.6f + 0.2f + 0.1f);
+             return enchantress;
+         },
+         {"snow", "nav.enchantress", "lightning3", "fire7"}},
+        // The bridge, the debris flying in front of it, the rock edge over the debris and
+        // the enchantress over everything.
+        {"BridgeExplosion",
+         [&]() -> IEffect& {
+             bridge.Setup(&panel);
+             Step(bridge);
+             SetFlag(u"ColdPassBoots");
+             Step(bridge);
+             Run(bridge, 8.3f);
+             return bridge;
+         },
+         {"nav.bridge", "clouds", "nav.bridgemask", "nav.enchantress"}},
+        // The swelling phoenix, the drops it sheds in front.
+        {"PhoenixAspect",
+         [&]() -> IEffect& {
+             phoenix.Setup();
+             Step(phoenix);
+             SetFlag(u"PhoenixRose");
+             Run(phoenix, 0.8f + 0.3f);
+             return phoenix;
+         },
+         {"nav.phoenix", "lava"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.piece);
+        row.bring();
+        EXPECT_EQ(DrawnPictures(row.order), row.order);
+    }
+}
+
+TEST_F(SetPieceDrawingTest, MovingPartsTravelTheirWay)
+{
+    AcornDrop acorn;
+    TinTin dog;
+    CottageEmbers hearth;
+    SprayCloud spray;
+    CastleZeppelin zeppelin;
+    BogTentacles tentacles;
+    KiteStrike kite;
+    const auto fallingAcorn = [&]() {
+        acorn.Setup();
+        acorn.swing.gravity = 0;
+        acorn.swing.swingSpeed = 0;
+        acorn.swing.swingAngle = 0.3f;
+        Run(acorn, 0.05f);
+        ASSERT_EQ(acorn.state, AcornDrop::stateFalling);
+    };
+    // Picture by picture: the acorn drops, 120 px in its first half second, spinning
+    // about a point 15 px off the picture's middle.
+    fallingAcorn();
+    const Quad top = DrawnQuad("nav.acorn");
+    Run(acorn, 0.5f);
+    const Quad lower = DrawnQuad("nav.acorn");
+    ASSERT_TRUE(top.drawn && lower.drawn);
+    EXPECT_GT(lower.y - top.y, 120 - 30) << "the acorn falls";
+
+    enum class Way {
+        each,     // the particles that live through the seconds travel right and down
+        whole,    // the group as a whole moves right and down
+        outwards, // the particles move away from the point
+    };
+    const struct {
+        const char* what;
+        std::function<IEffect&()> bring;
+        const ParticleEmitter& emitter;
+        std::int32_t group;
+        float seconds;
+        int right, down; // the way along x and y: 1, -1, or 0 for either
+        Way way = Way::each;
+        Vector2 from{};
+    } rows[] = {
+        {"the acorn's leaves burst upwards",
+         [&]() -> IEffect& {
+             fallingAcorn();
+             for (int i = 0; i < 300 && acorn.leaves.GetParticleCount() == 0; ++i)
+                 Step(acorn);
+             Run(acorn, 0.25f);
+             return acorn;
+         },
+         acorn.leaves, 0, 0.1f, 0, -1},
+        {"sparks rise from the hearth",
+         [&]() -> IEffect& {
+             hearth.Setup();
+             Step(hearth);
+             return hearth;
+         },
+         hearth.emitter, CottageEmbers::sparkGroup, 1, 1, -1},
+        {"the dog's parts fly up",
+         [&]() -> IEffect& {
+             SetFlag(u"CrowsRemoved");
+             dog.Setup();
+             Run(dog, 2.35f + 0.35f);
+             return dog;
+         },
+         dog.emitter, 1, 0.2f, 0, -1},
+        {"and fall back", [&]() -> IEffect& { Run(dog, 0.9f); return dog; }, dog.emitter, 1, 0.1f, 0, 1},
+        {"the cloud column rises",
+         [&]() -> IEffect& {
+             SetFlag(u"RobotDogDestroyed", false);
+             dog.Setup();
+             Run(dog, 2.35f + 0.4f);
+             return dog;
+         },
+         dog.emitter, 3, 1, 0, -1},
+        {"the cellar's cloud bursts outwards from (900, 500)",
+         [&]() -> IEffect& {
+             spray.Setup();
+             Step(spray);
+             SetFlag(u"CellarRootsRemoved");
+             Step(spray);
+             return spray;
+         },
+         spray.emitter, SprayCloud::cloudGroup, 0.1f, 0, 0, Way::outwards, {900, 500}},
+        {"the repair's smoke rises to the top of the screen",
+         [&]() -> IEffect& {
+             SetFlag(u"ZeppelinRepaired2", false);
+             zeppelin.Setup();
+             Step(zeppelin);
+             SetFlag(u"ZeppelinRepaired2");
+             Run(zeppelin, 1);
+             return zeppelin;
+         },
+         zeppelin.emitter, 0, 2, 0, -1, Way::whole},
+        // Direction pi/2: up the screen.
+        {"the slime rises off the tentacles",
+         [&]() -> IEffect& {
+             SetFlag(u"BogTentaclesShown");
+             SetFlag(u"DeathOrbDropped", false);
+             tentacles.Setup();
+             Step(tentacles);
+             return tentacles;
+         },
+         tentacles.emitter, BogTentacles::slimeGroup, 1, 0, -1},
+        {"the burnt kite's soot falls",
+         [&]() -> IEffect& {
+             kite.Setup();
+             Step(kite);
+             SetFlag(u"KiteShown");
+             Run(kite, 2.2f + 0.4f);
+             return kite;
+         },
+         kite.emitter, KiteStrike::sootGroup, 0.5f, 0, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        IEffect& piece = row.bring();
+        if (row.way == Way::outwards) {
+            EXPECT_GT(Spread(piece, row.emitter, row.group, row.seconds, row.from), 1);
+            continue;
+        }
+        Vector3 travel;
+        if (row.way == Way::whole) {
+            const Vector3 before = Middle(row.emitter, row.group);
+            Run(piece, row.seconds);
+            travel = Middle(row.emitter, row.group) - before;
+        } else {
+            travel = Travel(piece, row.emitter, row.group, row.seconds);
+        }
+        if (row.right != 0) {
+            EXPECT_GT(travel.x * static_cast<float>(row.right), 1) << travel.x;
+        }
+        if (row.down != 0) {
+            EXPECT_GT(travel.y * static_cast<float>(row.down), 1) << travel.y;
+        }
+    }
+}
+
+TEST_F(SetPieceDrawingTest, ShakesMoveThePictureAndEndOnThePlainView)
+{
+    TinTin dog;
+    ArmorySword sword;
+    CaveExplosion cave;
+    DeathOrbDrop orb;
+    BogStones stones;
+    Fountain fountain;
+    BridgeExplosion bridge;
+    VarrokExplode release;
+    const auto runViewed = [&](IEffect& piece, float seconds) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i)
+            ViewFrame(piece);
+    };
+    const struct {
+        const char* piece;
+        std::function<IEffect&()> bring; // to the frame before the shake
+        float seconds;                   // of shaking
+        float reach;                     // the largest shift of the picture, in pixels
+        Vector2 rest;                    // where the display centre sits without the shake
+    } rows[] = {
+        {"TinTin",
+         [&]() -> IEffect& {
+             SetFlag(u"CrowsRemoved");
+             dog.Setup();
+             for (int i = 0; i < 600 && dog.state != TinTin::stateVanishing; ++i)
+                 Step(dog);
+             return dog;
+         },
+         1.5f, 4, {}},
+        {"ArmorySword",
+         [&]() -> IEffect& {
+             SetFlag(u"HelmetsRestored");
+             sword.Setup();
+             Step(sword);
+             return sword;
+         },
+         5, 1, {}},
+        // The wall bursts and the cave shakes for a second.
+        {"CaveExplosion",
+         [&]() -> IEffect& {
+             SetFlag(u"RocketLaunched");
+             cave.Setup();
+             Step(cave);
+             return cave;
+         },
+         1, 6, {}},
+        {"DeathOrbDrop",
+         [&]() -> IEffect& {
+             orb.Setup();
+             Step(orb);
+             SetFlag(u"DeathOrbDropped");
+             Step(orb);
+             return orb;
+         },
+         8, 4, {}},
+        {"BogStones, the first shell",
+         [&]() -> IEffect& {
+             stones.Setup();
+             Step(stones);
+             SetFlag(u"MermaidShell1");
+             ViewFrame(stones);
+             return stones;
+         },
+         2.5f, 2, {}},
+        {"Fountain, the fairies rising",
+         [&]() -> IEffect& {
+             fountain.Setup(&sceneLayers);
+             Step(fountain);
+             SetFlag(u"FountainPuzzleSolved");
+             ViewFrame(fountain);
+             return fountain;
+         },
+         5, 1, {}},
+        {"Fountain, the angel returning",
+         [&]() -> IEffect& {
+             SetFlag(u"FairyWandsRestored");
+             ViewFrame(fountain);
+             return fountain;
+         },
+         4, 2, {}},
+        // The jolt 7 s into the zoom, on top of the pan towards the bridge at (830, 220):
+        // half the way to the centre.
+        {"BridgeExplosion",
+         [&]() -> IEffect& {
+             bridge.Setup(&panel);
+             Step(bridge);
+             SetFlag(u"ColdPassBoots");
+             Step(bridge);
+             runViewed(bridge, 1.2f + 7);
+             return bridge;
+         },
+         1, 12, {(640 - 830) / 2.0f, (384 - 220) / 2.0f}},
+        // The shard at the middle of the screen: the shake, 8 s, and the view's return.
+        {"VarrokExplode",
+         [&]() -> IEffect& {
+             release.Setup(&panel, 3, WideString(u"CanopyVarrokShard"), WideString(u"CanopyVarrokFreed"),
+                           WideString(u""));
+             Step(release);
+             SetFlag(u"CanopyVarrokShard");
+             Step(release);
+             runViewed(release, 0.3f + 2);
+             return release;
+         },
+         8.18f, 14, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.piece);
+        shader.SetScreenTransform(0, 0, 1, 1);
+        IEffect& piece = row.bring();
+        const auto offRest = [&] {
+            const Vector2 shift = ShiftOfCentre();
+            return std::hypot(shift.x - row.rest.x, shift.y - row.rest.y);
+        };
+        const bool resting = row.rest.x == 0 && row.rest.y == 0;
+        float largest = 0;
+        const int frames = static_cast<int>(std::lround(row.seconds * 60));
+        for (int i = 0; i < frames - 1; ++i) {
+            ViewFrame(piece);
+            largest = std::max(largest, offRest());
+            if (resting && i < frames * 0.95f) { // some shakes ease to nothing at their end
+                ASSERT_FALSE(PlainScreen()) << "still shaking at frame " << i;
+            }
+        }
+        EXPECT_GT(largest, row.reach / 2) << "the picture shakes";
+        EXPECT_LE(largest, row.reach * std::sqrt(2.0f) + 0.01f);
+        runViewed(piece, 2.0f / 60);
+        EXPECT_LT(offRest(), 0.01f) << "the shake is over";
+        if (resting) {
+            EXPECT_TRUE(PlainScreen()) << "the plain view once the shake is over";
+        }
+    }
+}
+
+TEST_F(SetPieceDrawingTest, PansBringTheSubjectTowardsTheCentre)
+{
+    VarrokZoom zoom;
+    BridgeExplosion bridge;
+    VarrokExplode release;
+    const auto runViewed = [&](IEffect& piece, float seconds) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) {
+            while (IsInputBlocked())
+                CountDownInputBlock();
+            ViewFrame(piece);
+        }
+    };
+    const struct {
+        const char* what;
+        std::function<IEffect&()> bring;
+        Vector2 subject; // its point on the plain screen
+        float share;     // of its distance from the centre, where the view shows it
+        float within;
+    } rows[] = {
+        // The ghost at (356, 396): zoomed 1.2 and panned 0.3 of the way to the centre
+        // halfway through the zoom-in, 1.4 and 0.6 at its end (turned by 4 degrees), all
+        // undone 1.5 s later.
+        {"the spirit's ghost halfway",
+         [&]() -> IEffect& {
+             zoom.Setup(0, WideString(u"CaveVarrokSeen"), &panel);
+             runViewed(zoom, 1.2f + 0.2f + 4.9f);
+             return zoom;
+         },
+         {356, 396}, 0.9f, 0.03f},
+        {"the spirit's ghost zoomed in", [&]() -> IEffect& { runViewed(zoom, 4.8f); return zoom; }, {356, 396}, 0.8f,
+         0.05f},
+        {"the ghost back in place", [&]() -> IEffect& { runViewed(zoom, 1.7f); return zoom; }, {356, 396}, 1, 0.01f},
+        // The bridge at (830, 220): zoomed 1.2 and panned a quarter of the way at 3.5 s,
+        // 1.4 and half the way at 7 s.
+        {"the bridge halfway",
+         [&]() -> IEffect& {
+             bridge.Setup(&panel);
+             Step(bridge);
+             SetFlag(u"ColdPassBoots");
+             Step(bridge);
+             runViewed(bridge, 1.2f + 3.5f);
+             return bridge;
+         },
+         {830, 220}, 0.95f, 0.01f},
+        {"the bridge zoomed in", [&]() -> IEffect& { runViewed(bridge, 3.5f + 1); return bridge; }, {830, 220}, 0.9f,
+         0.01f},
+        // The shard at (416, 360) stays where it is while the view swells by 1.4 about
+        // the centre: the pan takes 0.4 of the way back.
+        {"the soul shard at the end of the shake",
+         [&]() -> IEffect& {
+             release.Setup(&panel, 0, WideString(u"CanopyVarrokShard"), WideString(u"CanopyVarrokFreed"),
+                           WideString(u""));
+             Step(release);
+             SetFlag(u"CanopyVarrokShard");
+             Step(release);
+             runViewed(release, 0.3f + 2 + 7.9f);
+             return release;
+         },
+         {416, 360}, 1, 0.05f},
+    };
+    const Vector2 centre{640, 384};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.bring();
+        const Vector2 seen = OnDisplay(row.subject);
+        const float before = std::hypot(row.subject.x - centre.x, row.subject.y - centre.y);
+        EXPECT_NEAR(std::hypot(seen.x - centre.x, seen.y - centre.y) / before, row.share, row.within)
+            << "seen at " << seen.x << ", " << seen.y;
+    }
+}
+
+TEST_F(SetPieceDrawingTest, PicturesFadeAtTheirTimes)
+{
+    AcornDrop acorn;
+    TinTin dog;
+    CastleZeppelin zeppelin;
+    CrashSmoke smoke;
+    FoyerLight foyer;
+    DeathOrb hovering;
+    DeathOrbDrop dropped;
+    KiteStrike kite;
+    BogStones stones;
+    BogTentacles tentacles;
+    EnchantressInterfere enchantress;
+    BridgeExplosion bridge;
+    constexpr float any = 2; // drawn, at whatever alpha its particles have
+    const struct {
+        const char* what;
+        std::function<IEffect&()> bring;
+        const char* picture;
+        float alpha;             // drawn; negative: not drawn
+        bool ofPrevious = false; // the alpha is a share of what the row before saw
+    } rows[] = {
+        {"the acorn, high on its fall, whole",
+         [&]() -> IEffect& {
+             acorn.Setup();
+             acorn.swing.gravity = 0;
+             acorn.swing.swingSpeed = 0;
+             acorn.swing.swingAngle = 0.3f;
+             Run(acorn, 0.2f);
+             return acorn;
+         },
+         "nav.acorn", 1},
+        // 325 px fall at 800 px/s2: 0.9 s; the last 32 px fade it out.
+        {"the acorn, 16 px above the ground, half gone",
+         [&]() -> IEffect& {
+             for (int i = 0; i < 2400 && acorn.landingPosition.y - acorn.position.y > 16; ++i)
+                 Step(acorn, 1.0f / 2400);
+             return acorn;
+         },
+         "nav.acorn", 0.5f},
+        {"the dog leaping in",
+         [&]() -> IEffect& {
+             SetFlag(u"RobotDogDropped");
+             dog.Setup();
+             Run(dog, 0.2f);
+             return dog;
+         },
+         "nav.robotanim", 1},
+        {"the dog vanishing 0.1 s in",
+         [&]() -> IEffect& {
+             for (int i = 0; i < 2400 && dog.state != TinTin::stateVanishing; ++i)
+                 Step(dog, 1.0f / 240);
+             Step(dog, 0.1f);
+             return dog;
+         },
+         "nav.robotanim", 0.5f},
+        {"the dog gone 0.2 s in", [&]() -> IEffect& { Step(dog, 0.1f); return dog; }, "nav.robotanim", -1},
+        {"no zeppelin before the repair",
+         [&]() -> IEffect& {
+             zeppelin.Setup();
+             SetFlag(u"ZeppelinRepaired2");
+             Run(zeppelin, 3.4f);
+             return zeppelin;
+         },
+         "nav.zeppelin1", -1},
+        {"the zeppelin half in 4.25 s after", [&]() -> IEffect& { Run(zeppelin, 0.85f); return zeppelin; },
+         "nav.zeppelin1", 0.5f},
+        {"the repaired zeppelin whole", [&]() -> IEffect& { Run(zeppelin, 1); return zeppelin; }, "nav.zeppelin1", 1},
+        // The butler vanishes within 0.1 s as the streak leaves him and is back within
+        // 0.1 s of its head reaching the end of its path, 4.35 s in.
+        {"the butler before the repair",
+         [&]() -> IEffect& {
+             SetFlag(u"ZeppelinRepaired2", false);
+             SetFlag(u"ButlerRestored");
+             zeppelin.Setup();
+             Step(zeppelin);
+             return zeppelin;
+         },
+         "nav.butler", 1},
+        {"the butler half gone 0.05 s into the repair",
+         [&]() -> IEffect& {
+             SetFlag(u"ZeppelinRepaired2");
+             Step(zeppelin, 0.05f);
+             return zeppelin;
+         },
+         "nav.butler", 0.5f},
+        {"the butler gone 0.1 s in", [&]() -> IEffect& { Step(zeppelin, 0.05f); return zeppelin; }, "nav.butler", -1},
+        {"the butler still gone 4.3 s in", [&]() -> IEffect& { Run(zeppelin, 4.2f); return zeppelin; }, "nav.butler",
+         -1},
+        {"the butler back 4.5 s in", [&]() -> IEffect& { Run(zeppelin, 0.2f); return zeppelin; }, "nav.butler", 1},
+        // The wreck's smoke fades out within 0.3 s of the repair.
+        {"the wreck smoking",
+         [&]() -> IEffect& {
+             SetFlag(u"ZeppelinRepaired2", false);
+             smoke.Setup();
+             Step(smoke);
+             return smoke;
+         },
+         "clouds", any},
+        {"the smoke half gone 0.15 s after the repair",
+         [&]() -> IEffect& {
+             SetFlag(u"ZeppelinRepaired2");
+             Step(smoke);
+             Step(smoke, 0.15f);
+             return smoke;
+         },
+         "clouds", 0.5f, true},
+        {"the smoke gone 0.3 s after", [&]() -> IEffect& { Run(smoke, 0.2f); return smoke; }, "clouds", -1},
+        // Once the foyer is lit the spider vanishes within 0.3 s, the lamps come up over
+        // 1.4 s and the darkness lifts over 2 s from 0.4 s on.
+        {"the dark foyer",
+         [&]() -> IEffect& {
+             foyer.Setup();
+             Step(foyer);
+             return foyer;
+         },
+         "nav.shadow", 1},
+        {"the spider half gone 0.15 s after the light",
+         [&]() -> IEffect& {
+             SetFlag(u"FoyerIlluminated");
+             Run(foyer, 0.15f + 1.0f / 60);
+             return foyer;
+         },
+         "nav.spider", 0.5f},
+        {"the lamps half lit 0.7 s after", [&]() -> IEffect& { Run(foyer, 0.7f - 0.15f - 1.0f / 60); return foyer; },
+         "lampglow", 0.5f},
+        {"the spider gone by then", [&]() -> IEffect& { return foyer; }, "nav.spider", -1},
+        {"the darkness half lifted 1.4 s after", [&]() -> IEffect& { Run(foyer, 0.7f); return foyer; }, "nav.shadow",
+         0.5f},
+        {"the lamps fully lit by then", [&]() -> IEffect& { return foyer; }, "lampglow", 1},
+        // The death orb: 0.2 s in, 0.2 s out.
+        {"the orb hidden",
+         [&]() -> IEffect& {
+             SetFlag(u"DeathOrbReleased", false);
+             SetFlag(u"DeathOrbAcquired", false);
+             hovering.Setup();
+             Step(hovering);
+             return hovering;
+         },
+         "nav.deathorb", -1},
+        {"the orb half shown 0.1 s after its release",
+         [&]() -> IEffect& {
+             SetFlag(u"DeathOrbReleased");
+             Run(hovering, 0.1f + 1.0f / 60);
+             return hovering;
+         },
+         "nav.deathorb", 0.5f},
+        {"the orb shown", [&]() -> IEffect& { Run(hovering, 0.2f); return hovering; }, "nav.deathorb", 1},
+        {"the orb half gone 0.1 s after it is taken",
+         [&]() -> IEffect& {
+             SetFlag(u"DeathOrbAcquired");
+             Run(hovering, 0.1f + 1.0f / 60);
+             return hovering;
+         },
+         "nav.deathorb", 0.5f},
+        {"the orb gone", [&]() -> IEffect& { Run(hovering, 0.2f); return hovering; }, "nav.deathorb", -1},
+        // The dropped orb shows within 0.2 s, flies 2 s, holds 2 s and fades over 2 s.
+        {"the dropped orb half shown 0.1 s into its flight",
+         [&]() -> IEffect& {
+             dropped.Setup();
+             Step(dropped);
+             SetFlag(u"DeathOrbDropped");
+             Run(dropped, 0.1f + 1.0f / 60);
+             return dropped;
+         },
+         "nav.deathorb", 0.5f},
+        {"the dropped orb held over the bog", [&]() -> IEffect& { Run(dropped, 3.8f); return dropped; },
+         "nav.deathorb", 1},
+        {"the dropped orb half faded", [&]() -> IEffect& { Run(dropped, 1.1f); return dropped; }, "nav.deathorb",
+         0.5f},
+        // The kite fades in over 0.2 s and burns away over 0.4 s from the strike at 2.2 s.
+        {"the kite half shown",
+         [&]() -> IEffect& {
+             kite.Setup();
+             Step(kite);
+             SetFlag(u"KiteShown");
+             Run(kite, 0.1f + 1.0f / 60);
+             return kite;
+         },
+         "nav.kite", 0.5f},
+        {"the kite half burnt",
+         [&]() -> IEffect& {
+             for (int i = 0; i < 600 && kite.state != KiteStrike::stateBurning; ++i)
+                 Step(kite);
+             Step(kite, 0.2f);
+             return kite;
+         },
+         "nav.kite", 0.5f},
+        {"the kite burnt", [&]() -> IEffect& { Run(kite, 0.25f); return kite; }, "nav.kite", -1},
+        // The stones fade in over 3 s once the third shell is placed.
+        {"the stones half risen",
+         [&]() -> IEffect& {
+             for (const char16_t* shell : {u"MermaidShell1", u"MermaidShell2", u"MermaidShell3"})
+                 SetFlag(shell);
+             stones.Setup();
+             Run(stones, 1.5f + 1.0f / 60);
+             return stones;
+         },
+         "nav.stones", 0.5f},
+        // The tentacles blacken over 5 s, then shrivel over 3 s.
+        {"the tentacles half blackened",
+         [&]() -> IEffect& {
+             SetFlag(u"BogTentaclesShown");
+             SetFlag(u"DeathOrbDropped", false);
+             tentacles.Setup();
+             Step(tentacles);
+             SetFlag(u"DeathOrbDropped");
+             Run(tentacles, 2.5f + 1.0f / 60);
+             return tentacles;
+         },
+         "nav.tentacle2", 0.5f},
+        {"the tentacles half shrivelled", [&]() -> IEffect& { Run(tentacles, 2.5f + 1.5f); return tentacles; },
+         "nav.tentacle3", 0.5f},
+        // The enchantress fades in over 0.6 s after her 0.6 s streak, and out over 0.4 s
+        // from 0.3 s after her strike.
+        {"the enchantress half shown",
+         [&]() -> IEffect& {
+             const Vector3 where{640, 384, 0};
+             enchantress.Start(&where, 1, 0.5f, 1, 0);
+             Run(enchantress, 0.6f + 0.3f);
+             return enchantress;
+         },
+         "nav.enchantress", 0.5f},
+        {"the enchantress half gone",
+         [&]() -> IEffect& {
+             for (int i = 0; i < 600 && enchantress.state != EnchantressInterfere::stateFading; ++i)
+                 Step(enchantress);
+             Step(enchantress, 0.3f);
+             Step(enchantress, 0.2f);
+             return enchantress;
+         },
+         "nav.enchantress", 0.5f},
+        // The bridge image is gone 0.35 s after the burst, 8.2 s after the boots.
+        {"the bridge whole at the burst",
+         [&]() -> IEffect& {
+             bridge.Setup(&panel);
+             Step(bridge);
+             SetFlag(u"ColdPassBoots");
+             Step(bridge);
+             Run(bridge, 8.2f);
+             return bridge;
+         },
+         "nav.bridge", 1},
+        {"the bridge half gone 0.25 s after", [&]() -> IEffect& { Run(bridge, 0.25f); return bridge; }, "nav.bridge",
+         0.5f},
+        {"the bridge gone 0.35 s after", [&]() -> IEffect& { Run(bridge, 0.1f); return bridge; }, "nav.bridge", -1},
+    };
+    float previous = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.bring();
+        const float alpha = BrightestAlpha(row.picture);
+        if (row.alpha < 0) {
+            EXPECT_EQ(alpha, 0);
+        } else if (row.alpha == any) {
+            EXPECT_GT(alpha, 0);
+        } else {
+            EXPECT_NEAR(alpha, row.ofPrevious ? row.alpha * previous : row.alpha, 0.03f);
+        }
+        previous = alpha;
+    }
+}
+
+} // namespace
