@@ -22,10 +22,13 @@
 #include "Strevan/Resources/rawresourcemaker.h"
 #include "Strevan/Resources/resourceloader.h"
 #include "support/fakecanvas.h"
+#include "support/image/imagefixtures.h"
+#include "content/inks.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -574,6 +577,51 @@ TEST_F(DemoContent, CutsceneGroupsHoldWhatTheStoryPanelsUse)
         const std::set<std::string> held = NamesHeldBy(story.group);
         for (const std::string& name : story.names)
             EXPECT_EQ(held.count(name), 1u) << name;
+    }
+}
+
+// The story panels that the frames draw at their own size, from the screen's top left or
+// about its centre, cover the whole 1280 x 768 screen.
+TEST_F(DemoContent, StoryPanelsCoverTheScreen)
+{
+    for (const char* panel : {"cutscenes/intro_panel1.png", "cutscenes/intro_panel2.png", "cutscenes/intro_panel3.png",
+                              "cutscenes/canopy_panel1.png", "cutscenes/canopy_panel6.png",
+                              "cutscenes/story3_panel1.png"}) {
+        const std::string file = ReadMedia(panel);
+        const std::optional<ReferencePicture> picture = DecodeWithReference(Bytes(file.begin(), file.end()));
+        ASSERT_TRUE(picture) << panel;
+        EXPECT_GE(picture->width, 1280) << panel;
+        EXPECT_GE(picture->height, 768) << panel;
+    }
+}
+
+// Every story has words: a voice set whose every line has its text, and subtitles that
+// play lines of it.
+TEST_F(DemoContent, EveryStoryHasSubtitlesWithTheirVoiceLines)
+{
+    XmlDocument& settings = GetSettingsXml();
+    for (const char16_t* path :
+         {u"Settings/Cutscenes/Story1", u"Settings/Cutscenes/Story2", u"Settings/Cutscenes/Story3"}) {
+        SCOPED_TRACE(Narrow(path));
+        const XmlNode* story = settings.FindPath(path);
+        ASSERT_NE(story, nullptr);
+        const XmlNode* voice = story->FindChild(u"voice");
+        ASSERT_NE(voice, nullptr);
+        const std::u16string set = std::u16string(u"Settings/Voice/") + voice->GetAttribute(u"name");
+        const XmlNode* lines = settings.FindPath(set.c_str());
+        ASSERT_NE(lines, nullptr);
+        std::int32_t subtitles = 0;
+        for (std::int32_t i = 0; i < story->GetChildCount(); ++i) {
+            const XmlNode* subtitle = story->GetChild(i);
+            if (std::u16string(subtitle->GetName()) != u"subtitle")
+                continue;
+            ++subtitles;
+            const int line = std::stoi(Narrow(subtitle->GetAttribute(u"voIndex")));
+            ASSERT_LT(line, lines->GetChildCount());
+            EXPECT_FALSE(Expanded(lines->GetChild(line)->GetAttribute(u"name")).empty());
+            EXPECT_FALSE(Expanded(subtitle->GetAttribute(u"name")).empty());
+        }
+        EXPECT_GT(subtitles, 0);
     }
 }
 
