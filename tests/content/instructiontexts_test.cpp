@@ -1,0 +1,44 @@
+// The instructions of the fights and set pieces name only the controls their scene gives.
+#include "content/democontent.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace {
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+} // namespace
+
+// The fights that hold every click (the spider, the phoenix dragon) are left only through
+// the menu; the rooftop and the lair leave the scene's way back open; the leave strip and
+// Escape belong to puzzle scenes and the spider's zoomed view before the fight, never to a
+// fight's instructions. Each says what a fight broken off keeps.
+TEST_F(DemoContent, InstructionsNameOnlyTheControlsTheirSceneGives)
+{
+    const struct {
+        const char16_t* key;
+        std::vector<std::string> required;
+    } cases[] = {
+        {u"Puzzle_ThroneSpider", {"only the menu leaves", "green slime", "ropes you cut stay cut"}},
+        {u"Puzzle_PhoenixDragon", {"only the menu leaves", "starts again"}},
+        {u"Puzzle_EnchantressRooftop", {"way back", "strikes you took are kept", "lair"}},
+        {u"Puzzle_EnchantressLair", {"way back", "stay gone"}},
+        {u"Puzzle_Leprechaun", {}},
+    };
+    const std::vector<std::string> forbidden = {"strip", "bottom of the screen", "step back", "escape"};
+    for (const auto& c : cases) {
+        const std::string text = Lower(Narrow(Expanded(c.key).c_str()));
+        SCOPED_TRACE(Narrow(c.key) + ": " + text);
+        ASSERT_FALSE(text.empty());
+        for (const std::string& phrase : forbidden)
+            EXPECT_EQ(text.find(phrase), std::string::npos) << "names \"" << phrase << "\"";
+        for (const std::string& phrase : c.required)
+            EXPECT_NE(text.find(phrase), std::string::npos) << "lacks \"" << phrase << "\"";
+    }
+}
