@@ -5,13 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <optional>
+#include <sstream>
 
 std::string ReadMedia(const std::string& relative)
 {
     std::ifstream file(std::string(DEMO_MEDIA_DIR) + "/" + relative, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
 }
 
 namespace {

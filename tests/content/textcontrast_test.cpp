@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -24,26 +23,29 @@ struct Box {
 std::vector<std::string> Backdrops()
 {
     const std::string index = ReadMedia("resources.xml");
-    const std::regex backdrop(R"re(name="nav\.background" path="([^"]+)")re");
+    const std::string name = R"(name="nav.background" path=")";
     std::vector<std::string> paths;
-    for (auto it = std::sregex_iterator(index.begin(), index.end(), backdrop); it != std::sregex_iterator(); ++it)
-        paths.push_back((*it)[1]);
+    for (std::size_t at = index.find(name); at != std::string::npos; at = index.find(name, at)) {
+        at += name.size();
+        paths.push_back(index.substr(at, index.find('"', at) - at));
+    }
     return paths;
 }
 
 // The worst contrast of the font's ink against what touches its glyphs over the box of
-// the picture, with a black panel of that opacity between them; 0 when the picture is
-// missing.
+// the picture: its ring, or else the art with a black panel of that opacity over it; 0
+// when the art is needed and missing.
 double WorstContrast(const char* font, const std::string& picture, const Box& box, double panel)
 {
     const std::uint32_t ink = InkOf(font);
-    const std::optional<std::uint32_t> ring = OutlineOf(font);
+    if (const std::optional<std::uint32_t> ring = OutlineOf(font))
+        return Contrast(ink, *ring); // the ring is all that touches the ink, whatever the art
     const std::vector<std::uint32_t> art = PapersOf(picture.c_str(), box.x, box.y, box.width, box.height, sampleStep);
     if (art.empty())
         return 0;
     double worst = 21;
     for (std::uint32_t paper : art)
-        worst = std::min(worst, Contrast(ink, ring.value_or(Over(0x000000, paper, panel))));
+        worst = std::min(worst, Contrast(ink, Over(0x000000, paper, panel)));
     return worst;
 }
 
@@ -76,21 +78,24 @@ TEST(TextOverScenes, ReadsOverEveryBackdrop)
         }
 }
 
-// The guide's tab captions, white, over each state's face inside its rim: normal,
-// pointed at and current.
-TEST(TextOverScenes, GuideTabCaptionsReadOnTheirTabs)
+// White captions on the interface's own faces: the guide's tabs inside their rims
+// (normal, pointed at and current) and the inventory bar's label on its plate.
+TEST(TextOverScenes, CaptionsReadOnTheirFaces)
 {
     const struct {
-        const char* state;
+        const char* what;
         const char* font;
+        const char* picture;
         Box face;
-    } tabs[] = {
-        {"normal", "font_panelui", {6, 798, 212, 52}},
-        {"pointed at", "font_paneluiover", {230, 798, 212, 52}},
-        {"current", "font_paneluiover", {454, 798, 212, 52}},
+    } captions[] = {
+        {"normal tab", "font_panelui", "ui/gameguide.png", {6, 798, 212, 52}},
+        {"tab pointed at", "font_paneluiover", "ui/gameguide.png", {230, 798, 212, 52}},
+        {"current tab", "font_paneluiover", "ui/gameguide.png", {454, 798, 212, 52}},
+        {"inventory label", "font_panelui", "ui/inventory.png", {514, 8, 156, 24}},
+        {"inventory label, pulsing", "font_paneluiover", "ui/inventory.png", {514, 8, 156, 24}},
     };
-    for (const auto& tab : tabs) {
-        SCOPED_TRACE(tab.state);
-        EXPECT_GE(WorstContrast(tab.font, "ui/gameguide.png", tab.face, 0), legible);
+    for (const auto& caption : captions) {
+        SCOPED_TRACE(caption.what);
+        EXPECT_GE(WorstContrast(caption.font, caption.picture, caption.face, 0), legible);
     }
 }
