@@ -5,32 +5,59 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <optional>
+#include <sstream>
 
 std::string ReadMedia(const std::string& relative)
 {
     std::ifstream file(std::string(DEMO_MEDIA_DIR) + "/" + relative, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
 }
 
-std::uint32_t InkOf(const char* font)
+namespace {
+
+// The colour after the word in the font atlas's image id.
+std::optional<std::uint32_t> AtlasColour(const char* font, const std::string& word)
 {
     const std::string atlas = ReadMedia(std::string("fonts/") + font + ".tga");
-    if (atlas.size() < 22)
-        return 0xFFFFFF;
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(atlas[18 + i])); };
-    return byte(2) << 16 | byte(1) << 8 | byte(0);
+    if (atlas.size() < 18)
+        return std::nullopt;
+    const std::string id = atlas.substr(18, static_cast<std::uint8_t>(atlas[0]));
+    const std::size_t at = id.find(word + " ");
+    if (at == std::string::npos)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(std::stoul(id.substr(at + word.size() + 1, 6), nullptr, 16));
 }
+
+} // namespace
+
+std::uint32_t InkOf(const char* font) { return AtlasColour(font, "ink").value_or(0xFFFFFF); }
+
+std::optional<std::uint32_t> OutlineOf(const char* font) { return AtlasColour(font, "outline"); }
 
 std::uint32_t PaperOf(const char* picture, int x, int y)
 {
+    const std::vector<std::uint32_t> pixels = PapersOf(picture, x, y, 1, 1, 1);
+    return pixels.empty() ? 0 : pixels.front();
+}
+
+std::vector<std::uint32_t> PapersOf(const char* picture, int x, int y, int width, int height, int step)
+{
     const std::string file = ReadMedia(picture);
     const std::optional<ReferencePicture> decoded = DecodeWithReference(Bytes(file.begin(), file.end()));
+    std::vector<std::uint32_t> pixels;
     if (!decoded)
-        return 0;
-    const std::uint8_t* pixel = &decoded->rgba[static_cast<std::size_t>((y * decoded->width + x) * 4)];
-    return static_cast<std::uint32_t>(pixel[0]) << 16 | pixel[1] << 8 | pixel[2];
+        return pixels;
+    const int right = std::min(x + width, static_cast<int>(decoded->width));
+    const int bottom = std::min(y + height, static_cast<int>(decoded->height));
+    for (int row = std::max(y, 0); row < bottom; row += step)
+        for (int column = std::max(x, 0); column < right; column += step) {
+            const std::uint8_t* pixel = &decoded->rgba[static_cast<std::size_t>((row * decoded->width + column) * 4)];
+            pixels.push_back(static_cast<std::uint32_t>(pixel[0]) << 16 | pixel[1] << 8 | pixel[2]);
+        }
+    return pixels;
 }
 
 namespace {

@@ -2,16 +2,27 @@
 // Colours of the built demo: the ink a font was baked in, a picture's pixel, and how
 // well two colours stand apart.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 // The bytes of a file of the built media tree; empty when it cannot be read.
 std::string ReadMedia(const std::string& relative);
 
-// The ink a font was baked in (every texel of its atlas carries it), as 0xRRGGBB.
+// The ink a font was baked in, as 0xRRGGBB: the font baker names it in the atlas's
+// image id ("ink RRGGBB").
 std::uint32_t InkOf(const char* font);
+
+// The colour of the ring baked round a font's glyphs (" outline RRGGBB" in the image id),
+// none for a font without one.
+std::optional<std::uint32_t> OutlineOf(const char* font);
 
 // The picture's pixel at (x, y) as 0xRRGGBB; 0 when the picture cannot be read.
 std::uint32_t PaperOf(const char* picture, int x, int y);
+
+// The picture's pixels (0xRRGGBB) at every step-th column and row of the rectangle x, y,
+// width, height, clipped to the picture; none when the picture cannot be read.
+std::vector<std::uint32_t> PapersOf(const char* picture, int x, int y, int width, int height, int step);
 
 // The ink at that opacity over the paper.
 std::uint32_t Over(std::uint32_t ink, std::uint32_t paper, double alpha);

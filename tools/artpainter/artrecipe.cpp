@@ -160,6 +160,13 @@ Art Paint(const std::vector<RecipeLine>& lines)
             else
                 current->FillEllipse(line.Number(1, -farthest, farthest), line.Number(2, -farthest, farthest),
                                      line.Number(3, 0.5, farthest), line.Number(4, 0.5, farthest), line.Colour(5));
+        } else if (keyword == "hole") {
+            line.ExpectFields(6, "hole <cx> <cy> <inner radius> <outer radius> <RRGGBBAA>");
+            if (!current)
+                line.Fail("hole before any picture");
+            const double inner = line.Number(3, 0, farthest);
+            current->FillAroundHole(line.Number(1, -farthest, farthest), line.Number(2, -farthest, farthest), inner,
+                                    line.Number(4, inner + 1, farthest), line.Colour(5));
         } else if (keyword == "line") {
             line.ExpectFields(7, "line <x1> <y1> <x2> <y2> <width> <RRGGBBAA>");
             if (!current)
@@ -185,7 +192,7 @@ Art Paint(const std::vector<RecipeLine>& lines)
             TakeOutput(line, outputs, path);
             art.outlines.emplace_back(path, std::move(records));
         } else {
-            line.Fail("unknown statement \"" + keyword + "\" (picture, rect, ellipse, line, text, mask or outline)");
+            line.Fail("unknown statement \"" + keyword + "\" (picture, rect, ellipse, hole, line, text, mask or outline)");
         }
     }
     for (auto& [path, picture] : art.pictures)

@@ -3,6 +3,8 @@
 //   picture <path.png|.jpg|.tga> <width> <height> <RRGGBBAA background>
 //   rect <x> <y> <w> <h> <RRGGBBAA>
 //   ellipse <cx> <cy> <rx> <ry> <RRGGBBAA>
+//   hole <cx> <cy> <inner radius> <outer radius> <RRGGBBAA> (the colour all round, clear
+//        within the inner radius, fading in smoothly up to the outer)
 //   line <x1> <y1> <x2> <y2> <width> <RRGGBBAA>
 //   text <left|centre|right> <x> <y> <pixel size> <RRGGBBAA> <word>...
 //   mask <path.mask> <path of a picture of this recipe>

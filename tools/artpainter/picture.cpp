@@ -71,6 +71,21 @@ void Picture::FillLine(double x1, double y1, double x2, double y2, double width,
         }
 }
 
+void Picture::FillAroundHole(double cx, double cy, double inner, double outer, Rgba colour)
+{
+    for (int row = 0; row < height_; ++row)
+        for (int column = 0; column < width_; ++column) {
+            const double distance = std::hypot(column + 0.5 - cx, row + 0.5 - cy);
+            const double t = std::clamp((distance - inner) / (outer - inner), 0.0, 1.0);
+            const double strength = t * t * (3 - 2 * t);
+            if (strength <= 0)
+                continue;
+            Rgba faded = colour;
+            faded[3] = static_cast<std::uint8_t>(std::lround(colour[3] * strength));
+            Blend(column, row, faded);
+        }
+}
+
 void Picture::FillCoverage(int x, int y, int width, int rows, const std::vector<std::uint8_t>& coverage,
                            Rgba colour)
 {

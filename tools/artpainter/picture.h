@@ -21,6 +21,9 @@ public:
     void FillEllipse(double cx, double cy, double rx, double ry, Rgba colour);
     // The pixels whose centres lie within width / 2 of the segment from (x1, y1) to (x2, y2).
     void FillLine(double x1, double y1, double x2, double y2, double width, Rgba colour);
+    // The colour blended in round a hole about (cx, cy): not at all within the inner
+    // radius, rising smoothly to its full strength at the outer radius and beyond.
+    void FillAroundHole(double cx, double cy, double inner, double outer, Rgba colour);
     // A coverage picture (rows x width bytes, top row first) with its top-left corner at
     // (x, y): the colour blended in by each pixel's coverage.
     void FillCoverage(int x, int y, int width, int rows, const std::vector<std::uint8_t>& coverage, Rgba colour);

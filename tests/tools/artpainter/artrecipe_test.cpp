@@ -125,6 +125,27 @@ TEST(PaintArt, LineCoversItsSegmentAndNoMore)
             << c.x << "," << c.y;
 }
 
+// A hole leaves its middle clear and the colour whole past its rim, rising outwards
+// between them without a step.
+TEST(PaintArt, HoleFadesInFromItsInnerToItsOuterRadius)
+{
+    TempFolder media;
+    media.Write("h.art", "picture h.png 64 8 00000000\nhole 0 4 8 40 FFFFFFFF\n");
+    PaintArt(media / "h.art", media.Path());
+    const std::optional<ReferencePicture> picture = DecodeWithReference(ReadBytes(media / "h.png"));
+    ASSERT_TRUE(picture);
+    const auto alphaAt = [&](int x) { return picture->rgba[static_cast<std::size_t>((4 * 64 + x) * 4 + 3)]; };
+    EXPECT_EQ(alphaAt(0), 0);
+    EXPECT_EQ(alphaAt(7), 0);
+    EXPECT_NEAR(alphaAt(24), 128, 8); // half way
+    EXPECT_EQ(alphaAt(40), 0xFF);
+    EXPECT_EQ(alphaAt(63), 0xFF);
+    for (int x = 8; x < 40; ++x) {
+        EXPECT_LE(alphaAt(x), alphaAt(x + 1)) << x;
+        EXPECT_LE(alphaAt(x + 1) - alphaAt(x), 13) << x; // a ramp over 32 pixels, smooth at both ends
+    }
+}
+
 // A line of text lies below its y, in its colour, from, about or up to its x.
 TEST(PaintArt, TextIsPlacedByItsAlignment)
 {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,14 @@ MemoryStream Stream() { return MemoryStream(FilePath("baked"), 0, 0, streamReada
 std::vector<std::uint8_t> Bytes(const MemoryStream& stream)
 {
     return {stream.Bytes(), stream.Bytes() + stream.GetSize()};
+}
+
+// Where a TGA's pixels start: past the header and its image id.
+std::size_t PixelStart(const std::vector<std::uint8_t>& tga) { return 18u + tga[0]; }
+
+std::string ImageId(const std::vector<std::uint8_t>& tga)
+{
+    return {tga.begin() + 18, tga.begin() + static_cast<std::ptrdiff_t>(PixelStart(tga))};
 }
 
 struct BakedFiles {
@@ -58,7 +67,7 @@ protected:
     // Blue, green, red, alpha of a texel.
     const std::uint8_t* Texel(std::int32_t x, std::int32_t y) const
     {
-        return files->atlas.data() + 18 + (static_cast<std::size_t>(y) * AtlasWidth() + x) * 4;
+        return files->atlas.data() + PixelStart(files->atlas) + (static_cast<std::size_t>(y) * AtlasWidth() + x) * 4;
     }
 
     std::unique_ptr<Font8> Load() const
@@ -71,20 +80,21 @@ protected:
 
 BakedFiles* FontBaker::files = nullptr;
 
+
 bool IsPowerOfTwo(std::int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
 
 TEST_F(FontBaker, AtlasIsAnUncompressedTopDownTgaOfPowerOfTwoSides)
 {
     const std::vector<std::uint8_t>& atlas = files->atlas;
     ASSERT_GE(atlas.size(), 18u);
-    EXPECT_EQ(atlas[0], 0);    // no image id
+    EXPECT_EQ(ImageId(atlas), "ink ffffff");
     EXPECT_EQ(atlas[1], 0);    // no colour map
     EXPECT_EQ(atlas[2], 2);    // uncompressed true colour
     EXPECT_EQ(atlas[16], 32);  // bits per pixel
     EXPECT_EQ(atlas[17], 0x28); // 8 alpha bits, top row first
     EXPECT_TRUE(IsPowerOfTwo(AtlasWidth()) && AtlasWidth() <= 1024) << AtlasWidth();
     EXPECT_TRUE(IsPowerOfTwo(AtlasHeight()) && AtlasHeight() <= 1024) << AtlasHeight();
-    EXPECT_EQ(atlas.size(), 18u + static_cast<std::size_t>(AtlasWidth()) * AtlasHeight() * 4);
+    EXPECT_EQ(atlas.size(), PixelStart(atlas) + static_cast<std::size_t>(AtlasWidth()) * AtlasHeight() * 4);
     for (std::int32_t y = 0; y < AtlasHeight(); ++y)
         for (std::int32_t x = 0; x < AtlasWidth(); ++x)
             ASSERT_EQ(std::memcmp(Texel(x, y), "\xFF\xFF\xFF", 3), 0) << x << "," << y;
@@ -101,7 +111,8 @@ TEST_F(FontBaker, GamesDecoderReadsTheAtlasAsOneSlice)
                                              static_cast<std::uint32_t>(AtlasHeight()), 4};
     ASSERT_EQ(out.GetSize(), 12 + AtlasWidth() * AtlasHeight() * 4);
     EXPECT_EQ(std::memcmp(out.Bytes(), expectedHeader, sizeof expectedHeader), 0);
-    EXPECT_EQ(std::memcmp(out.Bytes() + 12, file.data() + 18, file.size() - 18), 0); // rows top first
+    const std::size_t start = PixelStart(file);
+    EXPECT_EQ(std::memcmp(out.Bytes() + 12, file.data() + start, file.size() - start), 0); // rows top first
 
     // The font draws with slice 0 of the texture: it must cover the whole atlas.
     TextureGrid grid("font_texture");
@@ -213,15 +224,66 @@ TEST(FontBakerInk, AtlasTexelsAreTheInkWithTheCoverageInAlpha)
         else
             WriteAtlasTga(baked, atlas, c.ink);
         const std::vector<std::uint8_t> bytes = Bytes(atlas);
-        ASSERT_GE(bytes.size(), 18 + baked.atlasCoverage.size() * 4);
+        char id[16];
+        std::snprintf(id, sizeof id, "ink %06x", static_cast<unsigned>(c.ink));
+        EXPECT_EQ(ImageId(bytes), id);
+        ASSERT_GE(bytes.size(), PixelStart(bytes) + baked.atlasCoverage.size() * 4);
         for (std::size_t i = 0; i < baked.atlasCoverage.size(); ++i) {
-            const std::uint8_t* texel = bytes.data() + 18 + i * 4;
+            const std::uint8_t* texel = bytes.data() + PixelStart(bytes) + i * 4;
             ASSERT_EQ(texel[0], c.blue) << i;
             ASSERT_EQ(texel[1], c.green) << i;
             ASSERT_EQ(texel[2], c.red) << i;
             ASSERT_EQ(texel[3], baked.atlasCoverage[i]) << i;
         }
     }
+}
+
+// An outlined font: each glyph's box grows by the ring's reach, the ink lies over an
+// opaque ring of the outline's colour as wide as asked, and the ring fades out past it.
+TEST(FontBakerOutline, InkLiesOverARingOfTheOutlinesColour)
+{
+    constexpr std::int32_t width = 2;
+    constexpr std::int32_t reach = width + 1;
+    const FreeTypeFace face(DEJAVU_SANS_FONT, 20);
+    const BakedFont baked = BakeFont(face, 20, CharacterSet().Characters(), width);
+    MemoryStream stream = Stream();
+    WriteAtlasTga(baked, stream, 0xFFFFFF, 0x102030);
+    const std::vector<std::uint8_t> bytes = Bytes(stream);
+    EXPECT_EQ(ImageId(bytes), "ink ffffff outline 102030");
+
+    const GlyphBitmap plain = face.Render(u'I');
+    const GlyphFileRecord* record = nullptr;
+    for (const GlyphFileRecord& glyph : baked.glyphFile.glyphs)
+        if (glyph.code == u'I')
+            record = &glyph;
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->width, plain.width + 2 * reach);
+    EXPECT_EQ(record->height, plain.rows + 2 * reach);
+    EXPECT_EQ(record->xOffset, static_cast<float>(plain.left - reach));
+    EXPECT_EQ(record->yOffset, -static_cast<float>(plain.top + reach));
+
+    // Across the middle row of the stem: the first fully inked pixel, the ring left of it.
+    const auto x0 = static_cast<std::int32_t>(std::lround(record->left * static_cast<float>(baked.atlasWidth)));
+    const auto y0 = static_cast<std::int32_t>(std::lround(record->top * static_cast<float>(baked.atlasHeight)));
+    const std::int32_t row = y0 + reach + plain.rows / 2;
+    const auto texel = [&](std::int32_t x) {
+        return bytes.data() + PixelStart(bytes) + (static_cast<std::size_t>(row) * baked.atlasWidth + x) * 4;
+    };
+    const std::int32_t plainRow = plain.rows / 2;
+    std::int32_t firstInk = 0;
+    while (plain.coverage[static_cast<std::size_t>(plainRow * plain.width + firstInk)] == 0)
+        ++firstInk;
+    std::int32_t fullInk = firstInk;
+    while (plain.coverage[static_cast<std::size_t>(plainRow * plain.width + fullInk)] < 255)
+        ++fullInk;
+    const std::int32_t full = x0 + reach + fullInk;
+    const std::int32_t ringEnd = x0 + reach + firstInk;
+    ASSERT_LT(full - width, ringEnd); // the stem's edge is sharp enough to leave a bare ring
+    EXPECT_EQ(std::memcmp(texel(full), "\xFF\xFF\xFF\xFF", 4), 0);
+    for (std::int32_t x = full - width; x < ringEnd; ++x)
+        EXPECT_EQ(std::memcmp(texel(x), "\x30\x20\x10\xFF", 4), 0) << "ring at " << x - full;
+    EXPECT_EQ(texel(ringEnd - reach)[3], 0); // a pixel further than the fade reaches
+
 }
 
 TEST_F(FontBaker, KerningPairsAreTheFacesInKeyOrder)
