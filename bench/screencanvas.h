@@ -12,6 +12,7 @@
 #include "Strevan/Resources/surface.h"
 
 #include "pixelsums.h"
+#include "support/canvas/pixelscreen.h"
 
 #include <SDL2/SDL.h>
 
@@ -60,15 +61,7 @@ struct EngineScreen {
         GameProcess::CreateRenderStates();
         shaders->CreateVertexBuffers(sharedVertexKey, D3DLOCK_DISCARD, spriteVertexFormat, 16384, 4);
         shaders->CreateIndexBuffer(131072);
-
-        Matrix4 view;
-        view.m41 = -width / 2.0f;
-        view.m42 = -height / 2.0f;
-        shaders->SetTransform(0, view, false);
-        Matrix4 projection;
-        projection.SetOrtho(-width / 2.0f, width / 2.0f, height / 2.0f, -height / 2.0f, -50000, 50000);
-        shaders->SetTransform(1, projection, false);
-        shaders->SetScreenTransform(0, 0, 1, 1);
+        ViewScreenInPixels(*shaders, static_cast<float>(width), static_cast<float>(height));
     }
 
     // Whatever was made on it must be gone first.

@@ -6,6 +6,7 @@
 #include "Strevan/Graphics/DirectX/TextureGridDX.h"
 #include "Strevan/Graphics/texturegrid.h"
 #include "support/canvas/canvasfixture.h"
+#include "support/canvas/pixelscreen.h"
 #include "support/faketexture.h"
 #include "support/image/imagefixtures.h"
 #include "support/recordingshadermanager.h"
@@ -546,15 +547,7 @@ TEST_F(SpriteOnDevice, AScreenSizedPictureDrawnCentredCoversTheScreen)
     ASSERT_TRUE(picture.CreateFromFileInMemory(file.data(), static_cast<std::int32_t>(file.size()), 0, D3DFMT_UNKNOWN,
                                                D3DPOOL_MANAGED));
 
-    // Pixels of the screen, y down, origin at the top left.
-    Matrix4 view;
-    view.m41 = -width / 2.0f;
-    view.m42 = -height / 2.0f;
-    shaders->SetTransform(0, view, false);
-    Matrix4 projection;
-    projection.SetOrtho(-width / 2.0f, width / 2.0f, height / 2.0f, -height / 2.0f, -50000, 50000);
-    shaders->SetTransform(1, projection, false);
-    shaders->SetScreenTransform(0, 0, 1, 1);
+    ViewScreenInPixels(*shaders, width, height);
 
     ASSERT_TRUE(canvas->BeginScene());
     canvas->Clear(255, 0, 255);

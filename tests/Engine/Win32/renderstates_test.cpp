@@ -3,6 +3,7 @@
 #include "Engine/spritevertex.h"
 
 #include "Strevan/Graphics/DirectX/IndexBufferDX.h"
+#include "support/canvas/pixelscreen.h"
 #include "support/fakecanvas.h"
 
 #include <gtest/gtest.h>
@@ -137,15 +138,7 @@ TEST_F(CreateRenderStatesDrawing, ReverseSubtractTakesTheComplementOfTheDiffuseO
     shaders->CreateVertexBuffers(1, D3DLOCK_DISCARD, D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1, 4, 1);
     shaders->CreateIndexBuffer(6);
 
-    // Pixels of the 16 x 16 screen, y down.
-    Matrix4 view;
-    view.m41 = -8;
-    view.m42 = -8;
-    shaders->SetTransform(0, view, false);
-    Matrix4 projection;
-    projection.SetOrtho(-8, 8, 8, -8, -50000, 50000);
-    shaders->SetTransform(1, projection, false);
-    shaders->SetScreenTransform(0, 0, 1, 1);
+    ViewScreenInPixels(*shaders, 16, 16);
 
     ASSERT_TRUE(canvas->BeginScene());
     canvas->Clear(200, 150, 100);

@@ -622,7 +622,7 @@ TEST_F(SpiderBattleStagesTest, TheViewZoomsAboutItsSubjectShakesAndSettles)
     EXPECT_LT(Jitter(head, 0.3f), 0.05f) << "still once the fight begins";
 }
 
-// The alpha each picture is drawn with at the Part's times after its stage began.
+// The alpha each picture is drawn with at its times after its stage began.
 TEST_F(SpiderBattleStagesTest, PicturesFadeOnTheirTimes)
 {
     step = 0.01f;

@@ -1,5 +1,6 @@
 // D3DX over the stand-in: textures from image files, information, BMP screenshots.
 #include "Port/d3d8/devicefixture.h"
+#include "Port/d3d8/d3d8hooks.h"
 #include "Port/d3dx/d3dx8.h"
 
 #include <stb_image_write.h>
@@ -128,6 +129,23 @@ protected:
                         static_cast<BYTE*>(locked.pBits) + row * static_cast<UINT>(locked.Pitch), desc.Width * 4);
         texture->UnlockRect(0);
         return pixels;
+    }
+};
+
+// A device that needs power-of-two textures, as some cards do: D3DX rounds sides up for it.
+class D3DXOnPowerOfTwoDevice : public D3DX {
+protected:
+    void SetUp() override
+    {
+        port::d3d8::AdapterDescription adapter = port::d3d8::DefaultAdapterDescription();
+        adapter.caps.TextureCaps |= D3DPTEXTURECAPS_POW2;
+        port::d3d8::SetAdapterDescription(adapter);
+        D3DX::SetUp();
+    }
+    void TearDown() override
+    {
+        D3DX::TearDown();
+        port::d3d8::ClearAdapterDescription();
     }
 };
 
@@ -298,7 +316,7 @@ TEST_F(D3DX, TruncatedFilesFailWithoutHarm)
     }
 }
 
-TEST_F(D3DX, DefaultSizeRoundsUpAndTheDefaultFilterScales)
+TEST_F(D3DXOnPowerOfTwoDevice, DefaultSizeRoundsUpAndTheDefaultFilterScales)
 {
     const Bytes file = Encode(Kind::Jpeg, 300, 200, std::vector<DWORD>(300 * 200, 0xFF2080C0));
     D3DXIMAGE_INFO info{};
@@ -317,7 +335,7 @@ TEST_F(D3DX, DefaultSizeRoundsUpAndTheDefaultFilterScales)
     texture->Release();
 }
 
-TEST_F(D3DX, FilterNonePutsThePictureTopLeftOverTransparentBlack)
+TEST_F(D3DXOnPowerOfTwoDevice, FilterNonePutsThePictureTopLeftOverTransparentBlack)
 {
     std::vector<DWORD> picture(1500 * 1000);
     for (std::size_t i = 0; i < picture.size(); ++i)
@@ -339,7 +357,7 @@ TEST_F(D3DX, FilterNonePutsThePictureTopLeftOverTransparentBlack)
     texture->Release();
 }
 
-TEST_F(D3DX, CreateTextureRoundsItsSides)
+TEST_F(D3DXOnPowerOfTwoDevice, CreateTextureRoundsItsSides)
 {
     IDirect3DTexture8* texture = nullptr;
     ASSERT_EQ(D3DXCreateTexture(device, 300, 200, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, &texture), D3D_OK);
@@ -350,6 +368,25 @@ TEST_F(D3DX, CreateTextureRoundsItsSides)
     EXPECT_EQ(desc.Format, D3DFMT_A8R8G8B8);
     texture->Release();
     EXPECT_EQ(D3DXCreateTexture(device, 0, 16, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture), D3DERR_INVALIDCALL);
+}
+
+// The game's device takes any size: a file and a made texture keep their sides.
+TEST_F(D3DX, SidesStayAsGivenOnTheGamesDevice)
+{
+    IDirect3DTexture8* texture = nullptr;
+    const Bytes file = Encode(Kind::Png, 300, 200, std::vector<DWORD>(300 * 200, 0xFF2080C0));
+    ASSERT_EQ(Load(file, &texture, nullptr, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED), D3D_OK);
+    D3DSURFACE_DESC desc{};
+    texture->GetLevelDesc(0, &desc);
+    EXPECT_EQ(desc.Width, 300u);
+    EXPECT_EQ(desc.Height, 200u);
+    EXPECT_EQ(Pixels(texture)[199 * 300 + 299], 0xFF2080C0u);
+    texture->Release();
+    ASSERT_EQ(D3DXCreateTexture(device, 1500, 1000, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, &texture), D3D_OK);
+    texture->GetLevelDesc(0, &desc);
+    EXPECT_EQ(desc.Width, 1500u);
+    EXPECT_EQ(desc.Height, 1000u);
+    texture->Release();
 }
 
 TEST(D3DXMatrixMultiply, RowVectorProductAlsoInPlace)

@@ -315,14 +315,12 @@ TEST_F(ResourceMakersTest, MakeEveryKindFromOneScript)
     for (const char* name : {"pic_other_size", "pic_no_alpha", "pic_texture_alpha"})
         EXPECT_EQ(SurfacePixels(*Get<Surface>(name)), picture) << name;
     EXPECT_EQ(SurfacePixels(*Get<Surface>("four")), ArgbOfRgba(fourPngPixels));
-    // D3DX rounds 3 x 2 up to 4 x 2 and puts the picture top-left over transparent black.
+    // The device takes any size: 3 x 2 stays 3 x 2.
     const Surface& three = *Get<Surface>("three");
-    EXPECT_EQ(three.width, 4);
+    EXPECT_EQ(three.width, 3);
     EXPECT_EQ(three.height, 2);
     const std::vector<std::uint32_t> fourPixels = ArgbOfRgba(fourPngPixels);
-    const std::vector<std::uint32_t> threeInFour = {fourPixels[0], fourPixels[1], fourPixels[2], 0,
-                                                    fourPixels[3], fourPixels[4], fourPixels[5], 0};
-    EXPECT_EQ(SurfacePixels(three), threeInFour);
+    EXPECT_EQ(SurfacePixels(three), std::vector<std::uint32_t>(fourPixels.begin(), fourPixels.begin() + 6));
     EXPECT_EQ(SurfacePixels(*Get<Surface>("pixel")), std::vector<std::uint32_t>{0xFF010203});
     EXPECT_EQ(SurfacePixels(*Get<Surface>("screen")), std::vector<std::uint32_t>(6, 0));
 
