@@ -87,11 +87,23 @@ function(strevan_tests name)
   # it; the leak check then scans that made-up range and its tracer dies with signal 11.
   # Mesa's and LLVM's thread locals live in such blocks, so GL tests failed at exit now and
   # then. Without the interception the blocks are not scanned as roots; what only they hold
-  # belongs to the suppressed GL libraries. One variable only: a list value would be split
-  # into two properties (leak checks are on by default under AddressSanitizer, and the
-  # leak check's options take the common flags too). scripts/test sets the raster threads.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0")
+  # belongs to the suppressed GL libraries. One variable only (leak checks are on by
+  # default under AddressSanitizer, and the leak check's options take the common flags
+  # too). scripts/test sets the raster threads.
+  strevan_test_program(${name} "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0")
+endfunction()
+
+# Registers a GoogleTest program's tests twice: each test by its name, labelled "single",
+# for `ctest -R Suite.Test`; and the whole program as one test named after it, which the
+# test command runs instead (`ctest -LE single`): under the sanitizers a process's start
+# costs about as much as most tests. A failing program's output names each failing test
+# and shows its messages. <environment> is one variable (a list would be split into two
+# properties); the rest goes to gtest_discover_tests.
+function(strevan_test_program name environment)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${ARGN}
+    PROPERTIES LABELS single ENVIRONMENT "${environment}")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
 
 # One benchmark program per source file in bench/.
