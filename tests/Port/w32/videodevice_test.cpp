@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -10,16 +11,23 @@ namespace {
 
 TEST(MissingVideoDevice, WithoutADisplayStopsBeforeSdlProbesAndPrintsNothing)
 {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"})
-        unsetenv(name);
-    testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout();
-    const std::string missing = port::MissingVideoDevice();
-    const std::string printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
-    EXPECT_EQ(missing, "no display: neither DISPLAY nor WAYLAND_DISPLAY is set (to run without a window, set "
-                       "SDL_VIDEODRIVER=offscreen)");
-    EXPECT_EQ(printed, "") << "the probes' complaints come before the one line that matters";
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    // A fresh copy of the program: other tests of this run start SDL's video for good.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"})
+                unsetenv(name);
+            testing::internal::CaptureStderr();
+            testing::internal::CaptureStdout();
+            const std::string missing = port::MissingVideoDevice();
+            const std::string printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+            std::fprintf(stderr, "answer: %s\nprinted: %s\nvideo started: %s\n", missing.c_str(), printed.c_str(),
+                         SDL_WasInit(SDL_INIT_VIDEO) ? "yes" : "no");
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0),
+        "^answer: no display: neither DISPLAY nor WAYLAND_DISPLAY is set \\(to run without a window, set "
+        "SDL_VIDEODRIVER=offscreen\\)\nprinted: \nvideo started: no\n$");
 }
 
 TEST(MissingVideoDevice, AHeadlessDriverNamedIsEnough)
