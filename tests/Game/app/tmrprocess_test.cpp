@@ -18,6 +18,7 @@
 #include "Strevan/Win32/fmodsound.h"
 #include "support/fakecanvas.h"
 #include "support/recordingshadermanager.h"
+#include "support/sound/ownsoundsystem.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ class TmrProcessStart : public testing::Test {
 protected:
     TempFolder folder;
     GameSave store;
-    SoundSystem sound;
+    soundtest::OwnSoundSystem sound;
     TmrProcess process;
 
     void SetUp() override

@@ -21,7 +21,7 @@
 class SoundMedia : public ::testing::Test {
 protected:
     ScopedTestClock clock;
-    SoundSystem sound;
+    soundtest::OwnSoundSystem sound;
     TempFolder folder;
     FakeCanvas canvas;
     RawResourceMaker rawMaker;

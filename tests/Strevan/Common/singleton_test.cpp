@@ -71,6 +71,26 @@ TEST(Singleton, ExitDestroysInReverseOrderOfCreationWithTheStatics)
         testing::ExitedWithCode(0), "^destroyed B;destroyed G;destroyed A;$");
 }
 
+struct Labelled : Singleton<Labelled> {
+    char label = '?';
+    ~Labelled() override { std::fprintf(stderr, "destroyed %c;", label); }
+};
+
+// An instance made and deleted leaves its exit handler behind; one constructed after it
+// and kept to the end (a host kept for the run) is its owner's, not the handler's.
+TEST(Singleton, ExitDeletesNoInstanceItDidNotMake)
+{
+    EXPECT_EXIT(
+        {
+            Labelled::Instance()->label = 'M';
+            delete Labelled::Instance();
+            static Labelled* const kept = new Labelled;
+            kept->label = 'K';
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^destroyed M;$");
+}
+
 TEST(CriticalSection, IsReentrantAndTracksItsHolder)
 {
     CriticalSection section;

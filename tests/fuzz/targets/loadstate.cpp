@@ -17,36 +17,43 @@ struct PuzzlePlace {
     WideString location;
 };
 
-fuzz::GameHost& DemoGame(std::vector<PuzzlePlace>& places)
+// The host with the demo's standard definition in its game state. In the replay the
+// other targets on the host load definitions of their own between this one's inputs.
+fuzz::GameHost& DemoGame()
 {
-    static std::vector<PuzzlePlace> found;
-    static fuzz::GameHost& game = [] () -> fuzz::GameHost& {
-        fuzz::GameHost& demo = fuzz::Game();
-        demo.LoadDefinition(fuzz::ReadContentFile("media/xml/game_standard.xml"), "standard");
+    static const std::string standard = fuzz::ReadContentFile("media/xml/game_standard.xml");
+    fuzz::GameHost& game = fuzz::Game();
+    if (!game.state.IsLoaded() || !game.state.definitionName.Equals(u"xml_game_standard"))
+        game.LoadDefinition(standard, "standard");
+    return game;
+}
+
+const std::vector<PuzzlePlace>& DemoPlaces(const GameState& demo)
+{
+    static const std::vector<PuzzlePlace> found = [&demo] {
+        std::vector<PuzzlePlace> places;
         for (const PuzzleScene::PuzzleRow& row : PuzzleScene::puzzles) {
             PuzzlePlace place;
-            for (std::int32_t i = 0; i < demo.state.scenes.count; ++i) {
-                const SceneInfo& scene = demo.state.scenes[i];
+            for (std::int32_t i = 0; i < demo.scenes.count; ++i) {
+                const SceneInfo& scene = demo.scenes[i];
                 if (scene.path.Equals(row.path) && scene.element && scene.element->GetParent())
                     place = {scene.name, WideString(scene.element->GetParent()->GetName())};
             }
             fuzz::Require(place.scene.count > 0, "the demo has a scene of every puzzle");
-            found.push_back(place);
+            places.push_back(place);
         }
-        return demo;
+        return places;
     }();
-    places = found;
-    return game;
+    return found;
 }
 
 } // namespace
 
 FUZZ_TARGET(loadstate)
 {
-    std::vector<PuzzlePlace> places;
-    fuzz::GameHost& game = DemoGame(places);
+    fuzz::GameHost& game = DemoGame();
     const std::size_t row = fuzz::TakeByte(input) % PuzzleScene::puzzles.size();
-    const PuzzlePlace& place = places[row];
+    const PuzzlePlace& place = DemoPlaces(game.state)[row];
 
     GameState& state = game.state;
     state.Reset();

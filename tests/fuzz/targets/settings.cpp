@@ -16,6 +16,7 @@
 #include "Game/gameui/tutorial.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/scenes/cutscenes/cutscene.h"
+#include "Port/fmod/fmod.h"
 #include "Strevan/Common/stringvar.h"
 #include "Strevan/Common/xmldocument.h"
 #include "Strevan/Common/xmlnode.h"
@@ -29,9 +30,37 @@ constexpr int frames = 12;
 constexpr int storyFrames = 4;
 constexpr float frameSeconds = 0.5f;
 
+// The process's sound system with the game's channel groups, for one input. The sound
+// library opens once: in the replay the puzzle host of other targets keeps its own open
+// for the run, and that one is used; else this one is opened for the input and closed
+// after, so that such a host can open its own later.
+class InputSound {
+public:
+    InputSound() : sound(*SoundSystem::Instance()), opened(FSOUND_GetOutputRate() == 0)
+    {
+        if (opened)
+            sound.Init(nullptr, 48, 44100);
+        sound.SetChannelGroup(soundGroupMusic, 0, 1);
+        sound.SetChannelGroup(soundGroupAmbience, firstAmbienceChannel, lastAmbienceChannel);
+        sound.SetChannelGroup(soundGroupVoice, firstVoiceChannel, lastVoiceChannel);
+    }
+    ~InputSound()
+    {
+        if (!opened)
+            return;
+        sound.StopAll();
+        sound.Shutdown();
+    }
+    InputSound(const InputSound&) = delete;
+    InputSound& operator=(const InputSound&) = delete;
+
+private:
+    SoundSystem& sound;
+    const bool opened;
+};
+
 struct SettingsHost {
     fuzz::EffectHost& effects = fuzz::EffectHost::Instance();
-    SoundSystem sound;
     GameState& state = fuzz::DemoGameState();
     UIPanel panel;
     Cutscene cutscene;
@@ -40,10 +69,6 @@ struct SettingsHost {
 
     SettingsHost()
     {
-        sound.Init(nullptr, 48, 44100);
-        sound.SetChannelGroup(soundGroupMusic, 0, 1);
-        sound.SetChannelGroup(soundGroupAmbience, firstAmbienceChannel, lastAmbienceChannel);
-        sound.SetChannelGroup(soundGroupVoice, firstVoiceChannel, lastVoiceChannel);
         GetCurrentProfile()->Create(u"fuzz");
         // An index without files: a voice or track asked for is not listed, so none is
         // looked for on disk.
@@ -157,6 +182,7 @@ void ShowDialogs(SettingsHost& host, XmlDocument& settings)
 FUZZ_TARGET(settings)
 {
     static SettingsHost host;
+    const InputSound sound;
     const StringVar keeper; // the variables the document defines live for this input only
     host.effects.Begin();
     host.state.Reset();

@@ -10,6 +10,7 @@
 #include "Strevan/Common/memorystream.h"
 #include "Strevan/Win32/fmodsound.h"
 #include "Strevan/Win32/soundsample.h"
+#include "support/sound/ownsoundsystem.h"
 #include "support/sound/soundfiles.h"
 #include "support/testclock.h"
 
@@ -77,7 +78,7 @@ protected:
     }
 
     ScopedTestClock clock;
-    SoundSystem sound;
+    OwnSoundSystem sound;
 };
 
 } // namespace soundtest

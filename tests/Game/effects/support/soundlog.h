@@ -17,7 +17,7 @@ public:
     };
 
     ScopedTestClock clock;
-    SoundSystem sound;
+    soundtest::OwnSoundSystem sound;
 
     SoundLog()
     {
