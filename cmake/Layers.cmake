@@ -63,10 +63,9 @@ function(strevan_shared_headers name owner)
   target_precompile_headers(${name} REUSE_FROM ${owner})
 endfunction()
 
-# One test program per test folder, linked against the named layers. ONE_PROCESS_EACH: see
-# strevan_test_program.
+# One test program per test folder, linked against the named layers.
 function(strevan_tests name)
-  cmake_parse_arguments(T "ONE_PROCESS_EACH" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "" "DIRS;DEPS" ${ARGN})
   set(sources "")
   foreach(dir IN LISTS T_DIRS)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
@@ -91,12 +90,7 @@ function(strevan_tests name)
   # belongs to the suppressed GL libraries. One variable only (leak checks are on by
   # default under AddressSanitizer, and the leak check's options take the common flags
   # too). scripts/test sets the raster threads.
-  set(one_process_each "")
-  if(T_ONE_PROCESS_EACH)
-    set(one_process_each ONE_PROCESS_EACH)
-  endif()
-  strevan_test_program(${name} "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0"
-    ${one_process_each})
+  strevan_test_program(${name} "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0")
 endfunction()
 
 # Registers a GoogleTest program's tests twice: each test by its name, labelled "single",
@@ -104,19 +98,11 @@ endfunction()
 # test command runs instead (`ctest -LE single`): under the sanitizers a process's start
 # costs about as much as most tests. A failing program's output names each failing test
 # and shows its messages. A program starts before the shorter scenarios, so that it does
-# not run alone at the end. ONE_PROCESS_EACH keeps a program whose tests leave the process
-# in a state that fails a later one (a singleton replaced, a pool freed) on a process per
-# test, each of its tests run by the test command, until they clean up after themselves.
-# <environment> is one variable (a list would be split into two properties); the rest
-# goes to gtest_discover_tests.
+# not run alone at the end; its tests must leave the process as they found it. <environment>
+# is one variable (a list would be split into two properties); the rest goes to
+# gtest_discover_tests.
 function(strevan_test_program name environment)
-  cmake_parse_arguments(P "ONE_PROCESS_EACH" "" "" ${ARGN})
-  if(P_ONE_PROCESS_EACH)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${P_UNPARSED_ARGUMENTS}
-      PROPERTIES ENVIRONMENT "${environment}")
-    return()
-  endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${P_UNPARSED_ARGUMENTS}
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${ARGN}
     PROPERTIES LABELS single ENVIRONMENT "${environment}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" COST 100)

@@ -1,7 +1,9 @@
 #pragma once
 // A registered canvas without a device that counts the loader's calls, for tests of
-// code that reaches the canvas but draws nothing.
+// code that reaches the canvas but draws nothing. Gone, it gives the loader back the
+// canvas hooks it found, so later load jobs of the process need no canvas.
 #include "Strevan/Graphics/canvas.h"
+#include "Strevan/Resources/loaderhooks.h"
 
 #include <atomic>
 
@@ -11,7 +13,12 @@ public:
     std::atomic<int> endLoadingCalls{0};
 
     FakeCanvas() { SetInstance(this); }
-    ~FakeCanvas() override { SetInstance(nullptr); }
+    ~FakeCanvas() override
+    {
+        SetInstance(nullptr);
+        GetLoaderHooks().beginLoading = foundHooks_.beginLoading;
+        GetLoaderHooks().endLoading = foundHooks_.endLoading;
+    }
 
     void BeginLoading() override { ++beginLoadingCalls; }
     void EndLoading() override { ++endLoadingCalls; }
@@ -41,4 +48,7 @@ public:
     void Invalidate() override {}
     void Restore() override {}
     const DisplaySettings* GetCurrentSettings() const override { return nullptr; }
+
+private:
+    LoaderHooks foundHooks_ = GetLoaderHooks(); // before SetInstance sets the canvas's
 };

@@ -6,6 +6,7 @@
 #include "Engine/Input/mousedevice.h"
 #include "Game/core/definitionfixture.h"
 #include "Game/core/gamestate.h"
+#include "Game/core/inputblockfixture.h"
 #include "Game/core/players.h"
 #include "support/displaycanvas.h"
 #include "support/maskfixture.h"
@@ -34,6 +35,7 @@ protected:
         DefineStringVar(u"String_DefaultReject1", u"Not there.");
         DefineStringVar(u"String_DefaultReject2", u"That does not fit.");
     }
+    ~ActionFixture() override { LiftInputBlock(); }
 
     std::int32_t definitions = 0;
 

@@ -1,7 +1,7 @@
 #pragma once
 // A director over the real resource loader: a media folder in a temporary folder with
 // a resource index of one-file groups, recording scenes, the input devices, a save
-// store and a recording shader manager for the fade's sprite.
+// store, a recording shader manager for the fade's sprite and menus of the test's own.
 #include "Engine/Input/keyboarddevice.h"
 #include "Engine/Input/mousedevice.h"
 #include "Engine/Win32/timescale.h"
@@ -76,6 +76,7 @@ protected:
     RecordingScene intro{"intro", log};
     RecordingScene title{"title", log};
     RecordingScene nav{"nav", log};
+    std::unique_ptr<MenuSystem> menus; // its sprites draw through this test's shaders
     std::unique_ptr<GameDirector> director;
 
     void SetUp() override
@@ -85,7 +86,7 @@ protected:
         GetRequestedSceneRef() = SceneRef();
         GetCurrentSceneRef() = SceneRef();
         GetPreviousSceneRef() = SceneRef();
-        MenuSystem::Instance()->CloseAll();
+        menus = std::make_unique<MenuSystem>();
         shaders.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 4096, 1);
 
         folder.Write("media/resources.xml", "<Resources>"
@@ -111,7 +112,11 @@ protected:
         director->RegisterScene(sceneNavigation, &nav);
     }
 
-    void TearDown() override { director.reset(); }
+    void TearDown() override
+    {
+        director.reset();
+        menus.reset();
+    }
 
     // One pass of the frame loop: input first, then the update.
     void Step(double seconds)

@@ -61,7 +61,7 @@ TEST_F(DirectorTest, ChangeFollowsTheTimelineUpdateByUpdate)
     // Black: players saved, cursor cleared, old scene out, references shifted, request
     // cleared, menus closed, groups swapped.
     mouse.SetCursor(5, 50);
-    MenuSystem::Instance()->OpenDialog(u"CorruptProfile");
+    menus->OpenDialog(u"CorruptProfile");
     std::filesystem::remove(folder / "game.sav"); // saved by the first start
     director->Update(FrameOf(0.5));
     EXPECT_EQ(TakeLog(), Lines({"intro exit"}));
@@ -72,7 +72,7 @@ TEST_F(DirectorTest, ChangeFollowsTheTimelineUpdateByUpdate)
     ExpectRef(GetCurrentSceneRef(), sceneTitle, u"Resources/Title");
     ExpectRef(GetPreviousSceneRef(), sceneIntro, u"Resources/Startup");
     ExpectRef(GetRequestedSceneRef(), sceneNone, u"");
-    EXPECT_FALSE(MenuSystem::Instance()->IsActive());
+    EXPECT_FALSE(menus->IsActive());
     EXPECT_EQ(loader.Find("startup.a"), nullptr);
     EXPECT_NE(loader.Find("title.b"), nullptr);
     EXPECT_EQ(director->loadState, GameDirector::loadLoading);
@@ -149,10 +149,10 @@ TEST_F(DirectorLoadErrorTest, PathWithoutAGroup)
 TEST_F(DirectorTest, DialogTakesTheInputAndTheSceneGetsStillFrames)
 {
     StartAtIntro();
-    MenuSystem::Instance()->OpenDialog(u"CorruptProfile");
+    menus->OpenDialog(u"CorruptProfile");
     Step(0.1);
     EXPECT_EQ(TakeLog(), Lines({"intro update 0"}));
-    MenuSystem::Instance()->CloseAll();
+    menus->CloseAll();
     Step(0.1);
     EXPECT_EQ(TakeLog(), Lines({"intro input", "intro update 0.1"}));
 }

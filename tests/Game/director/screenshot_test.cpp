@@ -2,33 +2,42 @@
 #include "Engine/Input/mousedevice.h"
 #include "Engine/gamesave.h"
 #include "Game/director/gamedirector.h"
+#include "Game/gameui/menusystem.h"
+#include "Strevan/Resources/resourceloader.h"
 #include "support/canvas/canvasfixture.h"
 #include "support/screensizes.h"
 #include "support/tempfolder.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace {
 
-// A director on a real device, in a temporary working directory.
+// A director on a real device, in a temporary working directory, with a loader, save
+// store and menus of the test's own.
 class DirectorScreenshotTest : public CanvasTest {
 protected:
     TempFolder folder;
     std::filesystem::path previousDirectory = std::filesystem::current_path();
     MouseDevice mouse;
     KeyboardDevice keyboard;
+    ResourceLoader loader;
+    GameSave store;
+    std::unique_ptr<MenuSystem> menus; // its sprites draw through the device's shaders
 
     void SetUp() override
     {
         CanvasTest::SetUp();
         OpenDevice();
         ScreenSizes::Set(1280, 768, 16, 16);
+        menus = std::make_unique<MenuSystem>();
         std::filesystem::current_path(folder.Path());
     }
 
     void TearDown() override
     {
         std::filesystem::current_path(previousDirectory);
+        menus.reset();
         CanvasTest::TearDown();
     }
 };

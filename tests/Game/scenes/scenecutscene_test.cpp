@@ -2,6 +2,7 @@
 
 #include "Game/core/startupconfig.h"
 #include "Game/core/voices.h"
+#include "Game/gameui/menusystem.h"
 #include "Strevan/Common/stringvar.h"
 #include "Strevan/Common/xmldocument.h"
 #include "Strevan/Graphics/fontfixture.h"
@@ -15,6 +16,7 @@ namespace {
 
 class SceneCutsceneTest : public SceneFixture {
 protected:
+    MenuSystem menus; // the stories' subtitles go to it
     SceneCutscene cutscene;
 
     SceneCutsceneTest()

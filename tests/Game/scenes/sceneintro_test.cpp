@@ -5,6 +5,7 @@
 #include "Game/core/sceneref.h"
 #include "Game/effects/support/effectfixture.h"
 #include "Strevan/Win32/clock.h"
+#include "Strevan/Win32/fmodsound.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@ constexpr float frameTolerance = 3.5f * frameSeconds;
 // group (or without it), and the frames of the director at 60 a second.
 class SceneIntroTest : public EffectFixture {
 protected:
+    SoundSystem sound; // the ambience's, gone with the test
     TempFolder folder;
     GameSave store;
     Timer frame;

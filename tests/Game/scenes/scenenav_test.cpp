@@ -159,7 +159,6 @@ TEST_F(SceneNavTest, ANewJournalEntryIsNotedOnceTheSceneHasSettled)
 
 TEST_F(SceneNavTest, EscapeAsksBeforeReturningToTheTitle)
 {
-    MenuSystem menus;
     nav.panel.guide.Open();
     PressKey(VK_ESCAPE);
     EXPECT_TRUE(menus.stack.empty()) << "the open guide takes Escape";
@@ -578,12 +577,10 @@ TEST_F(SceneNavTest, TurnsInteractiveWithTheFirstTimedFrameWithoutADialog)
     frame.deltaTicks = 0;
     nav.Update(frame);
     EXPECT_EQ(nav.state, SceneNav::stateEntered) << "no time passed";
-    {
-        MenuSystem menus;
-        OpenDialog(u"ConfirmMainMenu");
-        RunFrame(nav);
-        EXPECT_EQ(nav.state, SceneNav::stateEntered) << "a dialog is open";
-    }
+    OpenDialog(u"ConfirmMainMenu");
+    RunFrame(nav);
+    EXPECT_EQ(nav.state, SceneNav::stateEntered) << "a dialog is open";
+    menus.CloseAll();
     // The input the scene runs itself on turning interactive follows the cellar link.
     Point(240, 140, true);
     frame.deltaTicks = std::llround(frameSeconds / frame.secondsPerTick);

@@ -1,7 +1,9 @@
 #pragma once
-// A navigation scene in a test, entered in a small square of links and actions.
+// A navigation scene in a test, entered in a small square of links and actions, with
+// menus of the test's own.
 #include "Game/core/startupconfig.h"
 #include "Game/director/iaction.h"
+#include "Game/gameui/menusystem.h"
 #include "Game/gameui/panelinventory.h"
 #include "Game/scenes/scenenav.h"
 #include "Strevan/Common/memorystream.h"
@@ -16,6 +18,7 @@
 // locked until "TowerOpen" and an open cellar.
 class SceneNavFixture : public SceneFixture {
 protected:
+    MenuSystem menus; // the guide, the tutorial and the dialogs reach it
     SceneNav nav;
 
     void SetUp() override { EnterSquare(); }

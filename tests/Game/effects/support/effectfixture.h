@@ -2,10 +2,12 @@
 // What an effect needs around it in a test: the recording shader manager with room in
 // the shared vertex buffers, the screen sizes, the global generator seeded, textures
 // and masks registered by name in a loader of the test's own, a game definition in the
-// active game state for events and visits, and the current player's low-detail option.
+// active game state for events and visits, the current player's low-detail option, and
+// the input block lifted after the test.
 #include "Engine/spritevertex.h"
 #include "Game/core/definitionfixture.h"
 #include "Game/core/gamestate.h"
+#include "Game/core/inputblockfixture.h"
 #include "Game/core/players.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Graphics/texturegrid.h"
@@ -39,7 +41,11 @@ protected:
         GetCurrentProfile()->SetMode(0);
         SetLowDetail(false);
     }
-    ~EffectFixture() override { SetLowDetail(false); }
+    ~EffectFixture() override
+    {
+        SetLowDetail(false);
+        LiftInputBlock();
+    }
 
     ResourceLoader& Loader() { return host.loader; }
 

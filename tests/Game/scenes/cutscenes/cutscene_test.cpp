@@ -22,6 +22,7 @@ constexpr int skipBottom = 96;
 class CutsceneTest : public UITestBed {
 protected:
     Voices& voices = *Voices::Instance();
+    MenuSystem menus; // its subtitles, fresh for each test
     Cutscene cutscene;
 
     CutsceneTest()
@@ -295,7 +296,7 @@ TEST_F(CutsceneTest, AClickOnTheSkipTextFadesTheStoryOut)
     Play("<voice name=\"VO_Test\"/><panel index=\"0\" end=\"30\"/>");
     RunUntil(1);
     voices.Queue(WideString(u"VO_Test"), 0, true, 5);
-    MenuSystem::Instance()->ShowSubtitle(u"Spoken", 670.0f, 0);
+    menus.ShowSubtitle(u"Spoken", 670.0f, 0);
     MoveTo(1130, 80);
     Press();
     Step();
@@ -346,7 +347,6 @@ TEST_F(CutsceneTest, AClickWhileFadingDoesNothingButTheHoverStillWorks)
 TEST_F(CutsceneTest, SubtitlesAreHiddenFromAQuarterIntoTheLastSecond)
 {
     Play("<panel index=\"0\" end=\"30\"/>");
-    MenuSystem& menus = *MenuSystem::Instance();
     MoveTo(1130, 80);
     Press();
     Step();
