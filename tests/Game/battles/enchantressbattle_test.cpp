@@ -378,11 +378,7 @@ protected:
 
 TEST_F(EnchantressBattleStagesTest, EachStageDrawsItsPicturesInOrder)
 {
-    const struct {
-        const char* what;
-        std::function<void()> reach;
-        std::vector<std::string> order;
-    } cases[] = {
+    const DrawOrderCase cases[] = {
         {"the glow of the strike behind her; the wand, then the bolts in front",
          [&] {
              StrikeHer();

@@ -231,11 +231,7 @@ TEST_F(EnchantressLairTest, ReenteringAfterTheWinShowsTheEscape)
 // The portal under her, the orbs in front of the wand; the escape's sparks on top.
 TEST_F(EnchantressLairTest, EachStageDrawsItsPicturesInOrder)
 {
-    const struct {
-        const char* what;
-        std::function<void()> reach;
-        std::vector<std::string> order;
-    } cases[] = {
+    const DrawOrderCase cases[] = {
         {"a round: she, the wand, then the orbs' glows and symbols",
          [&] {
              Begin({});

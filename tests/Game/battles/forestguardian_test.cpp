@@ -244,11 +244,7 @@ TEST_F(ForestGuardianTest, TheSetStoneFiresEyeBoltsWithFourSounds)
 // then its clouds on top.
 TEST_F(ForestGuardianTest, DrawsItsPiecesInOrder)
 {
-    const struct {
-        const char* what;
-        std::function<void()> reach;
-        std::vector<std::string> order;
-    } cases[] = {
+    const DrawOrderCase cases[] = {
         {"the shards raised",
          [&] {
              PlaceShards();

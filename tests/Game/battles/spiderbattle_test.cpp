@@ -442,11 +442,7 @@ TEST_F(SpiderBattleStagesTest, EachStageDrawsItsPicturesInOrder)
                                           "nav.rope3",  "nav.rope4",     "nav.varrokzoom",  "nav.spidershadow",
                                           "nav.giantspider", "splatter", "spiderling",      "nav.swordslash",
                                           "nav.sword",  "flare4"};
-    const struct {
-        const char* what;
-        std::function<void()> reach;
-        std::vector<std::string> order;
-    } cases[] = {
+    const DrawOrderCase cases[] = {
         {"the ropes under the room, the shadow, then the spider dropping in",
          [&] {
              StartDescent();

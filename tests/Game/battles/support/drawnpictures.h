@@ -6,9 +6,17 @@
 #include "support/recordingshadermanager.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+// One row of a draw-order table: how to reach the stage and the pictures it draws, in order.
+struct DrawOrderCase {
+    const char* what;
+    std::function<void()> reach;
+    std::vector<std::string> order;
+};
 
 class DrawnPictures {
 public:
