@@ -75,6 +75,12 @@ function(strevan_tests name)
     return()
   endif()
   add_executable(${name} ${sources})
+  # A program's test files compile sixteen to a file: most of a test file's build is the
+  # code of the templates it shares with the others (GoogleTest's, the standard library's),
+  # which a batch builds once. A fixture in an unnamed namespace then sits in a file
+  # another includes, which GCC warns of as if that were a header.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${T_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   # An optimised build keeps its libraries' full optimisation; the tests' own code needs

@@ -108,9 +108,9 @@ TEST_F(LayerManagerTest, BatchAddPlacesEachLayerAsAddingItInTurnDoes)
 }
 
 // A layer that counts the times its depth is asked.
-class CountingLayer : public RenderLayer {
+class DepthCountingLayer : public RenderLayer {
 public:
-    explicit CountingLayer(std::int64_t* asked) : count(asked) {}
+    explicit DepthCountingLayer(std::int64_t* asked) : count(asked) {}
     float GetDepth() override
     {
         ++*count;
@@ -126,7 +126,7 @@ TEST_F(LayerManagerTest, BatchAddOfOneDepthAsksEachDepthAFewTimesNotOncePerListe
     constexpr int listed = 500;
     constexpr int added = 2000;
     std::int64_t asked = 0;
-    std::vector<CountingLayer> layers(listed + added, CountingLayer(&asked));
+    std::vector<DepthCountingLayer> layers(listed + added, DepthCountingLayer(&asked));
     for (int i = 0; i < listed; ++i)
         manager.Add(&layers[i]);
     std::vector<RenderLayer*> batch;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float step = 0.016666668f;
+constexpr float frameStep = 0.016666668f;
 
 class ParticleShader0Test : public ::testing::Test {
 protected:
@@ -26,7 +26,7 @@ protected:
         return p;
     }
 
-    static void Run(ParticleShader0& shader, Particle& p, int steps, float dt = step)
+    static void Run(ParticleShader0& shader, Particle& p, int steps, float dt = frameStep)
     {
         for (int i = 0; i < steps; ++i)
             shader.UpdateParticle(&p, dt);
@@ -243,7 +243,7 @@ TEST_F(ParticleShader0Test, ChildTimersStartFromBirthOrBeforeDeath)
     EXPECT_EQ(p.children[1].burst, 3) << "burst bounds are truncated";
     EXPECT_FLOAT_EQ(p.children[1].timer, -0.25f);
     for (int i = 0; i < 60; ++i) {
-        shader.UpdateParticle(&p, step);
+        shader.UpdateParticle(&p, frameStep);
         EXPECT_NEAR(p.children[0].timer, p.age - 0.8f, 1e-5f) << "reaches 0 at 0.8 s, 0.2 s before the death";
         EXPECT_NEAR(p.children[1].timer, p.age - 0.25f, 1e-5f);
     }

@@ -20,8 +20,8 @@
 namespace {
 
 // A grid laid out for the picture size, each slice with a texture of its own.
-struct Grid : TextureGrid {
-    Grid(std::int32_t width, std::int32_t height)
+struct TexturedGrid : TextureGrid {
+    TexturedGrid(std::int32_t width, std::int32_t height)
     {
         BuildSlices(width, height);
         this->width = width;
@@ -78,7 +78,7 @@ TEST_F(SpriteTest, BuildQuadPlacesScalesFlipsAndTurnsTheFrame)
         {0.5f, true, quarter, 2, {{68, -14}, {68, 114}, {132, -14}, {132, 114}}},
     };
     const float uvs[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    Grid grid(64, 32);
+    TexturedGrid grid(64, 32);
     Sprite sprite;
     sprite.SetImage(&grid, true);
     sprite.SetPosition(100, 50, 7);
@@ -132,7 +132,7 @@ TEST_F(SpriteTest, TurnsAboutTheHorizontalAndVerticalAxesThroughThePosition)
 
 TEST_F(SpriteTest, SheetFramesWrapOverColumnsAndRows)
 {
-    Grid grid(256, 64);
+    TexturedGrid grid(256, 64);
     ImageInfo sheet;
     sheet.Set(&grid, 0, 0, 64, 32, 8, 4, 2);
     Sprite sprite;
@@ -160,7 +160,7 @@ TEST_F(SpriteTest, SheetFramesWrapOverColumnsAndRows)
 
 TEST_F(SpriteTest, AGridDrawsOneClippedQuadPerSliceInEachPass)
 {
-    Grid grid(112, 32); // slices 64, 32 and 16 wide
+    TexturedGrid grid(112, 32); // slices 64, 32 and 16 wide
     ASSERT_EQ(grid.GetSliceCount(), 3);
     Sprite sprite;
     sprite.SetImage(&grid, true);
@@ -306,7 +306,7 @@ TEST_F(SpriteTest, AFullVertexBufferWritesNothing)
 {
     RecordingShaderManager small;
     small.CreateVertexBuffers(1, 0, spriteVertexFormat, 4, 1);
-    Grid grid(96, 32);
+    TexturedGrid grid(96, 32);
     Sprite first, second;
     first.SetImageRect(nullptr, 0, 0, 8, 8);
     first.Commit();
@@ -361,7 +361,7 @@ TEST_F(SpriteTest, ImageSetters)
     EXPECT_EQ(sprite.image.frameWidth, 20);
     EXPECT_EQ(sprite.frame, 0);
 
-    Grid grid(64, 32);
+    TexturedGrid grid(64, 32);
     sprite.SetImage(&grid, false);
     EXPECT_EQ(sprite.grid, &grid);
     EXPECT_EQ(sprite.image.frameWidth, 20);
@@ -424,7 +424,7 @@ TEST_F(SpriteTest, SetVertexWritesIntoTheReservationAtOnce)
 // read and replaced are those of that slice's quad, not of the empty one after it.
 TEST_F(SpriteTest, CornersOfAGridFrameAreThoseOfTheSliceItShowsIn)
 {
-    Grid grid(112, 32); // slices 64, 32 and 16 wide
+    TexturedGrid grid(112, 32); // slices 64, 32 and 16 wide
     for (const float left : {8.0f, 72.0f}) {
         SCOPED_TRACE(left);
         const std::int32_t slice = left < 64 ? 0 : 1;
@@ -452,7 +452,7 @@ TEST_F(SpriteTest, CornersOfAGridFrameAreThoseOfTheSliceItShowsIn)
 
 TEST_F(SpriteTest, CopiesTakeEverySettingButNoReservation)
 {
-    Grid grid(64, 32);
+    TexturedGrid grid(64, 32);
     Sprite source;
     source.SetImage(&grid, true);
     source.SetDepth(4);

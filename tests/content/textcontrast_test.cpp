@@ -15,7 +15,7 @@ namespace {
 constexpr double legible = 4.5;
 constexpr int sampleStep = 4;
 
-struct Box {
+struct TextBox {
     int x, y, width, height;
 };
 
@@ -35,7 +35,7 @@ std::vector<std::string> Backdrops()
 // The worst contrast of the font's ink against what touches its glyphs over the box of
 // the picture: its ring, or else the art with a black panel of that opacity over it; 0
 // when the art is needed and missing.
-double WorstContrast(const char* font, const std::string& picture, const Box& box, double panel)
+double WorstContrast(const char* font, const std::string& picture, const TextBox& box, double panel)
 {
     const std::uint32_t ink = InkOf(font);
     if (const std::optional<std::uint32_t> ring = OutlineOf(font))
@@ -60,7 +60,7 @@ TEST(TextOverScenes, ReadsOverEveryBackdrop)
     const struct {
         const char* what;
         const char* font;
-        Box box;
+        TextBox box;
         double panel;
     } texts[] = {
         {"objective header", "font_objectivehead", {128, 160, 1024, 32}, 0},
@@ -86,7 +86,7 @@ TEST(TextOverScenes, CaptionsReadOnTheirFaces)
         const char* what;
         const char* font;
         const char* picture;
-        Box face;
+        TextBox face;
     } captions[] = {
         {"normal tab", "font_panelui", "ui/gameguide.png", {6, 798, 212, 52}},
         {"tab pointed at", "font_paneluiover", "ui/gameguide.png", {230, 798, 212, 52}},

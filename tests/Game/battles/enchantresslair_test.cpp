@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char16_t* scene = u"lair_battle";
+constexpr const char16_t* lairScene = u"lair_battle";
 
 class EnchantressLairTest : public EnchantressFixture {
 protected:
@@ -21,9 +21,9 @@ protected:
 
     void Begin(const std::vector<std::uint8_t>& bytes)
     {
-        StoreBytes(scene, bytes);
+        StoreBytes(lairScene, bytes);
         SetFlag(u"EnchantressLairStart");
-        battle.Load(WideString(scene), nullptr);
+        battle.Load(WideString(lairScene), nullptr);
     }
     bool WaitForState(std::int32_t wanted, float limit)
     {
@@ -73,13 +73,13 @@ TEST_F(EnchantressLairTest, FourRightPicksOpenTheCageAndSheFlees)
         EXPECT_EQ(SymbolCounts()[battle.orbs[0].symbolIndex], 1);
         ClickOrb(0);
         ASSERT_EQ(battle.state, EnchantressLair::stateStruck) << pick;
-        EXPECT_EQ(SavedBytes(scene), (std::vector<std::uint8_t>{static_cast<std::uint8_t>(pick + 1), 0, 0, 0}));
+        EXPECT_EQ(SavedBytes(lairScene), (std::vector<std::uint8_t>{static_cast<std::uint8_t>(pick + 1), 0, 0, 0}));
         ringsAfter.push_back(battle.ringsLeft);
-        EXPECT_EQ(Done(scene, u"Battle"), pick == 3) << pick;
+        EXPECT_EQ(Done(lairScene, u"Battle"), pick == 3) << pick;
     }
     EXPECT_EQ(orbsPerRound, (std::vector<std::int32_t>{11, 13, 15, 17}));
     EXPECT_EQ(ringsAfter, (std::vector<std::int32_t>{9, 6, 3, 0}));
-    EXPECT_TRUE(Done(scene, u"Battle"));
+    EXPECT_TRUE(Done(lairScene, u"Battle"));
     ASSERT_TRUE(WaitForState(EnchantressLair::stateDefeat, 5));
     float t = 0;
     float portal = -1;
@@ -198,10 +198,10 @@ TEST_F(EnchantressLairTest, SavedRoundsRestoreTheCage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        StoreBytes(scene, c.bytes);
+        StoreBytes(lairScene, c.bytes);
         SaveAndReloadPlayers();
         SetFlag(u"EnchantressLairStart");
-        battle.Load(WideString(scene), nullptr);
+        battle.Load(WideString(lairScene), nullptr);
         EXPECT_EQ(battle.round, c.round);
         EXPECT_EQ(battle.ringsLeft, c.ringsLeft);
         EXPECT_EQ(RingsInState(2), 12 - c.ringsLeft);
@@ -213,9 +213,9 @@ TEST_F(EnchantressLairTest, SavedRoundsRestoreTheCage)
 // Won, but left before the flag: the lair shows her gone and the flag is set at once.
 TEST_F(EnchantressLairTest, ReenteringAfterTheWinShowsTheEscape)
 {
-    state.InteractionComplete(WideString(scene), WideString(u"Battle"));
+    state.InteractionComplete(WideString(lairScene), WideString(u"Battle"));
     ASSERT_FALSE(IsFlagSet(u"EchantressRooftopEscape"));
-    battle.Load(WideString(scene), nullptr);
+    battle.Load(WideString(lairScene), nullptr);
     EXPECT_EQ(battle.state, EnchantressLair::stateEscaped);
     EXPECT_TRUE(IsFlagSet(u"EchantressRooftopEscape"));
     EXPECT_TRUE(battle.portal.IsActive());
@@ -223,7 +223,7 @@ TEST_F(EnchantressLairTest, ReenteringAfterTheWinShowsTheEscape)
     Frame(battle, 0, 0);
     EXPECT_EQ(battle.enchantress.GetAlpha(0), 0);
     EXPECT_EQ(Heard(u"VO_EnchantressBattle_Taunt"), 0);
-    state.InteractionComplete(WideString(scene), WideString(u"Portal"));
+    state.InteractionComplete(WideString(lairScene), WideString(u"Portal"));
     Frame(battle, 0, 0);
     EXPECT_TRUE(battle.portal.fullyOpen) << "the fourth interaction opens it fully";
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float frame = 0.1f;
+constexpr float updateSeconds = 0.1f;
 
 constexpr const char* soundSettings =
     "<Settings><sound>"
@@ -52,8 +52,8 @@ protected:
 
     void Frame()
     {
-        Step(frame);
-        ambient.Update(frame);
+        Step(updateSeconds);
+        ambient.Update(updateSeconds);
     }
 
     void Enter(const char16_t* scene)
@@ -150,8 +150,8 @@ TEST_F(AmbientSoundTest, TrackThatDoesNotLoadIsAbandonedAfterThreeSeconds)
         Frame();
         ++waited;
     }
-    EXPECT_GE(waited * frame, 3.0f);
-    EXPECT_LE(waited * frame, 3.2f);
+    EXPECT_GE(waited * updateSeconds, 3.0f);
+    EXPECT_LE(waited * updateSeconds, 3.2f);
     EXPECT_EQ(ambient.history.count, 0);
     // It is chosen afresh.
     EXPECT_TRUE(RunUntilState(AmbientSound::musicStarting));
@@ -264,7 +264,7 @@ TEST_F(AmbientSoundTest, TimedLoopFadesAfterItsDurationThenWaitsItsDelay)
     for (int i = 1; i <= 600 && starts.size() < 2; ++i) {
         const int state = loop.channelState;
         Frame();
-        const float now = i * frame;
+        const float now = i * updateSeconds;
         if (state == AmbientSoundItemA::channelNone && loop.channelState == AmbientSoundItemA::channelTimed) {
             starts.push_back(now);
             channel = loop.channel;
@@ -278,9 +278,9 @@ TEST_F(AmbientSoundTest, TimedLoopFadesAfterItsDurationThenWaitsItsDelay)
     }
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_GE(fadeStart - starts[0], 10 - 0.01f);
-    EXPECT_LE(fadeStart - starts[0], 20 + frame + 0.01f);
-    EXPECT_NEAR(stop - fadeStart, 4, frame + 0.01f);
-    EXPECT_NEAR(starts[1] - stop, 5, frame + 0.01f);
+    EXPECT_LE(fadeStart - starts[0], 20 + updateSeconds + 0.01f);
+    EXPECT_NEAR(stop - fadeStart, 4, updateSeconds + 0.01f);
+    EXPECT_NEAR(starts[1] - stop, 5, updateSeconds + 0.01f);
 }
 
 TEST_F(AmbientSoundTest, SingleSoundsWaitTheirDelayAfterEnding)
@@ -297,8 +297,8 @@ TEST_F(AmbientSoundTest, SingleSoundsWaitTheirDelayAfterEnding)
     // One-second sounds, 2 to 4 s apart.
     ASSERT_GE(plays.size(), 3u);
     for (std::size_t i = 1; i < plays.size(); ++i) {
-        EXPECT_GE((plays[i] - plays[i - 1]) * frame, 3.0f - 0.01f);
-        EXPECT_LE((plays[i] - plays[i - 1]) * frame, 5.0f + 2 * frame);
+        EXPECT_GE((plays[i] - plays[i - 1]) * updateSeconds, 3.0f - 0.01f);
+        EXPECT_LE((plays[i] - plays[i - 1]) * updateSeconds, 5.0f + 2 * updateSeconds);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/numbertext.h"
 #include "Strevan/Common/stringconversion.h"
+#include "support/narrowtext.h"
 #include "support/raisefilter.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +12,6 @@
 #include <vector>
 
 namespace {
-
-std::string Narrow(const WideString& text)
-{
-    NarrowString narrow;
-    WideToNarrow(text, narrow);
-    return narrow.data;
-}
 
 std::vector<std::string> Names(const MemObjPoolFixed<WideString>& list)
 {

@@ -3,6 +3,7 @@
 #include "Game/core/gamestate.h"
 #include "Game/core/players.h"
 #include "Strevan/Common/stringconversion.h"
+#include "support/narrowtext.h"
 #include "support/raisefilter.h"
 
 #include <gtest/gtest.h>
@@ -61,13 +62,6 @@ std::size_t JournalSize(const GameState& state)
     for (std::int32_t i = 0; i < state.journal.count; ++i)
         size += 4 + 2 * static_cast<std::size_t>(state.journal[i].count);
     return size;
-}
-
-std::string Narrow(const WideString& text)
-{
-    NarrowString narrow;
-    WideToNarrow(text, narrow);
-    return narrow.data;
 }
 
 class GameStateProgress : public testing::Test {

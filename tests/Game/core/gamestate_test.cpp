@@ -5,6 +5,7 @@
 #include "Game/core/sceneref.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/stringconversion.h"
+#include "support/narrowtext.h"
 #include "support/raisefilter.h"
 
 #include <gtest/gtest.h>
@@ -15,13 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::string Narrow(const WideString& text)
-{
-    NarrowString narrow;
-    WideToNarrow(text, narrow);
-    return narrow.data;
-}
 
 // The runtime fixture loaded into the active game state (navigation goes through it),
 // reset as a new game.

@@ -4,6 +4,7 @@
 #include "Game/core/players.h"
 #include "Strevan/Common/rngtwister.h"
 #include "scenefixture.h"
+#include "support/narrowtext.h"
 #include "support/raisefilter.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::string Narrow(const WideString& text)
-{
-    return std::string(text.data, text.data + text.count);
-}
 
 std::u16string Wide(const std::string& text)
 {

@@ -4,6 +4,7 @@
 #include "Strevan/Common/stringconversion.h"
 #include "actionfixture.h"
 #include "support/faketexture.h"
+#include "support/narrowtext.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,6 @@
 #include <string>
 
 namespace {
-
-std::string Narrow(const WideString& text)
-{
-    NarrowString narrow;
-    WideToNarrow(text, narrow);
-    return narrow.data;
-}
 
 std::string Zone(int x, int y, int width, int height)
 {

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr float frame = EffectDriver::frameSeconds;
-
 class AcquireItemEffectTest : public EffectFixture {
 protected:
     EffectDriver driver{shader};
@@ -53,7 +51,7 @@ protected:
             driver.Run(effect, 1);
             EXPECT_EQ(effect.IsFlying(), effect.state == 0 || effect.state == 1) << "state " << effect.state;
             if (effect.state != changes.back().state)
-                changes.push_back({effect.state, static_cast<float>(i) * frame});
+                changes.push_back({effect.state, static_cast<float>(i) * EffectDriver::frameSeconds});
         }
         return changes;
     }
@@ -71,8 +69,8 @@ TEST_F(AcquireItemEffectTest, NormalAndQuickFlightsRunTheirStatesOnTime)
     // 1.2 s) and its particles are gone. Quick: 0.35 s flight, idle on the first
     // landed update.
     const Case cases[] = {
-        {false, {100, 0, 1, 2, -1}, {frame, 0.65f, 1.5f}, 2.7f, 2.7f + 2.2f},
-        {true, {100, 1, 2, -1}, {frame, 0.35f}, 0.35f + frame, 0.35f + 3 * frame},
+        {false, {100, 0, 1, 2, -1}, {EffectDriver::frameSeconds, 0.65f, 1.5f}, 2.7f, 2.7f + 2.2f},
+        {true, {100, 1, 2, -1}, {EffectDriver::frameSeconds, 0.35f}, 0.35f + EffectDriver::frameSeconds, 0.35f + 3 * EffectDriver::frameSeconds},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.quick ? "quick" : "normal");
@@ -82,7 +80,7 @@ TEST_F(AcquireItemEffectTest, NormalAndQuickFlightsRunTheirStatesOnTime)
         for (std::size_t i = 0; i < changes.size(); ++i)
             EXPECT_EQ(changes[i].state, c.states[i]);
         for (std::size_t i = 0; i < c.entered.size(); ++i)
-            EXPECT_NEAR(changes[i + 1].at, c.entered[i], 1.5f * frame) << "state " << c.states[i + 1];
+            EXPECT_NEAR(changes[i + 1].at, c.entered[i], 1.5f * EffectDriver::frameSeconds) << "state " << c.states[i + 1];
         EXPECT_GE(changes.back().at, c.idleMin);
         EXPECT_LE(changes.back().at, c.idleMax);
     }

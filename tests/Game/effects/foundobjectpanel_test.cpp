@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr float frame = EffectDriver::frameSeconds;
-
 class FoundObjectPanelTest : public EffectFixture {
 protected:
     EffectDriver driver{shader};
@@ -44,7 +42,7 @@ bool NeverRises(const std::vector<float>& values)
 TEST_F(FoundObjectPanelTest, PulseBlinksFourTimesInTheFirstSecondThenSettlesToZero)
 {
     Start(true, false);
-    const std::vector<float> pulses = Pulses(static_cast<std::int32_t>(3 / frame));
+    const std::vector<float> pulses = Pulses(static_cast<std::int32_t>(3 / EffectDriver::frameSeconds));
     struct Sample {
         float at;
         float pulse;
@@ -52,15 +50,15 @@ TEST_F(FoundObjectPanelTest, PulseBlinksFourTimesInTheFirstSecondThenSettlesToZe
     // 0.4 + 0.6 cos(8 pi t / 0.8): one blink every 0.2 s.
     const Sample samples[] = {{0.05f, 0.4f}, {0.1f, -0.2f}, {0.2f, 1}, {0.3f, -0.2f}, {0.5f, -0.2f}, {0.7f, -0.2f}};
     for (const Sample& s : samples)
-        EXPECT_NEAR(pulses[static_cast<std::size_t>(s.at / frame + 0.5f) - 1], s.pulse, 0.02f) << s.at << " s";
+        EXPECT_NEAR(pulses[static_cast<std::size_t>(s.at / EffectDriver::frameSeconds + 0.5f) - 1], s.pulse, 0.02f) << s.at << " s";
     std::int32_t blinks = 0;
-    for (std::size_t i = 1; i < static_cast<std::size_t>(0.8f / frame); ++i)
+    for (std::size_t i = 1; i < static_cast<std::size_t>(0.8f / EffectDriver::frameSeconds); ++i)
         blinks += pulses[i] < pulses[i - 1] && pulses[i] <= pulses[i + 1] ? 1 : 0;
     EXPECT_EQ(blinks, 4);
     const auto [low, high] = std::minmax_element(pulses.begin(), pulses.end());
     EXPECT_GE(*low, -0.2f - 1e-5f) << "the list's text alpha stays at 0.28 or more";
     EXPECT_LE(*high, 1.0f);
-    EXPECT_TRUE(NeverRises({pulses.begin() + static_cast<std::ptrdiff_t>(0.81f / frame), pulses.end()}));
+    EXPECT_TRUE(NeverRises({pulses.begin() + static_cast<std::ptrdiff_t>(0.81f / EffectDriver::frameSeconds), pulses.end()}));
     EXPECT_EQ(pulses.back(), 0);
 }
 
@@ -72,7 +70,7 @@ TEST_F(FoundObjectPanelTest, AnEntryCompletedWhileBuildingShowsSlashesInFullFlow
     EXPECT_EQ(panel.state, 4);
     EXPECT_GE(Slashes(), 2) << "two seconds of slashes run ahead";
     EXPECT_EQ(Stars(), 0);
-    const std::vector<float> pulses = Pulses(static_cast<std::int32_t>(2 / frame));
+    const std::vector<float> pulses = Pulses(static_cast<std::int32_t>(2 / EffectDriver::frameSeconds));
     EXPECT_TRUE(NeverRises(pulses)) << "no blinking";
     EXPECT_GT(pulses.front(), 0.95f);
     EXPECT_EQ(pulses.back(), 0);
@@ -95,7 +93,7 @@ TEST_F(FoundObjectPanelTest, AnimatedEntryStartsEmptyWithItsStarsQueued)
 TEST_F(FoundObjectPanelTest, SettlesAfterItsSlashesHaveRunAndStaysUntilStopped)
 {
     Start(true, false);
-    driver.Run(panel, static_cast<std::int32_t>(2.7f / frame));
+    driver.Run(panel, static_cast<std::int32_t>(2.7f / EffectDriver::frameSeconds));
     EXPECT_EQ(panel.state, 1);
     driver.Run(panel, 3);
     EXPECT_EQ(panel.state, 4);

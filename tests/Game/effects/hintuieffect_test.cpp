@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr float frame = EffectDriver::frameSeconds;
-
 class HintUIEffectTest : public EffectFixture {
 protected:
     EffectDriver driver{shader};
@@ -56,10 +54,10 @@ TEST_F(HintUIEffectTest, TheRingGathersFromSixTimesItsRadiusOntoAtLeast32Pixels)
         ASSERT_EQ(effect.emitter.sources.count, 8);
         for (const float r : SourceRadii())
             EXPECT_NEAR(r, 6 * c.ring, 0.01f * c.ring);
-        driver.Run(effect, static_cast<std::int32_t>(0.6f / frame) - 1);
+        driver.Run(effect, static_cast<std::int32_t>(0.6f / EffectDriver::frameSeconds) - 1);
         for (const float r : SourceRadii())
             EXPECT_NEAR(r, c.ring * (1 + 5 * 0.75f), 0.05f * c.ring) << "halfway";
-        driver.Run(effect, static_cast<std::int32_t>(0.6f / frame) + 1);
+        driver.Run(effect, static_cast<std::int32_t>(0.6f / EffectDriver::frameSeconds) + 1);
         for (const float r : SourceRadii())
             EXPECT_NEAR(r, c.ring, 0.01f);
         EXPECT_EQ(effect.state, 1);
@@ -71,19 +69,19 @@ TEST_F(HintUIEffectTest, GathersHoldsAndFadesInSixPointFourSeconds)
     effect.Start(&centre, 48, 5, 0);
     driver.Run(effect, 9);
     EXPECT_NEAR(effect.emitter.GetGroupAlpha(0), 0.5f, 0.01f) << "fading in over 0.3 s";
-    driver.Run(effect, static_cast<std::int32_t>(3 / frame));
+    driver.Run(effect, static_cast<std::int32_t>(3 / EffectDriver::frameSeconds));
     EXPECT_EQ(effect.emitter.GetGroupAlpha(0), 1);
     EXPECT_GT(effect.emitter.GetParticleCount(), 20);
     effect.Start(&centre, 48, 5, 0);
-    EXPECT_NEAR(static_cast<float>(FramesToEnd(600)) * frame, 6.4f, 1.5f * frame);
+    EXPECT_NEAR(static_cast<float>(FramesToEnd(600)) * EffectDriver::frameSeconds, 6.4f, 1.5f * EffectDriver::frameSeconds);
     effect.Start(&centre, 48, 5, 1);
-    EXPECT_NEAR(static_cast<float>(FramesToEnd(600)) * frame, 7.4f, 1.5f * frame) << "after a delay of 1 s";
+    EXPECT_NEAR(static_cast<float>(FramesToEnd(600)) * EffectDriver::frameSeconds, 7.4f, 1.5f * EffectDriver::frameSeconds) << "after a delay of 1 s";
 }
 
 TEST_F(HintUIEffectTest, TheRingTurnsSlowly)
 {
     effect.Start(&centre, 48, 5, 0);
-    driver.Run(effect, static_cast<std::int32_t>(1.5f / frame));
+    driver.Run(effect, static_cast<std::int32_t>(1.5f / EffectDriver::frameSeconds));
     const Vector3 before = effect.emitter.sources[0].offset;
     driver.Run(effect, 60);
     const Vector3 after = effect.emitter.sources[0].offset;

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr float frame = EffectDriver::frameSeconds;
-
 // Where the callers shoot from, and how deep they aim.
 const Vector3 source{196, 768, 4000};
 constexpr float targetDepth = 48000;
@@ -35,11 +33,11 @@ protected:
     // Seconds until the effect stopped by itself; -1 when it ran on past the limit.
     float RunToEnd(float limit = 10)
     {
-        const auto frames = static_cast<std::int32_t>(limit / frame);
+        const auto frames = static_cast<std::int32_t>(limit / EffectDriver::frameSeconds);
         for (std::int32_t i = 1; i <= frames; ++i) {
             driver.Run(effect, 1);
             if (!effect.IsActive())
-                return static_cast<float>(i) * frame;
+                return static_cast<float>(i) * EffectDriver::frameSeconds;
         }
         return -1;
     }
@@ -143,7 +141,7 @@ TEST_F(HintZoneEffectTest, DrawsRibbonsAndGlintsAndStopsByItselfOnceTheStreaksHa
         SCOPED_TRACE(seed);
         globalRng.Seed(seed);
         StartAt(1000, 500);
-        driver.Run(effect, static_cast<std::int32_t>(1.5f / frame));
+        driver.Run(effect, static_cast<std::int32_t>(1.5f / EffectDriver::frameSeconds));
         std::size_t ribbons = 0, glints = 0;
         for (const auto& draw : driver.draws) {
             ribbons += draw.texture == ribbonTexture->slices[0].texture ? 1 : 0;
@@ -177,7 +175,7 @@ TEST_F(HintZoneEffectTest, TargetsNotDeeperThanTheSourceFinishAtOnce)
         StartAt(640, 384, c.depth);
         for (std::int32_t k = 0; k < effect.streaks.count; ++k)
             EXPECT_EQ(effect.streaks[k].points.count, 0);
-        EXPECT_EQ(RunToEnd(1), frame);
+        EXPECT_EQ(RunToEnd(1), EffectDriver::frameSeconds);
     }
 }
 

@@ -7,9 +7,7 @@
 
 namespace {
 
-constexpr float frame = EffectDriver::frameSeconds;
-
-std::int32_t Frames(float seconds) { return static_cast<std::int32_t>(seconds / frame + 0.5f); }
+std::int32_t Frames(float seconds) { return static_cast<std::int32_t>(seconds / EffectDriver::frameSeconds + 0.5f); }
 
 class JournalHLTest : public EffectFixture {
 protected:

@@ -20,7 +20,7 @@ constexpr const char* mapSettings = R"(<Settings><Map>
 
 // Throne, cellar and tower each hold one open click in a nested zoom scene; cave is
 // unknown to the game state and its outline has too little data.
-const std::string scenes = R"(
+const std::string mapScenes = R"(
   <village type="nav" path="v"><Well type="zoom"><interaction name="Bucket" type="click"/></Well></village>
   <throne type="nav" path="t"><Seat type="zoom"><interaction name="Crown" type="click"/></Seat></throne>
   <cellar type="nav" path="c"><Barrel type="zoom"><interaction name="Tap" type="click"/></Barrel></cellar>
@@ -65,7 +65,7 @@ protected:
         AddRaw("hl_cave", std::vector<std::uint8_t>(8, 0x42));
         LoadSettings(mapSettings);
         LoadStrings(u"[Loc_village] Village\n[Loc_throne] Throne Room\n");
-        LoadDefinition(scenes);
+        LoadDefinition(mapScenes);
         state.location.Assign(u"throne");
         for (const char16_t* visited : {u"throne", u"cellar", u"tower", u"village"})
             state.CountVisit(WideString(visited));

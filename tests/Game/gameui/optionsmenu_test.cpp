@@ -18,9 +18,9 @@ struct DisplayRequest : GameProcess {
     static void Clear() { displayChangePending = false; }
 };
 
-struct SystemLayer : RenderLayer {
+struct OptionsLayer : RenderLayer {
     MenuSystem& menus;
-    explicit SystemLayer(MenuSystem& menus) : menus(menus) {}
+    explicit OptionsLayer(MenuSystem& menus) : menus(menus) {}
     void Render() override { menus.Render(); }
 };
 
@@ -29,7 +29,7 @@ class OptionsMenuTest : public UITestBed {
 protected:
     static constexpr int rowY = 198;
     MenuSystem menus;
-    SystemLayer layer{menus};
+    OptionsLayer layer{menus};
     OptionsMenu& options = menus.optionsMenu;
     Players& players = *Players::Instance();
 

@@ -12,14 +12,11 @@
 
 namespace {
 
-struct Point2 {
-    int x, y;
-};
-constexpr Point2 plateCentres[BlacksmithPuzzle::plateCount] = {
+constexpr PixelPoint plateCentres[BlacksmithPuzzle::plateCount] = {
     {251, 109}, {274, 294}, {429, 173}, {611, 194}, {387, 412}, {524, 318}, {737, 291}, {486, 511},
     {586, 421}, {552, 578}, {701, 578}, {796, 607}, {799, 502}, {922, 502}, {913, 602}, {1007, 603},
 };
-constexpr Point2 resetButton{640, 80};
+constexpr PixelPoint resetButton{640, 80};
 
 // The blacksmith's floor in the room, its art and sounds loaded.
 class BlacksmithPuzzleTest : public PuzzleHarness {

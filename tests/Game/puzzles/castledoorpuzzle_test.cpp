@@ -13,10 +13,7 @@
 
 namespace {
 
-struct Point2 {
-    int x, y;
-};
-constexpr Point2 pegCentres[CastleDoorPuzzle::gearCount] = {
+constexpr PixelPoint pegCentres[CastleDoorPuzzle::gearCount] = {
     {346, 266}, {395, 424}, {332, 508}, {508, 320}, {521, 480}, {651, 263},
     {656, 397}, {813, 267}, {841, 482}, {965, 234}, {945, 379}, {961, 514},
 };

@@ -11,14 +11,11 @@
 
 namespace {
 
-struct Point2 {
-    int x, y;
-};
-constexpr Point2 tileCentres[CellarPuzzle::tileCount] = {
+constexpr PixelPoint tileCentres[CellarPuzzle::tileCount] = {
     {470, 153}, {583, 153}, {701, 151}, {817, 155}, {451, 235}, {573, 238}, {706, 237}, {836, 235},
     {433, 319}, {570, 322}, {714, 320}, {851, 315}, {413, 418}, {577, 413}, {721, 411}, {874, 406},
 };
-constexpr Point2 riddle{1020, 360};
+constexpr PixelPoint riddle{1020, 360};
 
 // The cellar in the room, its art, sounds and riddle loaded.
 class CellarPuzzleTest : public PuzzleHarness {

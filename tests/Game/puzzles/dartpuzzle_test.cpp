@@ -14,12 +14,12 @@ namespace {
 constexpr const char* dartInteractions = "<interaction name=\"TakeDarts\" type=\"custom\"/>"
                                          "<interaction name=\"Puzzle\" type=\"custom\"/>";
 
-struct Spot {
+struct BoardPoint {
     float x, y;
 };
 
 // The point at that distance from the board's centre in the middle of the sector.
-Spot InSector(int sector, float d)
+BoardPoint InSector(int sector, float d)
 {
     const float a = (static_cast<float>(sector) * 18 + 9) * 3.14159265f / 180;
     return {636 + d * std::cos(a), 340 - d * std::sin(a)};
@@ -67,7 +67,7 @@ protected:
     }
 
     DartPuzzle& Board() { return *Puzzle<DartPuzzle>(); }
-    Spot Reticle()
+    BoardPoint Reticle()
     {
         Vector3 at;
         Board().reticle.GetPosition(&at);
@@ -76,12 +76,12 @@ protected:
 
     // Aims at the point and throws once the reticle lies where the test wants it; returns
     // where the reticle was at the press, after the dart has landed.
-    Spot ThrowWhen(Spot aim, const std::function<bool(Spot)>& wanted)
+    BoardPoint ThrowWhen(BoardPoint aim, const std::function<bool(BoardPoint)>& wanted)
     {
         MoveTo(static_cast<int>(aim.x), static_cast<int>(aim.y));
         for (int frame = 0; frame < 1200; ++frame) {
             if (Board().throwClock > DartPuzzle::throwPause && wanted(Reticle())) {
-                const Spot at = Reticle();
+                const BoardPoint at = Reticle();
                 Press(static_cast<int>(aim.x), static_cast<int>(aim.y));
                 Release(static_cast<int>(aim.x), static_cast<int>(aim.y));
                 Wait(0.5f);
@@ -93,16 +93,16 @@ protected:
         return {0, 0};
     }
     // Throws a dart that scores the value in the middle of the board's ring.
-    Spot ThrowValue(int value)
+    BoardPoint ThrowValue(int value)
     {
         const int sector = SectorOfValue(value);
-        return ThrowWhen(InSector(sector, 150), [sector](Spot p) {
+        return ThrowWhen(InSector(sector, 150), [sector](BoardPoint p) {
             const float d = std::hypot(p.x - 636, p.y - 340);
             return d > 40 && d < 250 && DartPuzzle::SectorAt(p.x, p.y) == sector;
         });
     }
     // Throws with the reticle put on the point: no waiting for the sway.
-    void ThrowAt(Spot p)
+    void ThrowAt(BoardPoint p)
     {
         MoveTo(static_cast<int>(p.x), static_cast<int>(p.y));
         Board().reticle.SetPosition(p.x, p.y, 0);
@@ -129,7 +129,7 @@ protected:
 TEST_F(DartPuzzleTest, ScoresByDistanceAndSector)
 {
     struct Case {
-        Spot at;
+        BoardPoint at;
         int score;
         int skull; // that flashes, -1 none
     };
@@ -171,7 +171,7 @@ TEST_F(DartPuzzleTest, TwentyNineAndSevenOpenTheLock)
         SCOPED_TRACE(testing::PrintToString(order));
         Restart();
         for (const int value : order) {
-            const Spot at = ThrowValue(value);
+            const BoardPoint at = ThrowValue(value);
             const DartPuzzleDart* dart = LastThrown();
             ASSERT_NE(dart, nullptr);
             EXPECT_FLOAT_EQ(dart->x, at.x) << "the dart lands where the reticle was";
@@ -200,7 +200,7 @@ TEST_F(DartPuzzleTest, AnyOtherThreeClearTheBoardASecondLater)
     EXPECT_EQ(Board().state, 1);
     EXPECT_EQ(Count(DartPuzzleDart::falling), DartPuzzle::dartCount) << "ready darts too";
     EXPECT_EQ(Count(DartPuzzleDart::stuck), 0);
-    const Spot p = InSector(4, 100);
+    const BoardPoint p = InSector(4, 100);
     ThrowAt(p);
     EXPECT_EQ(Count(DartPuzzleDart::flying), 0) << "with five darts out a click throws nothing";
     Wait(0.7f);
@@ -243,7 +243,7 @@ TEST_F(DartPuzzleTest, TheAimFollowsThePointer)
 
 TEST_F(DartPuzzleTest, ClicksThatThrowNothing)
 {
-    const Spot p = InSector(4, 100);
+    const BoardPoint p = InSector(4, 100);
     ThrowAt(p);
     EXPECT_EQ(Count(DartPuzzleDart::flying), 1);
     EXPECT_TRUE(Board().IsBusy()) << "while a dart flies";

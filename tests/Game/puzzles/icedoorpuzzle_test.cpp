@@ -15,10 +15,7 @@ constexpr const char* iceInteractions = "<interaction name=\"MeltIce0\" type=\"c
                                         "<interaction name=\"MeltIce2\" type=\"custom\"/>"
                                         "<interaction name=\"Puzzle\" type=\"custom\"/>";
 
-struct Spot {
-    int x, y;
-};
-constexpr Spot socketCentres[IceDoorPuzzle::socketCount] = {
+constexpr PixelPoint socketCentres[IceDoorPuzzle::socketCount] = {
     {644, 228}, {758, 232}, {822, 336}, {807, 471}, {722, 623}, {538, 606}, {515, 455}, {547, 325},
     {643, 323}, {715, 325}, {633, 389}, {706, 392}, {620, 463}, {694, 465}, {607, 533}, {682, 536},
 };

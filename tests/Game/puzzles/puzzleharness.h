@@ -23,6 +23,11 @@
 #include <string>
 #include <vector>
 
+// A pixel of the puzzle screen, as the tests name the places they click.
+struct PixelPoint {
+    int x, y;
+};
+
 class PuzzleHarness : public SceneFixture {
 protected:
     using SceneFixture::Press;

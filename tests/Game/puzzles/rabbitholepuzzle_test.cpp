@@ -15,7 +15,7 @@ constexpr const char* rabbitHoleInteractions =
     "<interaction name=\"LoosenLid\" type=\"click\"><zone x=\"1100\" y=\"40\" width=\"100\" height=\"100\"/>"
     "</interaction>"
     "<interaction name=\"Puzzle\" type=\"custom\"/>";
-constexpr std::pair<int, int> socketCentres[RabbitHolePuzzle::pieceCount] = {
+constexpr std::pair<int, int> holeSocketCentres[RabbitHolePuzzle::pieceCount] = {
     {549, 120}, {743, 120}, {880, 255}, {880, 446}, {744, 583}, {553, 584}, {417, 449}, {417, 257}};
 constexpr float sixth = 1.0471976f;
 
@@ -49,7 +49,7 @@ protected:
         ASSERT_EQ(Lid().state, 1);
         Wait(frameSeconds);
     }
-    void ClickSocket(int socket) { Click(socketCentres[socket].first, socketCentres[socket].second); }
+    void ClickSocket(int socket) { Click(holeSocketCentres[socket].first, holeSocketCentres[socket].second); }
     void Swap(int a, int b)
     {
         ClickSocket(a);

@@ -23,10 +23,7 @@ constexpr const char* wandInteractions =
 
 constexpr const char16_t* placements[] = {u"Elements", u"Ash", u"Feather", u"Twig"};
 
-struct Spot {
-    int x, y;
-};
-constexpr Spot cornerAt[WandPuzzle::tokenCount] = {{640, 75}, {940, 262}, {820, 596}, {464, 596}, {344, 262}};
+constexpr PixelPoint cornerAt[WandPuzzle::tokenCount] = {{640, 75}, {940, 262}, {820, 596}, {464, 596}, {344, 262}};
 
 TEST(WandPuzzleLayout, RingAndStarAreToldByEachTokenAgainstItsSuccessor)
 {
@@ -114,8 +111,8 @@ protected:
     void ExpectLinksOnPentagram()
     {
         for (int k = 0; k < WandPuzzle::tokenCount; ++k) {
-            const Spot a = cornerAt[k];
-            const Spot b = cornerAt[(k + 2) % WandPuzzle::tokenCount];
+            const PixelPoint a = cornerAt[k];
+            const PixelPoint b = cornerAt[(k + 2) % WandPuzzle::tokenCount];
             const Sprite& link = Table().links[k];
             EXPECT_FLOAT_EQ(link.x, static_cast<float>(a.x + b.x) / 2) << "link " << k;
             EXPECT_FLOAT_EQ(link.y, static_cast<float>(a.y + b.y) / 2) << "link " << k;

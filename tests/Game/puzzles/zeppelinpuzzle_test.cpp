@@ -18,13 +18,13 @@ constexpr const char* zeppelinInteractions =
     "<interaction name=\"Parts\" type=\"click\" level=\"0\"><zone x=\"400\" y=\"100\" width=\"200\" height=\"100\"/>"
     "</interaction>";
 
-constexpr int dragFrames = 15; // longer than a click
+constexpr int partDragFrames = 15; // longer than a click
 
 struct Cell {
     int gx, gy;
 };
 // The one exact cover of the frame, by part.
-constexpr Cell solution[ZeppelinPuzzle::partCount] = {{2, 1},  {7, 2}, {9, 8}, {11, 0}, {4, 4},
+constexpr Cell solvedCells[ZeppelinPuzzle::partCount] = {{2, 1},  {7, 2}, {9, 8}, {11, 0}, {4, 4},
                                                       {3, 9},  {13, 5}, {0, 8}, {0, 5}, {9, 5}};
 
 int CornerX(int gx) { return 370 + 28 * gx; }
@@ -60,7 +60,7 @@ protected:
     }
     // Presses the part's home centre, moves the pointer so that its corner comes to the
     // point, and lets go after the hold.
-    void DragPartTo(int n, int x, int y, int frames = dragFrames)
+    void DragPartTo(int n, int x, int y, int frames = partDragFrames)
     {
         const ZeppelinPuzzleItem& part = Part(n);
         const int cx = static_cast<int>(part.position.x) + 14 * part.width;
@@ -112,7 +112,7 @@ TEST_F(ZeppelinPuzzleTest, TheSolutionCoversTheFrameExactlyOnce)
     EnterPuzzle();
     ZeppelinPuzzle::Grid grid = ZeppelinPuzzle::frame;
     for (int n = 0; n < ZeppelinPuzzle::partCount; ++n) {
-        const ZeppelinPuzzleItem part = PartAt(Zeppelin(), n, solution[n].gx, solution[n].gy);
+        const ZeppelinPuzzleItem part = PartAt(Zeppelin(), n, solvedCells[n].gx, solvedCells[n].gy);
         ASSERT_FALSE(ZeppelinPuzzle::Collides(grid, part)) << n;
         for (int j = 0; j < part.height; ++j)
             for (int i = 0; i < part.width; ++i)
@@ -169,8 +169,8 @@ TEST_F(ZeppelinPuzzleTest, FindOverlapsListsThePlacedPartsUnderTheDroppedOne)
     Playing();
     for (const int n : {7, 8}) {
         Part(n).state = ZeppelinPuzzleItem::placed;
-        Part(n).gx = solution[n].gx;
-        Part(n).gy = solution[n].gy;
+        Part(n).gx = solvedCells[n].gx;
+        Part(n).gy = solvedCells[n].gy;
     }
     Part(1).gx = 0;
     Part(1).gy = 5; // not placed: never counts
@@ -230,10 +230,10 @@ TEST_F(ZeppelinPuzzleTest, TenDropsOnTheSolutionSolveThePuzzle)
     const std::int32_t playedBefore = GetCurrentProfile()->GetStats()->gamePuzzlesFinished;
     for (int n = 0; n < ZeppelinPuzzle::partCount; ++n) {
         SCOPED_TRACE(n);
-        DropPartOn(n, solution[n]);
+        DropPartOn(n, solvedCells[n]);
         ASSERT_EQ(Part(n).state, ZeppelinPuzzleItem::placed);
-        EXPECT_FLOAT_EQ(Part(n).position.x, static_cast<float>(CornerX(solution[n].gx)));
-        EXPECT_FLOAT_EQ(Part(n).position.y, static_cast<float>(CornerY(solution[n].gy)));
+        EXPECT_FLOAT_EQ(Part(n).position.x, static_cast<float>(CornerX(solvedCells[n].gx)));
+        EXPECT_FLOAT_EQ(Part(n).position.y, static_cast<float>(CornerY(solvedCells[n].gy)));
     }
     EXPECT_EQ(Started("sfx.pickup"), ZeppelinPuzzle::partCount);
     Wait(0.1f);
@@ -263,9 +263,9 @@ TEST_F(ZeppelinPuzzleTest, APartDroppedOutsideOrOnBlockedCellsFliesHomeGlowingRe
         const int cx = static_cast<int>(part.home.x) + 42;
         const int cy = static_cast<int>(part.home.y) + 56;
         Press(cx, cy);
-        for (int i = 1; i <= dragFrames; ++i)
-            MoveTo(cx + (c.x - static_cast<int>(part.home.x)) * i / dragFrames,
-                   cy + (c.y - static_cast<int>(part.home.y)) * i / dragFrames);
+        for (int i = 1; i <= partDragFrames; ++i)
+            MoveTo(cx + (c.x - static_cast<int>(part.home.x)) * i / partDragFrames,
+                   cy + (c.y - static_cast<int>(part.home.y)) * i / partDragFrames);
         if (std::string(c.what) == "blocked") {
             EXPECT_EQ(part.glow.colour, 0xffff0000u);
             EXPECT_FLOAT_EQ(part.glow.GetAlpha(0), 0.7f);
@@ -284,7 +284,7 @@ TEST_F(ZeppelinPuzzleTest, APartDroppedOutsideOrOnBlockedCellsFliesHomeGlowingRe
 TEST_F(ZeppelinPuzzleTest, AGlowOnFreeCellsIsBlueEvenOverPlacedParts)
 {
     Playing();
-    DropPartOn(8, solution[8]);
+    DropPartOn(8, solvedCells[8]);
     const ZeppelinPuzzleItem& part = Part(6);
     Press(static_cast<int>(part.home.x) + 28, static_cast<int>(part.home.y) + 42);
     MoveTo(CornerX(0) + 28, CornerY(5) + 42);
@@ -296,8 +296,8 @@ TEST_F(ZeppelinPuzzleTest, AGlowOnFreeCellsIsBlueEvenOverPlacedParts)
 TEST_F(ZeppelinPuzzleTest, APartDroppedOnTwoPlacedPartsStaysAndSendsBothHome)
 {
     Playing();
-    DropPartOn(8, solution[8]);
-    DropPartOn(7, solution[7]);
+    DropPartOn(8, solvedCells[8]);
+    DropPartOn(7, solvedCells[7]);
     ASSERT_EQ(Part(7).state, ZeppelinPuzzleItem::placed);
     DropPartOn(6, Cell{0, 6});
     EXPECT_EQ(Part(6).state, ZeppelinPuzzleItem::placed);
@@ -366,7 +366,7 @@ TEST_F(ZeppelinPuzzleTest, ReenteringShowsTheDogWithoutABarkAndThePartsAtHome)
     Complete(u"Parts");
     Wait(3);
     ASSERT_EQ(Started("sfx.tinbotbark"), 1);
-    DropPartOn(0, solution[0]);
+    DropPartOn(0, solvedCells[0]);
     SaveAndReenter();
     EXPECT_TRUE(Zeppelin().dog.IsVisible());
     EXPECT_FLOAT_EQ(Zeppelin().dog.GetAlpha(0), 1);
@@ -383,7 +383,7 @@ TEST_F(ZeppelinPuzzleTest, ReenteringShowsTheDogWithoutABarkAndThePartsAtHome)
 TEST_F(ZeppelinPuzzleTest, SkipCompletesWithThePartsWhereTheyLie)
 {
     Playing();
-    DropPartOn(0, solution[0]);
+    DropPartOn(0, solvedCells[0]);
     SkipNow();
     Wait(0.1f);
     EXPECT_TRUE(Done(u"Puzzle"));

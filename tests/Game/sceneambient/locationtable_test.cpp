@@ -1,6 +1,7 @@
 // The built-in location table: what each location places, in which order, through
 // which manager, at which depth and with which position and settings.
 #include "Game/sceneambient/sceneambientfixture.h"
+#include "support/narrowtext.h"
 
 #include <gtest/gtest.h>
 
@@ -57,14 +58,6 @@ struct Location {
     const char* path;
     std::vector<Row> rows;
 };
-
-std::string Narrow(const WideString& text)
-{
-    std::string out;
-    for (std::int32_t i = 0; i < text.count; ++i)
-        out += static_cast<char>(text.data[i]);
-    return out;
-}
 
 template <class T>
 bool InPool(const EffectList<T>& pool, const IEffect* effect)

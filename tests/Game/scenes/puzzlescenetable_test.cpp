@@ -27,6 +27,7 @@
 #include "Game/puzzles/wandpuzzle.h"
 #include "Game/puzzles/zeppelinpuzzle.h"
 #include "Game/scenes/lastpathpart.h"
+#include "support/narrowtext.h"
 
 #include <gtest/gtest.h>
 
@@ -188,13 +189,6 @@ const RowContent* ContentOf(const char16_t* path)
         if (WideString(path).Equals(content.path))
             return &content;
     return nullptr;
-}
-
-std::string Narrow(const WideString& text)
-{
-    NarrowString narrow;
-    WideToNarrow(text, narrow);
-    return narrow.data;
 }
 
 // The scene's children: one interaction of each name, in order.

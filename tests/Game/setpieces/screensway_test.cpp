@@ -14,8 +14,8 @@ namespace {
 
 // The screen transform's matrix works in clip units: a display pixel p lands where
 // 2 p / size - 1 is carried by it.
-float DisplayX(const Matrix4& m, float x) { return ((2 * x / 1600 - 1) * m.m11 + m.m41 + 1) * 1600 / 2; }
-float DisplayY(const Matrix4& m, float y) { return (1 - (1 - 2 * y / 900) * m.m22 - m.m42) * 900 / 2; }
+float WideDisplayX(const Matrix4& m, float x) { return ((2 * x / 1600 - 1) * m.m11 + m.m41 + 1) * 1600 / 2; }
+float WideDisplayY(const Matrix4& m, float y) { return (1 - (1 - 2 * y / 900) * m.m22 - m.m42) * 900 / 2; }
 
 class ScreenSwayTest : public testing::Test {
 protected:
@@ -34,14 +34,14 @@ TEST_F(ScreenSwayTest, ATremorZoomsAboutTheDisplayCentreAndShiftsByItsShake)
 {
     ScreenTremor(0, 0, 0.1f, 0.05f);
     const Matrix4& m = shader.GetTransform(2);
-    EXPECT_NEAR(DisplayX(m, 800), 800, 1e-3f);
-    EXPECT_NEAR(DisplayY(m, 450), 450, 1e-3f);
-    EXPECT_NEAR(DisplayX(m, 1600), 800 + 800 * 1.1f, 1e-2f);
-    EXPECT_NEAR(DisplayY(m, 0), 450 - 450 * 1.05f, 1e-2f);
+    EXPECT_NEAR(WideDisplayX(m, 800), 800, 1e-3f);
+    EXPECT_NEAR(WideDisplayY(m, 450), 450, 1e-3f);
+    EXPECT_NEAR(WideDisplayX(m, 1600), 800 + 800 * 1.1f, 1e-2f);
+    EXPECT_NEAR(WideDisplayY(m, 0), 450 - 450 * 1.05f, 1e-2f);
 
     ScreenTremor(6, -4, 0, 0);
-    EXPECT_NEAR(DisplayX(shader.GetTransform(2), 100), 106, 1e-3f);
-    EXPECT_NEAR(DisplayY(shader.GetTransform(2), 100), 96, 1e-3f) << "the later call wins";
+    EXPECT_NEAR(WideDisplayX(shader.GetTransform(2), 100), 106, 1e-3f);
+    EXPECT_NEAR(WideDisplayY(shader.GetTransform(2), 100), 96, 1e-3f) << "the later call wins";
 }
 
 TEST_F(ScreenSwayTest, ASwayTurnsAboutTheScreenCentreScalesAboutTheDisplayCentreAndPans)
@@ -59,8 +59,8 @@ TEST_F(ScreenSwayTest, ASwayTurnsAboutTheScreenCentreScalesAboutTheDisplayCentre
     EXPECT_NEAR(std::fabs(right.y), 100, 1e-3f);
 
     const Matrix4& screen = shader.GetTransform(2);
-    EXPECT_NEAR(DisplayX(screen, 800), 810, 1e-3f);
-    EXPECT_NEAR(DisplayY(screen, 450), 430, 1e-3f);
+    EXPECT_NEAR(WideDisplayX(screen, 800), 810, 1e-3f);
+    EXPECT_NEAR(WideDisplayY(screen, 450), 430, 1e-3f);
     EXPECT_NEAR(screen.m11, 1.4f, 1e-6f);
     EXPECT_NEAR(screen.m22, 1.2f, 1e-6f);
 }

@@ -1,17 +1,11 @@
 #include "Strevan/Common/camera.h"
+#include "vectornear.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr float tolerance = 1e-4f;
-
-void ExpectNear(const Vector3& v, float x, float y, float z)
-{
-    EXPECT_NEAR(v.x, x, tolerance);
-    EXPECT_NEAR(v.y, y, tolerance);
-    EXPECT_NEAR(v.z, z, tolerance);
-}
+constexpr float cameraTolerance = 1e-4f;
 
 TEST(Camera, ProjectToScreen)
 {
@@ -32,7 +26,7 @@ TEST(Camera, ProjectToScreen)
     };
     for (const Case& c : cases) {
         Vector3 p = c.point;
-        EXPECT_NEAR(camera.ProjectToScreen(p), c.scale, tolerance);
+        EXPECT_NEAR(camera.ProjectToScreen(p), c.scale, cameraTolerance);
         ExpectNear(p, c.screen.x, c.screen.y, c.screen.z);
     }
 }
@@ -43,7 +37,7 @@ TEST(Camera, UnprojectUndoesProject)
     camera.Reset(1280, 768, 640);
     Vector3 p{-300, 120, 2000};
     camera.ProjectToScreen(p);
-    EXPECT_NEAR(camera.ScreenToView(p), 2000.0f / 640, tolerance);
+    EXPECT_NEAR(camera.ScreenToView(p), 2000.0f / 640, cameraTolerance);
     ExpectNear(p, -300, 120, 2000);
 
     // The view places the camera at (1000, 0, -500) and turns it a quarter about y.

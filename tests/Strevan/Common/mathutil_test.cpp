@@ -1,4 +1,5 @@
 #include "Strevan/Common/mathutil.h"
+#include "vectornear.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,7 @@
 
 namespace {
 
-constexpr float pi = 3.14159265f;
-constexpr float tolerance = 1e-6f;
+constexpr float mathTolerance = 1e-6f;
 
 TEST(IsNearZero, BoundsAreExcluded)
 {
@@ -39,8 +39,8 @@ TEST(ClampFloat, LowerBoundWinsWhenTheBoundsCross)
 
 TEST(DegToRad, HalfTurnIsPi)
 {
-    EXPECT_NEAR(DegToRad(180), pi, tolerance);
-    EXPECT_NEAR(DegToRad(-90), -pi / 2, tolerance);
+    EXPECT_NEAR(DegToRad(180), pi, mathTolerance);
+    EXPECT_NEAR(DegToRad(-90), -pi / 2, mathTolerance);
 }
 
 TEST(Atan2Safe, NearZeroXGivesHalfPi)
@@ -52,15 +52,15 @@ TEST(Atan2Safe, NearZeroXGivesHalfPi)
         {0, 0, -pi / 2}, {1e-8f, 1, pi / 2}, {-1e-8f, -1, -pi / 2}, {1, 1, pi / 4}, {-1, 0, pi}, {1, -1, -pi / 4},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(Atan2Safe(c.x, c.y), c.angle, tolerance) << c.x << ", " << c.y;
+        EXPECT_NEAR(Atan2Safe(c.x, c.y), c.angle, mathTolerance) << c.x << ", " << c.y;
 }
 
 TEST(Rotate2D, TurnsClockwiseOnScreen)
 {
     float x = 1, y = 0;
     Rotate2D(pi / 2, x, y);
-    EXPECT_NEAR(x, 0, tolerance);
-    EXPECT_NEAR(y, -1, tolerance);
+    EXPECT_NEAR(x, 0, mathTolerance);
+    EXPECT_NEAR(y, -1, mathTolerance);
 
     x = 3, y = 4;
     Rotate2D(pi, x, y);

@@ -1,4 +1,5 @@
 #include "Strevan/Common/matrix4.h"
+#include "vectornear.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +7,6 @@
 #include <random>
 
 namespace {
-
-constexpr float pi = 3.14159265f;
 
 // Full 4x4 product a x b, through the named elements.
 Matrix4 Multiply(const Matrix4& a, const Matrix4& b)
@@ -26,13 +25,6 @@ Matrix4 Multiply(const Matrix4& a, const Matrix4& b)
     Matrix4 m;
     m.MatrixFromFloats(product);
     return m;
-}
-
-void ExpectNear(const Vector3& v, float x, float y, float z, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(v.x, x, tolerance);
-    EXPECT_NEAR(v.y, y, tolerance);
-    EXPECT_NEAR(v.z, z, tolerance);
 }
 
 void ExpectIdentity(const Matrix4& m, float tolerance)

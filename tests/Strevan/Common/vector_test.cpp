@@ -1,45 +1,38 @@
 #include "Strevan/Common/vector.h"
+#include "vectornear.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr float pi = 3.14159265f;
-constexpr float tolerance = 1e-5f;
-
-void ExpectNear(const Vector3& v, float x, float y, float z)
-{
-    EXPECT_NEAR(v.x, x, tolerance);
-    EXPECT_NEAR(v.y, y, tolerance);
-    EXPECT_NEAR(v.z, z, tolerance);
-}
+constexpr float vectorTolerance = 1e-5f;
 
 TEST(Vector3, RotateAroundAxisUsesTheAxisAsGiven)
 {
     Vector3 v{1, 0, 0};
     Vector3::RotateAroundAxis(pi / 2, {0, 0, 1}, v);
-    ExpectNear(v, 0, -1, 0);
+    ExpectNear(v, 0, -1, 0, vectorTolerance);
 
     // A longer axis scales the cross term and the part along the axis.
     v = {1, 0, 0};
     Vector3::RotateAroundAxis(pi / 2, {0, 0, 2}, v);
-    ExpectNear(v, 0, -2, 0);
+    ExpectNear(v, 0, -2, 0, vectorTolerance);
 
     // A vector along a unit axis stays; a full turn restores any vector.
     v = {0, 3, 0};
     Vector3::RotateAroundAxis(1.0f, {0, 1, 0}, v);
-    ExpectNear(v, 0, 3, 0);
+    ExpectNear(v, 0, 3, 0, vectorTolerance);
     v = {1, 2, 3};
     Vector3::RotateAroundAxis(2 * pi, {0.6f, 0, 0.8f}, v);
-    ExpectNear(v, 1, 2, 3);
+    ExpectNear(v, 1, 2, 3, vectorTolerance);
 }
 
 TEST(Vector2, AngleIsAtan2OfYOverX)
 {
-    EXPECT_NEAR(Vector2::Angle({1, 0}), 0, tolerance);
-    EXPECT_NEAR(Vector2::Angle({0, 1}), pi / 2, tolerance);
-    EXPECT_NEAR(Vector2::Angle({0, 0}), -pi / 2, tolerance);
-    EXPECT_NEAR(Vector2::Angle({-1, -1}), -3 * pi / 4, tolerance);
+    EXPECT_NEAR(Vector2::Angle({1, 0}), 0, vectorTolerance);
+    EXPECT_NEAR(Vector2::Angle({0, 1}), pi / 2, vectorTolerance);
+    EXPECT_NEAR(Vector2::Angle({0, 0}), -pi / 2, vectorTolerance);
+    EXPECT_NEAR(Vector2::Angle({-1, -1}), -3 * pi / 4, vectorTolerance);
 }
 
 TEST(IntersectSegments, CrossingPointAndFractions)
@@ -63,10 +56,10 @@ TEST(IntersectSegments, CrossingPointAndFractions)
         Vector2 p2 = c.p2;
         float t = -1, u = -1;
         EXPECT_EQ(IntersectSegments(c.p0, c.d0, c.p1, p2, t, u), c.crosses);
-        EXPECT_NEAR(t, c.t, tolerance);
-        EXPECT_NEAR(u, c.u, tolerance);
-        EXPECT_NEAR(p2.x, c.crossing.x, tolerance);
-        EXPECT_NEAR(p2.y, c.crossing.y, tolerance);
+        EXPECT_NEAR(t, c.t, vectorTolerance);
+        EXPECT_NEAR(u, c.u, vectorTolerance);
+        EXPECT_NEAR(p2.x, c.crossing.x, vectorTolerance);
+        EXPECT_NEAR(p2.y, c.crossing.y, vectorTolerance);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "batchwriter.h"
 #include "loaderfixture.h"
 #include "support/raisefilter.h"
+#include "support/streambytes.h"
 
 #include <gtest/gtest.h>
 
@@ -25,14 +26,6 @@ std::uint32_t GetU32(const Bytes& bytes, std::size_t offset)
     for (int k = 3; k >= 0; --k)
         value = value << 8 | bytes[offset + k];
     return value;
-}
-
-std::string ReadAll(IIOStream& stream)
-{
-    std::string bytes(static_cast<std::size_t>(stream.GetSize()), '\0');
-    stream.Seek(0, seekFromStart);
-    bytes.resize(static_cast<std::size_t>(stream.Read(bytes.data(), stream.GetSize())));
-    return bytes;
 }
 
 // Three entries, the second empty, written by the batch writer.

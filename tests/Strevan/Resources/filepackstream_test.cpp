@@ -3,6 +3,7 @@
 #include "Strevan/Common/sha1.h"
 #include "Strevan/Resources/archivekey.h"
 #include "packtool.h"
+#include "support/streambytes.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -32,13 +33,6 @@ std::string Incompressible(std::size_t size, unsigned seed)
     std::string bytes(size, '\0');
     for (char& c : bytes)
         c = static_cast<char>(random());
-    return bytes;
-}
-
-std::string ReadAll(IIOStream& stream)
-{
-    std::string bytes(static_cast<std::size_t>(stream.GetSize()), '\0');
-    bytes.resize(static_cast<std::size_t>(stream.Read(bytes.data(), static_cast<std::int32_t>(bytes.size()))));
     return bytes;
 }
 

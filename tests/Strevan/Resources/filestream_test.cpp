@@ -1,5 +1,6 @@
 #include "Strevan/Resources/filestream.h"
 
+#include "support/streambytes.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +11,6 @@
 namespace {
 
 FilePath PathOf(const std::filesystem::path& path) { return FilePath(path.c_str()); }
-
-std::string ReadAll(IIOStream& stream)
-{
-    std::string bytes(static_cast<std::size_t>(stream.GetSize()), '\0');
-    stream.Seek(0, seekFromStart);
-    bytes.resize(static_cast<std::size_t>(stream.Read(bytes.data(), static_cast<std::int32_t>(bytes.size()))));
-    return bytes;
-}
 
 int OpenDescriptors()
 {

@@ -18,7 +18,7 @@
 
 namespace {
 
-const std::uint8_t testDigest[20] = {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3};
+const std::uint8_t prepareDigest[20] = {3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3};
 
 // Options as the command line gives them.
 class Arguments {
@@ -50,7 +50,7 @@ protected:
         host.AddDocument("standard", ReadFixture("runtime.xml"));
         std::string path = folder.Path().string() + "/";
         std::replace(path.begin(), path.end(), '/', '\\');
-        store.Init(path.c_str(), 1, testDigest, testDigest);
+        store.Init(path.c_str(), 1, prepareDigest, prepareDigest);
     }
 
     Players& Start()
