@@ -63,6 +63,15 @@ function(strevan_shared_headers name owner)
   target_precompile_headers(${name} REUSE_FROM ${owner})
 endfunction()
 
+# The target's files compile sixteen to a file: most of a test file's build is the code
+# of the templates it shares with the others (GoogleTest's, the standard library's), which
+# a batch builds once. A fixture in an unnamed namespace then sits in a file another
+# includes, which GCC warns of as if that were a header.
+function(strevan_batch_sources name)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
 # One test program per test folder, linked against the named layers.
 function(strevan_tests name)
   cmake_parse_arguments(T "" "" "DIRS;DEPS" ${ARGN})
@@ -75,12 +84,7 @@ function(strevan_tests name)
     return()
   endif()
   add_executable(${name} ${sources})
-  # A program's test files compile sixteen to a file: most of a test file's build is the
-  # code of the templates it shares with the others (GoogleTest's, the standard library's),
-  # which a batch builds once. A fixture in an unnamed namespace then sits in a file
-  # another includes, which GCC warns of as if that were a header.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
-  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  strevan_batch_sources(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${T_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   # An optimised build keeps its libraries' full optimisation; the tests' own code needs

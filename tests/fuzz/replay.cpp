@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Read by AddressSanitizer at start-up: an allocation above 512 MB ends the run, as the
@@ -25,8 +26,13 @@ struct CorpusInput {
 
 std::vector<CorpusInput> AllInputs()
 {
+    // In the order of their names, which the targets that share the game's state rely on.
+    std::vector<fuzz::RegisteredTarget> targets = fuzz::RegisteredTargets();
+    std::sort(targets.begin(), targets.end(), [](const fuzz::RegisteredTarget& a, const fuzz::RegisteredTarget& b) {
+        return std::string_view(a.name) < std::string_view(b.name);
+    });
     std::vector<CorpusInput> inputs;
-    for (const fuzz::RegisteredTarget& target : fuzz::RegisteredTargets()) {
+    for (const fuzz::RegisteredTarget& target : targets) {
         const std::filesystem::path folder = std::filesystem::path(TESTS_SOURCE_DIR) / "fuzz/corpus" / target.name;
         std::vector<std::filesystem::path> files;
         for (const auto& entry : std::filesystem::directory_iterator(folder))

@@ -23,8 +23,8 @@ constexpr std::uint8_t eventsAtEntry = 1;
 constexpr std::uint8_t eventsMidway = 2;
 constexpr std::uint8_t leftClick = 4;
 constexpr std::uint8_t rightClick = 8;
-constexpr int frames = 2;
-constexpr float frameSeconds = 0.5f;
+constexpr int layerFrames = 2;
+constexpr float layerFrameSeconds = 0.5f;
 
 struct LayersHost {
     fuzz::EffectHost& effects = fuzz::EffectHost::Instance();
@@ -105,8 +105,8 @@ FUZZ_TARGET(scenelayers)
     host.SetEvents((flags & eventsAtEntry) != 0);
     sceneLayers.Clear();
     ambient.Setup(&sceneLayers, WideString(u"Here"));
-    for (int frame = 0; frame < frames; ++frame) {
-        if (frame == frames / 2) {
+    for (int frame = 0; frame < layerFrames; ++frame) {
+        if (frame == layerFrames / 2) {
             host.SetEvents((flags & eventsMidway) != 0);
             if (flags & (leftClick | rightClick))
                 Click(host.effects.mouse, clickX, clickY,
@@ -114,7 +114,7 @@ FUZZ_TARGET(scenelayers)
         }
         ambient.HandleInput();
         sceneLayers.Sort(true);
-        host.effects.Frame({&ambient}, {&sceneLayers}, frameSeconds);
+        host.effects.Frame({&ambient}, {&sceneLayers}, layerFrameSeconds);
         host.effects.mouse.NextFrame();
     }
     sceneLayers.Clear(); // before the effects it lists go with the manager
