@@ -1,6 +1,7 @@
 #include "Game/battles/demonwing.h"
 
 #include "Engine/spritevertex.h"
+#include "Game/setpieces/piecemaths.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Graphics/shadermanager.h"
 #include "Strevan/Graphics/texturegrid.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr float degree = 3.14159274f / 180;
 constexpr float arrivalSpeed = 0.1745329f; // radians per second
 constexpr float arrivalAngle = 0.5f * degree;
 constexpr float springStep = 0.01f;
@@ -21,8 +21,6 @@ constexpr float flyOffSeconds = 1.5f;
 constexpr float shrinkSeconds = 0.15f;
 constexpr std::int32_t triangleStrip = 5;
 constexpr float wingSize = 512;
-
-float Draw() { return globalRng.NextFloat(); }
 
 } // namespace
 

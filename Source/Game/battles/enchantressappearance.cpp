@@ -5,6 +5,7 @@
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/layersinview.h"
+#include "Game/setpieces/screensize.h"
 #include "Game/setpieces/screensway.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Graphics/color.h"
@@ -22,9 +23,6 @@ constexpr std::int32_t lightmapBlend = 4;
 constexpr float lightmapFade = 0.1f; // s
 constexpr std::uint32_t bustViolet = 0xFF662AFF;
 constexpr std::uint32_t bustRed = 0xFFFF463D;
-
-float ScreenWidth() { return static_cast<float>(GameProcess::GetScreenWidth()); }
-float ScreenHeight() { return static_cast<float>(GameProcess::GetScreenHeight()); }
 
 } // namespace
 

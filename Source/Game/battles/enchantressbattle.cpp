@@ -13,6 +13,7 @@
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/glowstreak.h"
+#include "Game/setpieces/screensize.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Common/stringvar.h"
@@ -25,9 +26,6 @@ namespace {
 constexpr float focal = 640;
 constexpr float herDepth = 20000;
 constexpr float farPlane = 200000;
-
-float ScreenWidth() { return static_cast<float>(GameProcess::GetScreenWidth()); }
-float ScreenHeight() { return static_cast<float>(GameProcess::GetScreenHeight()); }
 
 // Keys t = i / (count - 1) along an ease-out from the start value to start + rise.
 void AddEasedSizeKeys(ParticleShader0& shader, std::int32_t count, float start, float rise)

@@ -1,6 +1,7 @@
 // The rooftop battle's frame: its states, the casts, the spell symbols, the orbs and
 // their strikes, the barriers, the overlays and the screen's zoom and shake.
 #include "Engine/Win32/gameprocess.h"
+#include "Game/battles/battlevoice.h"
 #include "Game/battles/enchantressbattle.h"
 #include "Game/battles/enchantresswand.h"
 #include "Game/battles/shuffledindices.h"
@@ -10,6 +11,8 @@
 #include "Game/core/soundeffects.h"
 #include "Game/core/voices.h"
 #include "Game/gameui/uipanel.h"
+#include "Game/setpieces/screensize.h"
+#include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/mempodpool.h"
 #include "Strevan/Common/rngtwister.h"
@@ -22,13 +25,6 @@
 namespace {
 
 constexpr float tiny = 1.0f / 8388608; // 2^-23
-
-float ScreenWidth() { return static_cast<float>(GameProcess::GetScreenWidth()); }
-float ScreenHeight() { return static_cast<float>(GameProcess::GetScreenHeight()); }
-
-bool IsSet(const char16_t* flag) { return GetGameState()->IsEventSet(WideString(flag)); }
-
-void PlayVoice(const char16_t* set) { Voices::Instance()->PlayRandom(WideString(set), true, 0); }
 
 } // namespace
 
@@ -67,7 +63,7 @@ void EnchantressBattle::Update(float seconds)
 
 void EnchantressBattle::StepState()
 {
-    if (state == stateWaiting && timer > 0 && IsSet(u"EnchantressRooftopStart")) {
+    if (state == stateWaiting && timer > 0 && IsFlagSet(u"EnchantressRooftopStart")) {
         Voices::Instance()->Queue(WideString(u"VO_EnchantressBattle_Start"), 1, true, 1.5f);
         SuperHit();
     }
@@ -271,7 +267,7 @@ void EnchantressBattle::PlaceOrbs()
     timer = 0;
     state = stateChoose;
     enchantressSprite.SetFrame(1);
-    PlayVoice(u"VO_EnchantressBattle_Cast");
+    PlayVoice(u"VO_EnchantressBattle_Cast", true, 0);
 }
 
 // True when the last symbol switched to fading this frame and none is still showing.

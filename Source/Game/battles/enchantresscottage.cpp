@@ -26,8 +26,6 @@ constexpr float bustDepth = 18000;
 constexpr float voicePause = 0.5f; // s of silence before the second line
 constexpr const char16_t* voiceSet = u"VO_Enchantress_Cottage";
 
-float Clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
-
 } // namespace
 
 void EnchantressCottage::Setup(UIPanel* panel)
@@ -163,7 +161,7 @@ float EnchantressCottage::Step()
         break;
     }
     case stateSpeaking:
-        calm = t < speakSeconds - 0.8f ? Clamp01(t / 0.8f) : Clamp01((speakSeconds - t) / 0.8f);
+        calm = t < speakSeconds - 0.8f ? Clamped01(t / 0.8f) : Clamped01((speakSeconds - t) / 0.8f);
         Speak(t);
         break;
     case stateReceding: {
@@ -205,7 +203,7 @@ void EnchantressCottage::Summon(float t)
     slashShader.SetSize(0.5f * s, 0.8f * s);
     for (std::int32_t group : {slashGroup, glowGroup}) {
         emitter.SetGroupOffset(group, spark.x, spark.y, spark.z);
-        emitter.SetGroupAlpha(group, Clamp01(10 * u));
+        emitter.SetGroupAlpha(group, Clamped01(10 * u));
     }
     appear = 1 - (1 - u) * (1 - u);
     Vector3 onScreen = spark;
@@ -231,8 +229,8 @@ void EnchantressCottage::Speak(float t)
     const float u = std::min(t / speakSeconds, 1.0f);
     appear = 0.5f + 0.2f * (0.5f - 0.5f * std::cos(pi * u));
     const bool opening = u < 0.5f;
-    glow = Clamp01(opening ? t / 0.3f : (speakSeconds - t) / 0.2f);
-    TintBust(Clamp01(opening ? t / 1.2f : (speakSeconds - t) / 0.6f));
+    glow = Clamped01(opening ? t / 0.3f : (speakSeconds - t) / 0.2f);
+    TintBust(Clamped01(opening ? t / 1.2f : (speakSeconds - t) / 0.6f));
     if (t >= 11.8f)
         portal.SetTexture(portalPicture);
     Voices* voices = Voices::Instance();

@@ -12,6 +12,8 @@
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/uipanel.h"
+#include "Game/setpieces/screensize.h"
+#include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Common/stringvar.h"
@@ -22,22 +24,17 @@
 
 namespace {
 
-constexpr float focal = 640;
-constexpr float herDepth = 20000;
-constexpr float farPlane = 200000;
+constexpr float lairFocal = 640;
+constexpr float herLairDepth = 20000;
+constexpr float lairFarPlane = 200000;
 constexpr std::uint32_t portalEnds = 0xFF9E55E8;
 constexpr std::uint32_t portalMiddle = 0xFFF65A68;
-
-float ScreenWidth() { return static_cast<float>(GameProcess::GetScreenWidth()); }
-float ScreenHeight() { return static_cast<float>(GameProcess::GetScreenHeight()); }
-
-bool IsSet(const char16_t* flag) { return GetGameState()->IsEventSet(WideString(flag)); }
 
 } // namespace
 
 EnchantressLair::EnchantressLair()
 {
-    camera.Reset(0, 0, focal);
+    camera.Reset(0, 0, lairFocal);
     SetTypeName(u"Action_EnchantressLair");
 }
 
@@ -69,8 +66,8 @@ std::int32_t EnchantressLair::Load(const WideString& name, UIPanel* ownerPanel)
     WideString text;
     ExpandStringVar(u"Puzzle_EnchantressLair", text);
     info.Setup(text);
-    camera.Reset(ScreenWidth(), ScreenHeight(), focal);
-    centre.Set(660, 364, herDepth);
+    camera.Reset(ScreenWidth(), ScreenHeight(), lairFocal);
+    centre.Set(660, 364, herLairDepth);
     const float k = camera.UnprojectToWorld(centre);
     SetUpSprites(k);
     SetUpSparks();
@@ -100,9 +97,9 @@ std::int32_t EnchantressLair::Load(const WideString& name, UIPanel* ownerPanel)
     orbsInPlay = 0;
     hoveredOrb = -1;
     LoadProgress();
-    if (IsSet(u"EchantressRooftopEscape") || InteractionDone(1))
+    if (IsFlagSet(u"EchantressRooftopEscape") || InteractionDone(1))
         ResumeEscaped();
-    else if (IsSet(u"EnchantressLairStart"))
+    else if (IsFlagSet(u"EnchantressLairStart"))
         state = stateRound;
     if (state == stateWaiting || state == stateRound) {
         Voices::Instance()->PlayRandom(WideString(u"VO_EnchantressBattle_Taunt"), true, 0.5f + globalRng.NextFloat());
@@ -115,7 +112,7 @@ std::int32_t EnchantressLair::Load(const WideString& name, UIPanel* ownerPanel)
 void EnchantressLair::ResumeEscaped()
 {
     GameState* game = GetGameState();
-    if (!IsSet(u"EchantressRooftopEscape"))
+    if (!IsFlagSet(u"EchantressRooftopEscape"))
         game->SetEvent(WideString(u"EchantressRooftopEscape"), true);
     state = stateEscaped;
     enchantress.SetAlpha(0, 0);
@@ -153,7 +150,7 @@ void EnchantressLair::SetUpSprites(float scale)
     hitOverlay.SetPositionV3(&centre);
     layers.Add(&hitOverlay);
 
-    SetUpWand(wand, camera, focal, layers);
+    SetUpWand(wand, camera, lairFocal, layers);
 }
 
 void EnchantressLair::SetUpSparks()
@@ -363,7 +360,7 @@ void EnchantressLair::Render()
     if (!IsActive())
         return;
     lightmap.Render();
-    BeginCameraView(camera, farPlane);
+    BeginCameraView(camera, lairFarPlane);
     portal.Render();
     layers.Sort(true);
     layers.Render();

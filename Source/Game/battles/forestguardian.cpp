@@ -6,6 +6,8 @@
 #include "Game/core/soundeffects.h"
 #include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
+#include "Game/setpieces/piecemaths.h"
+#include "Game/setpieces/screensize.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
@@ -29,11 +31,6 @@ constexpr std::uint32_t blueA = 0xFF168DC4;
 constexpr std::uint32_t blueB = 0xFF8CFBFF;
 constexpr float shardPlaces[ForestGuardian::shardCount][2] = {
     {428, 505}, {532, 532}, {635, 478}, {765, 532}, {850, 502}};
-
-float Draw() { return globalRng.NextFloat(); }
-
-float ScreenWidth() { return static_cast<float>(GameProcess::GetScreenWidth()); }
-float ScreenHeight() { return static_cast<float>(GameProcess::GetScreenHeight()); }
 
 bool ShardFlagSet(std::int32_t i)
 {

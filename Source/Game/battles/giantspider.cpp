@@ -2,6 +2,7 @@
 
 #include "Game/core/gamestate.h"
 #include "Game/effects/effecthelpers.h"
+#include "Game/setpieces/piecemaths.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/matrix4.h"
 #include "Strevan/Common/rngtwister.h"
@@ -11,8 +12,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr float degree = pi / 180;
 
 bool Defeated() { return GetGameState()->IsEventSet(WideString(u"GiantSpiderDefeated")); }
 

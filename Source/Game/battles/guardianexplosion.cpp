@@ -16,7 +16,7 @@ namespace {
 constexpr float burstSeconds = 0.5f;
 constexpr float rainSeconds = 6;
 constexpr float viewFocal = 640;
-constexpr float viewFar = 800000;
+constexpr float explosionViewFar = 800000;
 constexpr float rubbleDepth = 80000;
 
 void SetUpCloudLook(ParticleShader0& shader, std::int32_t preset)
@@ -157,7 +157,7 @@ void GuardianExplosion::Render()
     Camera camera;
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()),
                  static_cast<float>(GameProcess::GetScreenHeight()), viewFocal);
-    BeginCameraView(camera, viewFar);
+    BeginCameraView(camera, explosionViewFar);
     rubble.Render();
     EndCameraView();
     clouds.Render();

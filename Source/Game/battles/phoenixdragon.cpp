@@ -7,6 +7,7 @@
 #include "Game/effects/streakquad.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/layersinview.h"
+#include "Game/setpieces/piecemaths.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/rngtwister.h"
 
@@ -16,8 +17,6 @@ namespace {
 
 constexpr float pickRadius = 96;  // screen pixels at the fireball's depth
 constexpr float pickDepth = 0.6f; // of the dragon's depth: farther cannot be hit
-
-float Draw() { return globalRng.NextFloat(); }
 
 } // namespace
 
@@ -164,7 +163,6 @@ void PhoenixDragon::FreezeTarget(PhoenixDragonItem& target)
     target.speed = 0.3f;
     PlaySfx("sfx.fireballice", 0);
 }
-
 
 void PhoenixDragon::Render()
 {

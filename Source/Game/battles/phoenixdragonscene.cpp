@@ -3,6 +3,7 @@
 #include "Engine/Win32/gameprocess.h"
 #include "Engine/bspline.h"
 #include "Game/effects/effecthelpers.h"
+#include "Game/setpieces/piecemaths.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Resources/resourceloader.h"
@@ -14,10 +15,6 @@
 namespace {
 
 constexpr float dragonDepth = 40000;
-
-float Draw() { return globalRng.NextFloat(); }
-
-float Squared(float x) { return x * x; }
 
 // Size keys at t = k / 9 from the curve.
 template <class Curve>

@@ -5,6 +5,7 @@
 #include "Game/core/soundeffects.h"
 #include "Game/director/puzzleinfostep.h"
 #include "Game/effects/effecthelpers.h"
+#include "Game/setpieces/piecemaths.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Graphics/shadermanager.h"
@@ -24,8 +25,6 @@ constexpr float pauseSeconds = 2;
 constexpr float shatterDelay = 0.3f;
 constexpr float featherSeconds = 4;
 constexpr float maxIce = 8;
-
-float Squared(float x) { return x * x; }
 
 } // namespace
 

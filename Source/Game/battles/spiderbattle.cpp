@@ -1,6 +1,7 @@
 #include "Game/battles/spiderbattle.h"
 
 #include "Engine/Win32/gameprocess.h"
+#include "Game/battles/battlevoice.h"
 #include "Game/core/ambientsound.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/soundeffects.h"
@@ -9,6 +10,9 @@
 #include "Game/director/zonehelper.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/uipanel.h"
+#include "Game/setpieces/piecemaths.h"
+#include "Game/setpieces/screensize.h"
+#include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/memorystream.h"
 #include "Strevan/Common/rngtwister.h"
@@ -21,7 +25,6 @@
 
 namespace {
 
-constexpr float degree = pi / 180;
 constexpr float loadedFocal = 700;
 constexpr std::int32_t sparkleLevel = 64; // mask alpha that sparkles
 
@@ -36,16 +39,6 @@ const RopeLayout ropeLayouts[SpiderBattle::ropeCount] = {
     {643, 0, 120, 370, 58 * degree},
     {391, 0, 148, 275, -50 * degree},
 };
-
-float ScreenWidth() { return static_cast<float>(GameProcess::GetScreenWidth()); }
-float ScreenHeight() { return static_cast<float>(GameProcess::GetScreenHeight()); }
-
-bool IsSet(const char16_t* flag) { return GetGameState()->IsEventSet(WideString(flag)); }
-
-void PlayVoice(const char16_t* set, bool force, float delay)
-{
-    Voices::Instance()->PlayRandom(WideString(set), force, delay);
-}
 
 void PlaySwordHit(float delay)
 {
@@ -236,7 +229,7 @@ void SpiderBattle::SetUpShaders()
 // after the last rope cut, the spider jumping to its side.
 void SpiderBattle::Resume()
 {
-    if (ropesCut > 0 || IsSet(u"ExcaliburDropped")) {
+    if (ropesCut > 0 || IsFlagSet(u"ExcaliburDropped")) {
         spider.Setup();
         spider.mirrored = ropesCut % 2 == 0;
         swordSprite.SetAlpha(0, 1);
@@ -251,7 +244,7 @@ void SpiderBattle::Resume()
             reactionTimer = 0;
         }
     }
-    if (IsSet(u"GiantSpiderDefeated"))
+    if (IsFlagSet(u"GiantSpiderDefeated"))
         state = stateWon;
     for (std::int32_t i = 0; i < ropesCut; ++i)
         ropes[i].image.SetAlpha(0, 0);

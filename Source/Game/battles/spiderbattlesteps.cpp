@@ -1,6 +1,7 @@
 // The spider battle's frame: its states, the spider's reactions, the spiderlings, the
 // sword and its strokes, the view's zoom and shake, and its drawing.
 #include "Engine/Win32/gameprocess.h"
+#include "Game/battles/battlevoice.h"
 #include "Game/battles/spiderbattle.h"
 #include "Game/core/ambientsound.h"
 #include "Game/core/gamestate.h"
@@ -8,6 +9,8 @@
 #include "Game/core/voices.h"
 #include "Game/director/puzzleinfostep.h"
 #include "Game/gameui/uipanel.h"
+#include "Game/setpieces/piecemaths.h"
+#include "Game/setpieces/screensize.h"
 #include "Game/setpieces/screensway.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
@@ -18,20 +21,10 @@
 
 namespace {
 
-constexpr float degree = pi / 180;
 constexpr float fallHeight = 320;
 constexpr float jumpHeight = 180;
 
-float ScreenWidth() { return static_cast<float>(GameProcess::GetScreenWidth()); }
-float ScreenHeight() { return static_cast<float>(GameProcess::GetScreenHeight()); }
-
 float EaseOut(float f) { return 1 - (1 - f) * (1 - f); }
-float Square(float f) { return f * f; }
-
-void PlayVoice(const char16_t* set, bool force, float delay)
-{
-    Voices::Instance()->PlayRandom(WideString(set), force, delay);
-}
 
 // Translation by minus half the screen, the world transform of plain screen drawing.
 Matrix4 ScreenSpace()
@@ -82,11 +75,11 @@ void SpiderBattle::StepState(float seconds)
     case stateViewClosing:
         if (t > 0) {
             const float f = std::min(t / 0.3f, 1.0f);
-            viewZoom = state == stateViewOpen ? EaseOut(f) : Square(1 - f);
+            viewZoom = state == stateViewOpen ? EaseOut(f) : Squared(1 - f);
             zoomFactor = 3;
             viewRoll = 0;
             focus.Set(640, 360, 0);
-            zoomSprite.SetAlpha(0, state == stateViewOpen ? f * f : Square(1 - f));
+            zoomSprite.SetAlpha(0, state == stateViewOpen ? f * f : Squared(1 - f));
             if (t >= 0.3f && state == stateViewOpen)
                 viewZoom = 0;
             if (t >= 0.3f && state == stateViewClosing) {
@@ -152,7 +145,7 @@ void SpiderBattle::StepState(float seconds)
         break;
     case stateAfterSlash:
         if (t > 0) {
-            viewZoom = Square(1 - std::min(t / 0.3f, 1.0f));
+            viewZoom = Squared(1 - std::min(t / 0.3f, 1.0f));
             if (t >= 0.3f) {
                 timer = 0;
                 state = stateRound;
@@ -179,7 +172,7 @@ void SpiderBattle::StepState(float seconds)
     case stateAfterCut:
         if (t > 0) {
             headHighlight.FadeOut();
-            viewZoom = Square(1 - std::min(t / 0.3f, 1.0f));
+            viewZoom = Squared(1 - std::min(t / 0.3f, 1.0f));
             if (t >= 0.3f) {
                 timer = 0;
                 state = stateRound;
@@ -212,7 +205,7 @@ void SpiderBattle::StepState(float seconds)
         break;
     case stateAfterLeap:
         if (t > 0) {
-            viewZoom = Square(1 - std::min(t / 0.3f, 1.0f));
+            viewZoom = Squared(1 - std::min(t / 0.3f, 1.0f));
             if (!AttackRunning()) {
                 timer = 0;
                 state = stateRound;
@@ -244,7 +237,7 @@ void SpiderBattle::StepDescent()
     zoomSprite.SetAlpha(0, 1 - Clamped01(2 * (t - 3.3f)));
 
     const float k2 = std::min(std::max(t - 3.3f, 0.0f) / 0.8f, 1.0f);
-    viewZoom = 0.4f + 0.6f * Square(1 - k2);
+    viewZoom = 0.4f + 0.6f * Squared(1 - k2);
     zoomFactor = 4;
     focus.Set(500, 430, 0);
     steadiness = 0.65f;
@@ -253,12 +246,12 @@ void SpiderBattle::StepDescent()
     if (t > 3.8f) {
         const float n = std::min((t - 3.8f) / 2, 1.0f);
         steadiness = n;
-        viewRoll = 16 * degree * Square(1 - n) * std::sin(20 * pi * n);
+        viewRoll = 16 * degree * Squared(1 - n) * std::sin(20 * pi * n);
         if (effectEmitter.GetParticleCount() == 0)
             Impact();
     }
     if (t > 4.3f)
-        viewZoom = 0.4f * Square(Square(1 - std::min((t - 4.3f) / 2, 1.0f)));
+        viewZoom = 0.4f * Squared(Squared(1 - std::min((t - 4.3f) / 2, 1.0f)));
     if (t > 6.3f) {
         state = stateStrike;
         timer = 0;
@@ -274,7 +267,7 @@ void SpiderBattle::StepAfterStrike()
     if (ropesCut == ropeCount)
         GetGameState()->InteractionComplete(GetSceneName(), WideString(u"Battle"));
     headHighlight.FadeOut();
-    viewZoom = Square(1 - std::min(t / 0.3f, 1.0f));
+    viewZoom = Squared(1 - std::min(t / 0.3f, 1.0f));
     if (t < 0.3f)
         return;
     timer = 0;
@@ -314,7 +307,7 @@ void SpiderBattle::StepReaction()
     case 0: // rears back and rocks once
         if (s > 0) {
             const float q = std::min(s / 0.6f, 1.0f);
-            spider.lunge = 1 - std::fabs(std::cos(1.5f * pi * q)) * Square(1 - q);
+            spider.lunge = 1 - std::fabs(std::cos(1.5f * pi * q)) * Squared(1 - q);
             if (s >= 0.6f) {
                 reactionState = 1;
                 reactionTimer = 0;
@@ -329,7 +322,7 @@ void SpiderBattle::StepReaction()
         break;
     case 2:
         if (s > 0) {
-            spider.lunge = Square(1 - std::min(2 * s, 1.0f));
+            spider.lunge = Squared(1 - std::min(2 * s, 1.0f));
             if (s >= 0.5f) {
                 reactionState = -1;
                 reactionTimer = 0;
@@ -338,7 +331,7 @@ void SpiderBattle::StepReaction()
         break;
     case 3:
         if (s > 0) {
-            spider.lunge = Square(1 - std::min(s / 0.2f, 1.0f));
+            spider.lunge = Squared(1 - std::min(s / 0.2f, 1.0f));
             if (s >= 0.2f) {
                 reactionState = 4;
                 reactionTimer = 0;
@@ -366,7 +359,7 @@ void SpiderBattle::StepJump(float s)
     const float e = s - 1;
     if (e <= 0)
         return;
-    spider.lunge = 0.15f * Square(1 - std::min(e / 0.3f, 1.0f));
+    spider.lunge = 0.15f * Squared(1 - std::min(e / 0.3f, 1.0f));
     if (effectEmitter.GetParticleCount() == 0)
         Impact();
     steadiness = std::min(e / 0.6f, 1.0f);
@@ -479,8 +472,8 @@ void SpiderBattle::StepStroke()
     } else if (strokeState == 2 && d > 0) {
         const float a = std::min(d / 0.8f, 1.0f);
         const float b = Clamped01(d / 0.4f);
-        strokeSprite.SetAlpha(0, Square(1 - a));
-        strokeSprite.SetAlpha(1, Square(1 - b));
+        strokeSprite.SetAlpha(0, Squared(1 - a));
+        strokeSprite.SetAlpha(1, Squared(1 - b));
         steadiness = a;
         if (d >= 0.8f) {
             strokeState = 0;
@@ -508,7 +501,7 @@ void SpiderBattle::StepSword(float seconds)
 // The view is scaled about focus, rolled and shaken by up to 14 pixels.
 void SpiderBattle::StepView(float calm)
 {
-    const float k = Square(1 - steadiness * calm);
+    const float k = Squared(1 - steadiness * calm);
     const float zoom = zoomFactor * viewZoom;
     const float t = timer;
     const float offsetX = 14 * k * std::sin(18 * pi * t) + (ScreenWidth() / 2 - focus.x) * zoom;
@@ -530,7 +523,7 @@ void SpiderBattle::Render()
 
     // The zoomed room shakes less than the spider.
     ShaderManager* shader = ShaderManager::Instance();
-    const float c = Square(1 - steadiness);
+    const float c = Squared(1 - steadiness);
     const float t = timer;
     shader->SetTransform(0, ScreenSpace(), false);
     shader->SetScreenTransform(10 * c * std::sin(18 * pi * t), 10 * c * std::cos(23 * pi * t),

@@ -7,6 +7,7 @@
 #include "Game/core/voices.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
+#include "Game/scenes/screenpresets.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Common/stringvar.h"
@@ -32,7 +33,6 @@ constexpr Ending bonusEnding{u"BonusConclusionShown", u"BonusEndAmbience", "pane
 // The scene before the bonus ending.
 constexpr const char16_t* bonusLastScene = u"Resources/Bonus/Nav/Rooftop";
 
-constexpr std::int32_t opaquePreset = 5;
 constexpr std::uint32_t buttonTextFlags = 0x24;   // centred both ways
 constexpr std::uint32_t extrasTextFlags = 0x8C;   // centred, wrapped
 constexpr std::uint32_t workTextFlags = 0xC8;     // justified, wrapped: lays the lines out

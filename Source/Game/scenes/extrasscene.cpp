@@ -12,6 +12,7 @@
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
 #include "Game/scenes/scenesteps.h"
+#include "Game/scenes/screenpresets.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
@@ -19,10 +20,7 @@
 #include "Strevan/Resources/itexture.h"
 
 namespace {
-constexpr std::uint32_t centredText = 0x24;
 constexpr std::uint32_t centredTopText = 0x0C;
-constexpr std::int32_t opaquePreset = 5;
-constexpr std::int32_t glowPreset = 4;
 constexpr float iconSize = 96;
 constexpr std::int32_t iconColumns = 5;
 constexpr float ribbonDrop = 45; // below the book's centre
@@ -132,14 +130,14 @@ void ExtrasScene::AddBook(std::int32_t index)
 {
     ExtrasSceneItem& item = *books.Add();
     SetGridImage(item.book, FindTexture("book"), 256, 256, 2, 2, 1);
-    item.book.SetBlend(1, glowPreset);
+    item.book.SetBlend(1, additiveBlend);
     item.book.SetAnchor(0.5f, 0.5f);
     item.book.SetDepth(5);
     layers.Add(&item.book);
 
     item.icon.SetImageRect(FindTexture("bookicons"), iconSize * static_cast<float>(index % iconColumns),
                            iconSize * static_cast<float>(index / iconColumns), iconSize, iconSize);
-    item.icon.SetBlend(1, glowPreset);
+    item.icon.SetBlend(1, additiveBlend);
     item.icon.SetAnchor(0.5f, 0.5f);
     item.icon.SetDepth(6);
     layers.Add(&item.icon);

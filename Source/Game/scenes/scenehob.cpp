@@ -21,6 +21,7 @@
 #include "Game/gameui/menusystem.h"
 #include "Game/scenes/hobslot.h"
 #include "Game/scenes/scenesteps.h"
+#include "Game/scenes/screenpresets.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Win32/clock.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr std::int32_t opaquePreset = 5;
 constexpr std::int32_t foundAndShownFlag = 0x40;
 constexpr std::int32_t leaveCursor = cursorNavNorth + 4; // "nav_s"
 

@@ -7,10 +7,10 @@
 #include "Game/core/ambientsound.h"
 #include "Game/core/framerate.h"
 #include "Game/effects/effecthelpers.h"
+#include "Game/scenes/screenpresets.h"
 #include "Port/w32/virtualkeys.h"
 
 namespace {
-constexpr std::int32_t opaquePreset = 5;
 constexpr std::int32_t defaultCursor = 0;
 } // namespace
 

@@ -4,16 +4,15 @@
 #include "Game/core/players.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
+#include "Game/scenes/screenpresets.h"
 #include "Strevan/Common/mathutil.h"
 
 namespace {
-constexpr std::uint32_t centredText = 0x24;
 constexpr std::uint32_t wrappedCentredText = 0xA4;
 constexpr float buttonFadeSeconds = 0.3f;
 constexpr float cornerFadeSeconds = 0.15f;
 constexpr float glowRiseSeconds = 0.1f;
 constexpr float glowFallSeconds = 0.4f;
-constexpr std::int32_t glowPreset = 4;
 constexpr float cornerX = 1040;
 constexpr float cornerY = 180;
 constexpr std::int32_t cornerThird = 160 / 3;
@@ -82,7 +81,7 @@ void TitleUI::AddGlow(std::int32_t index)
     if (index < cornerButton) {
         const float left = static_cast<float>(214 * index);
         glow.SetImageRect(FindTexture("ui_title"), left, 36, 214, 190);
-        glow.SetBlend(0, glowPreset);
+        glow.SetBlend(0, additiveBlend);
         glow.SetPosition(226 + left, 602, 0);
     } else {
         // The corner has no glow: a speck off the screen stands in.

@@ -12,8 +12,8 @@
 namespace {
 
 constexpr const char16_t* raised = u"ExcaliburRaised";
-constexpr const char16_t* acquired = u"ExcaliburAcquired";
-constexpr float riseSeconds = 5;
+constexpr const char16_t* excaliburAcquired = u"ExcaliburAcquired";
+constexpr float swordRiseSeconds = 5;
 constexpr float pitDepth = 300; // px below the rest positions
 
 void SetUpWhole(Sprite& sprite, const char* image, const Vector2& position)
@@ -57,7 +57,7 @@ void ArmorySword::Update(float seconds)
             state = stateRising;
             PlaySfx("sfx.swordrise", 0);
         }
-        if (IsFlagSet(acquired)) {
+        if (IsFlagSet(excaliburAcquired)) {
             sword.SetAlpha(0, 0);
             beam.SetAlpha(0);
         }
@@ -66,7 +66,7 @@ void ArmorySword::Update(float seconds)
     if (state == stateRising && timer > 0)
         Rise();
     if (state == stateRaised) {
-        if (IsFlagSet(acquired)) {
+        if (IsFlagSet(excaliburAcquired)) {
             sword.SetAlpha(0, sword.GetAlpha(0) - seconds / 0.15f);
             beam.SetAlpha(Clamped01(beam.GetAlpha() - 0.5f * seconds));
         }
@@ -82,7 +82,7 @@ void ArmorySword::Update(float seconds)
 // and less until it is still at the top.
 void ArmorySword::Rise()
 {
-    const float p = std::min(timer / riseSeconds, 1.0f);
+    const float p = std::min(timer / swordRiseSeconds, 1.0f);
     const float q = (1 - p) * (1 - p);
     PlaceBelowRest(pitDepth * q);
     beam.SetAlpha(Clamped01(timer / 2));
@@ -90,7 +90,7 @@ void ArmorySword::Rise()
     const float zoomX = q * (0.02f + 0.002f * (1 - std::cos(23 * pi * t)));
     const float zoomY = q * (0.02f + 0.002f * (1 - std::cos(27 * pi * t)));
     ScreenTremor(q * std::sin(27 * pi * t), q * std::cos(33 * pi * t), zoomX, zoomY);
-    if (timer >= riseSeconds) {
+    if (timer >= swordRiseSeconds) {
         timer = 0;
         state = stateRaised;
         SetFlagOnce(raised);

@@ -9,8 +9,10 @@
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/uipanel.h"
+#include "Game/setpieces/layersinview.h"
 #include "Game/setpieces/scenesound.h"
 #include "Game/setpieces/screensway.h"
+#include "Game/setpieces/shadersetup.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Resources/imageinfo.h"
@@ -23,7 +25,6 @@ namespace {
 constexpr float buildUpSeconds = 8.2f;
 constexpr float zoomSeconds = 7;
 constexpr float swayEnd = 12;
-constexpr float farPlane = 800000;
 const char16_t* const voiceSet = u"VO_Enchantress_ColdPass";
 
 void StartShader(ParticleShader0& shader, std::int32_t blend, float lifeMin, float lifeMax)
@@ -41,12 +42,6 @@ void SetGrid(ParticleShader0& shader, const char* image, std::int32_t cell, std:
     cells.Set(FindTexture(image), 0, 0, cell, cell, frames, columns, rows);
     shader.SetImageInfo(&cells);
     shader.SetPhase(0, 1);
-}
-
-void SetDepthRange(ParticleShader0& shader, float range)
-{
-    const Vector2 depthRange{-range, range};
-    shader.SetDepthRange(&depthRange);
 }
 
 } // namespace
@@ -249,7 +244,7 @@ void BridgeExplosion::Render()
     if (!IsActive())
         return;
     bridgeSprite.Render();
-    BeginCameraView(camera, farPlane);
+    BeginCameraView(camera, setPieceFarPlane);
     emitter.Render();
     EndCameraView();
     maskSprite.Render();

@@ -10,6 +10,7 @@
 #include "Game/gameui/menusystem.h"
 #include "Game/setpieces/easedkeys.h"
 #include "Game/setpieces/layersinview.h"
+#include "Game/setpieces/piecemaths.h"
 #include "Game/setpieces/scenesound.h"
 #include "Game/setpieces/screensway.h"
 #include "Game/setpieces/storyflags.h"
@@ -28,10 +29,6 @@ namespace {
 constexpr float flightSeconds = 22;
 constexpr float smallestFrame = 1.0f / 8388608; // 2^-23
 
-float Draw() { return globalRng.NextFloat(); }
-
-float Squared(float x) { return x * x; }
-
 // Speed of a move over the frame; 0 for a frame too short to divide by.
 float SpeedOver(float distance, float seconds) { return std::abs(seconds) < smallestFrame ? 0 : distance / seconds; }
 
@@ -43,7 +40,7 @@ void MakePath(Path& path, std::initializer_list<Vector3> points, std::int32_t se
     path.SetFromSpline(&spline, segments);
 }
 
-void StartShader(ParticleShader0& shader, const char* image, std::int32_t blend, float lifeMin, float lifeMax)
+void StartCliffShader(ParticleShader0& shader, const char* image, std::int32_t blend, float lifeMin, float lifeMax)
 {
     shader.ClearCurves();
     SetShaderImage(shader, image);
@@ -193,7 +190,7 @@ void CaveCliff::SetUpShaders()
 {
     const float c = zeppelinScale;
     ParticleShader0& f = trailFireShader;
-    StartShader(f, "fire6", tintedBlend, 3, 3.8f);
+    StartCliffShader(f, "fire6", tintedBlend, 3, 3.8f);
     f.SetRectangle(1, 1, true);
     f.SetStartRotation(-0.2f * pi, 0.2f * pi, 0, 0, 0, twoPi);
     f.SetRotationSpeed(0, 0, 0, 0, -0.08f * pi, 0.08f * pi);
@@ -208,7 +205,7 @@ void CaveCliff::SetUpShaders()
     AddColourKeys(f, {{0, 0xFFAA4939}, {0.2f, 0xFFAA4939}, {0.5f, 0xFF1C1D33}, {1, 0xFF1C1D33}});
 
     ParticleShader0& s = trailSparkShader;
-    StartShader(s, "splatter", additiveTinted, 1.2f, 1.2f);
+    StartCliffShader(s, "splatter", additiveTinted, 1.2f, 1.2f);
     ImageInfo cells;
     cells.Set(FindTexture("splatter"), 0, 256, 256, 256, 4, 4, 1);
     s.SetImageInfo(&cells);
@@ -221,7 +218,7 @@ void CaveCliff::SetUpShaders()
     AddColourKeys(s, {{0, 0xFFFF6A51}, {0.4f, 0xFFFF6A51}, {0.6f, 0xFF9A6DFF}, {1, 0xFF9A6DFF}});
 
     ParticleShader0& b = blastShader;
-    StartShader(b, "fire8", additiveBlend, 2.2f, 3.5f);
+    StartCliffShader(b, "fire8", additiveBlend, 2.2f, 3.5f);
     b.SetStartRotation(-0.4f * pi, 0.4f * pi, -0.2f * pi, 0.2f * pi, 0, twoPi);
     b.SetRotationSpeed(0, 0, 0, 0, -0.1f * pi, 0.1f * pi);
     b.SetDrag(0, 2);
@@ -231,7 +228,7 @@ void CaveCliff::SetUpShaders()
     b.SetColors(0xFFFF4829, 0xFF793DFF);
 
     ParticleShader0& u = burnShader;
-    StartShader(u, "fire8", tintedBlend, 3, 7);
+    StartCliffShader(u, "fire8", tintedBlend, 3, 7);
     u.SetBlend(1, additiveBlend);
     u.SetRectangle(16 * c, 16 * c, true);
     u.SetCenter(-8 * c, -8 * c, 0);

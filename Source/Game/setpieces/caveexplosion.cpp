@@ -6,7 +6,9 @@
 #include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/layersinview.h"
+#include "Game/setpieces/screenpoint.h"
 #include "Game/setpieces/screensway.h"
+#include "Game/setpieces/shadersetup.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Resources/imageinfo.h"
@@ -18,11 +20,8 @@ namespace {
 
 constexpr float wallFlagDelay = 0.3f;
 constexpr float flashSeconds = 0.4f;
-constexpr float shakeSeconds = 1;
+constexpr float caveShakeSeconds = 1;
 
-struct ScreenPoint {
-    float x, y, z;
-};
 constexpr ScreenPoint flightPoints[] = {{200, 800, 1800},   {280, 470, 6000},   {690, 310, 30000},
                                         {1220, 500, 50000}, {1050, 265, 70000}, {1035, 575, 90000}};
 
@@ -41,19 +40,6 @@ void SetCloudFrames(ParticleShader0& shader, const char* image, std::int32_t cel
     shader.SetImageInfo(&cells);
     shader.SetPhase(0, 1);
     shader.SetPivot(0.5f, 0.5f);
-}
-
-void SetDepthRange(ParticleShader0& shader, float range)
-{
-    const Vector2 depthRange{-range, range};
-    shader.SetDepthRange(&depthRange);
-}
-
-// Born in a filled square of that side centred on the point.
-void SpawnAround(ParticleShader0& shader, const Vector3& centre, float side)
-{
-    shader.SetRectangle(side, side, true);
-    shader.SetCenter(centre.x - side / 2, centre.y - side / 2, centre.z);
 }
 
 } // namespace
@@ -153,7 +139,7 @@ void CaveExplosion::SetUpShaders()
     SetCloudFrames(s, "nav.iceshards", 32);
     Vector3 wall{1045, 470, 90000};
     camera.UnprojectToWorld(wall);
-    SpawnAround(s, wall, 8000);
+    SetEmissionSquare(s, wall, 8000);
     s.SetDirectionFromPoint(wall.x, wall.y + 10000, wall.z, true);
     s.SetSpeed(20000, 70000);
     s.SetAcceleration(0, 0, 20000, 30000);
@@ -164,7 +150,7 @@ void CaveExplosion::MakeFlight()
 {
     BSpline spline;
     for (const ScreenPoint& point : flightPoints) {
-        Vector3 p{point.x, point.y, point.z};
+        Vector3 p{point.x, point.y, point.depth};
         camera.UnprojectToWorld(p);
         spline.AddPointV3(&p);
     }
@@ -246,8 +232,8 @@ void CaveExplosion::Explode()
     const float scale = camera.UnprojectToWorld(centre);
     const bool low = IsLowDetail();
     const std::int32_t clouds = low ? 10 : 20;
-    SpawnAround(cloudShader, centre, 160 * scale);
-    SpawnAround(darkShader, centre, 160 * scale);
+    SetEmissionSquare(cloudShader, centre, 160 * scale);
+    SetEmissionSquare(darkShader, centre, 160 * scale);
     for (std::int32_t j = 0; j < clouds; ++j) {
         const float share = static_cast<float>(j) / static_cast<float>(clouds);
         emitter.AddParticle(cloudGroup, 0.2f * share);
@@ -266,7 +252,7 @@ void CaveExplosion::Explode()
 void CaveExplosion::Shake() const
 {
     const float t = timer;
-    if (!(t > 0 && t < shakeSeconds))
+    if (!(t > 0 && t < caveShakeSeconds))
         return;
     const float k = (1 - t) * (1 - t);
     const float a = 6 * k;

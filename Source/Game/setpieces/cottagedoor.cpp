@@ -2,22 +2,12 @@
 
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/screensway.h"
+#include "Game/setpieces/shadersetup.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Resources/imageinfo.h"
 
 #include <cmath>
-
-namespace {
-
-// Particles born in a filled square of that side centred on the point.
-void SetSquare(ParticleShader0& shader, const Vector3& centre, float side)
-{
-    shader.SetRectangle(side, side, true);
-    shader.SetCenter(centre.x - side / 2, centre.y - side / 2, centre.z);
-}
-
-} // namespace
 
 void CottageDoor::Setup()
 {
@@ -50,7 +40,7 @@ void CottageDoor::SetUpSmoke(const Vector3& centre, const Vector3& awayFrom, flo
     SetShaderImage(s, "cloud4");
     s.SetBlend(0, tintedBlend);
     s.SetPivot(0.5f, 0.5f);
-    SetSquare(s, centre, 90 * scale);
+    SetEmissionSquare(s, centre, 90 * scale);
     s.SetLife(3, 5);
     SetScreenSpin(s, 0, twoPi, -0.15708f, 0.15708f);
     s.SetDirectionFromPoint(awayFrom.x, awayFrom.y, awayFrom.z, true);
@@ -73,7 +63,7 @@ void CottageDoor::SetUpShards(const Vector3& centre, float scale)
     s.SetPhase(0, 1);
     s.SetBlend(0, alphaBlend);
     s.SetPivot(0.5f, 0.5f);
-    SetSquare(s, centre, 180 * scale);
+    SetEmissionSquare(s, centre, 180 * scale);
     const Vector2 depthRange{0, 0.05f * doorDepth};
     s.SetDepthRange(&depthRange);
     s.SetLife(1.6f, 2);

@@ -19,14 +19,12 @@ namespace {
 constexpr float soundDelay = 0.8f;
 constexpr float fullScale = 2.6f;
 constexpr float creep = 0.03f; // the growth that goes on once nearly full
-constexpr float flashSeconds = 0.16f;
+constexpr float phoenixFlashSeconds = 0.16f;
 constexpr float sheddingSeconds = 2;
 constexpr float gravity = 300; // px/s^2
 constexpr float freeLife = -1;
 constexpr std::int32_t outlineAlpha = 5;
 constexpr std::int32_t glowBlend = 4;
-
-float Clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
 
 void SetUpGlowSprite(Sprite& sprite, const char* image)
 {
@@ -116,7 +114,7 @@ float PhoenixAspect::Swell(float seconds)
         timer = 0;
     }
     const float grown = s + 8 * seconds * (target - s);
-    phoenix.SetAlpha(0, Clamp01(state == stateSwelling ? grown / 2 : phoenix.GetAlpha(0) - seconds / 2));
+    phoenix.SetAlpha(0, Clamped01(state == stateSwelling ? grown / 2 : phoenix.GetAlpha(0) - seconds / 2));
     phoenix.SetScale(grown, grown);
     return grown;
 }
@@ -124,17 +122,17 @@ float PhoenixAspect::Swell(float seconds)
 // A bright copy bursts out of the phoenix while the whole picture pulses.
 void PhoenixAspect::Flash()
 {
-    const float p = std::min(timer / flashSeconds, 1.0f);
-    const float e = Clamp01(p < 0.5f ? 6 * p : 2 * (1 - p) * (1 - p));
+    const float p = std::min(timer / phoenixFlashSeconds, 1.0f);
+    const float e = Clamped01(p < 0.5f ? 6 * p : 2 * (1 - p) * (1 - p));
     const float g = 2 + 6 * (1 - (1 - p) * (1 - p));
     flash.SetPosition(phoenix.x, phoenix.y, phoenix.z);
     flash.SetAlpha(0, 0.75f * e);
     flash.SetScale(g, g);
     const float m = (1 - std::cos(twoPi * p)) * (1 - p) * 0.08f;
     ScreenTremor(0, 0, m, m);
-    if (timer >= flashSeconds) {
+    if (timer >= phoenixFlashSeconds) {
         state = stateShedding;
-        timer -= flashSeconds;
+        timer -= phoenixFlashSeconds;
     }
 }
 
@@ -250,11 +248,11 @@ void PhoenixAspect::CommitDrops()
         if (d.age < 0)
             continue;
         const float p = d.age / d.life;
-        const float u = Clamp01(Length(d.velocity) / 300);
+        const float u = Clamped01(Length(d.velocity) / 300);
         const float k = d.size / frameWidth;
         dropSprite.SelectInstance(dropCount++);
         dropSprite.SetPositionV3(&d.position);
-        dropSprite.SetAlpha(0, Clamp01(p < 0.5f ? 5 * p : 5 * (1 - p)));
+        dropSprite.SetAlpha(0, Clamped01(p < 0.5f ? 5 * p : 5 * (1 - p)));
         dropSprite.SetRotation(Atan2Safe(-d.velocity.y, d.velocity.x));
         dropSprite.SetScale(k * (1 + 0.3f * u), k * (1 - 0.3f * u));
         dropSprite.Commit();

@@ -6,6 +6,7 @@
 #include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/layersinview.h"
+#include "Game/setpieces/piecemaths.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
@@ -17,13 +18,9 @@
 
 namespace {
 
-constexpr float degree = pi / 180;
 constexpr float preRun = 8; // s the puffs have drifted at set-up
 constexpr float fadeIn = 0.5f; // s: a vanish older than this on arrival shows at once
 constexpr std::int32_t puffBlend = 6;
-
-float Clamp01(float x) { return std::clamp(x, 0.0f, 1.0f); }
-float R() { return globalRng.NextFloat(); }
 
 } // namespace
 
@@ -51,7 +48,7 @@ void CottageSmoke::Setup()
     for (std::int32_t i = 0; i < puffCount; ++i) {
         Puff& puff = *puffs.AddZeroed();
         ResetPuff(puff);
-        puff.age = -10 + 10 * R();
+        puff.age = -10 + 10 * Draw();
         SpriteLayer& layer = *puffLayers.Add();
         layer.SetDepth(-puff.position.z);
         layers.Add(&layer);
@@ -65,31 +62,31 @@ void CottageSmoke::Setup()
 
 void CottageSmoke::ResetPuff(Puff& puff)
 {
-    const float y = 160 + 340 * R();
-    const float x = -32 + 1344 * R();
+    const float y = 160 + 340 * Draw();
+    const float x = -32 + 1344 * Draw();
     const float c0 = (y - 500) / -340;
     puff.position.Set(x, y, 20000 + 50000 * c0);
     const Camera copy = camera;
     const float k = copy.UnprojectToWorld(puff.position);
     const float c = (puff.position.z - 20000) / 50000;
     const float lowest = -1000 - 20000 * c;
-    puff.position.y = lowest + R() * (1000 - lowest);
+    puff.position.y = lowest + Draw() * (1000 - lowest);
     puff.topColor = Color::Lerp(0xFF743D4B, 0x00A14D1E, c * c);
     puff.bottomColor = Color::Lerp(0x001E1529, 0x001B0B20, c);
     const float band = (1 - std::cos(17 * pi * c)) / 2;
     puff.velocity.x = 400 - 800 * band * band;
-    puff.velocity.y = -100 + 200 * R();
-    puff.velocity.z = -200 + 200 * R();
+    puff.velocity.y = -100 + 200 * Draw();
+    puff.velocity.z = -200 + 200 * Draw();
     const float m = k > 40 ? k / 40 : 1;
-    puff.scaleX = (70 + 15 * R()) * m;
-    puff.scaleY = puff.scaleX * (0.8f + 0.1f * R());
+    puff.scaleX = (70 + 15 * Draw()) * m;
+    puff.scaleY = puff.scaleX * (0.8f + 0.1f * Draw());
     puff.rotation = 0;
-    puff.spin = (-2 + 4 * R()) * degree;
+    puff.spin = (-2 + 4 * Draw()) * degree;
     puff.alpha = 0;
     puff.frame = static_cast<std::int32_t>(globalRng.NextUInt32() % 6);
-    puff.age = -2 + 2 * R();
-    puff.lifetime = 10 + 6 * R();
-    puff.flip = R() < 0.5f;
+    puff.age = -2 + 2 * Draw();
+    puff.lifetime = 10 + 6 * Draw();
+    puff.flip = Draw() < 0.5f;
 }
 
 // A puff past its lifetime starts again elsewhere and takes its depth's place.
@@ -152,8 +149,8 @@ void CottageSmoke::DrawOut(Puff& puff, float seconds) const
 // The alpha eases toward its depth and life fades, halved about the window's corner.
 void CottageSmoke::FollowTarget(Puff& puff, const Vector3& view, float seconds) const
 {
-    const float f = Clamp01(view.z / 20000);
-    const float e = Clamp01(puff.age < 2 ? 0.5f * puff.age : 0.5f * (puff.lifetime - puff.age));
+    const float f = Clamped01(view.z / 20000);
+    const float e = Clamped01(puff.age < 2 ? 0.5f * puff.age : 0.5f * (puff.lifetime - puff.age));
     Vector3 screen = view;
     const float s = camera.ProjectToScreen(screen);
     const float sw = puff.scaleX * s * 256;
@@ -161,7 +158,7 @@ void CottageSmoke::FollowTarget(Puff& puff, const Vector3& view, float seconds) 
     const float drawn = 0.3f * (sw * sw + sh * sh);
     const float dx = 310 - screen.x;
     const float dy = 425 - screen.y;
-    const float away = drawn > 0 ? Clamp01((dx * dx + dy * dy) / drawn) : 1; // unseen puffs count as far
+    const float away = drawn > 0 ? Clamped01((dx * dx + dy * dy) / drawn) : 1; // unseen puffs count as far
     const float target = f * e * (0.5f + 0.5f * (1 - (1 - away) * (1 - away)));
     const bool below = target - puff.alpha >= 0;
     puff.alpha += 5 * (target - puff.alpha) * seconds;
@@ -182,7 +179,7 @@ void CottageSmoke::Update(float seconds)
         timer = 0;
     }
     if (state == stateShown) {
-        strength = Clamp01(strength + 2 * seconds);
+        strength = Clamped01(strength + 2 * seconds);
         if (IsFlagSet(u"CottageWindowOpen")) {
             GetGameState()->SetEvent(WideString(u"CottageGardenOpen"), true);
             GetGameState()->SetEvent(WideString(u"CottageSmokeRemoved"), true);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr float fadeInSeconds = 0.6f;
+constexpr float figureFadeInSeconds = 0.6f;
 constexpr float streakSeconds = 0.6f;
 constexpr float fadeOutSeconds = 0.4f;
 constexpr std::int32_t trailPoints = 40;
@@ -187,8 +187,8 @@ void EnchantressInterfere::Update(float seconds)
     timer += seconds;
     bobClock += seconds;
     if (state == stateStreak && timer > 0) {
-        figure.SetAlpha(0, std::min(timer / fadeInSeconds, 1.0f));
-        if (timer >= fadeInSeconds) {
+        figure.SetAlpha(0, std::min(timer / figureFadeInSeconds, 1.0f));
+        if (timer >= figureFadeInSeconds) {
             state = stateHold;
             timer = -hold;
         }

@@ -11,6 +11,7 @@
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/glowstreak.h"
+#include "Game/setpieces/layersinview.h"
 #include "Game/setpieces/screensway.h"
 #include "Strevan/Common/mathutil.h"
 
@@ -20,8 +21,7 @@ namespace {
 
 constexpr float roseX = 640;
 constexpr float roseY = 380;
-constexpr float farPlane = 800000;
-constexpr std::int32_t glowGroup = 2;
+constexpr std::int32_t roseGlowGroup = 2;
 constexpr std::int32_t starGroup = 0;
 constexpr std::int32_t sparkleGroup = 1;
 
@@ -66,7 +66,7 @@ void FinalRose::Setup(UIPanel* panel)
     SetUpRose(roseGlowSprite, position, 0.75f * depthScale, additiveBlend);
     SetUpShaders();
     glowEmitter.Reset();
-    glowEmitter.SetShader(glowGroup, &glowShader);
+    glowEmitter.SetShader(roseGlowGroup, &glowShader);
     starEmitter.Reset();
     starEmitter.SetShader(starGroup, &starShader);
     starEmitter.SetShader(sparkleGroup, &sparkleShader);
@@ -127,7 +127,7 @@ void FinalRose::Start()
     const Vector2 glowRate{10, 14};
     const Vector2 noDelay{0, 0};
     starEmitter.AddSource(starGroup, &starRate, &noDelay);
-    glowEmitter.AddSource(glowGroup, &glowRate, &noDelay);
+    glowEmitter.AddSource(roseGlowGroup, &glowRate, &noDelay);
     if (hud)
         hud->Stop();
     PlaySfx("sfx.gameend", 0);
@@ -194,7 +194,7 @@ void FinalRose::Render()
 {
     if (!IsActive())
         return;
-    BeginCameraView(camera, farPlane);
+    BeginCameraView(camera, setPieceFarPlane);
     glowEmitter.Render();
     roseSprite.Render();
     roseGlowSprite.Render();

@@ -7,6 +7,8 @@
 #include "Game/gameui/panelinventoryslot.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/layersinview.h"
+#include "Game/setpieces/piecemaths.h"
+#include "Game/setpieces/screensize.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Graphics/color.h"
@@ -17,7 +19,7 @@
 
 namespace {
 
-constexpr float focal = 1000;
+constexpr float fogFocal = 1000;
 constexpr float tilt = 0.2443463f; // 14 degrees
 constexpr float frameSize = 256;
 constexpr float offScreen = -2000;
@@ -36,10 +38,6 @@ struct BrazierLayout {
 const BrazierLayout brazierLayouts[ForestFog::brazierCount] = {
     {306, 472, 8}, {604, 504, 7}, {802, 446, 5}, {1080, 544, 7}, {422, 334, 5},
 };
-
-float ScreenWidth() { return static_cast<float>(GameProcess::GetScreenWidth()); }
-float ScreenHeight() { return static_cast<float>(GameProcess::GetScreenHeight()); }
-float Draw() { return globalRng.NextFloat(); }
 
 std::uint32_t WithAlpha(std::uint32_t colour, std::uint32_t alpha) { return alpha << 24 | (colour & 0xFFFFFF); }
 
@@ -90,7 +88,7 @@ std::int32_t ForestFog::Load(const WideString& name, UIPanel* ownerPanel)
 
 void ForestFog::SetUpCamera()
 {
-    camera.Reset(ScreenWidth(), ScreenHeight(), focal);
+    camera.Reset(ScreenWidth(), ScreenHeight(), fogFocal);
     camera.view = Matrix4();
     camera.view.m42 = -12266.15625f;
     camera.view.m43 = 9696.771484375f;

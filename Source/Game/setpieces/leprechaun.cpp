@@ -20,12 +20,12 @@
 
 namespace {
 
-constexpr float focal = 640;
+constexpr float leprechaunFocal = 640;
 constexpr float placeDepthAbove = 1000; // the shadows lie behind the leprechaun
 constexpr float missingImageWidth = 32;
-constexpr float fadeInSeconds = 0.2f;
+constexpr float leprechaunFadeInSeconds = 0.2f;
 constexpr float leaveSeconds = 0.8f;
-constexpr float showSeconds = 3;
+constexpr float leprechaunShowSeconds = 3;
 constexpr float shadowFadeSeconds = 1.25f;
 constexpr float shadowMaxFade = 0.8f;
 constexpr float shadowFadeOutSeconds = 0.15f;
@@ -48,7 +48,7 @@ bool HoneyAcquired() { return GetGameState()->IsEventSet(WideString(u"HoneyAcqui
 Leprechaun::Leprechaun()
 {
     SetTypeName(u"Action_Leprechaun");
-    camera.focalLength = focal;
+    camera.focalLength = leprechaunFocal;
 }
 
 Leprechaun::~Leprechaun() = default;
@@ -82,7 +82,7 @@ std::int32_t Leprechaun::Load(const WideString& name, UIPanel* ownerPanel)
     info.Stop();
     const auto width = static_cast<float>(GameProcess::GetScreenWidth());
     const auto height = static_cast<float>(GameProcess::GetScreenHeight());
-    camera.Reset(width, height, focal);
+    camera.Reset(width, height, leprechaunFocal);
     basePosition = Vector3{420, 560, 5000};
     SetGridImage(leprechaunSprite, FindTexture("nav.leprechaun"), 256, 512, 2, 2, 1);
     leprechaunSprite.SetAnchor(0.5f, 0.5f);
@@ -194,9 +194,9 @@ void Leprechaun::StepStanding()
 {
     if (timer <= 0)
         return;
-    leprechaunSprite.SetAlpha(0, std::min(timer / fadeInSeconds, 1.0f));
+    leprechaunSprite.SetAlpha(0, std::min(timer / leprechaunFadeInSeconds, 1.0f));
     leprechaunSprite.SetFrame(stage == 2 ? 1 : 0);
-    if (scene->complete || ((stage == 1 || stage == 3) && timer > showSeconds)) {
+    if (scene->complete || ((stage == 1 || stage == 3) && timer > leprechaunShowSeconds)) {
         timer = 0;
         state = stateLeaving;
         PlayRainbow(basePosition);

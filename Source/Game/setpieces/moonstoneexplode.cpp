@@ -3,6 +3,7 @@
 #include "Game/core/soundeffects.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/layersinview.h"
+#include "Game/setpieces/shadersetup.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
@@ -14,24 +15,17 @@ namespace {
 
 constexpr const char16_t* defeated = u"GuardianDefeated";
 constexpr const char16_t* available = u"IceCrystalAvailable";
-constexpr const char16_t* acquired = u"IceCrystalAcquired";
+constexpr const char16_t* iceCrystalAcquired = u"IceCrystalAcquired";
 
 // A draw of the global generator between a and b.
 float Uniform(float a, float b) { return globalRng.RandomFloat(a, b); }
-
-// Born in a filled square of that side centred on the point, at its depth.
-void SetSquare(ParticleShader0& shader, const Vector3& centre, float side)
-{
-    shader.SetRectangle(side, side, true);
-    shader.SetCenter(centre.x - side / 2, centre.y - side / 2, centre.z);
-}
 
 } // namespace
 
 void MoonstoneExplode::Setup()
 {
     Stop();
-    if (IsFlagSet(acquired))
+    if (IsFlagSet(iceCrystalAcquired))
         return;
     PlaceCameraOverScreen(camera, focal);
     start = {627, 174, 4000};
@@ -115,7 +109,7 @@ void MoonstoneExplode::SetUpSnow()
     s.SetBlend(0, additiveTinted);
     s.SetPivot(0.5f, 0.5f);
     s.SetLife(3, 4);
-    SetSquare(s, end, 24 * scale);
+    SetEmissionSquare(s, end, 24 * scale);
     SetScreenSpin(s, 0, twoPi, -pi / 10, pi / 10);
     s.SetDirectionAngle(0, twoPi);
     s.SetSpeed(0, 10 * scale);
@@ -137,7 +131,7 @@ void MoonstoneExplode::SetUpSnowflakes()
     s.SetBlend(0, additiveTinted);
     s.SetPivot(0.5f, 0.5f);
     s.SetLife(0.8f, 1.2f);
-    SetSquare(s, end, 24 * scale);
+    SetEmissionSquare(s, end, 24 * scale);
     SetScreenSpin(s, 0, twoPi, -pi / 10, pi / 10);
     s.SetDirectionFromPoint(end.x, end.y, end.z, true);
     s.SetSpeed(30 * scale, 300 * scale);
@@ -177,7 +171,7 @@ void MoonstoneExplode::Update(float seconds)
         ramp += (1 - ramp) * seconds;
         crystal.SetAlpha(0, Clamped01(crystal.GetAlpha(0) + seconds / 0.1f));
         moonstone.SetAlpha(0, 1 - crystal.GetAlpha(0));
-        if (IsFlagSet(acquired))
+        if (IsFlagSet(iceCrystalAcquired))
             LetShardsFall();
     }
     if (state == stateFalling && timer > 0) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-bool RootsRemoved() { return GetGameState()->IsEventSet(WideString(u"StatueRootsRemoved")); }
+bool StatueRootsRemoved() { return GetGameState()->IsEventSet(WideString(u"StatueRootsRemoved")); }
 
 // Born on a pixel of the roots' mask, which lies with its top-left corner at (87, 174).
 void SetRoots(ParticleShader0& shader, const std::int32_t* pixels, std::int32_t count, std::int32_t rowWidth)
@@ -23,7 +23,7 @@ void SetRoots(ParticleShader0& shader, const std::int32_t* pixels, std::int32_t 
 void PhoenixRoseFire::Setup()
 {
     Stop();
-    if (RootsRemoved())
+    if (StatueRootsRemoved())
         return;
     auto* mask = dynamic_cast<MaskResource*>(ResourceLoader::Instance()->Find("nav.mask.statueroots"));
     if (!mask)
@@ -88,7 +88,7 @@ void PhoenixRoseFire::Update(float seconds)
         return;
     timer += seconds;
     if (state == stateUnseen) {
-        if (RootsRemoved()) {
+        if (StatueRootsRemoved()) {
             state = stateBurning;
             timer = 0;
         }

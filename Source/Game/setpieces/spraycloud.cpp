@@ -7,14 +7,14 @@
 
 namespace {
 
-bool RootsRemoved() { return GetGameState()->IsEventSet(WideString(u"CellarRootsRemoved")); }
+bool CellarRootsRemoved() { return GetGameState()->IsEventSet(WideString(u"CellarRootsRemoved")); }
 
 } // namespace
 
 void SprayCloud::Setup()
 {
     Stop();
-    if (RootsRemoved())
+    if (CellarRootsRemoved())
         return;
     ParticleShader0& s = cloudShader;
     ImageInfo cells;
@@ -47,7 +47,7 @@ void SprayCloud::Update(float seconds)
         return;
     timer += seconds;
     if (state == 0) {
-        if (RootsRemoved()) {
+        if (CellarRootsRemoved()) {
             state = 1;
             timer = 0;
             for (std::int32_t i = 0; i < puffCount; ++i)

@@ -8,7 +8,10 @@
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/layersinview.h"
+#include "Game/setpieces/piecemaths.h"
+#include "Game/setpieces/screenpoint.h"
 #include "Game/setpieces/screensway.h"
+#include "Game/setpieces/shadersetup.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Graphics/color.h"
@@ -28,9 +31,6 @@ constexpr std::int32_t burstGroup = 1;
 constexpr std::int32_t orbGroup = 2;
 constexpr std::int32_t fogGroup = 3;
 
-struct ScreenPoint {
-    float x, y, depth;
-};
 struct LocationLook {
     ScreenPoint chunkArea;
     ScreenPoint shard;
@@ -44,10 +44,6 @@ constexpr LocationLook looks[] = {
     {{635, 380, 40000}, {635, 390, 34000}, {0xFF8997A9, 0xFF516669}, 125},
 };
 
-float Draw() { return globalRng.NextFloat(); }
-
-float Squared(float x) { return x * x; }
-
 void SetUpShader(ParticleShader0& shader, const char* image, float life, float size, std::uint32_t colourA,
                  std::uint32_t colourB)
 {
@@ -58,13 +54,6 @@ void SetUpShader(ParticleShader0& shader, const char* image, float life, float s
     shader.SetSize(size, size);
     shader.SetColors(colourA, colourB);
     shader.ClearCurves();
-}
-
-// Particles born in a filled square of that width centred on the point.
-void SpawnAround(ParticleShader0& shader, const Vector3& centre, float width)
-{
-    shader.SetRectangle(width, width, true);
-    shader.SetCenter(centre.x - width / 2, centre.y - width / 2, centre.z);
 }
 
 void SetUpGhost(Distortion& ghost, float zoom, float depth)
@@ -224,13 +213,13 @@ void VarrokExplode::SetUpShaders(float s)
 {
     const Vector3& shard = shardPosition;
     SetUpShader(glowShader, "fire7", 1.2f, 0.33f * shardScale, 0xFFFF8441, 0xFFA488FF);
-    SpawnAround(glowShader, shard, 16 * s);
+    SetEmissionSquare(glowShader, shard, 16 * s);
     SetScreenSpin(glowShader, 0, 2 * pi, -0.15f * pi, 0.15f * pi);
     AddKeys(glowShader, &ParticleShader0::AddSizeKey, {{0, 1}, {1, 3}});
     AddKeys(glowShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.75f}, {0.4f, 0.75f}, {1, 0}});
 
     SetUpShader(burstShader, "fire7", 0.3f, 2 * shardScale, 0xFFFF8441, 0xFFA488FF);
-    SpawnAround(burstShader, shard, 16 * s);
+    SetEmissionSquare(burstShader, shard, 16 * s);
     burstShader.SetDirectionFromPoint(1.2f * shard.x, 1.2f * shard.y, 1.2f * shard.z, true);
     burstShader.SetSpeed(1.3f * shard.z, 1.8f * shard.z);
     burstShader.SetDrag(0, 1);
@@ -240,7 +229,7 @@ void VarrokExplode::SetUpShaders(float s)
     AddKeys(burstShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.8f}, {0.4f, 0.8f}, {1, 0}});
 
     SetUpShader(orbShader, "lightningorb", 0.84f, shardScale, 0xFFFF418D, 0xFFFFC065);
-    SpawnAround(orbShader, shard, 2 * s);
+    SetEmissionSquare(orbShader, shard, 2 * s);
     orbShader.SetDrag(0, 0.4f);
     orbShader.SetStartRotation(0, 2 * pi, 0, 2 * pi, 0, 2 * pi);
     AddKeys(orbShader, &ParticleShader0::AddSizeKey, {{0, 2}, {1, 3}});

@@ -9,6 +9,7 @@
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/layersinview.h"
+#include "Game/setpieces/screenpoint.h"
 #include "Game/setpieces/screensway.h"
 #include "Strevan/Common/mathutil.h"
 
@@ -27,9 +28,6 @@ constexpr float panShare = 0.6f;
 constexpr float encounterSubtitles = 670;
 constexpr float normalSubtitles = 78;
 
-struct ScreenPoint {
-    float x, y, depth;
-};
 constexpr ScreenPoint encounterPoints[] = {{356, 396, 37000}, {705, 520, 57000}, {975, 500, 60000}, {635, 420, 76000}};
 
 } // namespace

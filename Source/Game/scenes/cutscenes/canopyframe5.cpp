@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::int32_t enchantressIndex = 1;
+constexpr std::int32_t stormEnchantressIndex = 1;
 constexpr std::int32_t princeIndex = 2;
 
 } // namespace
@@ -83,7 +83,7 @@ void CanopyFrame5::ThrowBolts(float seconds)
     boltAccumulator += boltsPerSecond * seconds;
     const auto due = static_cast<std::int32_t>(boltAccumulator);
     boltAccumulator -= static_cast<float>(due);
-    const FrameSprite& enchantress = sprites[enchantressIndex];
+    const FrameSprite& enchantress = sprites[stormEnchantressIndex];
     const FrameSprite& prince = sprites[princeIndex];
     for (std::int32_t j = 0; j < due; ++j) {
         Lightning* bolt = bolts.Acquire();
@@ -126,7 +126,7 @@ void CanopyFrame5::MoveFigures(float p, float t, float flash, float seconds)
         if (i > 0)
             s.alpha1 = flash > 0 ? flash : Clamped01(s.alpha1 * (1 - 40 * seconds));
     }
-    sprites[enchantressIndex].rotation = veilTurn * p;
+    sprites[stormEnchantressIndex].rotation = veilTurn * p;
     FrameSprite& prince = sprites[princeIndex];
     const float q = EaseOut(p);
     Vector3 place;
@@ -148,7 +148,7 @@ void CanopyFrame5::BuildVeil(float t)
         const float dy = y + (zoomCentre.y - cy) - cy;
         return Vector3{cx + 1.25f * (dx * cosA + dy * sinA), cy + 1.25f * (dy * cosA - dx * sinA), 0};
     };
-    const float alpha = sprites[enchantressIndex].alpha0 * 0.4f;
+    const float alpha = sprites[stormEnchantressIndex].alpha0 * 0.4f;
     const std::uint32_t c1 = WithAlpha(0x300089, alpha);
     const std::uint32_t c2 = WithAlpha(0xD085FF, alpha);
     veil.BeginVertices(2, veilColumns);
