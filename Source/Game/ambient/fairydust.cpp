@@ -18,8 +18,6 @@ constexpr float smallestAlpha = 1.2e-7f;
 
 float Uniform() { return globalRng.NextFloat(); }
 
-float Cubed(float x) { return x * x * x; }
-
 // Each colour byte moved towards the light's by the fraction; alpha full.
 std::uint32_t MoveTowards(std::uint32_t colour, std::uint32_t light, float k)
 {

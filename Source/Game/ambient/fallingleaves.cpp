@@ -25,8 +25,6 @@ Vector3 Across(const Vector3& u)
     return Normalized({u.y * u.y - u.x * u.z, u.z * u.z - u.x * u.y, u.x * u.x - u.y * u.z});
 }
 
-float Cubed(float x) { return x * x * x; }
-
 } // namespace
 
 void FallingLeaves::Stop()
