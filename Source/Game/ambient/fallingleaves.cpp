@@ -1,6 +1,7 @@
 #include "Game/ambient/fallingleaves.h"
 
 #include "Engine/Win32/gameprocess.h"
+#include "Game/ambient/ambienthelpers.h"
 #include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
@@ -11,11 +12,7 @@
 
 namespace {
 
-constexpr float prerunStep = 0.1f;
-constexpr float smallestAlpha = 1.2e-7f;
-constexpr float smallestScale = 0.06f;
-
-float Uniform() { return globalRng.NextFloat(); }
+constexpr float smallestLeafScale = 0.06f;
 
 float Between(const Vector2& range) { return globalRng.RandomFloat(range.x, range.y); }
 
@@ -200,8 +197,8 @@ void FallingLeaves::BuildInstances()
         Vector3 seen = leaf.position;
         camera.view.InverseTransformPoint(seen);
         float size = leaf.size;
-        if (seen.z > 0 && size * camera.focalLength / seen.z < smallestScale)
-            size = smallestScale * seen.z / camera.focalLength;
+        if (seen.z > 0 && size * camera.focalLength / seen.z < smallestLeafScale)
+            size = smallestLeafScale * seen.z / camera.focalLength;
 
         leafSprite.SelectInstance(drawnCount++);
         leafSprite.SetPositionV3(&leaf.position);
