@@ -56,7 +56,8 @@ struct MeterGearPlace {
     float x;       // from x = 640, times the side
     float y;
 };
-constexpr MeterGearPlace meterGearPlaces[] = {{26, 1, 80, 0}, {36, -1, 300, 750}, {32, -1, 380, 680}, {20, 1, 140, 756}};
+constexpr MeterGearPlace meterGearPlaces[] = {{26, 1, 80, 0}, {36, -1, 300, 750}, {32, -1, 380, 680},
+                                              {20, 1, 140, 756}};
 constexpr float gearMirrorX = 640;
 constexpr std::int32_t meterGearCount = 4;
 
