@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* sourceFile = "Source/Engine/particle";
+constexpr const char* particleSourceFile = "Source/Engine/particle";
 constexpr const char* invalidShaderMessage = "ParticleEmitter::AddParticle > Invalid shader";
 
 float DepthKey(const Particle* p)
@@ -84,7 +84,7 @@ std::int32_t ParticleEmitter::NewParticle(ParticleGroup& group)
 void ParticleEmitter::EmitParticle(std::int32_t group, const Vector3* offset, float delay, int raiseLine)
 {
     if (!IsValidGroup(group))
-        RaiseError(invalidShaderMessage, sourceFile, raiseLine);
+        RaiseError(invalidShaderMessage, particleSourceFile, raiseLine);
     ParticleGroup& target = groups[group];
     Particle& p = target.particles[NewParticle(target)];
     target.shader->InitParticle(&p);
@@ -107,7 +107,7 @@ void ParticleEmitter::AddParticleAt(std::int32_t group, const Vector3* offset, f
 void ParticleEmitter::SetParticlePositions(std::int32_t group, float x, float y, float z)
 {
     if (!IsValidGroup(group))
-        RaiseError(invalidShaderMessage, sourceFile, 227);
+        RaiseError(invalidShaderMessage, particleSourceFile, 227);
     MemObjList<Particle>& particles = groups[group].particles;
     for (std::int32_t node = particles.head; node != -1; node = particles.node(node).next)
         particles[node].position.Set(x, y, z);

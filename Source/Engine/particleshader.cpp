@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* sourceFile = "Source/Engine/particleshader";
+constexpr const char* particleShaderSourceFile = "Source/Engine/particleshader";
 constexpr float emissionAlphaLevel = 128;
 
 // Where a curve of the given period stands at the particle's age: the fraction of the
@@ -179,7 +179,7 @@ void ParticleShader0::SetEmitter(const ChildEmitter& emitter)
             return;
         }
     if (emitterCount == maxEmitters)
-        RaiseError("ParticleShader0::SetEmitter > Attempted to add to many emitters", sourceFile, 478);
+        RaiseError("ParticleShader0::SetEmitter > Attempted to add to many emitters", particleShaderSourceFile, 478);
     emitters[emitterCount++] = emitter;
 }
 

@@ -1,6 +1,7 @@
 #include "Engine/sprite.h"
 
 #include "Strevan/Common/mathutil.h"
+#include "Strevan/Graphics/color.h"
 #include "Strevan/Graphics/shadermanager.h"
 #include "Strevan/Graphics/texturegrid.h"
 
@@ -11,11 +12,6 @@ namespace {
 
 constexpr std::int32_t triangleStrip = 5;
 constexpr std::int32_t defaultFrameSize = 1024;
-
-std::uint32_t WithAlpha(std::uint32_t colour, float alpha)
-{
-    return (colour & 0xFFFFFFu) | static_cast<std::uint32_t>(static_cast<std::int32_t>(alpha * 255)) << 24;
-}
 
 bool IsPass(std::int32_t pass) { return pass == 0 || pass == 1; }
 
@@ -250,7 +246,7 @@ void Sprite::Commit()
         instance.firstVertex1 = Reserve(instance.firstVertex1, instance.generation, n);
     instance.generation = shader->GetBatchGeneration();
 
-    const std::uint32_t glowColour = WithAlpha(colour, alpha[1] * alpha[0]);
+    const std::uint32_t glowColour = Color::WithAlpha(colour, alpha[1] * alpha[0]);
     SpriteVertex shown[passCount][4];
     instance.shownSlice = -1;
     for (std::int32_t i = 0; i < sliceCount; ++i) {
@@ -332,7 +328,7 @@ bool Sprite::BuildQuad(const TextureSlice* slice)
     const float mirrorX = w * (1 - 2 * anchorX) * scaleX;
     const float mirrorY = h * (1 - 2 * anchorY) * scaleY;
     const float c = std::cos(-rotation), s = std::sin(-rotation);
-    const std::uint32_t diffuse = WithAlpha(colour, alpha[0]);
+    const std::uint32_t diffuse = Color::WithAlpha(colour, alpha[0]);
     for (std::int32_t corner = 0; corner < 4; ++corner) {
         SpriteVertex& vertex = quad[corner];
         if (flipX)

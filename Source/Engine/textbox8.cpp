@@ -3,6 +3,7 @@
 #include "Port/d3d8/d3d8types.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/widetext.h"
+#include "Strevan/Graphics/color.h"
 #include "Strevan/Graphics/font.h"
 #include "Strevan/Graphics/glyph.h"
 #include "Strevan/Graphics/shadermanager.h"
@@ -25,8 +26,6 @@ constexpr std::int32_t dotCount = 3;
 bool IsJustifiedSpace(char16_t c) { return c == 9 || c == 32 || c == 0x3000; }
 
 std::uint32_t AlphaByte(float alpha) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(alpha)) << 24; }
-
-std::uint32_t WithAlpha(std::uint32_t colour, float alpha) { return (colour & 0xFFFFFF) | AlphaByte(alpha * 255); }
 
 float Truncated(float value) { return static_cast<float>(static_cast<std::int32_t>(value)); }
 
@@ -403,7 +402,7 @@ void TextBox8::BuildLine(const char16_t* characters, std::int32_t first, std::in
 
     if (barStarted) {
         Quad quad = FlatQuad(barLeft, barTop, barRight, barTop + static_cast<float>(thickness),
-                             WithAlpha(highlightColour, alpha));
+                             Color::WithAlpha(highlightColour, alpha));
         ScaleAboutOrigin(quad, origin);
         if (WriteQuad(highlightVertex, highlightCapacity, highlightQuads, quad))
             ++highlightQuads;
@@ -430,7 +429,7 @@ void TextBox8::BuildGlyph(const Glyph& glyph, float pen, float penY, std::int32_
         top = centreY - halfHeight;
         bottom = centreY + halfHeight;
     }
-    Quad quad = FlatQuad(left, top, right, bottom, WithAlpha(textColour, alpha));
+    Quad quad = FlatQuad(left, top, right, bottom, Color::WithAlpha(textColour, alpha));
     const float us[2] = {glyph.left, glyph.right};
     const float vs[2] = {glyph.top, glyph.bottom};
     for (int corner = 0; corner < 4; ++corner) {

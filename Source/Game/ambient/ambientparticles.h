@@ -3,8 +3,6 @@
 // particle-built ambient effects.
 class ParticleShader0;
 
-inline constexpr float carrierLife = 100000;
-
 // The carrier: one particle living 100000 s, born in a 1 x 1 filled rectangle whose
 // top-left is (left, top), drawing nothing itself. The child emitters come after.
 void SetUpCarrier(ParticleShader0& carrier, float left, float top);

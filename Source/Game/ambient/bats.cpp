@@ -1,10 +1,10 @@
 #include "Game/ambient/bats.h"
 
 #include "Engine/bspline.h"
+#include "Game/ambient/ambienthelpers.h"
 #include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
-#include "Strevan/Common/rngtwister.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +12,6 @@
 namespace {
 
 constexpr float fadeInSeconds = 0.15f;
-
-float Uniform(float a, float b) { return globalRng.RandomFloat(a, b); }
 
 } // namespace
 

@@ -1,9 +1,9 @@
 #include "Game/ambient/crow.h"
 
+#include "Game/ambient/ambienthelpers.h"
 #include "Game/core/gamestate.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
-#include "Strevan/Common/rngtwister.h"
 #include "Strevan/Resources/imageinfo.h"
 
 #include <algorithm>
@@ -19,8 +19,6 @@ bool CrowsRemoved()
     const GameState* state = GetGameState();
     return state && state->IsEventSet(event);
 }
-
-float Uniform(float a, float b) { return globalRng.RandomFloat(a, b); }
 
 } // namespace
 

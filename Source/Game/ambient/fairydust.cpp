@@ -1,6 +1,7 @@
 #include "Game/ambient/fairydust.h"
 
 #include "Engine/Win32/gameprocess.h"
+#include "Game/ambient/ambienthelpers.h"
 #include "Game/core/players.h"
 #include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
@@ -12,13 +13,7 @@
 
 namespace {
 
-constexpr float prerunStep = 0.1f;
 constexpr std::int32_t prerunSteps = 40;
-constexpr float smallestAlpha = 1.2e-7f;
-
-float Uniform() { return globalRng.NextFloat(); }
-
-float Cubed(float x) { return x * x * x; }
 
 // Each colour byte moved towards the light's by the fraction; alpha full.
 std::uint32_t MoveTowards(std::uint32_t colour, std::uint32_t light, float k)

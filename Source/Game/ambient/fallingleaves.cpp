@@ -1,6 +1,7 @@
 #include "Game/ambient/fallingleaves.h"
 
 #include "Engine/Win32/gameprocess.h"
+#include "Game/ambient/ambienthelpers.h"
 #include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
@@ -11,11 +12,7 @@
 
 namespace {
 
-constexpr float prerunStep = 0.1f;
-constexpr float smallestAlpha = 1.2e-7f;
-constexpr float smallestScale = 0.06f;
-
-float Uniform() { return globalRng.NextFloat(); }
+constexpr float smallestLeafScale = 0.06f;
 
 float Between(const Vector2& range) { return globalRng.RandomFloat(range.x, range.y); }
 
@@ -24,8 +21,6 @@ Vector3 Across(const Vector3& u)
 {
     return Normalized({u.y * u.y - u.x * u.z, u.z * u.z - u.x * u.y, u.x * u.x - u.y * u.z});
 }
-
-float Cubed(float x) { return x * x * x; }
 
 } // namespace
 
@@ -202,8 +197,8 @@ void FallingLeaves::BuildInstances()
         Vector3 seen = leaf.position;
         camera.view.InverseTransformPoint(seen);
         float size = leaf.size;
-        if (seen.z > 0 && size * camera.focalLength / seen.z < smallestScale)
-            size = smallestScale * seen.z / camera.focalLength;
+        if (seen.z > 0 && size * camera.focalLength / seen.z < smallestLeafScale)
+            size = smallestLeafScale * seen.z / camera.focalLength;
 
         leafSprite.SelectInstance(drawnCount++);
         leafSprite.SetPositionV3(&leaf.position);

@@ -1,19 +1,15 @@
 #include "Game/ambient/fireflies.h"
 
 #include "Engine/Win32/gameprocess.h"
+#include "Game/ambient/ambienthelpers.h"
 #include "Game/core/screenmapping.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
-#include "Strevan/Common/rngtwister.h"
 #include "Strevan/Graphics/shadermanager.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr std::int32_t additive = 4;
-
-float Uniform(float a, float b) { return globalRng.RandomFloat(a, b); }
 
 // Ages every fly by dt: a fly not yet born is skipped, one past its life is removed,
 // the rest are visited in birth order.
@@ -55,8 +51,8 @@ void Fireflies::Setup(const FRect& newArea, float bottomDepth, float topDepth, f
     body.SetAnchor(0.5f, 0.5f);
     body.SetAlpha(0, 0);
     SetWholeImage(glow, FindTexture("fireflyglow"));
-    glow.SetBlend(0, additive);
-    glow.SetBlend(1, additive);
+    glow.SetBlend(0, additiveBlend);
+    glow.SetBlend(1, additiveBlend);
     glow.SetAnchor(0.5f, 0.5f);
     glow.SetAlpha(0, 0);
     SetWholeImage(flare, FindTexture("flare5"));

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::int32_t blendTinted = 6;
 constexpr float eyeCell = 32;
 constexpr float slantOpen = 0.61086524f;   // 35 degrees
 constexpr float slantTravel = 0.87266463f; // to -15 degrees
@@ -59,8 +58,8 @@ void GlowingEyes::Setup(const Vector3* point, std::uint32_t colour)
     rightEye.SetImageRect(eyes, eyeCell, 0, eyeCell, eyeCell);
     glow.ResetDefaults();
     SetWholeImage(glow, FindTexture("flare4"));
-    SetUpSprite(leftEye, blendTinted, colour);
-    SetUpSprite(rightEye, blendTinted, colour);
+    SetUpSprite(leftEye, tintedBlend, colour);
+    SetUpSprite(rightEye, tintedBlend, colour);
     SetUpSprite(glow, additiveTinted, colour);
     glow.SelectInstance(1);
 }

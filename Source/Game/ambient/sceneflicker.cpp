@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr std::int32_t additive = 4;
-
 struct FlickerRanges {
     FloatRange slow, fast, turns, calm;
 };
@@ -69,7 +67,7 @@ void SceneFlicker::Setup(const char* textureName, float x, float y, float width,
         return;
     sprite.ResetDefaults();
     SetWholeImage(sprite, texture);
-    sprite.SetBlend(0, additive);
+    sprite.SetBlend(0, additiveBlend);
     sprite.SetScale(width / static_cast<float>(sprite.image.frameWidth),
                     height / static_cast<float>(sprite.image.frameHeight));
     sprite.SetPosition(x, y, 0);

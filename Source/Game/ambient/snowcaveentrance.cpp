@@ -7,7 +7,7 @@ namespace {
 
 constexpr SnowPlace caveEntrance{{-3064, 0, -63428}, false, -0.69813174f, 640, {40000, 80000, 40000},
                                  {-20000, -40000, 0}, {40000, 40000, 40000}, 60, 69, 0.3f};
-constexpr SnowLook look{10, 3000, 4000, -6000, 5, 6, 0.75f};
+constexpr SnowLook caveEntranceLook{10, 3000, 4000, -6000, 5, 6, 0.75f};
 
 } // namespace
 
@@ -15,6 +15,6 @@ void Snow_CaveEntrance::Setup() { SetupPlace(caveEntrance); }
 
 void Snow_CaveEntrance::SpawnFlake(SnowEmitter& emitter, SnowFlake& flake)
 {
-    PlaceFlake(emitter, flake, look);
+    PlaceFlake(emitter, flake, caveEntranceLook);
     flake.colour = Color::Lerp(0xFF7F9CA3, 0xFFBED5FC, globalRng.NextFloat());
 }

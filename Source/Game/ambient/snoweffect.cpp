@@ -17,8 +17,6 @@ constexpr float smallestScale = 0.04f; // of a cell on the screen
 constexpr float tumbleAngle = 0.31415927f;
 constexpr std::uint32_t atlasCellsUsed = 5; // of the sixteen
 
-float Cubed(float x) { return x * x * x; }
-
 } // namespace
 
 void SnowEffect::AllocateFlakes(std::int32_t count)

@@ -1,10 +1,10 @@
 #include "Game/ambient/snowstorm.h"
 
 #include "Engine/Win32/gameprocess.h"
+#include "Game/ambient/ambienthelpers.h"
 #include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
-#include "Strevan/Common/rngtwister.h"
 #include "Strevan/Common/widestring.h"
 #include "Strevan/Graphics/color.h"
 
@@ -16,13 +16,11 @@ namespace {
 constexpr float slowestSway = 0.31415927f;
 constexpr float swayRange = 0.9424778f;
 
-float Uniform(float a, float b) { return globalRng.RandomFloat(a, b); }
-
 // 0 for the fastest sway, 1 for the slowest: slow swaying is wide.
 float SwayWidth(float swayRate) { return 1 - (swayRate - slowestSway) / swayRange; }
 
 // Rises over the first fifth of the life and falls over the last.
-float Fade(float t)
+float FlakeFade(float t)
 {
     float fade = t <= 0.5f ? 5 * t : 5 * (1 - t);
     ClampFloat(fade, 0, 1);
@@ -175,7 +173,7 @@ void SnowStorm::Update(float seconds)
         flakeSprite.SetColor(flake.colour);
         flakeSprite.SetPositionV3(&drawn);
         flakeSprite.SetScale(flake.scale, flake.scale);
-        flakeSprite.SetAlpha(0, flake.alpha * Fade(flake.age / flake.life));
+        flakeSprite.SetAlpha(0, flake.alpha * FlakeFade(flake.age / flake.life));
         flakeSprite.SetRotationX(flake.tilt);
         flakeSprite.SetRotation(flake.spin);
         flakeSprite.Commit();

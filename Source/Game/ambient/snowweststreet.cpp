@@ -6,7 +6,7 @@ namespace {
 
 constexpr SnowPlace westStreet{{0, 0, -112000}, false, -0.43633232f, 800, {60000, 100000, 100000},
                                {-12000, -50000, 0}, {24000, 30000, 100000}, 60, 69, 0.2f};
-constexpr SnowLook look{10, 3000, 5000, -5000, 5, 6, 0.85f};
+constexpr SnowLook westStreetLook{10, 3000, 5000, -5000, 5, 6, 0.85f};
 
 } // namespace
 
@@ -14,6 +14,6 @@ void Snow_WestStreet::Setup() { SetupPlace(westStreet); }
 
 void Snow_WestStreet::SpawnFlake(SnowEmitter& emitter, SnowFlake& flake)
 {
-    PlaceFlake(emitter, flake, look);
+    PlaceFlake(emitter, flake, westStreetLook);
     flake.colour = Color::Lerp(0xFF749CB5, 0xFF4E6A8A, (flake.position.z - volumeOrigin.z) / volumeSize.z);
 }

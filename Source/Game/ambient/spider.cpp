@@ -1,6 +1,7 @@
 #include "Game/ambient/spider.h"
 
 #include "Engine/Win32/gameprocess.h"
+#include "Game/ambient/ambienthelpers.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr float slowestGait = 0.31415927f;
-
-float Uniform(float a, float b) { return globalRng.RandomFloat(a, b); }
 
 void PlaceOnPlane(Sprite& sprite, const Vector2& position, float rotation)
 {

@@ -1,5 +1,6 @@
 #include "Game/ambient/stormclouds.h"
 
+#include "Game/ambient/ambienthelpers.h"
 #include "Game/core/soundeffects.h"
 #include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
@@ -15,8 +16,6 @@ namespace {
 constexpr std::uint32_t litTop = 0xFF96DBFF;
 constexpr std::uint32_t litBottom = 0xFF5AB5D0;
 constexpr std::int32_t thunderCount = 4;
-
-float Uniform(float a, float b) { return globalRng.RandomFloat(a, b); }
 
 std::uint32_t RandomBelow(std::uint32_t n) { return globalRng.NextUInt32() % n; }
 

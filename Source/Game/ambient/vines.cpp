@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::int32_t blendTinted = 6;
 constexpr float missingImageWidth = 32;
 
 } // namespace
@@ -36,7 +35,7 @@ void Vines::SetUpSplatter(const FRect& area, float particleSize)
     splatter.ClearCurves();
     splatter.SetImageInfo(&frames);
     splatter.SetPivot(0.5f, 0.5f);
-    splatter.SetBlend(0, blendTinted);
+    splatter.SetBlend(0, tintedBlend);
     splatter.SetRectangle(area.width, area.height, true);
     splatter.SetCenter(area.x, area.y, 0);
     splatter.SetLife(3, 4);

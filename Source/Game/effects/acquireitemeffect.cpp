@@ -13,7 +13,7 @@
 namespace {
 
 constexpr std::int32_t slashGroup = 0;
-constexpr std::int32_t starGroup = 1;
+constexpr std::int32_t trailStarGroup = 1;
 constexpr float outlineRadius = 1.6f;
 constexpr float outlineInSeconds = 0.1f;
 constexpr float flashSeconds = 1.1f;
@@ -23,8 +23,6 @@ constexpr float maxSlashTilt = 0.17453294f; // 10 degrees
 constexpr std::uint32_t trailColours[2] = {0xFFDF5011, 0xFF7757DF};
 
 float Squared(float x) { return x * x; }
-
-float Cubed(float x) { return x * x * x; }
 
 // Particles of the group born now, spread evenly over the frame.
 void AddSpread(ParticleEmitter& emitter, std::int32_t group, std::int32_t count, float seconds)
@@ -106,7 +104,7 @@ void AcquireItemEffect::Start(IResource* picture, IResource* mask, float fromX, 
     SetUpShaders();
     trail.Reset();
     trail.SetShader(slashGroup, &slashShader);
-    trail.SetShader(starGroup, &starShader);
+    trail.SetShader(trailStarGroup, &starShader);
 }
 
 void AcquireItemEffect::SetUpShaders()
@@ -229,10 +227,10 @@ void AcquireItemEffect::EmitTrail(float seconds)
     if (totalClock > trailSeconds) {
         const float alpha = std::max(trail.GetGroupAlpha(slashGroup) - seconds / trailFadeSeconds, 0.0f);
         trail.SetGroupAlpha(slashGroup, alpha);
-        trail.SetGroupAlpha(starGroup, alpha);
+        trail.SetGroupAlpha(trailStarGroup, alpha);
         if (alpha <= 0) {
             trail.KillGroup(slashGroup);
-            trail.KillGroup(starGroup);
+            trail.KillGroup(trailStarGroup);
             slashCarry = starCarry = 0;
             return;
         }
@@ -262,7 +260,7 @@ void AcquireItemEffect::EmitTrail(float seconds)
     starShader.SetLife(starLife, starLife);
 
     AddSpread(trail, slashGroup, slashes, seconds);
-    AddSpread(trail, starGroup, stars, seconds);
+    AddSpread(trail, trailStarGroup, stars, seconds);
 }
 
 void AcquireItemEffect::Stop()

@@ -3,6 +3,7 @@
 #include "Engine/spritevertex.h"
 #include "Game/core/players.h"
 #include "Game/core/xmlattributes.h"
+#include "Game/effects/primitivetypes.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr std::int32_t triangleStrip = 5;
 constexpr float fullTurns = 4 * pi; // a phase wraps after two turns
 constexpr float waterSpeeds[4] = {0.7f * pi, pi, 2 * pi, 4 * pi};
 constexpr float waterfallSpeeds[4] = {2 * pi, 4.2f * pi, 2.5f * pi, 6 * pi};

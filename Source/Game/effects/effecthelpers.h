@@ -24,6 +24,9 @@ inline constexpr std::int32_t tintedBlend = 6;       // alpha blending tinted by
 inline constexpr std::int32_t additiveTinted = 7;    // the additive form of 6
 inline constexpr std::int32_t vertexColourBlend = 8; // untextured quads
 
+// A carrier particle's life in seconds: it outlives any effect.
+inline constexpr float carrierLife = 100000;
+
 // The loaded texture of that name; null when nothing of that name is loaded or it is
 // not a picture.
 ITexture* FindTexture(const char* name);
@@ -57,6 +60,8 @@ void AddKeys(ParticleShader0& shader, KeyCurve& curve, std::initializer_list<Cur
 
 // Runs the emitter ahead by the seconds in steps of the given length.
 void AdvanceInSteps(ParticleEmitter& emitter, float seconds, float step);
+// The step length the effects run their emitters ahead in.
+inline constexpr float runAheadStep = 0.05f;
 
 // The named picture, whole, as the shader's one frame.
 void SetShaderImage(ParticleShader0& shader, const char* name);

@@ -8,10 +8,8 @@
 
 namespace {
 
-constexpr float carrierLife = 100000;
 constexpr float slashAngle = 0.020944f; // 1.2 degrees
 constexpr float runAheadSeconds = 2;
-constexpr float runAheadStep = 0.05f;
 
 } // namespace
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::int32_t imagePixelThreshold = 5;
+constexpr std::int32_t glowZonePixelThreshold = 5;
 constexpr float smallestArea = 48 * 48;
 constexpr float areaRange = 240 * 240 - smallestArea;
 
@@ -34,7 +34,7 @@ void GlowZoneHL::SetRect(const FRect& rect, float delay)
 void GlowZoneHL::SetImage(MaskResource* mask, float x, float y, float scale, float delay)
 {
     Stop();
-    if (!mask || !SetZonePixels(zone, *mask, imagePixelThreshold))
+    if (!mask || !SetZonePixels(zone, *mask, glowZonePixelThreshold))
         return;
     zone.SetCenter(x, y, 0);
     zone.SetScale(scale);
@@ -45,7 +45,7 @@ void GlowZoneHL::SetShape(SceneBuilder* builder, const SceneObject* object, floa
 {
     Stop();
     SceneImage* image = FindShapeImage(*builder, *object);
-    if (!image || !SetZonePixels(zone, *image->backgroundMask, imagePixelThreshold))
+    if (!image || !SetZonePixels(zone, *image->backgroundMask, glowZonePixelThreshold))
         return;
     const float width = static_cast<float>(image->backgroundImage->GetWidth()) * object->scaleW;
     const float height = static_cast<float>(image->backgroundImage->GetHeight()) * object->scaleH;

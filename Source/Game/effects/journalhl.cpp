@@ -7,11 +7,9 @@
 
 namespace {
 
-constexpr float carrierLife = 100000;
 constexpr float flareHeight = 24; // on the screen, in pixels
 constexpr float flameRunAheadSeconds = 2;
 constexpr float glowRunAheadSeconds = 3;
-constexpr float runAheadStep = 0.05f;
 constexpr std::int32_t carrierGroup = 0;
 constexpr std::int32_t flareGroup = 1;
 constexpr std::int32_t starGroup = 2;

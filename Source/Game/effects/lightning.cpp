@@ -35,8 +35,6 @@ Vector3 JaggedPoint(const Vector3& a, const Vector3& b, const Vector3& side, flo
     return a + direction * along + offset * (along * jag);
 }
 
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
-
 } // namespace
 
 void Lightning::Build(const Vector3* from, const Vector3* to, std::uint32_t newStartColour,

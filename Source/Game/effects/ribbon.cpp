@@ -1,6 +1,7 @@
 #include "Game/effects/ribbon.h"
 
 #include "Game/effects/effecthelpers.h"
+#include "Game/effects/primitivetypes.h"
 #include "Port/w32/lasterror.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Graphics/shadermanager.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr std::int32_t triangleStrip = 5;
 constexpr std::int32_t verticesPerCell = 4;
 
 } // namespace

@@ -1,12 +1,7 @@
 #include "Game/effects/striprows.h"
 
+#include "Game/effects/primitivetypes.h"
 #include "Strevan/Graphics/shadermanager.h"
-
-namespace {
-
-constexpr std::int32_t triangleStrip = 5;
-
-} // namespace
 
 void StripRows::Clear()
 {

@@ -9,6 +9,7 @@
 #include "Game/core/xmlattributes.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/dialogimage.h"
+#include "Game/gameui/textflags.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/stringconversion.h"
 #include "Strevan/Common/stringvar.h"
@@ -18,7 +19,6 @@
 #include <algorithm>
 
 namespace {
-constexpr std::uint32_t titleFlags = 0x24; // centred both ways
 constexpr std::uint32_t bodyFlags = 0xA4;  // centred, wrapped over several lines
 constexpr float titleLift = 28;
 constexpr float titleSpaceWidth = 10;
@@ -109,7 +109,7 @@ void BasicMenu::LoadTexts(const XmlDocument& settings)
 {
     const XmlNode* titleElement = settings.FindPath(u"Title");
     title.SetFont(NamedFont(titleElement, "font_titlebutton"));
-    title.SetFlags(titleFlags);
+    title.SetFlags(centredBothWays);
     title.SetRect(-170, -36, 340, 40);
     title.SetLetterSpacing(0);
     title.SetSpaceWidth(titleSpaceWidth);

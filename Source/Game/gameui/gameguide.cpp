@@ -9,6 +9,7 @@
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
 #include "Game/gameui/menusystem.h"
+#include "Game/gameui/textflags.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/xmldocument.h"
@@ -20,9 +21,7 @@ namespace {
 constexpr const char* guideSheet = "ui_gameguide";
 constexpr std::uint32_t leftTop = 0x09;
 constexpr std::uint32_t wrappedLeftTop = 0x89;
-constexpr std::uint32_t wrappedCentredTop = 0x8C;
 constexpr std::uint32_t centredTop = 0x0C;
-constexpr std::uint32_t tabFlags = 0x24;
 constexpr float hoverPriority = 1000;
 
 void SetupText(TextBox8& box, const char* font, std::uint32_t flags, std::int32_t x, std::int32_t width,
@@ -56,13 +55,13 @@ bool TaskDone(const GameState& state, const XmlNode* task)
     return event.count > 0 && state.IsEventSet(event);
 }
 
-void SetupTab(ButtonView& tab, ITexture* sheet, const char16_t* caption, float x, float y)
+void SetupGuideTab(ButtonView& tab, ITexture* sheet, const char16_t* caption, float x, float y)
 {
     tab.Reset();
     constexpr std::int32_t imageX[ButtonView::elementCount] = {0, 224, 224, 448};
     for (std::int32_t element = 0; element < ButtonView::elementCount; ++element) {
         tab.SetElementImageRect(element, sheet, imageX[element], 792, 224, 64, alphaBlend);
-        tab.SetElementFont(element, FindFont(element == 0 ? "font_panelui" : "font_paneluiover"), tabFlags);
+        tab.SetElementFont(element, FindFont(element == 0 ? "font_panelui" : "font_paneluiover"), centredBothWays);
         tab.SetElementAlphaFactor(element, 1);
     }
     SetExpandedText(tab, caption);
@@ -222,8 +221,8 @@ void GameGuide::SetupTabs()
 {
     tabs.Clear();
     ITexture* sheet = FindTexture(guideSheet);
-    SetupTab(*tabs.Add(), sheet, u"Guide_Help", book.x - 240 - 112, book.y + 92);
-    SetupTab(*tabs.Add(), sheet, u"Guide_Strategy", book.x + 240 - 112, book.y + 92);
+    SetupGuideTab(*tabs.Add(), sheet, u"Guide_Help", book.x - 240 - 112, book.y + 92);
+    SetupGuideTab(*tabs.Add(), sheet, u"Guide_Strategy", book.x + 240 - 112, book.y + 92);
 }
 
 void GameGuide::HandleInput()

@@ -10,6 +10,7 @@
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
 #include "Game/gameui/menusystem.h"
+#include "Game/gameui/textflags.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/stringconversion.h"
@@ -26,7 +27,6 @@
 namespace {
 constexpr float degreesToRadians = 3.1415927f / 180;
 constexpr std::uint32_t timeFlags = 0xA4; // wrapped, centred both ways
-constexpr std::uint32_t tabFlags = 0x24;
 constexpr std::uint32_t topAlign = 0x08;
 constexpr std::int32_t maskThreshold = 64;
 constexpr std::uint32_t rayColour = 0xFF5BFFDE;
@@ -82,9 +82,9 @@ void SetupTab(ButtonView& tab, ITexture* sheet, const char16_t* caption, float x
     tab.SetElementImageRect(ButtonView::stateNormal, sheet, 640, 896, 264, 50, alphaBlend);
     for (std::int32_t element = ButtonView::stateOver; element < ButtonView::elementCount; ++element)
         tab.SetElementImageRect(element, sheet, 640, 960, 264, 50, alphaBlend);
-    tab.SetElementFont(ButtonView::stateNormal, FindFont("font_panelui"), tabFlags);
+    tab.SetElementFont(ButtonView::stateNormal, FindFont("font_panelui"), centredBothWays);
     for (std::int32_t element = ButtonView::stateOver; element < ButtonView::elementCount; ++element)
-        tab.SetElementFont(element, FindFont("font_paneluiover"), tabFlags);
+        tab.SetElementFont(element, FindFont("font_paneluiover"), centredBothWays);
     tab.SetRect(0, 0, 264, 50);
     SetExpandedText(tab, caption);
     tab.SetOffset(x, y);

@@ -15,7 +15,7 @@
 #include <cmath>
 
 namespace {
-constexpr float gearImageSize = 96;
+constexpr float buttonGearImageSize = 96;
 constexpr float gear1Size = 54;
 constexpr float gear2Size = 42;
 constexpr float gearTurnRate = 0.4f * pi; // radians per second while hovered
@@ -47,7 +47,7 @@ void MenuButton::Setup(const char16_t* caption, std::int32_t buttonId)
     bracket.SetAnchor(0, 1);
     bracket.SetAlpha(0, 0);
     for (Sprite* gear : {&gear1, &gear2}) {
-        SetDialogImage(*gear, 928, 256, gearImageSize, gearImageSize);
+        SetDialogImage(*gear, 928, 256, buttonGearImageSize, buttonGearImageSize);
         gear->SetAnchor(0.5f, 0.5f);
         gear->SetRotation(globalRng.RandomFloat(0, twoPi));
         gear->SetAlpha(0, 0);
@@ -212,8 +212,8 @@ void MenuButton::LayoutGears(float x, float y, float t, float stretch, float sec
     bracket.SetPosition(Spread(x + 38, rightEnd - 32 - 38, s), y + 48, 0);
     gear1.SetPosition(Spread(x + 36, rightEnd - 36, s), y + 26, 0);
     gear2.SetPosition(Spread(x + 80, rightEnd - 80, s), y + 19, 0);
-    gear1.SetScale(gear1Size / gearImageSize, gear1Size / gearImageSize);
-    gear2.SetScale(gear2Size / gearImageSize, gear2Size / gearImageSize);
+    gear1.SetScale(gear1Size / buttonGearImageSize, gear1Size / buttonGearImageSize);
+    gear2.SetScale(gear2Size / buttonGearImageSize, gear2Size / buttonGearImageSize);
     if (hover) {
         const float turn = (s >= 0.5f ? 1 : -1) * seconds * gearTurnRate;
         gear1.SetRotation(gear1.rotation + turn);

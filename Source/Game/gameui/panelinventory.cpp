@@ -41,8 +41,6 @@ constexpr std::int32_t crankFrames = 14;
 // Every inventory panel steps its springs from this one accumulator.
 float physicsClock = 0;
 
-float Cubed(float v) { return v * v * v; }
-
 // Pieces the bar shows: evidence and elements never show.
 std::int32_t ShownCount(const ItemInfo& item)
 {

@@ -11,6 +11,7 @@
 #include "Game/gameui/bookpieces.h"
 #include "Game/gameui/buttonview.h"
 #include "Game/gameui/panellayout.h"
+#include "Game/gameui/textflags.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Common/shufflearray.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr const char* panelSearchSource = "Source/Game/gameui/panelsearch";
 constexpr float clueSpaceWidth = 6;
 constexpr std::uint32_t clueFlags = 0x09;  // left, top
-constexpr std::uint32_t titleFlags = 0x24; // centred both ways
 constexpr float hoverSoundRecent = 0.1f;
 constexpr float hintRadius = 100;
 constexpr float hintSpare = 2;
@@ -83,7 +83,7 @@ void PanelSearch::Initialize(SceneBuilder* objects)
     ExpandStringVar(u"Panel_Clues", text);
     title.SetText(text.data);
     title.SetFont(FindFont("font_panelui"));
-    title.SetFlags(titleFlags);
+    title.SetFlags(centredBothWays);
     title.SetPixelSnap(false);
     title.SetRect(-2, 0, 160, 26);
     title.SetPosition(position.x + static_cast<float>(bar.image.frameWidth) / 2 - 80, position.y + 8);

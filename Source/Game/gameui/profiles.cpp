@@ -7,6 +7,7 @@
 #include "Game/core/players.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
+#include "Game/gameui/textflags.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/stringvar.h"
 
@@ -14,8 +15,6 @@
 
 namespace {
 constexpr const char* profilesSheet = "ui_profiles";
-constexpr std::uint32_t centredBothWays = 0x24;
-constexpr std::uint32_t wrappedCentred = 0x8C;
 constexpr std::uint32_t leftCentredVertically = 0x21;
 constexpr float rowHoverPriority = 1;
 constexpr float panelWidth = 1024;
@@ -29,7 +28,7 @@ constexpr const char16_t* choiceHints[Profiles::choiceCount] = {u"Profiles_EasyH
 // A line centred on its position, across the panel.
 void SetupText(TextBox8& box, const char* font)
 {
-    SetupTextBox(box, FindFont(font), wrappedCentred, -512, 0, 1024, 32);
+    SetupTextBox(box, FindFont(font), wrappedCentredTop, -512, 0, 1024, 32);
 }
 
 // Accept and cancel: the same image in every state but the over one.

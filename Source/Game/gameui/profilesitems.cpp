@@ -2,10 +2,7 @@
 
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
-
-namespace {
-constexpr std::uint32_t centredBothWays = 0x24;
-} // namespace
+#include "Game/gameui/textflags.h"
 
 ProfilesItemA::ProfilesItemA() : name(nullptr, centredBothWays)
 {

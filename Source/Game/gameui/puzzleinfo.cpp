@@ -6,6 +6,7 @@
 #include "Game/effects/canvaspixels.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
+#include "Game/gameui/textflags.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -13,7 +14,6 @@
 namespace {
 constexpr const char* sheetName = "ui_inventory";
 constexpr const char* fontName = "font_subtitle";
-constexpr std::uint32_t wrappedCentred = 0xA4;
 constexpr std::uint32_t centred = 0x24;
 constexpr float emblemScale = 0.85f;
 constexpr float buttonHalf = 64; // the button image's half size

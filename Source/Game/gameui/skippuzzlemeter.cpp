@@ -36,7 +36,7 @@ constexpr float riseRate = 2;
 constexpr float phaseTurnsPerCharge = 6;
 constexpr float warningDrop = 58; // from the top of the button's rectangle
 
-constexpr float glowRate = 60; // particles per second once full
+constexpr float meterGlowRate = 60; // particles per second once full
 constexpr float glowInsetX = 14;
 constexpr float glowInsetY = 9;
 constexpr float glowWidth = 161;
@@ -50,15 +50,16 @@ constexpr float beltTextureLength = 256;
 const Vector3 screenNormal{0, 0, 1};
 
 // x is mirrored by the chain's side about the screen's middle; gear 0 follows the meter.
-struct GearPlace {
+struct MeterGearPlace {
     float size;
     float turning; // times the side
     float x;       // from x = 640, times the side
     float y;
 };
-constexpr GearPlace gearPlaces[] = {{26, 1, 80, 0}, {36, -1, 300, 750}, {32, -1, 380, 680}, {20, 1, 140, 756}};
+constexpr MeterGearPlace meterGearPlaces[] = {{26, 1, 80, 0}, {36, -1, 300, 750}, {32, -1, 380, 680},
+                                              {20, 1, 140, 756}};
 constexpr float gearMirrorX = 640;
-constexpr std::int32_t gearCount = 4;
+constexpr std::int32_t meterGearCount = 4;
 
 float SignedRadius(const SkipMeterGear& gear) { return gear.sign * gear.size * beltRadius; }
 
@@ -173,8 +174,8 @@ void SkipPuzzleMeter::SetUpChain(SkipMeterChain& chain, float side)
     chain.path.Clear();
     chain.gears.Clear();
     ITexture* sheet = FindTexture(meterSheet);
-    for (std::int32_t i = 0; i < gearCount; ++i) {
-        const GearPlace& place = gearPlaces[i];
+    for (std::int32_t i = 0; i < meterGearCount; ++i) {
+        const MeterGearPlace& place = meterGearPlaces[i];
         SkipMeterGear& gear = *chain.gears.Add();
         gear.x = i == 0 ? position[0] + place.x * side : gearMirrorX + place.x * side;
         gear.y = i == 0 ? position[1] : place.y;
@@ -237,7 +238,7 @@ void SkipPuzzleMeter::Update(float seconds)
             PlaySfx(chargedSound, 0);
         if (state == 0) {
             if (glow.GetSourceCount() == 0) {
-                const Vector2 rate{glowRate, glowRate};
+                const Vector2 rate{meterGlowRate, meterGlowRate};
                 const Vector2 noDelay{0, 0};
                 glow.AddSource(0, &rate, &noDelay);
             }
@@ -295,16 +296,16 @@ void SkipPuzzleMeter::BuildChain(SkipMeterChain& chain)
 {
     const float s = chain.side;
     SkipMeterGear& driver = chain.gears[0];
-    driver.x = position[0] + gearPlaces[0].x * s;
+    driver.x = position[0] + meterGearPlaces[0].x * s;
     driver.y = position[1];
     driver.z = 0;
 
     Path& path = chain.path;
     path.Clear();
-    for (std::int32_t d = 0; d < gearCount; ++d) {
+    for (std::int32_t d = 0; d < meterGearCount; ++d) {
         SkipMeterGear& gear = chain.gears[d];
-        const Vector3 in = BeltTouch(gear, chain.gears[(d + gearCount - 1) % gearCount], -1);
-        const Vector3 out = BeltTouch(gear, chain.gears[(d + 1) % gearCount], 1);
+        const Vector3 in = BeltTouch(gear, chain.gears[(d + meterGearCount - 1) % meterGearCount], -1);
+        const Vector3 out = BeltTouch(gear, chain.gears[(d + 1) % meterGearCount], 1);
         AddArc(path, gear, in, out);
         gear.angleOffset = path.GetLength() * gear.sign / gear.size;
     }
@@ -312,7 +313,7 @@ void SkipPuzzleMeter::BuildChain(SkipMeterChain& chain)
     path.AddPoint(first.x, first.y, first.z);
 
     const float length = path.GetLength();
-    for (std::int32_t d = 0; d < gearCount; ++d) {
+    for (std::int32_t d = 0; d < meterGearCount; ++d) {
         SkipMeterGear& gear = chain.gears[d];
         gear.sprite.SetPosition(gear.x, gear.y, gear.z);
         gear.sprite.SetRotation(length * chainPhase * gear.sign / gear.size + gear.angleOffset);

@@ -12,6 +12,7 @@
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
 #include "Game/gameui/menusystem.h"
+#include "Game/gameui/textflags.h"
 #include "Game/gameui/uipanel.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/stringvar.h"
@@ -27,7 +28,6 @@ constexpr const char16_t* tutorialPaths[] = {u"Game/Nav/CottageExterior", u"Game
                                              u"Game/Puzzle/Cellar", u"Game/Puzzle/Birds", u"Game/Hob/RootCellar"};
 constexpr std::uint32_t spotlightColour = 0xFF090711;
 constexpr std::uint32_t markerColour = 0xFF55C5FF;
-constexpr std::uint32_t wrappedCentred = 0xA4;
 constexpr std::uint32_t rightTop = 0x0A;
 constexpr std::uint32_t lineCentred = 0x24;
 constexpr float openSeconds = 0.8f;      // the zoom

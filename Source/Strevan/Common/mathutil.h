@@ -10,6 +10,8 @@ inline constexpr float nearZero = 1.0f / 8388608.0f; // 2^-23
 
 inline bool IsNearZero(float x) { return -nearZero < x && x < nearZero; }
 
+inline float Cubed(float x) { return x * x * x; }
+
 // -1 for x < 0, else 1 (also for -0).
 inline float SignOf(float x) { return x < 0 ? -1.0f : 1.0f; }
 

@@ -32,6 +32,7 @@ inline Vector3 operator*(const Vector3& v, float s) { return {v.x * s, v.y * s, 
 inline Vector3 operator*(float s, const Vector3& v) { return v * s; }
 inline Vector3& operator+=(Vector3& a, const Vector3& b) { return a = a + b; }
 inline Vector3& operator-=(Vector3& a, const Vector3& b) { return a = a - b; }
+inline Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
 inline float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 inline Vector3 Cross(const Vector3& a, const Vector3& b)
 {
