@@ -20,6 +20,7 @@ inline constexpr const char* effectsSource = "Source/Game/effects";
 // The render-state presets the effects draw with.
 inline constexpr std::int32_t alphaBlend = 3;
 inline constexpr std::int32_t additiveBlend = 4;
+inline constexpr std::int32_t opaqueBlend = 5;
 inline constexpr std::int32_t tintedBlend = 6;       // alpha blending tinted by the vertex colour
 inline constexpr std::int32_t additiveTinted = 7;    // the additive form of 6
 inline constexpr std::int32_t vertexColourBlend = 8; // untextured quads

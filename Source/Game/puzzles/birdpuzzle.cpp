@@ -5,6 +5,7 @@
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/puzzles/puzzleacts.h"
+#include "Game/puzzles/puzzlecursors.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
@@ -34,14 +35,12 @@ constexpr BirdRow birdTable[BirdPuzzle::birdCount] = {
     {0, 170, 180, 86, 110, 840, 380, 803, 245, 5, 1.3f},
 };
 
-constexpr std::int32_t opaque = 5;
-constexpr float shadowDepth = 3;
+constexpr float birdShadowDepth = 3;
 constexpr float maxStartDelay = 0.2f;
-constexpr float keyFadeSeconds = 0.15f;
-constexpr float closingSeconds = 2;
-constexpr std::int32_t interactCursor = 3;
-constexpr std::int32_t solvedAct = 0;
-constexpr std::int32_t keyAct = 1;
+constexpr float birdKeyFadeSeconds = 0.15f;
+constexpr float birdClosingSeconds = 2;
+constexpr std::int32_t birdSolvedAct = 0;
+constexpr std::int32_t birdKeyAct = 1;
 
 float StartDelay() { return maxStartDelay * globalRng.NextFloat(); }
 
@@ -56,7 +55,7 @@ void BirdPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     IPuzzle::Create(panel, layerManager);
 
     SetWholeImage(background, FindTexture("puzzle.background"));
-    background.SetBlend(0, opaque);
+    background.SetBlend(0, opaqueBlend);
 
     ITexture* sheet = FindTexture("puzzle.birds");
     textPanel.SetImageRect(sheet, 768, 0, 256, 140);
@@ -85,7 +84,7 @@ void BirdPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     PlaySfx("sfx.enter", 0);
 
     LoadState(savedBlock);
-    if (IsActDone(*this, solvedAct)) {
+    if (IsActDone(*this, birdSolvedAct)) {
         key.SetAlpha(0, 1);
         stateTimer = 0;
         state = 4;
@@ -109,7 +108,7 @@ void BirdPuzzle::AddBird(std::int32_t i)
     SetWholeImage(bird.shadow, FindTexture("puzzle.shadow"));
     bird.shadow.SetAnchor(0.5f, 0.6f);
     bird.shadow.SetScale(row.shadowScale, row.shadowScale);
-    bird.shadow.SetDepth(shadowDepth);
+    bird.shadow.SetDepth(birdShadowDepth);
     layers->Add(&bird.shadow);
 
     char maskName[32];
@@ -160,7 +159,7 @@ void BirdPuzzle::HandleInput()
         if (AllHomeBound())
             CompleteInteraction(u"Puzzle");
     }
-    if (state == 4 && IsActDone(*this, keyAct)) {
+    if (state == 4 && IsActDone(*this, birdKeyAct)) {
         state = 5;
         stateTimer = 0;
     }
@@ -222,7 +221,7 @@ void BirdPuzzle::Update(float seconds)
             if (!birds[i].homeBound)
                 birds[i].SetOff(true, false, 0);
     }
-    if (state == 5 && stateTimer > closingSeconds) {
+    if (state == 5 && stateTimer > birdClosingSeconds) {
         state = 10;
         stateTimer = 0;
     }
@@ -237,9 +236,9 @@ void BirdPuzzle::Update(float seconds)
 
     background.Commit();
     textPanel.Commit();
-    if (IsActDone(*this, solvedAct)) {
+    if (IsActDone(*this, birdSolvedAct)) {
         const float direction = state >= 1 && state <= 4 ? 1.0f : -1.0f;
-        key.SetAlpha(0, Clamped01(key.GetAlpha(0) + direction * seconds / keyFadeSeconds));
+        key.SetAlpha(0, Clamped01(key.GetAlpha(0) + direction * seconds / birdKeyFadeSeconds));
     }
     key.Commit();
 }

@@ -11,8 +11,8 @@ namespace {
 
 constexpr float squashSeconds = 0.14f;
 constexpr float hopSeconds = 0.2f;
-constexpr float glideSeconds = 0.3f;
-constexpr float arcHeight = 50;
+constexpr float birdGlideSeconds = 0.3f;
+constexpr float birdArcHeight = 50;
 constexpr float squashDepth = 0.02f;
 constexpr std::int32_t alphaThreshold = 64;
 constexpr float hoverDrop = 192; // of the hovering bird's shadow
@@ -25,7 +25,7 @@ float PhaseSeconds(std::int32_t state)
     case BirdPuzzleItem::hopping:
         return hopSeconds;
     case BirdPuzzleItem::gliding:
-        return glideSeconds;
+        return birdGlideSeconds;
     default:
         return squashSeconds;
     }
@@ -62,7 +62,7 @@ Vector2 BirdPuzzleItem::Pose(float t)
     switch (state) {
     case hopping:
         position = {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
-        return {0, -arcHeight * std::sin(pi * t)};
+        return {0, -birdArcHeight * std::sin(pi * t)};
     case gliding: {
         const float k = 0.5f - 0.5f * std::cos(pi * t);
         position = {from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k};

@@ -31,12 +31,12 @@ constexpr PlateRow plateTable[BlacksmithPuzzle::plateCount] = {
     {1007, 603, {14, -1, -1, -1}},
 };
 
-constexpr float sparkDepth = 5;
+constexpr float blacksmithSparkDepth = 5;
 constexpr float lockDepth = 1.5f;
 constexpr float ghostDepth = 9;
 constexpr float knightDepth = 10;
 constexpr float resetDepth = 1;
-constexpr float sparkZ = 640;
+constexpr float blacksmithSparkZ = 640;
 constexpr std::uint32_t ghostColour = 0xFFFF0000;
 constexpr float ghostAlpha = 0.5f;
 constexpr float unlinkedTint = 0.7f;
@@ -44,8 +44,8 @@ constexpr float moveSoundDelay = 0.15f;
 
 const Vector3 sparkDirection{1, 0, 0};
 const Vector3 sparkAxis{0, 0, -1};
-constexpr float sparkSpread = twoPi;
-constexpr float sparkTwist = pi / 10;
+constexpr float blacksmithSparkSpread = twoPi;
+constexpr float blacksmithSparkTwist = pi / 10;
 
 void PlayMoveSound(std::uint32_t index)
 {
@@ -56,8 +56,8 @@ void PlayMoveSound(std::uint32_t index)
 
 void StartSparks(Sparks& effect, float x, float y)
 {
-    const Vector3 origin{x, y, sparkZ};
-    effect.Start(&origin, &sparkDirection, &sparkAxis, sparkSpread, sparkTwist);
+    const Vector3 origin{x, y, blacksmithSparkZ};
+    effect.Start(&origin, &sparkDirection, &sparkAxis, blacksmithSparkSpread, blacksmithSparkTwist);
 }
 
 } // namespace
@@ -117,7 +117,7 @@ void BlacksmithPuzzle::BuildBoard()
     for (std::int32_t i = 0; i < plateCount; ++i) {
         Sparks& trail = *sparks.Add();
         StartSparks(trail, plates[i].x, plates[i].y);
-        trail.SetDepth(sparkDepth);
+        trail.SetDepth(blacksmithSparkDepth);
         layers->Add(&trail);
         NodeLockEffect& lock = *locks.Add();
         lock.SetDepth(lockDepth);

@@ -18,7 +18,7 @@ constexpr std::int32_t membraneGrid = 5;
 constexpr float membraneSource = 256;
 constexpr float touching = 0.8f; // of the sum of the radii
 constexpr float appearRate = 12;
-constexpr float fadeSeconds = 0.1f;
+constexpr float blobFadeSeconds = 0.1f;
 constexpr float fullMembrane = 0.7f;
 
 float Distance(const Blob& a, const Blob& b) { return Length(a.position - b.position); }
@@ -164,9 +164,9 @@ void Blobs::Step(float step)
         BlobMembrane& membrane = membranes[i];
         float fade = membrane.distortion.GetFade();
         if (membrane.slotState == BlobMembrane::wrapping) {
-            fade = Clamped(fade + appearance * step / fadeSeconds, 0, fullMembrane);
+            fade = Clamped(fade + appearance * step / blobFadeSeconds, 0, fullMembrane);
         } else if (membrane.slotState == BlobMembrane::fading) {
-            fade -= step / fadeSeconds;
+            fade -= step / blobFadeSeconds;
             if (fade < 0) {
                 fade = 0;
                 membrane.slotState = BlobMembrane::free;

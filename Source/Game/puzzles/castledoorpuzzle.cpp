@@ -43,17 +43,17 @@ constexpr GearRow gearTable[CastleDoorPuzzle::gearCount] = {
 constexpr std::int32_t drivingPeg = 0;
 constexpr std::int32_t gearFrameSize = 256;
 constexpr float gearDepth = 5;
-constexpr float sparkDepth = 5;
-constexpr float sparkZ = 640;
-constexpr float turnRate = 0.2f * pi; // of the driving gear, radians per second
+constexpr float doorSparkDepth = 5;
+constexpr float doorSparkZ = 640;
+constexpr float doorTurnRate = 0.2f * pi; // of the driving gear, radians per second
 constexpr float jerkPeriod = 1;
 constexpr float jerkSeconds = 0.3f;
 constexpr float contactGap = 16;
 
 const Vector3 restDirection{1, 0, 0};
 const Vector3 sparkNormal{0, 0, -1};
-constexpr float sparkSpread = 0.349066f;
-constexpr float sparkTwist = 0.0174533f;
+constexpr float doorSparkSpread = 0.349066f;
+constexpr float doorSparkTwist = 0.0174533f;
 
 // The walls of the door opening that the sparks bounce off.
 struct Wall {
@@ -129,11 +129,11 @@ void CastleDoorPuzzle::BuildMechanism()
     gears[pegTable[drivingPeg].gear].turnState = CastleDoorPuzzleItem::turning;
 
     sparks.Clear();
-    const Vector3 origin{0, 0, sparkZ};
+    const Vector3 origin{0, 0, doorSparkZ};
     for (std::int32_t i = 0; i < 24; ++i) {
         Sparks& effect = *sparks.Add();
         effect.Start(&origin, &restDirection, &sparkNormal, twoPi, pi / 10);
-        effect.SetDepth(sparkDepth);
+        effect.SetDepth(doorSparkDepth);
         layers->Add(&effect);
     }
 }
@@ -327,10 +327,10 @@ std::int32_t CastleDoorPuzzle::TurnGears(float seconds)
         const bool held = i == heldGear;
         if (gear.peg >= 0 && !held) {
             if (gear.turnState == CastleDoorPuzzleItem::turning) {
-                gear.angle += gear.speedRatio * turnRate * seconds;
+                gear.angle += gear.speedRatio * doorTurnRate * seconds;
                 ++turning;
             } else if (gear.turnState == CastleDoorPuzzleItem::jerking) {
-                gear.angle += slowing * turnRate * gear.speedRatio * seconds;
+                gear.angle += slowing * doorTurnRate * gear.speedRatio * seconds;
             }
         }
         gear.sprite.SetPosition(gear.x, gear.y, 0);
@@ -384,11 +384,11 @@ void CastleDoorPuzzle::ThrowSparks()
     if (!free)
         return;
     const float sense = contact.speedRatio >= 0 ? 1.0f : -1.0f;
-    const Vector3 origin{contact.x + contact.offsetX, contact.y + contact.offsetY, sparkZ};
+    const Vector3 origin{contact.x + contact.offsetX, contact.y + contact.offsetY, doorSparkZ};
     const Vector3 tangent = Normalized(Vector3{contact.offsetY, -contact.offsetX, 0} * sense);
-    free->Start(&origin, &tangent, &sparkNormal, sparkSpread, sparkTwist);
+    free->Start(&origin, &tangent, &sparkNormal, doorSparkSpread, doorSparkTwist);
     for (const Wall& wall : walls) {
-        const Vector3 point{wall.x, wall.y, sparkZ};
+        const Vector3 point{wall.x, wall.y, doorSparkZ};
         const Vector3 normal{wall.nx, wall.ny, 0};
         free->AddEmitPoint(&point, &normal);
     }

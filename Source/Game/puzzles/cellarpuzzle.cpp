@@ -26,12 +26,12 @@ constexpr TileRow tileTable[CellarPuzzle::tileCount] = {
 
 constexpr std::int32_t tileWidth = 150;
 constexpr std::int32_t tileHeight = 100;
-constexpr float tileDepth = 5;
-constexpr float sparkleDepth = 6;
+constexpr float cellarTileDepth = 5;
+constexpr float cellarSparkleDepth = 6;
 constexpr std::int32_t highlightBlend = 4;
 constexpr float hoverAlpha = 0.5f;
 constexpr float hoverSoundSeconds = 0.15f;
-constexpr float hoverVolume = 0.08f;
+constexpr float cellarHoverVolume = 0.08f;
 constexpr float swapReleaseDelay = -0.2f;
 constexpr float celebrationReleaseSeconds = 0.4f;
 constexpr float waveStep = 0.1f; // seconds per row and per column
@@ -75,10 +75,10 @@ void CellarPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
         tile.sprite.SetAnchor(0.5f, 0.5f);
         tile.sprite.SetAlpha(0, 0);
         tile.sprite.SetScale(TileScale(i), TileScale(i));
-        tile.sprite.SetDepth(tileDepth);
+        tile.sprite.SetDepth(cellarTileDepth);
         layers->Add(&tile.sprite);
         TileSparkle& sparkle = *sparkles.Add();
-        sparkle.SetDepth(sparkleDepth);
+        sparkle.SetDepth(cellarSparkleDepth);
         layers->Add(&sparkle);
     }
 
@@ -133,7 +133,7 @@ void CellarPuzzle::HandleInput()
     }
     if (hoveredTile >= 0) {
         if (hoveredTile != lastHovered)
-            PlaySfxOnce("sfx.select", hoverVolume, hoverSoundSeconds);
+            PlaySfxOnce("sfx.select", cellarHoverVolume, hoverSoundSeconds);
         cursor = tileCursor;
         if (mouse->WasPressed(MouseDevice::buttonLeft)) {
             busyState = hoveredTile;

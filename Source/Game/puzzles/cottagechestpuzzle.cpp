@@ -4,7 +4,9 @@
 #include "Game/core/soundeffects.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/uipanel.h"
+#include "Game/puzzles/pieceoutline.h"
 #include "Game/puzzles/puzzleacts.h"
+#include "Game/puzzles/puzzlecursors.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 
@@ -14,36 +16,31 @@
 
 namespace {
 
-constexpr std::int32_t tileSize = 170;
+constexpr std::int32_t chestTileSize = 170;
 constexpr float cellPitch = 168;
 constexpr float boardLeft = 390;
 constexpr float boardTop = 260;
-constexpr std::int32_t columns = 3;
+constexpr std::int32_t chestColumns = 3;
 constexpr std::int32_t startCells[CottageChestPuzzle::tileCount] = {2, 3, 5, 0, 1, 4};
 
-constexpr std::int32_t opaque = 5;
-constexpr std::int32_t additiveGlow = 4;
-constexpr float outlineRadius = 3;
-constexpr std::uint32_t outlineColour = 0xffc8ff81;
 
-constexpr float tileDepth = 5;
-constexpr float hoveredDepth = 16;
+constexpr float chestTileDepth = 5;
+constexpr float chestHoveredDepth = 16;
 constexpr float glidingDepth = 20;
 constexpr float arrowAbove = 2;
-constexpr float arrowReach = 88; // from the tile's centre towards the board's outer corner
+constexpr float chestArrowReach = 88; // from the tile's centre towards the board's outer corner
 constexpr float arrowSize = 120;
 
-constexpr float appearSeconds = 0.2f;
-constexpr float openSeconds = 0.3f;
+constexpr float chestAppearSeconds = 0.2f;
+constexpr float chestOpenSeconds = 0.3f;
 constexpr float pauseSeconds = 0.5f;
 constexpr float openSoundDelay = 0.15f;
-constexpr float uprightTolerance = 0.174533f; // 10 degrees
-constexpr float turnCreep = 0.349066f;        // radians a second beside the proportional turn
-constexpr float glideRate = 6;                // of the distance, a second
-constexpr float glideCreep = 10;              // pixels a second
-constexpr float selectVolume = 0.2f;
+constexpr float chestUprightTolerance = 0.174533f; // 10 degrees
+constexpr float chestTurnCreep = 0.349066f;        // radians a second beside the proportional turn
+constexpr float glideRate = 6;                     // of the distance, a second
+constexpr float glideCreep = 10;                   // pixels a second
+constexpr float chestSelectVolume = 0.2f;
 
-constexpr std::int32_t interactCursor = 3;
 constexpr std::int32_t lidAct = 0;
 
 } // namespace
@@ -57,7 +54,7 @@ void CottageChestPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     IPuzzle::Create(panel, layerManager);
 
     SetWholeImage(background, FindTexture("puzzle.background"));
-    background.SetBlend(0, opaque);
+    background.SetBlend(0, opaqueBlend);
     SetWholeImage(open, FindTexture("puzzle.open"));
     open.SetAlpha(0, 0);
     open.SetDepth(0);
@@ -66,8 +63,8 @@ void CottageChestPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     items.Clear();
     cells.count = 0;
     for (std::int32_t c = 0; c < tileCount; ++c)
-        cells.PushBack({boardLeft + cellPitch * static_cast<float>(c % columns),
-                        boardTop + cellPitch * static_cast<float>(c / columns)});
+        cells.PushBack({boardLeft + cellPitch * static_cast<float>(c % chestColumns),
+                        boardTop + cellPitch * static_cast<float>(c / chestColumns)});
     ITexture* tiles = FindTexture("puzzle.tiles");
 
     for (std::int32_t t = 0; t < tileCount; ++t) {
@@ -79,21 +76,21 @@ void CottageChestPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
         tile.state = CottageChestPuzzleItem::hidden;
         tile.timer = 0;
 
-        SetGridImage(tile.sprite, tiles, tileSize, tileSize, tileCount, columns, 2);
+        SetGridImage(tile.sprite, tiles, chestTileSize, chestTileSize, tileCount, chestColumns, 2);
         tile.sprite.SetFrame(t);
-        tile.sprite.SetBlend(1, additiveGlow);
+        tile.sprite.SetBlend(1, additiveBlend);
         tile.sprite.SetAnchor(0.5f, 0.5f);
         tile.sprite.SetAlpha(0, 0);
         tile.sprite.SetRotation(tile.TargetAngle());
-        tile.sprite.SetDepth(tileDepth);
+        tile.sprite.SetDepth(chestTileDepth);
         layers->Add(&tile.sprite);
 
         tile.outline.Setup(&tile.sprite, outlineRadius, outlineColour, additiveTinted);
-        tile.outline.SetDepth(tileDepth - 1);
+        tile.outline.SetDepth(chestTileDepth - 1);
         layers->Add(&tile.outline);
 
         tile.arrow.Setup();
-        tile.arrow.SetDepth(tileDepth + 1);
+        tile.arrow.SetDepth(chestTileDepth + 1);
         layers->Add(&tile.arrow);
     }
 
@@ -180,7 +177,7 @@ bool CottageChestPuzzle::PointAtTile(std::int32_t t, std::int32_t previous, std:
         return false;
     tile.arrow.Show();
     if (previous != t)
-        PlaySfxEx("sfx.select", selectVolume, centrePan, 0);
+        PlaySfxEx("sfx.select", chestSelectVolume, centrePan, 0);
     hovered = t;
     mouse->SetCursor(interactCursor, 0);
     if (mouse->WasPressed(MouseDevice::buttonLeft))
@@ -237,8 +234,8 @@ void CottageChestPuzzle::Update(float seconds)
         PlaySfx("sfx.open", openSoundDelay);
     }
     if (state == 3 && stateTimer > 0) {
-        open.SetAlpha(0, std::min(stateTimer / openSeconds, 1.0f));
-        if (stateTimer >= openSeconds) {
+        open.SetAlpha(0, std::min(stateTimer / chestOpenSeconds, 1.0f));
+        if (stateTimer >= chestOpenSeconds) {
             stateTimer = 0;
             state = 5;
         }
@@ -267,9 +264,9 @@ void CottageChestPuzzle::UpdateTile(std::int32_t t, float seconds)
         solved = 0;
 
     if (hovered == t && tile.state == CottageChestPuzzleItem::resting) {
-        tile.sprite.SetDepth(hoveredDepth);
+        tile.sprite.SetDepth(chestHoveredDepth);
     } else if (hovered != t + arrowHover) {
-        tile.sprite.SetDepth(tileDepth);
+        tile.sprite.SetDepth(chestTileDepth);
         tile.arrow.SetHighlight(false);
         tile.arrow.Hide();
     }
@@ -281,8 +278,8 @@ void CottageChestPuzzle::UpdateTile(std::int32_t t, float seconds)
         break;
     case CottageChestPuzzleItem::appearing:
         if (tile.timer > 0) {
-            tile.sprite.SetAlpha(0, std::min(tile.timer / appearSeconds, 1.0f));
-            if (tile.timer >= appearSeconds) {
+            tile.sprite.SetAlpha(0, std::min(tile.timer / chestAppearSeconds, 1.0f));
+            if (tile.timer >= chestAppearSeconds) {
                 tile.state = CottageChestPuzzleItem::resting;
                 tile.timer = 0;
             }
@@ -311,9 +308,9 @@ void CottageChestPuzzle::UpdateTile(std::int32_t t, float seconds)
     tile.outline.SetDepth(tile.sprite.GetDepth() - 1);
     tile.outline.Layout();
 
-    const float column = static_cast<float>(tile.cell % columns);
-    const float row = static_cast<float>(tile.cell / columns);
-    tile.arrow.Place(arrowReach * (column - 1), arrowReach * (2 * row - 1), arrowSize);
+    const float column = static_cast<float>(tile.cell % chestColumns);
+    const float row = static_cast<float>(tile.cell / chestColumns);
+    tile.arrow.Place(chestArrowReach * (column - 1), chestArrowReach * (2 * row - 1), arrowSize);
     tile.arrow.SetPivot(centreX, centreY);
     tile.arrow.SetAngle(-2 * tile.sprite.rotation);
     tile.arrow.SetDepth(tile.sprite.GetDepth() + arrowAbove);
@@ -349,10 +346,10 @@ void CottageChestPuzzle::TurnTile(CottageChestPuzzleItem& tile, float seconds)
         angle += twoPi * SignOf(d);
         d = target - angle;
     }
-    if (std::fabs(d) > uprightTolerance)
+    if (std::fabs(d) > chestUprightTolerance)
         solved = 0;
     if (d != 0) {
-        angle += (glideRate * d + turnCreep * SignOf(d)) * seconds;
+        angle += (glideRate * d + chestTurnCreep * SignOf(d)) * seconds;
         if ((target - angle) * d <= 0)
             angle = target;
     }

@@ -21,7 +21,6 @@ namespace {
 constexpr std::int32_t sectorValues[20] = {1, 0, 18, 0, 20, 0, 12, 0, 14, 0, 16, 0, 7, 0, 3, 0, 5, 0, 9, 0};
 constexpr std::int32_t combination[3] = {20, 9, 7};
 
-constexpr std::int32_t opaque = 5;
 constexpr std::int32_t boardAct = 0;
 constexpr std::int32_t flightAct = 3;
 constexpr float bullRadius = 16;
@@ -30,13 +29,13 @@ constexpr float boardRadius = 266;
 constexpr float skullRadius = 290;
 constexpr float flightStartDepth = 2000;
 constexpr float flightEndDepth = 10000;
-constexpr float arcHeight = 3000;
+constexpr float dartArcHeight = 3000;
 constexpr float swerveFactor = 4;
 constexpr float fallAcceleration = 1500;
 constexpr float fallDepth = 1024;
 constexpr float missPause = 1.5f;
 constexpr float wrongPause = 1;
-constexpr float closingSeconds = 1.5f;
+constexpr float dartClosingSeconds = 1.5f;
 constexpr float flashSeconds = 3;
 constexpr float reticleFadeSeconds = 0.4f;
 constexpr float reticleAlpha = 0.7f;
@@ -79,7 +78,7 @@ void DartPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     layers->Add(&scoreText);
 
     SetWholeImage(background, FindTexture("puzzle.background"));
-    background.SetBlend(0, opaque);
+    background.SetBlend(0, opaqueBlend);
 
     darts.Clear();
     SetWholeImage(reticle, FindTexture("puzzle.reticle"));
@@ -225,7 +224,7 @@ void DartPuzzle::Update(float seconds)
         for (const float delay : {0.0f, 0.03f, 0.1f})
             PlaySfx("sfx.skull", delay);
     }
-    if (state == 4 && stateTimer > closingSeconds) {
+    if (state == 4 && stateTimer > dartClosingSeconds) {
         stateTimer = 0;
         state = 10;
     }
@@ -313,7 +312,7 @@ void DartPuzzle::Fly(DartPuzzleDart& dart, bool& missed)
         dart.sprite.SetPosition(screenX, screenY, 0);
     const float arc = std::sin(pi * f);
     Vector3 p = start + (end - start) * f;
-    p.y -= arcHeight * arc;
+    p.y -= dartArcHeight * arc;
     p.x += swerveFactor * (dart.x - swerveX) * arc;
     camera.view.InverseTransformPoint(p);
     const float scale = camera.ProjectToScreen(p);

@@ -5,6 +5,7 @@
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/puzzles/puzzleacts.h"
+#include "Game/puzzles/puzzlecursors.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/stringvar.h"
 #include "Strevan/Resources/imageinfo.h"
@@ -25,13 +26,11 @@ constexpr DialRow dialTable[DistilleryPuzzle::dialCount] = {
     {{0, 8, 30}, 316, 120, 0}, {{20, 11, 0}, 436, 76, 2},
 };
 
-constexpr std::int32_t opaque = 5;
-constexpr std::int32_t interactCursor = 3;
 constexpr std::int32_t gaugeAct = 0;
 constexpr std::int32_t puzzleAct = 1;
 constexpr std::int32_t aleAct = 2;
-constexpr float fadeSeconds = 0.2f;
-constexpr float closingSeconds = 2;
+constexpr float distilleryFadeSeconds = 0.2f;
+constexpr float distilleryClosingSeconds = 2;
 constexpr float needleEase = 5;
 constexpr float needleLow = 2.58309f;   // 148 degrees
 constexpr float needleSolved = -0.558505f; // -32 degrees
@@ -49,7 +48,7 @@ void DistilleryPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
 {
     IPuzzle::Create(panel, layerManager);
     Place(background, "puzzle.background", 0, 0, 0);
-    background.SetBlend(0, opaque);
+    background.SetBlend(0, opaqueBlend);
     Place(gauge, "puzzle.gauge", 627, 21, 1);
     layers->Add(&gauge);
     Place(needle, "puzzle.needle", 715, 92, 1.5f);
@@ -191,7 +190,7 @@ void DistilleryPuzzle::Update(float seconds)
         owner->ShowSkipMeter(true);
     }
     if (state == 1 && stateTimer > 0)
-        mug.SetAlpha(0, Clamped01(mug.GetAlpha(0) + seconds / fadeSeconds));
+        mug.SetAlpha(0, Clamped01(mug.GetAlpha(0) + seconds / distilleryFadeSeconds));
     if (state == 2) {
         savedBlock[1] = 1;
         SaveState(savedBlock);
@@ -211,8 +210,8 @@ void DistilleryPuzzle::Update(float seconds)
     }
     if (state == 4 && stateTimer > 0) {
         pour.Stop();
-        mug.SetAlpha(0, Clamped01(mug.GetAlpha(0) - seconds / fadeSeconds));
-        if (stateTimer > closingSeconds) {
+        mug.SetAlpha(0, Clamped01(mug.GetAlpha(0) - seconds / distilleryFadeSeconds));
+        if (stateTimer > distilleryClosingSeconds) {
             state = 10;
             stateTimer = 0;
         }
@@ -241,7 +240,7 @@ void DistilleryPuzzle::UpdateDials()
 
 void DistilleryPuzzle::UpdateGauge(float seconds)
 {
-    gauge.SetAlpha(0, state >= 1 ? Clamped01(gauge.GetAlpha(0) + seconds / fadeSeconds) : 0.0f);
+    gauge.SetAlpha(0, state >= 1 ? Clamped01(gauge.GetAlpha(0) + seconds / distilleryFadeSeconds) : 0.0f);
     gauge.Commit();
     const float target = NeedleTarget(Reading());
     float rotation = needle.rotation;

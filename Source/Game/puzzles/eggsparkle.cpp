@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr float fadeSeconds = 0.4f;
+constexpr float sparkleFadeSeconds = 0.4f;
 constexpr float preRunSeconds = 2;
 
 void SetUpShader(ParticleShader0& shader, const char* image, std::uint32_t colour, std::int32_t preset)
@@ -74,16 +74,16 @@ void EggSparkle::Update(float seconds)
         return;
     clock += seconds;
     if (state == running && clock > 0) {
-        const float alpha = std::min(clock / fadeSeconds, 1.0f);
+        const float alpha = std::min(clock / sparkleFadeSeconds, 1.0f);
         emitter.SetGroupAlpha(0, alpha);
         emitter.SetGroupAlpha(1, alpha);
     }
     if (state == fadingOut && clock > 0) {
         emitter.ClearSources();
-        const float alpha = 1 - std::min(clock / fadeSeconds, 1.0f);
+        const float alpha = 1 - std::min(clock / sparkleFadeSeconds, 1.0f);
         emitter.SetGroupAlpha(0, alpha);
         emitter.SetGroupAlpha(1, alpha);
-        if (clock >= fadeSeconds) {
+        if (clock >= sparkleFadeSeconds) {
             Stop();
             return;
         }

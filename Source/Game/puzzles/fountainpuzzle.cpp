@@ -5,7 +5,9 @@
 #include "Game/core/soundeffects.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/uipanel.h"
+#include "Game/puzzles/pieceoutline.h"
 #include "Game/puzzles/puzzleacts.h"
+#include "Game/puzzles/puzzlecursors.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Graphics/shadermanager.h"
 
@@ -19,40 +21,35 @@ constexpr float emptyX = 443;
 constexpr float emptyY = 63;
 constexpr float outerRadius = 220;
 constexpr float innerRadius = 158;
-constexpr std::int32_t tileSize = 100;
+constexpr std::int32_t fountainTileSize = 100;
 constexpr std::int32_t tileColumns = 5;
 constexpr std::int32_t tileRows = 4;
 constexpr std::int32_t missingStones[] = {11, 16, 17};
 constexpr std::int32_t pairs[][2] = {{0, 4},  {1, 17}, {2, 18},  {3, 19},  {5, 6},
                                      {7, 8},  {9, 10}, {11, 12}, {13, 14}, {15, 16}};
 
-constexpr std::int32_t opaque = 5;
-constexpr std::int32_t additiveGlow = 4;
 constexpr float stoneAnchorY = 0.53125f;
-constexpr float outlineRadius = 3;
-constexpr std::uint32_t outlineColour = 0xffc8ff81;
 
-constexpr float emptyDepth = 1;
-constexpr float restingDepth = 5;
-constexpr float hoveredDepth = 10;
-constexpr float selectedDepth = 15;
+constexpr float fountainEmptyDepth = 1;
+constexpr float fountainRestingDepth = 5;
+constexpr float fountainHoveredDepth = 10;
+constexpr float fountainSelectedDepth = 15;
 constexpr float firstGlidingDepth = 30;
 constexpr float glidingDepthStep = 10;
 constexpr float outlineDepth = 4;
 
 constexpr float hitRadius = 32;
-constexpr float fadeSeconds = 0.2f;
-constexpr float glideSeconds = 1.4f;
+constexpr float fountainFadeSeconds = 0.2f;
+constexpr float fountainGlideSeconds = 1.4f;
 constexpr float sinkSeconds = 2;
 constexpr float sinkDepth = 0.08f;
 constexpr float rumbleSeconds = 5;
-constexpr float closingSeconds = 1.5f;
+constexpr float fountainClosingSeconds = 1.5f;
 constexpr float matchRepeatSeconds = 0.2f;
-constexpr float selectVolume = 0.2f;
-constexpr float selectedGlow = 0.8f;
-constexpr float hoveredGlow = 0.5f;
+constexpr float fountainSelectVolume = 0.2f;
+constexpr float fountainSelectedGlow = 0.8f;
+constexpr float fountainHoveredGlow = 0.5f;
 
-constexpr std::int32_t interactCursor = 3;
 constexpr std::int32_t stonesAct = 0;
 
 bool IsMissing(std::int32_t stone) { return std::ranges::find(missingStones, stone) != std::end(missingStones); }
@@ -105,11 +102,11 @@ void FountainPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     IPuzzle::Create(panel, layerManager);
 
     SetWholeImage(background, FindTexture("puzzle.background"));
-    background.SetBlend(0, opaque);
+    background.SetBlend(0, opaqueBlend);
     SetWholeImage(empty, FindTexture("puzzle.empty"));
     empty.SetPosition(emptyX, emptyY, 0);
     empty.SetAlpha(0, 1);
-    empty.SetDepth(emptyDepth);
+    empty.SetDepth(fountainEmptyDepth);
     layers->Add(&empty);
     centre = {emptyX + static_cast<float>(empty.image.frameWidth) / 2,
               emptyY + static_cast<float>(empty.image.frameHeight) / 2};
@@ -120,7 +117,7 @@ void FountainPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
         for (std::int32_t k = 0; k < ringSize; ++k)
             sockets.PushBack({pi / 2 - static_cast<float>(k) * pi / 5, radius});
     ImageInfo tiles;
-    tiles.Set(FindTexture("puzzle.tiles"), 0, 0, tileSize, tileSize, stoneCount, tileColumns, tileRows);
+    tiles.Set(FindTexture("puzzle.tiles"), 0, 0, fountainTileSize, fountainTileSize, stoneCount, tileColumns, tileRows);
     for (std::int32_t i = 0; i < stoneCount; ++i)
         AddStone(i, tiles);
 
@@ -150,11 +147,11 @@ void FountainPuzzle::AddStone(std::int32_t i, const ImageInfo& tiles)
 
     stone.tile.SetImageInfo(&tiles);
     stone.tile.SetFrame(i);
-    stone.tile.SetBlend(1, additiveGlow);
+    stone.tile.SetBlend(1, additiveBlend);
     stone.tile.SetAnchor(0.5f, 0.5f);
     stone.tile.SetScale(1, 1);
     stone.tile.SetAlpha(0, alpha);
-    stone.tile.SetDepth(restingDepth);
+    stone.tile.SetDepth(fountainRestingDepth);
     layers->Add(&stone.tile);
 
     SetWholeImage(stone.body, FindTexture("puzzle.stone"));
@@ -221,7 +218,7 @@ void FountainPuzzle::HandleInput()
             if (std::hypot(px - at.x, py - at.y) >= hitRadius)
                 continue;
             if (i != previous)
-                PlaySfxEx("sfx.select", selectVolume, centrePan, 0);
+                PlaySfxEx("sfx.select", fountainSelectVolume, centrePan, 0);
             hovered = i;
             mouse->SetCursor(interactCursor, 0);
             if (mouse->WasPressed(MouseDevice::buttonLeft))
@@ -269,7 +266,7 @@ void FountainPuzzle::Update(float seconds)
             stones[i].state = FountainPuzzleItem::appearing;
     }
     if (state == 1)
-        empty.SetAlpha(0, Clamped01(empty.GetAlpha(0) - seconds / fadeSeconds));
+        empty.SetAlpha(0, Clamped01(empty.GetAlpha(0) - seconds / fountainFadeSeconds));
     if (state == 3) {
         state = 5;
         CompleteInteraction(u"Puzzle");
@@ -277,7 +274,7 @@ void FountainPuzzle::Update(float seconds)
         SaveState(savedByte);
         PlaySfx("sfx.puzzle.rumble", 0);
     }
-    if (state == 5 && stateTimer > closingSeconds) {
+    if (state == 5 && stateTimer > fountainClosingSeconds) {
         stateTimer = 0;
         state = 10;
     }
@@ -309,7 +306,7 @@ bool FountainPuzzle::UpdateStone(std::int32_t i, float seconds, float& glidingDe
         break;
     case FountainPuzzleItem::appearing:
         if (stone.timer > 0) {
-            stone.tile.SetAlpha(0, stone.tile.GetAlpha(0) + seconds / fadeSeconds);
+            stone.tile.SetAlpha(0, stone.tile.GetAlpha(0) + seconds / fountainFadeSeconds);
             if (stone.tile.GetAlpha(0) >= 1) {
                 stone.state = FountainPuzzleItem::resting;
                 stone.timer = 0;
@@ -319,7 +316,9 @@ bool FountainPuzzle::UpdateStone(std::int32_t i, float seconds, float& glidingDe
     case FountainPuzzleItem::resting:
         if (stone.timer > 0) {
             stone.angle = sockets[stone.socket].angle;
-            stone.tile.SetDepth(i == hovered ? hoveredDepth : i == selected ? selectedDepth : restingDepth);
+            stone.tile.SetDepth(i == hovered    ? fountainHoveredDepth
+                                : i == selected ? fountainSelectedDepth
+                                                : fountainRestingDepth);
             if (IsMatched(i)) {
                 stone.state = FountainPuzzleItem::matched;
                 stone.timer = 0;
@@ -349,7 +348,7 @@ bool FountainPuzzle::UpdateStone(std::int32_t i, float seconds, float& glidingDe
         break;
     }
 
-    const float glow = i == selected ? selectedGlow : i == hovered ? hoveredGlow : 0;
+    const float glow = i == selected ? fountainSelectedGlow : i == hovered ? fountainHoveredGlow : 0;
     const float rotation = stone.angle - pi / 2;
     const float depth = stone.tile.GetDepth();
     stone.tile.SetAlpha(1, glow);
@@ -382,7 +381,7 @@ void FountainPuzzle::Glide(FountainPuzzleItem& stone)
     const Vector2 v{from.x - to.x, from.y - to.y};
     const float length = std::hypot(v.x, v.y);
     const Vector2 u = length > 0 ? Vector2{v.x / length, v.y / length} : Vector2{0, 0};
-    const float f = std::min(stone.timer / glideSeconds, 1.0f);
+    const float f = std::min(stone.timer / fountainGlideSeconds, 1.0f);
     const float left = 1 - f;
     const Vector2 arm = Turned(u, pi / 2 * (1 - left * left));
     stone.x = to.x + arm.x * length * left * left;
@@ -396,7 +395,7 @@ void FountainPuzzle::Glide(FountainPuzzleItem& stone)
         d = b - a;
     }
     stone.angle = a + d * (1 - left * left * left);
-    if (stone.timer >= glideSeconds) {
+    if (stone.timer >= fountainGlideSeconds) {
         stone.timer = 0;
         stone.state = FountainPuzzleItem::resting;
         stone.socket = stone.target;

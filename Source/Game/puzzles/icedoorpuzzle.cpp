@@ -8,6 +8,7 @@
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/puzzles/puzzleacts.h"
+#include "Game/puzzles/puzzlecursors.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Graphics/shadermanager.h"
 #include "Strevan/Resources/imageinfo.h"
@@ -21,11 +22,11 @@ struct Centre {
     float x, y;
 };
 
-constexpr Centre socketCentres[IceDoorPuzzle::socketCount] = {
+constexpr Centre iceSocketCentres[IceDoorPuzzle::socketCount] = {
     {644, 228}, {758, 232}, {822, 336}, {807, 471}, {722, 623}, {538, 606}, {515, 455}, {547, 325},
     {643, 323}, {715, 325}, {633, 389}, {706, 392}, {620, 463}, {694, 465}, {607, 533}, {682, 536},
 };
-constexpr std::int32_t startSockets[IceDoorPuzzle::stoneCount] = {10, 9, 11, 8, 12, 13, 14, 15};
+constexpr std::int32_t iceStartSockets[IceDoorPuzzle::stoneCount] = {10, 9, 11, 8, 12, 13, 14, 15};
 constexpr std::int32_t targetSockets[IceDoorPuzzle::stoneCount] = {0, 1, 5, 6, 4, 2, 7, 3};
 
 struct SpriteRow {
@@ -38,19 +39,17 @@ struct SpriteRow {
 constexpr SpriteRow doorRow{"puzzle.door", 334, 133, 1, 1};
 constexpr SpriteRow maskRow{"puzzle.doormask", 256, 0, 1, 12};
 constexpr SpriteRow symbolsRow{"puzzle.symbols", 503, 202, 0, 1.5f};
-constexpr SpriteRow sheetRows[IceDoorPuzzle::sheetCount] = {
+constexpr SpriteRow iceSheetRows[IceDoorPuzzle::sheetCount] = {
     {"puzzle.sheet0", 0, 0, 1, 23}, {"puzzle.sheet1", 0, 0, 1, 22}, {"puzzle.sheet2", 0, 0, 1, 21}};
 
-constexpr std::int32_t opaque = 5;
 constexpr std::int32_t glowBlend = 4;
 constexpr std::uint32_t symbolColour = 0xff93fffe;
 constexpr std::int32_t lastIceAct = 2;
-constexpr std::int32_t interactCursor = 3;
 constexpr std::int32_t northCursor = 7;
 constexpr float doorSlide = 480;
 constexpr float ridingDepth = 10;
 constexpr float lyingDepth = 13;
-constexpr float heldDepth = 14;
+constexpr float iceHeldDepth = 14;
 constexpr FRect doorway{435, 175, 490, 449};
 
 bool OnRing(std::int32_t socket) { return socket < IceDoorPuzzle::ringCount; }
@@ -75,7 +74,7 @@ void IceDoorPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     snow.Setup();
     snow.SetDepth(50);
     layers->Add(&snow);
-    for (const Centre& centre : socketCentres)
+    for (const Centre& centre : iceSocketCentres)
         *sockets.Add() = IceDoorSocket{centre.x, centre.y, -1};
     AddStones();
     shatter.Stop();
@@ -93,7 +92,7 @@ void IceDoorPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
 void IceDoorPuzzle::AddSprites()
 {
     SetWholeImage(background, FindTexture("puzzle.background"));
-    background.SetBlend(0, opaque);
+    background.SetBlend(0, opaqueBlend);
     Place(door, doorRow);
     layers->Add(&door);
     Place(doorMask, maskRow);
@@ -103,7 +102,7 @@ void IceDoorPuzzle::AddSprites()
     symbols.SetColor(symbolColour);
     layers->Add(&symbols);
     for (std::int32_t n = 0; n < sheetCount; ++n) {
-        Place(sheets[n], sheetRows[n]);
+        Place(sheets[n], iceSheetRows[n]);
         layers->Add(&sheets[n]);
     }
 }
@@ -137,7 +136,7 @@ void IceDoorPuzzle::AddStones()
     frames.Set(FindTexture("puzzle.stones"), 0, 0, 64, 64, 8, 4, 2);
     for (std::int32_t k = 0; k < stoneCount; ++k) {
         IceDoorPuzzleItem& stone = *stones.Add();
-        const std::int32_t socket = startSockets[k];
+        const std::int32_t socket = iceStartSockets[k];
         sockets[socket].stone = k;
         stone.socket = socket;
         stone.x = sockets[socket].x;
@@ -372,7 +371,7 @@ void IceDoorPuzzle::UpdateStones(float seconds)
             if (k == held) {
                 stone.x = px;
                 stone.y = py;
-                stone.sprite.SetDepth(heldDepth);
+                stone.sprite.SetDepth(iceHeldDepth);
             } else {
                 const float dx = socket.x - stone.x;
                 const float dy = socket.y - stone.y;

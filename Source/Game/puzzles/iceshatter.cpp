@@ -9,7 +9,7 @@
 namespace {
 
 constexpr float shardDepth = 8000;
-constexpr float farDepth = 100000;
+constexpr float shatterFarDepth = 100000;
 
 } // namespace
 
@@ -66,7 +66,7 @@ void IceShatter::Render()
 {
     if (!IsActive())
         return;
-    BeginCameraView(camera, farDepth);
+    BeginCameraView(camera, shatterFarDepth);
     emitter.Render();
     EndCameraView();
 }

@@ -7,6 +7,7 @@
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/puzzles/puzzleacts.h"
+#include "Game/puzzles/puzzlecursors.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/mempodpool.h"
@@ -51,27 +52,24 @@ constexpr float gridTop = 56;
 constexpr float nailsX = 256;
 constexpr float nailsDepth = 30;
 constexpr float objectDepth = 5;
-constexpr float shadowDepth = 4;
+constexpr float matchingShadowDepth = 4;
 constexpr float glowDepth = 40;
 
-constexpr std::int32_t opaque = 5;
-constexpr std::int32_t additiveGlow = 4;
 constexpr std::int32_t kindShuffles = 5;
 constexpr std::int32_t boardShuffles = 7;
 constexpr float mirrorChance = 0.5f;
 
 constexpr float vanishSeconds = 0.3f;
 constexpr float growth = 0.5f;
-constexpr float fadeSeconds = 0.2f;
-constexpr float closingSeconds = 1.5f;
+constexpr float matchingFadeSeconds = 0.2f;
+constexpr float matchingClosingSeconds = 1.5f;
 constexpr float glowRiseSeconds = 0.3f;
-constexpr float hoveredGlow = 0.5f;
-constexpr float selectedGlow = 0.8f;
-constexpr float selectVolume = 0.2f;
+constexpr float matchingHoveredGlow = 0.5f;
+constexpr float matchingSelectedGlow = 0.8f;
+constexpr float matchingSelectVolume = 0.2f;
 constexpr float selectRepeatSeconds = 0.2f;
 constexpr std::int32_t maskThreshold = 64;
 
-constexpr std::int32_t interactCursor = 3;
 constexpr std::int32_t pickUpAct = 1;
 
 const MatchingVariant* VariantOf(const SceneInfo* scene)
@@ -137,7 +135,7 @@ void MatchingPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
         layers->Add(&nails);
     }
     SetWholeImage(background, FindTexture("puzzle.background"));
-    background.SetBlend(0, opaque);
+    background.SetBlend(0, opaqueBlend);
     items.Clear();
     if (variant)
         SetUpBoard(*variant);
@@ -196,7 +194,7 @@ void MatchingPuzzle::SetUpBoard(const MatchingVariant& board)
         item.wanted = item.kind == board.wantedKind ? 1 : 0;
 
         item.sprite.SetImageInfo(&objects);
-        item.sprite.SetBlend(1, additiveGlow);
+        item.sprite.SetBlend(1, additiveBlend);
         item.sprite.SetAnchor(item.anchorX, item.anchorY);
         item.sprite.SetFrame(item.kind);
         const bool mirrored = globalRng.NextFloat() < mirrorChance && board.mirrored;
@@ -212,7 +210,7 @@ void MatchingPuzzle::SetUpBoard(const MatchingVariant& board)
             item.shadow.SetAnchor(item.anchorX, item.anchorY);
             item.shadow.SetFrame(item.kind);
             item.shadow.SetFlipX(mirrored);
-            item.shadow.SetDepth(shadowDepth);
+            item.shadow.SetDepth(matchingShadowDepth);
             layers->Add(&item.shadow);
         }
 
@@ -300,7 +298,7 @@ void MatchingPuzzle::HandleInput()
 void MatchingPuzzle::PointAt(std::int32_t i, std::int32_t previous)
 {
     if (i != previous)
-        PlaySfxOnce("sfx.select", selectVolume, selectRepeatSeconds);
+        PlaySfxOnce("sfx.select", matchingSelectVolume, selectRepeatSeconds);
     hovered = i;
     mouse->SetCursor(interactCursor, 0);
     if (mouse->WasPressed(MouseDevice::buttonLeft))
@@ -359,7 +357,7 @@ void MatchingPuzzle::Update(float seconds)
                 items[i].timer = 0;
             }
     }
-    if (state == 4 && stateTimer > closingSeconds) {
+    if (state == 4 && stateTimer > matchingClosingSeconds) {
         state = 10;
         stateTimer = 0;
     }
@@ -369,8 +367,8 @@ void MatchingPuzzle::Update(float seconds)
         MatchingPuzzleItem& item = items[i];
         present += UpdateObject(item, seconds) ? 1 : 0;
         item.sprite.SetAlpha(1, item.state == MatchingPuzzleItem::vanishing ? 0
-                                : i == selected                            ? selectedGlow
-                                : i == hovered                             ? hoveredGlow
+                                : i == selected                            ? matchingSelectedGlow
+                                : i == hovered                             ? matchingHoveredGlow
                                                                            : 0);
         item.sprite.Commit();
         if (item.shadow.IsVisible()) {
@@ -412,7 +410,7 @@ bool MatchingPuzzle::UpdateObject(MatchingPuzzleItem& item, float seconds)
         break;
     case MatchingPuzzleItem::fading:
         if (item.timer > 0)
-            item.sprite.SetAlpha(0, Clamped01(item.sprite.GetAlpha(0) - seconds / fadeSeconds));
+            item.sprite.SetAlpha(0, Clamped01(item.sprite.GetAlpha(0) - seconds / matchingFadeSeconds));
         break;
     default:
         break;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::int32_t opaque = 5;
 constexpr float tiltRate = 3;           // of the angle left, a second
 constexpr float tiltCreep = 0.008726646f; // half a degree a second
 constexpr float slideRate = 3;          // of the distance left, a second
@@ -19,7 +18,7 @@ constexpr float slideCreep = 16;        // pixels a second
 constexpr float slideDelay = 0.3f;
 constexpr float crossFadeSeconds = 0.2f;
 constexpr float plateFadeSeconds = 0.2f;
-constexpr float closingSeconds = 1;
+constexpr float paintingClosingSeconds = 1;
 
 constexpr std::int32_t moveAct = 0;
 constexpr std::int32_t plateAct = 1;
@@ -31,7 +30,7 @@ void PaintingPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
 {
     IPuzzle::Create(panel, layerManager);
     SetWholeImage(background, FindTexture("puzzle.background"));
-    background.SetBlend(0, opaque);
+    background.SetBlend(0, opaqueBlend);
 
     const float centreX = static_cast<float>(GameProcess::GetScreenWidth()) / 2;
     for (auto [sprite, name, alpha, depth] : {std::tuple{&painting, "puzzle.painting0", 1.0f, 4.0f},
@@ -111,7 +110,7 @@ void PaintingPuzzle::Update(float seconds)
             stateTimer = 0;
         }
     }
-    if (state == 5 && stateTimer > closingSeconds) {
+    if (state == 5 && stateTimer > paintingClosingSeconds) {
         state = 10;
         stateTimer = 0;
     }

@@ -5,7 +5,9 @@
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/panelinventory.h"
 #include "Game/gameui/uipanel.h"
+#include "Game/puzzles/pieceoutline.h"
 #include "Game/puzzles/puzzleacts.h"
+#include "Game/puzzles/puzzlecursors.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rect.h"
 
@@ -30,26 +32,22 @@ constexpr std::int32_t eggFrames = 7;
 constexpr std::int32_t splatterSize = 256;
 constexpr std::int32_t splatterFrames = 4;
 
-constexpr std::int32_t opaque = 5;
-constexpr std::int32_t additiveGlow = 4;
-constexpr float outlineRadius = 3;
-constexpr std::uint32_t outlineColour = 0xffc8ff81;
 constexpr float eggDepth = 5;
-constexpr float outlineBelow = 0.1f;
-constexpr float sparkleDepth = 10.5f;
+constexpr float phoenixOutlineBelow = 0.1f;
+constexpr float phoenixSparkleDepth = 10.5f;
 constexpr float splatterDepth = 11;
 constexpr float highlightDepth = 2;
 constexpr float storybookDepth = 50;
 
-constexpr float fadeSeconds = 0.2f;
+constexpr float phoenixFadeSeconds = 0.2f;
 constexpr float settleSeconds = 3;
 constexpr float jumpSeconds = 0.75f;
 constexpr float jumpHeight = 128;
 constexpr float rockAngle = 0.12217305f; // 7 degrees
 constexpr float squash = 0.02f;
-constexpr float hoveredGlow = 0.8f;
+constexpr float phoenixHoveredGlow = 0.8f;
 constexpr float firstSparkleDelay = 0.5f;
-constexpr float hoverVolume = 0.5f;
+constexpr float phoenixHoverVolume = 0.5f;
 constexpr float hoverRepeatSeconds = 0.2f;
 constexpr float jumpVolume = 0.65f;
 
@@ -57,11 +55,9 @@ constexpr FRect bookZone{534, 116, 160, 165};
 constexpr FRect bookGlow{540, 100, 140, 170};
 constexpr const char16_t* bookSearch = u"find15_gepetto";
 
-constexpr std::int32_t interactCursor = 3;
-constexpr std::int32_t searchCursor = 5;
 constexpr std::int32_t scepterAct = 0;
 constexpr std::int32_t eggsAct = 1;
-constexpr std::int32_t solvedAct = 2;
+constexpr std::int32_t phoenixSolvedAct = 2;
 
 std::int32_t PresetOf(std::int32_t pedestal) { return pedestal == darkPedestal ? tintedBlend : additiveTinted; }
 
@@ -86,7 +82,7 @@ void PhoenixPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     layers->Add(&storybook);
 
     SetWholeImage(background, FindTexture("puzzle.background"));
-    background.SetBlend(0, opaque);
+    background.SetBlend(0, opaqueBlend);
     background.SetAlpha(0, 1);
     AddSprite(closed, "puzzle.closed", 129, 0, 4);
     AddSprite(table, "puzzle.table", 122, 512, 20);
@@ -153,7 +149,7 @@ void PhoenixPuzzle::AddPedestal(std::int32_t i, const ImageInfo& splash)
     splatter.SetShader(i, &shader);
 
     EggSparkle& sparkle = *sparkles.Add();
-    sparkle.SetDepth(sparkleDepth);
+    sparkle.SetDepth(phoenixSparkleDepth);
     layers->Add(&sparkle);
 }
 
@@ -168,7 +164,7 @@ void PhoenixPuzzle::AddEgg(std::int32_t e, std::int32_t pedestal, const ImageInf
 
     egg.sprite.SetImageInfo(&frames);
     egg.sprite.SetFrame(e);
-    egg.sprite.SetBlend(1, additiveGlow);
+    egg.sprite.SetBlend(1, additiveBlend);
     egg.sprite.SetAnchor(0.5f, 0.8125f);
     egg.sprite.SetAlpha(0, 0);
     egg.sprite.SetScale(1, 1);
@@ -201,7 +197,7 @@ void PhoenixPuzzle::SyncWithZones()
             eggs[e].sprite.SetAlpha(0, 1);
         }
     }
-    if (IsActDone(*this, solvedAct)) {
+    if (IsActDone(*this, phoenixSolvedAct)) {
         state = 4;
         stateTimer = 0;
         closed.SetAlpha(0, 0);
@@ -284,7 +280,7 @@ void PhoenixPuzzle::PointAtEggs(std::int32_t previous)
         if (to < 0 || !egg.sprite.HitTest(x, y))
             continue;
         if (e != previous)
-            PlaySfxOnce("sfx.mouseclick", hoverVolume, hoverRepeatSeconds);
+            PlaySfxOnce("sfx.mouseclick", phoenixHoverVolume, hoverRepeatSeconds);
         hovered = e;
         mouse->SetCursor(interactCursor, 0);
         if (mouse->WasPressed(MouseDevice::buttonLeft)) {
@@ -337,7 +333,7 @@ void PhoenixPuzzle::Update(float seconds)
         PlaySfx("sfx.open", 0);
     }
     if (state == 4 && stateTimer > 0) {
-        closed.SetAlpha(0, Clamped01(closed.GetAlpha(0) - seconds / fadeSeconds));
+        closed.SetAlpha(0, Clamped01(closed.GetAlpha(0) - seconds / phoenixFadeSeconds));
         if (!bookHighlight.IsActive())
             bookHighlight.SetRect(bookGlow, 0);
     }
@@ -345,7 +341,7 @@ void PhoenixPuzzle::Update(float seconds)
     for (std::int32_t e = 0; e < eggs.count; ++e)
         UpdateEgg(e, seconds);
     if (IsActDone(*this, scepterAct))
-        scepter.SetAlpha(0, Clamped01(scepter.GetAlpha(0) - seconds / fadeSeconds));
+        scepter.SetAlpha(0, Clamped01(scepter.GetAlpha(0) - seconds / phoenixFadeSeconds));
     UpdateSparkles(seconds);
     bookHighlight.Update(seconds);
     storybook.Update(seconds);
@@ -381,7 +377,7 @@ void PhoenixPuzzle::UpdateEgg(std::int32_t e, float seconds)
         break;
     case PhoenixPuzzleItem::appearing:
         if (egg.timer > 0) {
-            egg.sprite.SetAlpha(0, egg.sprite.GetAlpha(0) + seconds / fadeSeconds);
+            egg.sprite.SetAlpha(0, egg.sprite.GetAlpha(0) + seconds / phoenixFadeSeconds);
             if (egg.sprite.GetAlpha(0) >= 1) {
                 egg.state = PhoenixPuzzleItem::resting;
                 egg.timer = 0;
@@ -416,7 +412,7 @@ void PhoenixPuzzle::UpdateEgg(std::int32_t e, float seconds)
     const float k = 1 - egg.settle;
     const float rotation = std::sin(4 * pi * egg.settle) * -egg.direction * k * rockAngle;
     const float scaleY = 1 - std::sin(14 * pi * egg.settle) * k * squash;
-    const float glow = e == hovered ? hoveredGlow : 0;
+    const float glow = e == hovered ? phoenixHoveredGlow : 0;
     egg.sprite.SetRotation(rotation);
     egg.sprite.SetScale(1, scaleY);
     egg.sprite.SetPosition(egg.x, egg.y + rise, 0);
@@ -426,7 +422,7 @@ void PhoenixPuzzle::UpdateEgg(std::int32_t e, float seconds)
     egg.outline.SetCentre(egg.sprite.x, egg.sprite.y);
     egg.outline.sprite.SetRotation(rotation);
     egg.outline.SetScale(1, scaleY);
-    egg.outline.SetDepth(egg.sprite.GetDepth() - outlineBelow);
+    egg.outline.SetDepth(egg.sprite.GetDepth() - phoenixOutlineBelow);
     egg.outline.Layout();
 }
 

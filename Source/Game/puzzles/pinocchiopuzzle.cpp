@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr std::int32_t opaque = 5;
 constexpr Vector2 cardCorners[PinocchioPuzzle::cardCount] = {{150, 47}, {739, 194}, {1016, 469}, {235, 551}};
 constexpr float cardDepth = 1;
 constexpr float noseAngle = 3.3911748f;
@@ -37,7 +36,7 @@ constexpr float glowFadeInSeconds = 0.15f;
 constexpr float glowFadeOutSeconds = 0.2f;
 constexpr float cardFadeInSeconds = 1;
 constexpr float cardFadeOutSeconds = 0.2f;
-constexpr float closingSeconds = 2.5f;
+constexpr float pinocchioClosingSeconds = 2.5f;
 
 constexpr std::int32_t lastCard = PinocchioPuzzle::cardCount - 1;
 constexpr std::int32_t greetingLines = 3; // after the first visit's
@@ -71,7 +70,7 @@ void PinocchioPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     if (!faceMask)
         DebugPrint("PinocchioPuzzle > no mask \"puzzle.mask.pinocchio\"; the face takes no click\n");
     SetWholeImage(background, FindTexture("puzzle.background"));
-    background.SetBlend(0, opaque);
+    background.SetBlend(0, opaqueBlend);
     SetUpSprites();
 
     cards.Clear();
@@ -223,7 +222,7 @@ void PinocchioPuzzle::Update(float seconds)
         state = 5;
         stateTimer = 0;
     }
-    if (state == 5 && stateTimer > closingSeconds) {
+    if (state == 5 && stateTimer > pinocchioClosingSeconds) {
         state = 10;
         stateTimer = 0;
     }

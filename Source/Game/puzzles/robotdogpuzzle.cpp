@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr std::int32_t opaque = 5;
-constexpr std::int32_t additiveGlow = 4;
 constexpr std::uint32_t red = 0xffff0000;
 constexpr std::uint32_t heldGreen = 0xff00ff90;
 constexpr std::uint32_t awakeCyan = 0xff06d3d4;
@@ -33,17 +31,17 @@ constexpr float topBoneDepth = 14; // less the bone's index
 constexpr float overlapTint = 0.3f;
 constexpr float heldTint = 0.15f;
 
-constexpr float fadeSeconds = 0.2f;
+constexpr float dogFadeSeconds = 0.2f;
 constexpr float borderFadeOutSeconds = 0.4f;
 constexpr float eyeFadeSeconds = 1.5f;
-constexpr float barkDelay = 2;
+constexpr float dogBarkDelay = 2;
 constexpr float wakeSeconds = 2;
 constexpr float lidSeconds = 0.2f;
-constexpr float closingSeconds = 1.5f;
+constexpr float dogClosingSeconds = 1.5f;
 constexpr float tailTurnLimit = 0.34906587f; // 20 degrees
 constexpr float tailSwing = 0.5235988f;      // 30 degrees
 constexpr float tailRate = 6;
-constexpr float pickupVolume = 0.3f;
+constexpr float dogPickupVolume = 0.3f;
 constexpr float pickupRepeat = 0.2f;
 
 constexpr std::int32_t pickupCursor = 6;
@@ -66,7 +64,7 @@ void RobotDogPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
 {
     IPuzzle::Create(panel, layerManager);
     SetWholeImage(background, FindTexture("puzzle.background"));
-    background.SetBlend(0, opaque);
+    background.SetBlend(0, opaqueBlend);
     SetUpSprites();
     boneMask = FindMask("puzzle.mask.bone");
     frameMask = FindMask("puzzle.mask.robot");
@@ -122,7 +120,7 @@ void RobotDogPuzzle::SetUpSprites()
     tail.SetAnchor(0.1328125f, 0.5f);
     tail.SetRotation(0);
     tile.SetAlpha(0, 1);
-    eyeGlow.SetBlend(0, additiveGlow);
+    eyeGlow.SetBlend(0, additiveBlend);
     eyeGlow.SetAlpha(0, 0);
     borderGlow.SetBlend(0, additiveTinted);
     borderGlow.SetColor(red);
@@ -212,7 +210,7 @@ void RobotDogPuzzle::PickBone(std::int32_t previous, float x, float y)
         if (!boneMask->HitTestEx(x, y, bone.x, bone.y, 1, 1, bone.angle, bone.mirrored != 0, maskThreshold))
             continue;
         if (previous != i)
-            PlaySfxOnce("sfx.pickup", pickupVolume, pickupRepeat);
+            PlaySfxOnce("sfx.pickup", dogPickupVolume, pickupRepeat);
         hovered = i;
         if (mouse->WasPressed(MouseDevice::buttonLeft)) {
             dragClock = 0;
@@ -242,7 +240,7 @@ void RobotDogPuzzle::Update(float seconds)
         owner->ShowSkipMeter(false);
         CompleteInteraction(u"Puzzle");
         PlaySfx("sfx.activate", 0);
-        PlaySfx("sfx.tinbotbark", barkDelay);
+        PlaySfx("sfx.tinbotbark", dogBarkDelay);
     }
     if (state == 3 && stateTimer > wakeSeconds) {
         state = 4;
@@ -252,7 +250,7 @@ void RobotDogPuzzle::Update(float seconds)
         const float p = std::min(stateTimer / lidSeconds, 1.0f);
         openLid.SetAlpha(0, 1 - p);
         closedLid.SetAlpha(0, p);
-        if (stateTimer > closingSeconds) {
+        if (stateTimer > dogClosingSeconds) {
             state = 10;
             stateTimer = 0;
         }
@@ -267,7 +265,7 @@ void RobotDogPuzzle::Update(float seconds)
     }
 
     if (IsActDone(*this, bonesAct))
-        bonesAlpha = Clamped01(bonesAlpha + seconds / fadeSeconds);
+        bonesAlpha = Clamped01(bonesAlpha + seconds / dogFadeSeconds);
     for (std::int32_t i = 0; i < bones.count; ++i)
         UpdateBone(bones[i], i);
 
@@ -275,7 +273,7 @@ void RobotDogPuzzle::Update(float seconds)
     robotOverlay.Commit();
     eyeGlow.Commit();
     if (state < 3) {
-        FadeAlpha(borderGlow, touching ? seconds / fadeSeconds : -seconds / borderFadeOutSeconds);
+        FadeAlpha(borderGlow, touching ? seconds / dogFadeSeconds : -seconds / borderFadeOutSeconds);
     } else {
         FadeAlpha(eyeGlow, seconds / eyeFadeSeconds);
         borderGlow.SetColor(awakeCyan);
@@ -285,7 +283,7 @@ void RobotDogPuzzle::Update(float seconds)
     for (Sprite* sprite : {&borderGlow, &openLid, &closedLid, &tail, &tailOverlay})
         sprite->Commit();
     if (IsActDone(*this, tileAct))
-        FadeAlpha(tile, -seconds / fadeSeconds);
+        FadeAlpha(tile, -seconds / dogFadeSeconds);
     tile.Commit();
 }
 

@@ -10,7 +10,6 @@ constexpr float cellX = 0;
 constexpr float cellY = 384;
 constexpr float cellSize = 128;
 constexpr std::int32_t glowPass = 1;
-constexpr std::int32_t additiveGlow = 4;
 
 } // namespace
 
@@ -21,7 +20,7 @@ void RotateUI::Setup()
     if (!sheet)
         return;
     sprite.SetImageRect(sheet, cellX, cellY, cellSize, cellSize);
-    sprite.SetBlend(glowPass, additiveGlow);
+    sprite.SetBlend(glowPass, additiveBlend);
     sprite.SetAnchor(0.5f, 0.5f);
     sprite.SetScale(1, 1);
     sprite.SetAlpha(0, 0);

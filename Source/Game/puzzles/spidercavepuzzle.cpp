@@ -25,10 +25,9 @@ constexpr AnchorRow anchorTable[SpiderCavePuzzle::threadCount] = {
     {875, 125, 4, 3},  {960, 245, 3, 2},  {1000, 370, 2, 1}, {1020, 480, 1, 0}, {980, 580, 0, 4},
 };
 
-constexpr std::int32_t opaque = 5;
 constexpr std::int32_t cutCursor = 16;
-constexpr std::int32_t solvedAct = 0;
-constexpr std::int32_t keyAct = 1;
+constexpr std::int32_t caveSolvedAct = 0;
+constexpr std::int32_t caveKeyAct = 1;
 constexpr std::int32_t spiderFrame = 128;
 constexpr float walkSeconds = 3;
 constexpr float maxWalkDelay = 0.4f;
@@ -38,7 +37,7 @@ constexpr float fleeRadius = 150;
 constexpr Vector2 fleeOrigin{620, 500};
 constexpr float tilt = 0.349066f; // 20 degrees
 constexpr float restingShadow = 0.8f;
-constexpr float keyFadeSeconds = 0.15f;
+constexpr float caveKeyFadeSeconds = 0.15f;
 constexpr float keyFadeDoneSeconds = 1.5f;
 constexpr float swingReach = 0.0698132f; // 4 degrees
 constexpr Vector2 keyHook{600, 180};
@@ -78,7 +77,7 @@ void SpiderCavePuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     IPuzzle::Create(panel, layerManager);
 
     SetWholeImage(background, FindTexture("puzzle.background"));
-    background.SetBlend(0, opaque);
+    background.SetBlend(0, opaqueBlend);
 
     SetWholeImage(key, FindTexture("puzzle.key"));
     key.SetBlend(1, tintedBlend);
@@ -132,7 +131,7 @@ void SpiderCavePuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     solvedByPlay = false;
 
     LoadState(savedByte);
-    if (IsActDone(*this, solvedAct)) {
+    if (IsActDone(*this, caveSolvedAct)) {
         state = 3;
         stateTimer = 0;
     }
@@ -335,7 +334,7 @@ void SpiderCavePuzzle::Update(float seconds)
             if (threads[i].IsActive())
                 CutThread(threads[i]);
     }
-    if (state == 4 && IsActDone(*this, keyAct)) {
+    if (state == 4 && IsActDone(*this, caveKeyAct)) {
         state = 5;
         stateTimer = 0;
     }
@@ -454,8 +453,8 @@ void SpiderCavePuzzle::RestoreFilledThreads()
 void SpiderCavePuzzle::UpdateKey(float seconds)
 {
     if (state >= 5) {
-        key.SetAlpha(0, Clamped01(key.GetAlpha(0) - seconds / keyFadeSeconds));
-        keyThread.SetAlpha(0, Clamped01(keyThread.GetAlpha(0) - seconds / keyFadeSeconds));
+        key.SetAlpha(0, Clamped01(key.GetAlpha(0) - seconds / caveKeyFadeSeconds));
+        keyThread.SetAlpha(0, Clamped01(keyThread.GetAlpha(0) - seconds / caveKeyFadeSeconds));
         return;
     }
     const float angle = swingReach * std::sin(twoPi * clock / 12) - pi / 2;

@@ -52,8 +52,7 @@ constexpr SpiderlingTarget round3[] = {
     {{795, 385, -0.6283185f, 155, 0, -1.256637f, 0.008726646f, 0}},
 };
 
-constexpr std::int32_t opaque = 5;
-constexpr std::int32_t startAct = 0;
+constexpr std::int32_t spiderlingStartAct = 0;
 constexpr std::uint32_t centredText = 0x24;
 constexpr std::int32_t frameCell = 200;
 constexpr std::int32_t bodyFrame = 9;
@@ -63,7 +62,7 @@ constexpr float threadImageLength = 256;
 constexpr float dropSeconds = 4;
 constexpr float burstSeconds = 0.5f;
 constexpr float reloadSeconds = 3;
-constexpr float closingSeconds = 1;
+constexpr float spiderlingClosingSeconds = 1;
 constexpr float fadeIn = 3.3333333f;
 constexpr std::uint32_t reloadingColour = 0xFFFF0000;
 constexpr std::uint32_t aimingColour = 0xFF90FF98;
@@ -85,7 +84,7 @@ void SpiderlingPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     IPuzzle::Create(panel, layerManager);
 
     SetWholeImage(background, FindTexture("puzzle.background"));
-    background.SetBlend(0, opaque);
+    background.SetBlend(0, opaqueBlend);
 
     SetupTextBox(reloadingText, FindFont("font_objectivehead"), centredText, -256, -25, 512, 25);
     SetExpandedText(reloadingText, u"Hint_Reloading");
@@ -269,7 +268,7 @@ void SpiderlingPuzzle::Update(float seconds)
 
     if (state == 0) {
         reticle.SetAlpha(0, 0);
-        if (stateTimer > 0 && IsActDone(*this, startAct)) {
+        if (stateTimer > 0 && IsActDone(*this, spiderlingStartAct)) {
             reticle.SetAlpha(0, 1);
             stateTimer = 0;
             shotsLeft = shotCount;
@@ -302,7 +301,7 @@ void SpiderlingPuzzle::Update(float seconds)
         owner->ShowSkipMeter(false);
         CompleteInteraction(u"Puzzle");
     }
-    if (state == 5 && stateTimer > closingSeconds)
+    if (state == 5 && stateTimer > spiderlingClosingSeconds)
         state = 10;
 
     for (std::int32_t i = 0; i < spiderlings.count; ++i)

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr std::int32_t sliverGroup = 0;
-constexpr std::int32_t starGroup = 1;
+constexpr std::int32_t tileStarGroup = 1;
 constexpr float fadeInSeconds = 0.2f;
 constexpr float fadeOutSeconds = 1.5f;
 constexpr float warmUpSeconds = 2;
@@ -18,7 +18,7 @@ constexpr std::uint32_t colourB = 0xFFFFF8B0;
 void SetGroupAlphas(ParticleEmitter& emitter, float alpha)
 {
     emitter.SetGroupAlpha(sliverGroup, alpha);
-    emitter.SetGroupAlpha(starGroup, alpha);
+    emitter.SetGroupAlpha(tileStarGroup, alpha);
 }
 
 } // namespace
@@ -56,13 +56,13 @@ void TileSparkle::Start(float x, float y, float scale, float delay)
 
     emitter.Reset();
     emitter.SetShader(sliverGroup, &sliverShader);
-    emitter.SetShader(starGroup, &starShader);
+    emitter.SetShader(tileStarGroup, &starShader);
     SetGroupAlphas(emitter, 0);
     const Vector2 noDelay{0, 0};
     const Vector2 sliverRate{8, 9};
     const Vector2 starRate{12, 14};
     emitter.AddSource(sliverGroup, &sliverRate, &noDelay);
-    emitter.AddSource(starGroup, &starRate, &noDelay);
+    emitter.AddSource(tileStarGroup, &starRate, &noDelay);
     emitter.Advance(warmUpSeconds);
     timer = -delay;
     state = glowing;

@@ -6,7 +6,7 @@
 namespace {
 
 constexpr std::int32_t cloudGroup = 0;
-constexpr std::int32_t starGroup = 1;
+constexpr std::int32_t toyStarGroup = 1;
 constexpr float emitSeconds = 0.9f;
 
 void SetUpShader(ParticleShader0& shader, const char* image)
@@ -41,7 +41,7 @@ void ToyEffect::Start(float x, float y, float delay)
 
     emitter.Reset();
     emitter.SetShader(cloudGroup, &clouds);
-    emitter.SetShader(starGroup, &stars);
+    emitter.SetShader(toyStarGroup, &stars);
     state = waiting;
     timer = -delay;
 }
@@ -62,7 +62,7 @@ void ToyEffect::Update(float seconds)
         const Vector2 starRate{40, 50};
         const Vector2 delay{0, 0.01f};
         emitter.AddSource(cloudGroup, &cloudRate, &delay);
-        emitter.AddSource(starGroup, &starRate, &delay);
+        emitter.AddSource(toyStarGroup, &starRate, &delay);
         timer = 0;
         state = emitting;
     }

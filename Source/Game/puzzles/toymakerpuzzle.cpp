@@ -7,18 +7,17 @@
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/puzzles/puzzleacts.h"
+#include "Game/puzzles/puzzlecursors.h"
 #include "Game/puzzles/wantedcursor.h"
 #include "Strevan/Common/mathutil.h"
 
 namespace {
 
-constexpr std::int32_t opaque = 5;
-constexpr std::int32_t interactCursor = 3;
-constexpr std::int32_t startAct = 0;
+constexpr std::int32_t toymakerStartAct = 0;
 constexpr float focalLength = 2600;
-constexpr float farDepth = 100000;
+constexpr float toymakerFarDepth = 100000;
 constexpr float blockSize = 110;
-constexpr float closingSeconds = 1;
+constexpr float toymakerClosingSeconds = 1;
 constexpr float coverSeconds = 0.2f;
 constexpr float coverWidth = 1024;
 constexpr float coverHeight = 192;
@@ -49,7 +48,7 @@ void ToyMakerPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     camera.view = view;
 
     SetWholeImage(background, FindTexture("puzzle.background"));
-    background.SetBlend(0, opaque);
+    background.SetBlend(0, opaqueBlend);
     background.SetPosition(0, 0, 10000);
 
     SetWholeImage(key, FindTexture("puzzle.key"));
@@ -78,7 +77,7 @@ void ToyMakerPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     hovered = -1;
     busyState = idle;
     solvedByPlay = false;
-    if (IsActDone(*this, startAct))
+    if (IsActDone(*this, toymakerStartAct))
         coverFraction = 1;
 }
 
@@ -87,7 +86,7 @@ void ToyMakerPuzzle::Render()
     if (!IsActive())
         return;
     background.Render();
-    BeginCameraView(camera, farDepth);
+    BeginCameraView(camera, toymakerFarDepth);
     for (std::int32_t i = 0; i < blocks.count; ++i)
         blocks[i].Render();
     EndCameraView();
@@ -143,7 +142,7 @@ void ToyMakerPuzzle::Update(float seconds)
     IPuzzle::Update(seconds);
     stateTimer += seconds;
 
-    if (state == 0 && stateTimer > 0 && IsActDone(*this, startAct)) {
+    if (state == 0 && stateTimer > 0 && IsActDone(*this, toymakerStartAct)) {
         stateTimer = 0;
         state = 1;
         owner->ShowSkipMeter(true);
@@ -154,7 +153,7 @@ void ToyMakerPuzzle::Update(float seconds)
         CompleteInteraction(u"Puzzle");
         PlaySfx("sfx.open", 0);
     }
-    if (state == 3 && stateTimer > closingSeconds) {
+    if (state == 3 && stateTimer > toymakerClosingSeconds) {
         state = 10;
         stateTimer = 0;
     }

@@ -4,7 +4,9 @@
 #include "Game/core/soundeffects.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/uipanel.h"
+#include "Game/puzzles/pieceoutline.h"
 #include "Game/puzzles/puzzleacts.h"
+#include "Game/puzzles/puzzlecursors.h"
 #include "Game/puzzles/wantedcursor.h"
 #include "Strevan/Common/rect.h"
 #include "Strevan/Common/mathutil.h"
@@ -15,24 +17,20 @@
 
 namespace {
 
-constexpr std::int32_t opaque = 5;
-constexpr std::int32_t additiveGlow = 4;
 
-constexpr std::int32_t columns = 3;
-constexpr std::int32_t compartmentX[columns] = {180, 432, 680};
-constexpr std::int32_t compartmentWidth[columns] = {234, 230, 234};
+constexpr std::int32_t shelfColumns = 3;
+constexpr std::int32_t compartmentX[shelfColumns] = {180, 432, 680};
+constexpr std::int32_t compartmentWidth[shelfColumns] = {234, 230, 234};
 constexpr std::int32_t compartmentTop = 72;
 constexpr std::int32_t compartmentPitch = 138;
 constexpr std::int32_t compartmentHeight = 112;
 constexpr float leftPlace = 0.27f;
 constexpr float rightPlace = 0.73f;
 
-constexpr std::int32_t halfWidth = 128;
+constexpr std::int32_t shelfHalfWidth = 128;
 constexpr std::int32_t halfHeight = 160;
 constexpr std::int32_t sheetColumns = 8;
-constexpr std::int32_t sheetRows = 3;
-constexpr float outlineRadius = 3;
-constexpr std::uint32_t outlineColour = 0xffc8ff81;
+constexpr std::int32_t shelfSheetRows = 3;
 
 constexpr float toyLeft = 170;
 constexpr float toyWidth = 250;
@@ -47,40 +45,39 @@ constexpr float glassWidth = 120;
 constexpr float glassTravel = 108;
 constexpr float glassHeight = 174;
 
-constexpr float restingDepth = 5;
-constexpr float hoveredDepth = 10;
-constexpr float selectedDepth = 15;
+constexpr float shelfRestingDepth = 5;
+constexpr float shelfHoveredDepth = 10;
+constexpr float shelfSelectedDepth = 15;
 constexpr float firstMovingDepth = 30;
 constexpr float movingDepthStep = 10;
-constexpr float shadowDepth = 2;
-constexpr float outlineBelow = 2;
+constexpr float shelfShadowDepth = 2;
+constexpr float shelfOutlineBelow = 2;
 constexpr float effectDepth = 50;
 
-constexpr float appearSeconds = 0.2f;
+constexpr float shelfAppearSeconds = 0.2f;
 constexpr float swingSeconds = 1.4f;
 constexpr float dissolveDelay = 0.4f;
 constexpr float dissolveRate = 2;
 constexpr float glassSeconds = 1;
-constexpr float wandFadeSeconds = 0.2f;
+constexpr float shelfWandFadeSeconds = 0.2f;
 constexpr float closeSeconds = 1.5f;
-constexpr float selectedGlow = 0.8f;
-constexpr float hoveredGlow = 0.5f;
+constexpr float shelfSelectedGlow = 0.8f;
+constexpr float shelfHoveredGlow = 0.5f;
 
-constexpr float selectVolume = 0.2f;
-constexpr float selectRepeat = 0.1f;
-constexpr std::int32_t interactCursor = 3;
+constexpr float shelfSelectVolume = 0.2f;
+constexpr float shelfSelectRepeat = 0.1f;
 
 constexpr std::int32_t firstMissing = 15;
 constexpr std::int32_t secondMissing = 17;
 constexpr std::int32_t firstHalfAct = 0;
 constexpr std::int32_t secondHalfAct = 1;
-constexpr std::int32_t solvedAct = 2;
+constexpr std::int32_t shelfSolvedAct = 2;
 constexpr std::int32_t wandAct = 3;
 
 FRect ToyRect(std::int32_t k)
 {
-    const std::int32_t row = k / columns;
-    return {toyLeft + toyWidth * static_cast<float>(k % columns), toyTop[row], toyWidth, toyHeight[row]};
+    const std::int32_t row = k / shelfColumns;
+    return {toyLeft + toyWidth * static_cast<float>(k % shelfColumns), toyTop[row], toyWidth, toyHeight[row]};
 }
 
 } // namespace
@@ -99,7 +96,7 @@ void ToyShelfPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     IPuzzle::Create(panel, layerManager);
 
     SetWholeImage(background, FindTexture("puzzle.background"));
-    background.SetBlend(0, opaque);
+    background.SetBlend(0, opaqueBlend);
     SetWholeImage(wand, FindTexture("puzzle.wand"));
     wand.SetPosition(wandX, wandY, 0);
     wand.SetDepth(1);
@@ -116,8 +113,8 @@ void ToyShelfPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     toyEffects.Clear();
     compartments.count = 0;
     for (std::int32_t k = 0; k < toyCount; ++k) {
-        const std::int32_t column = k % columns;
-        compartments.PushBack({compartmentX[column], compartmentTop + compartmentPitch * (k / columns),
+        const std::int32_t column = k % shelfColumns;
+        compartments.PushBack({compartmentX[column], compartmentTop + compartmentPitch * (k / shelfColumns),
                                compartmentWidth[column], compartmentHeight});
     }
     AddPlaces();
@@ -165,10 +162,10 @@ void ToyShelfPuzzle::AddPlaces()
 void ToyShelfPuzzle::AddHalves()
 {
     ImageInfo frames;
-    frames.Set(FindTexture("puzzle.parts"), 0, 0, halfWidth, halfHeight, halfCount, sheetColumns, sheetRows);
+    frames.Set(FindTexture("puzzle.parts"), 0, 0, shelfHalfWidth, halfHeight, halfCount, sheetColumns, shelfSheetRows);
     ImageInfo shadowFrames;
-    shadowFrames.Set(FindTexture("puzzle.parts_shadows"), 0, 0, halfWidth, halfHeight, halfCount, sheetColumns,
-                     sheetRows);
+    shadowFrames.Set(FindTexture("puzzle.parts_shadows"), 0, 0, shelfHalfWidth, halfHeight, halfCount, sheetColumns,
+                     shelfSheetRows);
     for (std::int32_t i = 0; i < halfCount; ++i) {
         ToyShelfPuzzleItem& half = *halves.Add();
         const std::int32_t p = StartPosition(i);
@@ -182,11 +179,11 @@ void ToyShelfPuzzle::AddHalves()
 
         half.sprite.SetImageInfo(&frames);
         half.sprite.SetFrame(i);
-        half.sprite.SetBlend(1, additiveGlow);
+        half.sprite.SetBlend(1, additiveBlend);
         half.sprite.SetAnchor(0.5f, 0.5f);
         half.sprite.SetAlpha(0, 1);
         half.sprite.SetScale(1, 1);
-        half.sprite.SetDepth(restingDepth);
+        half.sprite.SetDepth(shelfRestingDepth);
         layers->Add(&half.sprite);
 
         half.shadow.SetImageInfo(&shadowFrames);
@@ -194,11 +191,11 @@ void ToyShelfPuzzle::AddHalves()
         half.shadow.SetAnchor(0.5f, 0.5f);
         half.shadow.SetAlpha(0, 1);
         half.shadow.SetScale(1, 1);
-        half.shadow.SetDepth(shadowDepth);
+        half.shadow.SetDepth(shelfShadowDepth);
         layers->Add(&half.shadow);
 
         half.outline.Setup(&half.sprite, outlineRadius, outlineColour, additiveTinted);
-        half.outline.SetDepth(restingDepth - 1);
+        half.outline.SetDepth(shelfRestingDepth - 1);
         layers->Add(&half.outline);
         if (i == firstMissing || i == secondMissing)
             half.state = ToyShelfPuzzleItem::missing;
@@ -214,9 +211,9 @@ void ToyShelfPuzzle::AddToys()
         toy.SetImageRect(sheet, rect.x, rect.y, rect.width, rect.height);
         toy.SetPosition(rect.x, rect.y, 0);
         // the formed toy glows additively on its second pass
-        toy.SetBlend(1, additiveGlow);
+        toy.SetBlend(1, additiveBlend);
         toy.SetAlpha(0, 0);
-        toy.SetDepth(restingDepth);
+        toy.SetDepth(shelfRestingDepth);
         layers->Add(&toy);
 
         ToyEffect& effect = *toyEffects.Add();
@@ -232,7 +229,7 @@ void ToyShelfPuzzle::TakeDoneActs()
             halves[h].state = ToyShelfPuzzleItem::appearing;
             halves[h].sprite.SetAlpha(0, 1);
         }
-    if (IsActDone(*this, solvedAct)) {
+    if (IsActDone(*this, shelfSolvedAct)) {
         stateTimer = 2;
         glassSlide = 1;
         solvedByPlay = 1;
@@ -280,11 +277,11 @@ void ToyShelfPuzzle::HandleInput()
         const auto py = static_cast<float>(mouse->GetAxis(MouseDevice::axisY));
         for (std::int32_t h = 0; h < halves.count; ++h) {
             const ToyShelfPuzzleItem& half = halves[h];
-            const FRect box{half.x - halfWidth / 2.0f, half.y - halfHeight / 2.0f, halfWidth, halfHeight};
+            const FRect box{half.x - shelfHalfWidth / 2.0f, half.y - halfHeight / 2.0f, shelfHalfWidth, halfHeight};
             if (half.state != ToyShelfPuzzleItem::resting || !box.Contains(px, py))
                 continue;
             if (h != previous)
-                PlaySfxOnce("sfx.select", selectVolume, selectRepeat);
+                PlaySfxOnce("sfx.select", shelfSelectVolume, shelfSelectRepeat);
             hovered = h;
             wantedCursor = interactCursor;
             if (mouse->WasPressed(MouseDevice::buttonLeft))
@@ -349,8 +346,8 @@ void ToyShelfPuzzle::Update(float seconds)
         }
     }
     if (state == 4 && stateTimer > 0) {
-        wand.SetAlpha(0, 1 - std::min(stateTimer / wandFadeSeconds, 1.0f));
-        if (stateTimer >= wandFadeSeconds) {
+        wand.SetAlpha(0, 1 - std::min(stateTimer / shelfWandFadeSeconds, 1.0f));
+        if (stateTimer >= shelfWandFadeSeconds) {
             state = 5;
             stateTimer = 0;
         }
@@ -397,7 +394,7 @@ bool ToyShelfPuzzle::UpdateHalf(std::int32_t h, float seconds, float& movingDept
         break;
     case ToyShelfPuzzleItem::appearing:
         if (half.timer > 0) {
-            const float alpha = std::min(half.sprite.GetAlpha(0) + seconds / appearSeconds, 1.0f);
+            const float alpha = std::min(half.sprite.GetAlpha(0) + seconds / shelfAppearSeconds, 1.0f);
             half.sprite.SetAlpha(0, alpha);
             if (alpha >= 1) {
                 half.state = ToyShelfPuzzleItem::resting;
@@ -407,7 +404,9 @@ bool ToyShelfPuzzle::UpdateHalf(std::int32_t h, float seconds, float& movingDept
         break;
     case ToyShelfPuzzleItem::resting:
         if (half.timer > 0) {
-            half.sprite.SetDepth(h == hovered ? hoveredDepth : h == selected ? selectedDepth : restingDepth);
+            half.sprite.SetDepth(h == hovered    ? shelfHoveredDepth
+                                 : h == selected ? shelfSelectedDepth
+                                                 : shelfRestingDepth);
             FormToyWithPartner(h);
         }
         break;
@@ -424,7 +423,7 @@ bool ToyShelfPuzzle::UpdateHalf(std::int32_t h, float seconds, float& movingDept
         break;
     }
 
-    const float glow = h == selected ? selectedGlow : h == hovered ? hoveredGlow : 0;
+    const float glow = h == selected ? shelfSelectedGlow : h == hovered ? shelfHoveredGlow : 0;
     half.sprite.SetAlpha(1, glow);
     half.sprite.SetPosition(half.x, half.y, half.sprite.z);
     half.sprite.Commit();
@@ -433,7 +432,7 @@ bool ToyShelfPuzzle::UpdateHalf(std::int32_t h, float seconds, float& movingDept
     half.shadow.Commit();
     half.outline.SetAlpha(half.state == ToyShelfPuzzleItem::dissolving ? 0 : glow);
     half.outline.SetCentre(half.sprite.x, half.sprite.y);
-    half.outline.SetDepth(half.sprite.GetDepth() - outlineBelow);
+    half.outline.SetDepth(half.sprite.GetDepth() - shelfOutlineBelow);
     half.outline.Layout();
     return gone;
 }

@@ -49,21 +49,20 @@ struct FlameRow {
 constexpr FlameRow flameTable[] = {{189, 427}, {295, 476}, {1032, 428}};
 constexpr float flameScale = 2.5f;
 
-constexpr std::int32_t opaque = 5;
 constexpr std::uint32_t ringColour = 0xff62ffee;
 constexpr std::uint32_t linkColour = 0xff6ae5ff;
 constexpr float tokenDepth = 5;
-constexpr float beamDepth = 10;
+constexpr float wandBeamDepth = 10;
 constexpr float linkDepth = 1.1f;
 constexpr float ringLift = 8;
 constexpr std::int32_t tokenFrame = 128;
 
 constexpr std::int32_t tokensAct = 0;
 constexpr std::int32_t firstIngredientAct = 1;
-constexpr std::int32_t solvedAct = 4;
+constexpr std::int32_t wandSolvedAct = 4;
 constexpr std::int32_t takeWandAct = 5;
 
-constexpr float selectVolume = 0.2f;
+constexpr float wandSelectVolume = 0.2f;
 constexpr float selectGuard = 0.2f;
 constexpr float beamGuard = 0.5f;
 constexpr float tokenFadeSeconds = 0.3f;
@@ -164,7 +163,7 @@ void WandPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
 void WandPuzzle::SetUpSprites()
 {
     SetWholeImage(background, FindTexture("puzzle.background"));
-    background.SetBlend(0, opaque);
+    background.SetBlend(0, opaqueBlend);
     background.SetPosition(0, 0, 0);
     for (const PropRow& row : propTable) {
         Sprite& sprite = this->*row.sprite;
@@ -206,7 +205,7 @@ void WandPuzzle::AddToken(std::int32_t i, const ImageInfo& frames)
 
     RuneBeam& beam = *beams.Add();
     beam.Stop();
-    beam.SetDepth(beamDepth);
+    beam.SetDepth(wandBeamDepth);
     ownLayers.Add(&beam);
 
     Sprite& link = *links.Add();
@@ -288,7 +287,7 @@ void WandPuzzle::HandleInput()
             continue;
         hoveredCorner = i;
         if (i != lastHovered)
-            PlaySfxOnce("sfx.select", selectVolume, selectGuard);
+            PlaySfxOnce("sfx.select", wandSelectVolume, selectGuard);
         if (mouse->WasPressed(MouseDevice::buttonLeft))
             ClickCorner(i);
     }
@@ -354,7 +353,7 @@ void WandPuzzle::Update(float seconds)
     shakeClock += seconds;
 
     if (state == 0 && stateTimer > 0) {
-        if (IsActDone(*this, solvedAct)) {
+        if (IsActDone(*this, wandSolvedAct)) {
             state = 7;
             stateTimer = 0;
             wandMade = 1;

@@ -4,6 +4,7 @@
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Graphics/color.h"
+#include "Strevan/Graphics/primitivetypes.h"
 #include "Strevan/Graphics/shadermanager.h"
 #include "Strevan/Graphics/texturegrid.h"
 #include "Strevan/Resources/resourceloader.h"
@@ -22,7 +23,6 @@ constexpr float baseHalfWidth = 14;
 constexpr float bulgeWidth = 8;
 constexpr std::uint32_t ribbonAlpha = 0xB4000000;
 constexpr std::int32_t wrappedBlend = 1;
-constexpr std::int32_t triangleStrip = 5;
 
 } // namespace
 

@@ -30,13 +30,13 @@ constexpr Grid FrameFromRows()
     return grid;
 }
 
-struct PartRow {
+struct ZeppelinPartRow {
     const char* mask; // rows top to bottom, split by spaces
     float homeX, homeY; // centre
     std::int32_t sourceX, sourceY; // cell in "puzzle.parts"
 };
 
-constexpr PartRow partTable[ZeppelinPuzzle::partCount] = {
+constexpr ZeppelinPartRow zeppelinPartTable[ZeppelinPuzzle::partCount] = {
     {"### ### #.# #.#", 350, 150, 1, 1},
     {"###### ###### #.####", 580, 150, 5, 1},
     {"....## ###### ######", 800, 150, 12, 1},
@@ -49,17 +49,16 @@ constexpr PartRow partTable[ZeppelinPuzzle::partCount] = {
     {".### #### .###", 840, 450, 13, 12},
 };
 
-constexpr std::int32_t opaque = 5;
 constexpr std::uint32_t beamColour = 0xff8bfbff;
 constexpr std::uint32_t glowColour = 0xff98f7ff;
 constexpr std::uint32_t blockedColour = 0xffff0000;
 constexpr std::uint32_t shadowColour = 0xff000000;
-constexpr float beamDepth = 30;
-constexpr float heldDepth = 16;
+constexpr float zeppelinBeamDepth = 30;
+constexpr float zeppelinHeldDepth = 16;
 constexpr float restDepth = 15; // minus the part's index
-constexpr float fadeSeconds = 0.2f;
-constexpr float barkDelay = 1;
-constexpr float hoverVolume = 0.2f;
+constexpr float zeppelinFadeSeconds = 0.2f;
+constexpr float zeppelinBarkDelay = 1;
+constexpr float zeppelinHoverVolume = 0.2f;
 constexpr float hoverGuard = 0.2f;
 constexpr float pulseSpeed = 2.8274333f;
 constexpr float dimmedAlpha = 0.4f; // placed parts while another is in hand
@@ -118,7 +117,7 @@ void ZeppelinPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
 {
     IPuzzle::Create(panel, layerManager);
     SetWholeImage(background, FindTexture("puzzle.background"));
-    background.SetBlend(0, opaque);
+    background.SetBlend(0, opaqueBlend);
     SetLayer(cover0, "puzzle.cover0", 281, 68, 1);
     layers->Add(&cover0);
     SetLayer(cover1, "puzzle.cover1", 273, 0, 2);
@@ -143,7 +142,7 @@ void ZeppelinPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
         beam->SetBlend(additiveTinted);
         beam->SetColour(beamColour);
         beam->SetIntensityRange(0.4f, 0.8f);
-        beam->SetDepth(beamDepth);
+        beam->SetDepth(zeppelinBeamDepth);
         layers->Add(beam);
     }
 
@@ -174,7 +173,7 @@ void ZeppelinPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
 
 void ZeppelinPuzzle::AddPart(std::int32_t n)
 {
-    const PartRow& row = partTable[n];
+    const ZeppelinPartRow& row = zeppelinPartTable[n];
     ZeppelinPuzzleItem& part = *parts.Add();
     part.timer = 0;
     ReadMask(row.mask, part);
@@ -335,7 +334,7 @@ void ZeppelinPuzzle::HoverParts(float x, float y, std::int32_t lastHovered)
         }
     }
     if (hoveredPart >= 0 && hoveredPart != lastHovered)
-        PlaySfxOnce("sfx.drop", hoverVolume, hoverGuard);
+        PlaySfxOnce("sfx.drop", zeppelinHoverVolume, hoverGuard);
 }
 
 void ZeppelinPuzzle::DropPart()
@@ -381,7 +380,7 @@ void ZeppelinPuzzle::Update(float seconds)
         std::int32_t ready = 0;
         if (ActDone(u"Robot")) {
             if (!dog.IsVisible())
-                PlaySfx("sfx.tinbotbark", barkDelay);
+                PlaySfx("sfx.tinbotbark", zeppelinBarkDelay);
             ShowRobot();
             ++ready;
         }
@@ -459,7 +458,7 @@ bool ZeppelinPuzzle::UpdatePart(std::int32_t n, float seconds)
     if (part.state == ZeppelinPuzzleItem::flyingHome)
         glow = 0;
     const float depth =
-        held || part.state == ZeppelinPuzzleItem::flyingHome ? heldDepth : restDepth - static_cast<float>(n);
+        held || part.state == ZeppelinPuzzleItem::flyingHome ? zeppelinHeldDepth : restDepth - static_cast<float>(n);
 
     part.sprite.SetAlpha(0, alpha);
     part.sprite.SetAlpha(1, pulse);
@@ -489,7 +488,7 @@ void ZeppelinPuzzle::UpdateDog(float seconds)
 {
     float alpha = 0;
     if (dog.IsVisible()) {
-        alpha = Clamped01(dog.GetAlpha(0) + seconds / fadeSeconds);
+        alpha = Clamped01(dog.GetAlpha(0) + seconds / zeppelinFadeSeconds);
         headCountdown -= seconds;
     }
     dog.SetAlpha(0, alpha);
@@ -530,7 +529,7 @@ void ZeppelinPuzzle::AimBeam(LightBeam& beam, float eyeOffsetX, float seconds)
 void ZeppelinPuzzle::UpdateCovers(float seconds)
 {
     if (cover1.IsVisible()) {
-        cover1.SetAlpha(0, Clamped01(cover1.GetAlpha(0) + seconds / fadeSeconds));
+        cover1.SetAlpha(0, Clamped01(cover1.GetAlpha(0) + seconds / zeppelinFadeSeconds));
         cover0.SetAlpha(0, 1 - cover1.GetAlpha(0));
     } else {
         cover0.SetAlpha(0, 1);

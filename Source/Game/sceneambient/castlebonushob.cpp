@@ -332,7 +332,7 @@ void PlaceBlacksmith(SceneAmbientEffects& s)
               s.mainEffects);
 }
 
-constexpr LocationEntry entries[] = {
+constexpr LocationEntry castleBonusHobEntries[] = {
     {u"game/nav/castlegrounds", PlaceCastleGrounds},
     {u"game/nav/foyer", PlaceFoyer},
     {u"game/nav/diningroom", PlaceDiningRoom},
@@ -355,4 +355,4 @@ constexpr LocationEntry entries[] = {
 
 } // namespace
 
-std::span<const LocationEntry> CastleBonusHobLocations() { return entries; }
+std::span<const LocationEntry> CastleBonusHobLocations() { return castleBonusHobEntries; }

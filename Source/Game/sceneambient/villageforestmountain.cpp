@@ -403,7 +403,7 @@ void PlaceCave(SceneAmbientEffects& s)
 
 void PlaceNothing(SceneAmbientEffects&) {}
 
-constexpr LocationEntry entries[] = {
+constexpr LocationEntry villageForestMountainEntries[] = {
     {u"game/nav/wolfcreek", PlaceWolfCreek},
     {u"game/nav/cottageexterior", PlaceCottageExterior},
     {u"game/nav/cottageinterior", PlaceCottageInterior},
@@ -426,4 +426,4 @@ constexpr LocationEntry entries[] = {
 
 } // namespace
 
-std::span<const LocationEntry> VillageForestMountainLocations() { return entries; }
+std::span<const LocationEntry> VillageForestMountainLocations() { return villageForestMountainEntries; }
