@@ -1,3 +1,13 @@
+# A target's files compile sixteen to a file: most of a file's build is the code of the
+# headers and templates it shares with the others (the standard library's, the engine's,
+# GoogleTest's), which a batch builds once. So no two files of a target may define one
+# name in an unnamed namespace. A test fixture there then sits in a file another
+# includes, which GCC warns of as if that were a header.
+function(strevan_batch_sources name)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
 # One static library per layer. Sources are picked up from the layer's folders and their
 # sub-folders, so adding a file or a folder needs no edit here; EXCLUDE names sub-folders
 # that other targets build. A layer with no sources yet is an empty interface.
@@ -20,6 +30,7 @@ function(strevan_layer name)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
+    strevan_batch_sources(${name})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/Source ${CMAKE_BINARY_DIR}/generated)
     target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
     strevan_shared_headers(${name} layer_headers HEADERS
@@ -61,15 +72,6 @@ function(strevan_shared_headers name owner)
   set_source_files_properties(${c_sources} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   target_compile_definitions(${name} PRIVATE _REENTRANT)
   target_precompile_headers(${name} REUSE_FROM ${owner})
-endfunction()
-
-# The target's files compile sixteen to a file: most of a test file's build is the code
-# of the templates it shares with the others (GoogleTest's, the standard library's), which
-# a batch builds once. A fixture in an unnamed namespace then sits in a file another
-# includes, which GCC warns of as if that were a header.
-function(strevan_batch_sources name)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
-  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
 endfunction()
 
 # One test program per test folder, linked against the named layers.

@@ -2,6 +2,7 @@
 
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Graphics/color.h"
+#include "Strevan/Graphics/primitivetypes.h"
 #include "Strevan/Graphics/shadermanager.h"
 #include "Strevan/Graphics/texturegrid.h"
 
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr std::int32_t triangleStrip = 5;
 constexpr std::int32_t defaultFrameSize = 1024;
 
 bool IsPass(std::int32_t pass) { return pass == 0 || pass == 1; }

@@ -3,6 +3,7 @@
 #include "Engine/spritevertex.h"
 #include "Game/setpieces/piecemaths.h"
 #include "Strevan/Common/mathutil.h"
+#include "Strevan/Graphics/primitivetypes.h"
 #include "Strevan/Graphics/shadermanager.h"
 #include "Strevan/Graphics/texturegrid.h"
 #include "Strevan/Resources/resourceloader.h"
@@ -19,7 +20,6 @@ constexpr float windUpSeconds = 0.1f;
 constexpr float slowDownSeconds = 1.2f;
 constexpr float flyOffSeconds = 1.5f;
 constexpr float shrinkSeconds = 0.15f;
-constexpr std::int32_t triangleStrip = 5;
 constexpr float wingSize = 512;
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "Engine/spritevertex.h"
 #include "Game/core/players.h"
 #include "Game/core/xmlattributes.h"
-#include "Game/effects/primitivetypes.h"
+#include "Strevan/Graphics/primitivetypes.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"

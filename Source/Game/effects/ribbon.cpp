@@ -1,7 +1,7 @@
 #include "Game/effects/ribbon.h"
 
 #include "Game/effects/effecthelpers.h"
-#include "Game/effects/primitivetypes.h"
+#include "Strevan/Graphics/primitivetypes.h"
 #include "Port/w32/lasterror.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Graphics/shadermanager.h"

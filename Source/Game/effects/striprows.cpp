@@ -1,6 +1,6 @@
 #include "Game/effects/striprows.h"
 
-#include "Game/effects/primitivetypes.h"
+#include "Strevan/Graphics/primitivetypes.h"
 #include "Strevan/Graphics/shadermanager.h"
 
 void StripRows::Clear()

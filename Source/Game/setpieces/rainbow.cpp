@@ -5,6 +5,7 @@
 #include "Game/setpieces/layersinview.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
+#include "Strevan/Graphics/primitivetypes.h"
 #include "Strevan/Graphics/shadermanager.h"
 #include "Strevan/Graphics/texturegrid.h"
 #include "Strevan/Resources/resourceloader.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr std::int32_t triangleStrip = 5;
 constexpr std::uint32_t bandColour = 0x0CF897;
 constexpr float sparkleSpread = 200;
 

@@ -30,5 +30,11 @@ struct RECT {
     LONG bottom;
 };
 
-constexpr BOOL TRUE = 1;
-constexpr BOOL FALSE = 0;
+// Macros, as the platform has them, so that libjpeg's, which it defines only where none
+// are, agree with them whichever comes first.
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif

@@ -5,6 +5,7 @@
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/xmldocument.h"
 #include "Strevan/Common/xmlnode.h"
+#include "Strevan/Graphics/primitivetypes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,6 @@
 #include <string>
 
 namespace {
-
-constexpr std::int32_t triangleStrip = 5;
 
 class DistortionTest : public EffectFixture {
 protected:
