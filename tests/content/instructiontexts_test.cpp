@@ -18,14 +18,15 @@ std::string Lower(std::string text)
 // The fights that hold every click (the spider, the phoenix dragon) are left only through
 // the menu; the rooftop and the lair leave the scene's way back open; the leave strip and
 // Escape belong to puzzle scenes and the spider's zoomed view before the fight, never to a
-// fight's instructions. Each says what a fight broken off keeps.
+// fight's instructions. Each says what a fight broken off keeps; the spider's, how it ends.
 TEST_F(DemoContent, InstructionsNameOnlyTheControlsTheirSceneGives)
 {
     const struct {
         const char16_t* key;
         std::vector<std::string> required;
     } cases[] = {
-        {u"Puzzle_ThroneSpider", {"only the menu leaves", "green slime", "ropes you cut stay cut"}},
+        {u"Puzzle_ThroneSpider",
+         {"only the menu leaves", "green slime", "ropes you cut stay cut", "four ropes are cut, one more strike"}},
         {u"Puzzle_PhoenixDragon", {"only the menu leaves", "starts again"}},
         {u"Puzzle_EnchantressRooftop", {"way back", "strikes you took are kept", "lair"}},
         {u"Puzzle_EnchantressLair", {"way back", "stay gone"}},

@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TempFolder {
@@ -43,8 +44,12 @@ public:
     // The whole file, or "" when it cannot be read.
     static std::string Read(const std::filesystem::path& file)
     {
+        // In one piece: a character at a time took seconds of each checked shot unoptimised.
         std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ostringstream bytes;
+        if (in)
+            bytes << in.rdbuf();
+        return std::move(bytes).str();
     }
 
 private:
