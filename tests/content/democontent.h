@@ -4,7 +4,6 @@
 #include "Game/core/gamestate.h"
 #include "Game/core/sceneref.h"
 #include "Game/core/startupconfig.h"
-#include "Strevan/Common/stringconversion.h"
 #include "Strevan/Common/stringvar.h"
 #include "Strevan/Common/xmldocument.h"
 #include "Strevan/Common/xmlnode.h"
@@ -13,6 +12,7 @@
 #include "Strevan/Resources/rawresourcemaker.h"
 #include "Strevan/Resources/resourceloader.h"
 #include "support/fakecanvas.h"
+#include "support/narrowtext.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +22,7 @@
 inline const std::string mediaDir = DEMO_MEDIA_DIR;
 inline const std::string packPath = mediaDir + "/media.pack";
 
-inline std::string Narrow(const char16_t* text)
-{
-    NarrowString narrow;
-    WideToNarrow(WideString(text), narrow);
-    return narrow.data;
-}
+inline std::string Narrow(const char16_t* text) { return Narrow(WideString(text)); }
 
 inline std::u16string Expanded(const char16_t* name)
 {

@@ -1,12 +1,7 @@
 #pragma once
-// Small helpers the ambient effects share: uniform draws from the game's random
-// generator, and the pre-run step and faintest drawn alpha of the drifting leaves and motes.
-#include "Strevan/Common/rngtwister.h"
-
-// Uniform in a..b.
-inline float Uniform(float a, float b) { return globalRng.RandomFloat(a, b); }
-// Uniform in 0..1.
-inline float Uniform() { return globalRng.NextFloat(); }
+// The pre-run step and faintest drawn alpha of the ambient effects' drifting leaves and
+// motes; their uniform draws come with the effects' helpers.
+#include "Game/effects/effecthelpers.h"
 
 // Seconds per step of a pre-run.
 inline constexpr float prerunStep = 0.1f;

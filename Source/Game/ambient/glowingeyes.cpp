@@ -4,7 +4,6 @@
 #include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
-#include "Strevan/Common/rngtwister.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +15,8 @@ constexpr float slantOpen = 0.61086524f;   // 35 degrees
 constexpr float slantTravel = 0.87266463f; // to -15 degrees
 constexpr float slantSeconds = 0.8f;
 
-float Random() { return globalRng.NextFloat(); }
 
-float NewRoll() { return -0.03f * pi + 0.06f * pi * Random(); }
+float NewRoll() { return -0.03f * pi + 0.06f * pi * Uniform(); }
 
 void SetUpSprite(Sprite& sprite, std::int32_t blend, std::uint32_t colour)
 {
@@ -44,12 +42,12 @@ void GlowingEyes::Setup(const Vector3* point, std::uint32_t colour)
     openness = 0;
     maxOpenness = 1;
     leftBlink = rightBlink = 1;
-    timer = -(1 + 5 * Random());
-    openDuration = 8 + 4 * Random();
-    blinkTimer = -(0.3f + 2.7f * Random());
-    leftBlinkSpeed = 4 + 4 * Random();
-    rightBlinkSpeed = 4 + 4 * Random();
-    glanceTimer = -(1 + 5 * Random());
+    timer = -(1 + 5 * Uniform());
+    openDuration = 8 + 4 * Uniform();
+    blinkTimer = -(0.3f + 2.7f * Uniform());
+    leftBlinkSpeed = 4 + 4 * Uniform();
+    rightBlinkSpeed = 4 + 4 * Uniform();
+    glanceTimer = -(1 + 5 * Uniform());
 
     ITexture* eyes = FindTexture("eyes");
     leftEye.ResetDefaults();
@@ -94,8 +92,8 @@ void GlowingEyes::UpdateOpening(float seconds)
 {
     if (state == open && timer > openDuration) {
         state = closed;
-        timer = -(2 + 6 * Random());
-        openDuration = 4 + 6 * Random();
+        timer = -(2 + 6 * Uniform());
+        openDuration = 4 + 6 * Uniform();
     } else if (state == closed && timer > 0) {
         state = open;
         timer = 0;
@@ -114,17 +112,17 @@ void GlowingEyes::UpdateBlink()
     leftBlink = 0.5f + 0.5f * std::cos(twoPi * leftPhase);
     rightBlink = 0.5f + 0.5f * std::cos(twoPi * rightPhase);
     if (leftPhase >= 1 && rightPhase >= 1) {
-        blinkTimer = -(0.5f + 5.5f * Random());
-        leftBlinkSpeed = 2 + 3 * Random();
-        rightBlinkSpeed = 2 + 3 * Random();
+        blinkTimer = -(0.5f + 5.5f * Uniform());
+        leftBlinkSpeed = 2 + 3 * Uniform();
+        rightBlinkSpeed = 2 + 3 * Uniform();
     }
 }
 
 void GlowingEyes::UpdateGlance(float seconds)
 {
     if (glanceTimer > 0) {
-        glanceTimer = -(1 + Random());
-        headTurnTarget = -0.1f * pi + 0.2f * pi * Random();
+        glanceTimer = -(1 + Uniform());
+        headTurnTarget = -0.1f * pi + 0.2f * pi * Uniform();
     }
     const float gap = headTurnTarget - headTurn;
     const float step = 3 * gap * seconds;

@@ -1,6 +1,7 @@
 #include "Game/battles/demonwing.h"
 
 #include "Engine/spritevertex.h"
+#include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/piecemaths.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Graphics/primitivetypes.h"
@@ -60,15 +61,15 @@ void DemonWing::Flap()
     previousTargets[swing] = targets[swing];
     if (IsNearZero(targets[swing])) {
         targets[swing] = -side * rng.RandomFloat(28, 35) * degree;
-        stiffness[swing] = rng.RandomFloat(2.2f, 2.6f) + 0.4f * Draw() - 0.2f;
+        stiffness[swing] = rng.RandomFloat(2.2f, 2.6f) + 0.4f * Uniform() - 0.2f;
         previousTargets[twist] = targets[twist];
-        targets[twist] = -side * (38 + 7 * Draw()) * degree;
-        const float r = Draw();
-        stiffness[twist] = 3 + r + (Draw() - 0.5f);
+        targets[twist] = -side * (38 + 7 * Uniform()) * degree;
+        const float r = Uniform();
+        stiffness[twist] = 3 + r + (Uniform() - 0.5f);
     } else {
         targets[swing] = 0;
-        const float r = Draw();
-        stiffness[swing] = 1.5f + 0.3f * r + 0.4f * Draw() - 0.2f;
+        const float r = Uniform();
+        stiffness[swing] = 1.5f + 0.3f * r + 0.4f * Uniform() - 0.2f;
     }
 }
 
@@ -130,8 +131,8 @@ void DemonWing::Update(float seconds)
     if (HasArrived(twist) && !IsNearZero(targets[twist])) {
         previousTargets[twist] = targets[twist];
         targets[twist] = 0;
-        const float r = Draw();
-        stiffness[twist] = 2 + 0.6f * r + 0.4f * Draw() - 0.2f;
+        const float r = Uniform();
+        stiffness[twist] = 2 + 0.6f * r + 0.4f * Uniform() - 0.2f;
     }
     StepSprings(seconds);
     WriteMesh();

@@ -3,9 +3,9 @@
 #include "Engine/Win32/gameprocess.h"
 #include "Game/core/ambientsound.h"
 #include "Game/effects/effecthelpers.h"
+#include "Game/gameui/bookpieces.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/layersinview.h"
-#include "Game/setpieces/screensize.h"
 #include "Game/setpieces/screensway.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Graphics/color.h"
@@ -47,7 +47,7 @@ void EnchantressAppearance::Begin(UIPanel* panel)
     Stop();
     layers.Clear();
     hud = panel;
-    camera.Reset(ScreenWidth(), ScreenHeight(), focal);
+    camera.Reset(ScreenWidthF(), ScreenHeightF(), focal);
 }
 
 float EnchantressAppearance::WorldPoint(float x, float y, float depth, Vector3& out) const
@@ -61,8 +61,8 @@ void EnchantressAppearance::SetUpLightmap()
     lightmap.ResetDefaults();
     SetWholeImage(lightmap, FindTexture("nav.lightmap"));
     lightmap.SetBlend(0, lightmapBlend);
-    lightmap.SetScale(ScreenWidth() / static_cast<float>(std::max(lightmap.image.frameWidth, 1)),
-                      ScreenHeight() / static_cast<float>(std::max(lightmap.image.frameHeight, 1)));
+    lightmap.SetScale(ScreenWidthF() / static_cast<float>(std::max(lightmap.image.frameWidth, 1)),
+                      ScreenHeightF() / static_cast<float>(std::max(lightmap.image.frameHeight, 1)));
     lightmap.SetAlpha(0, 0);
 }
 
@@ -130,8 +130,8 @@ void EnchantressAppearance::Sway(float calm, float shake) const
 {
     const float a = shake * (1 - calm) * (1 - calm);
     const float z = zoomStrength * appear;
-    const float ox = (ScreenWidth() / 2 - focus.x) * z + a * std::sin(18 * pi * clock);
-    const float oy = (ScreenHeight() / 2 - focus.y) * z + a * std::cos(23 * pi * clock);
+    const float ox = (ScreenWidthF() / 2 - focus.x) * z + a * std::sin(18 * pi * clock);
+    const float oy = (ScreenHeightF() / 2 - focus.y) * z + a * std::cos(23 * pi * clock);
     ScreenSway(1 + z, 1 + z, appear * appear * pi / 60, ox, oy);
 }
 

@@ -5,15 +5,15 @@
 #include "Game/battles/enchantresswand.h"
 #include "Game/battles/progressbytes.h"
 #include "Game/core/gamestate.h"
-#include "Game/director/puzzleinfostep.h"
 #include "Game/core/soundeffects.h"
 #include "Game/core/voices.h"
+#include "Game/director/puzzleinfostep.h"
 #include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
+#include "Game/gameui/bookpieces.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/glowstreak.h"
-#include "Game/setpieces/screensize.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Common/stringvar.h"
@@ -67,7 +67,7 @@ std::int32_t EnchantressBattle::Load(const WideString& name, UIPanel* ownerPanel
     WideString text;
     ExpandStringVar(u"Puzzle_EnchantressRooftop", text);
     info.Setup(text);
-    camera.Reset(ScreenWidth(), ScreenHeight(), focal);
+    camera.Reset(ScreenWidthF(), ScreenHeightF(), focal);
     position.Set(650, 392, herDepth);
     camera.UnprojectToWorld(position);
     SetUpSprites();
@@ -132,8 +132,8 @@ std::int32_t EnchantressBattle::Load(const WideString& name, UIPanel* ownerPanel
 
 void EnchantressBattle::SetUpSprites()
 {
-    const float w = ScreenWidth();
-    const float h = ScreenHeight();
+    const float w = ScreenWidthF();
+    const float h = ScreenHeightF();
     const float s = position.z / focal;
     for (const auto& [sprite, image, preset] :
          {std::tuple{&lightmapSprite, "nav.lightmap", additiveBlend}, {&damageSprite, "nav.damage", alphaBlend}}) {
@@ -213,8 +213,8 @@ void EnchantressBattle::SetUpShaders()
     sparkShader.SetColors(0xFFC786FF, 0xFFFAAE84);
     AddKeys(sparkShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.8f}, {0.7f, 0.8f}, {1, 0}});
 
-    const float w = ScreenWidth();
-    const float h = ScreenHeight();
+    const float w = ScreenWidthF();
+    const float h = ScreenHeightF();
     SetUpBattleShader(puffShader, "cloud6");
     puffShader.SetLife(0.2f, 0.2f);
     puffShader.SetEllipse(0.6f * w, 0.6f * h, false);

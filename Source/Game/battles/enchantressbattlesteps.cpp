@@ -10,8 +10,8 @@
 #include "Game/core/sceneref.h"
 #include "Game/core/soundeffects.h"
 #include "Game/core/voices.h"
+#include "Game/gameui/bookpieces.h"
 #include "Game/gameui/uipanel.h"
-#include "Game/setpieces/screensize.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/mempodpool.h"
@@ -202,7 +202,7 @@ void EnchantressBattle::NewCast()
     const MemPodPool<std::int32_t> list = ShuffledIndices(n);
     for (std::int32_t i = 0; i < symbolCount; ++i) {
         EnchantressBattleItemB& spell = spells[i];
-        const float x = ScreenWidth() / 2 - static_cast<float>(144 * symbolCount - 16) / 2 + 64
+        const float x = ScreenWidthF() / 2 - static_cast<float>(144 * symbolCount - 16) / 2 + 64
                         + 144 * static_cast<float>(i);
         spell.target = WorldPoint(camera, x, 82, 640);
         spell.current = spell.target;
@@ -428,13 +428,13 @@ void EnchantressBattle::Strike(EnchantressBattleItemA& orb)
     Vector3 from;
     orb.symbolSprite.GetPosition(&from);
     const Vector3 seen = ScreenPoint(camera, from);
-    Vector3 u{seen.x - ScreenWidth() / 2, seen.y - ScreenHeight() / 2, 0};
+    Vector3 u{seen.x - ScreenWidthF() / 2, seen.y - ScreenHeightF() / 2, 0};
     const float length = std::sqrt(u.x * u.x + u.y * u.y);
     if (std::fabs(u.x) < tiny || length <= 0)
         u.Set(0, 1, 0);
     else
         u = u * (1 / length);
-    const Vector3 far = WorldPoint(camera, ScreenWidth() / 2 - 400 * u.x, ScreenHeight() / 2 - 400 * u.y, 4000);
+    const Vector3 far = WorldPoint(camera, ScreenWidthF() / 2 - 400 * u.x, ScreenHeightF() / 2 - 400 * u.y, 4000);
     const float f = far.z != from.z ? (640 - from.z) / (far.z - from.z) : 0;
     const Vector3 to = from + (far - from) * f;
     bolt->Build(&from, &to, 0xFFFF7855, 0xFF7EFAFF, 0.2f, 1, 2, 0.5f, 0, true);
@@ -518,8 +518,8 @@ void EnchantressBattle::StepOverlays(float dt)
 // The zoom about its focus and the shake, through the screen transform.
 void EnchantressBattle::StepScreen()
 {
-    const float w = ScreenWidth();
-    const float h = ScreenHeight();
+    const float w = ScreenWidthF();
+    const float h = ScreenHeightF();
     const float k = zoomStrength * zoomEase;
     float dx = (w / 2 - zoomFocus.x) * k;
     float dy = (h / 2 - zoomFocus.y) * k;

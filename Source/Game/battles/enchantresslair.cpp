@@ -5,14 +5,14 @@
 #include "Game/battles/enchantresswand.h"
 #include "Game/battles/progressbytes.h"
 #include "Game/core/gamestate.h"
-#include "Game/director/puzzleinfostep.h"
 #include "Game/core/soundeffects.h"
 #include "Game/core/voices.h"
+#include "Game/director/puzzleinfostep.h"
 #include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
+#include "Game/gameui/bookpieces.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/uipanel.h"
-#include "Game/setpieces/screensize.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
@@ -66,7 +66,7 @@ std::int32_t EnchantressLair::Load(const WideString& name, UIPanel* ownerPanel)
     WideString text;
     ExpandStringVar(u"Puzzle_EnchantressLair", text);
     info.Setup(text);
-    camera.Reset(ScreenWidth(), ScreenHeight(), lairFocal);
+    camera.Reset(ScreenWidthF(), ScreenHeightF(), lairFocal);
     centre.Set(660, 364, herLairDepth);
     const float k = camera.UnprojectToWorld(centre);
     SetUpSprites(k);
@@ -128,7 +128,7 @@ void EnchantressLair::SetUpSprites(float scale)
     lightmap.SetBlend(0, additiveBlend);
     const auto fw = static_cast<float>(lightmap.image.frameWidth);
     const auto fh = static_cast<float>(lightmap.image.frameHeight);
-    lightmap.SetScale(fw > 0 ? ScreenWidth() / fw : 1, fh > 0 ? ScreenHeight() / fh : 1);
+    lightmap.SetScale(fw > 0 ? ScreenWidthF() / fw : 1, fh > 0 ? ScreenHeightF() / fh : 1);
     lightmap.SetAlpha(0, 0);
 
     ITexture* figure = FindTexture("enchantress_anim");

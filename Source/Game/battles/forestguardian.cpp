@@ -6,8 +6,8 @@
 #include "Game/core/soundeffects.h"
 #include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
+#include "Game/gameui/bookpieces.h"
 #include "Game/setpieces/piecemaths.h"
-#include "Game/setpieces/screensize.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
@@ -74,7 +74,7 @@ void ForestGuardian::Setup()
     Stop();
     if (IsFlagSet(u"GuardianDefeated"))
         return;
-    camera.Reset(ScreenWidth(), ScreenHeight(), focal);
+    camera.Reset(ScreenWidthF(), ScreenHeightF(), focal);
     layers.Clear();
     explosion.Stop();
 
@@ -121,8 +121,8 @@ void ForestGuardian::Setup()
     SetShaderImage(flashShader, "cloud6");
     flashShader.SetPivot(0.5f, 0.5f);
     flashShader.SetBlend(0, additiveTinted);
-    flashShader.SetEllipse(0.7f * ScreenWidth(), 0.7f * ScreenHeight(), false);
-    flashShader.SetCenter(0.15f * ScreenWidth(), 0.15f * ScreenHeight(), 2);
+    flashShader.SetEllipse(0.7f * ScreenWidthF(), 0.7f * ScreenHeightF(), false);
+    flashShader.SetCenter(0.15f * ScreenWidthF(), 0.15f * ScreenHeightF(), 2);
     flashShader.SetLife(0.2f, 0.2f);
     flashShader.SetSpeed(0, 0);
     SetScreenSpin(flashShader, 0, 2 * pi, 0, 0);
@@ -206,7 +206,7 @@ void ForestGuardian::Attack()
     for (std::int32_t i = 0; i < 8; ++i)
         flashes.AddParticle(0, 0.05f + 0.0375f * static_cast<float>(i));
     for (DemonWing& wing : wings)
-        wing.BeatFor(5 + 3 * Draw());
+        wing.BeatFor(5 + 3 * Uniform());
     shakeClock = 0;
     shakeDuration = strikeShake;
 }
@@ -281,7 +281,7 @@ std::int32_t ForestGuardian::UpdateShards(float seconds)
 void ForestGuardian::Explode()
 {
     const Vector2 stone = StoneOnScreen();
-    const Vector2 ground{ScreenWidth() / 2, 0.65f * ScreenHeight()};
+    const Vector2 ground{ScreenWidthF() / 2, 0.65f * ScreenHeightF()};
     explosion.Start(&stone, &ground, 0);
     for (DemonWing& wing : wings) {
         if (wing.state >= DemonWing::stateResting && wing.state <= DemonWing::stateSlowing) {
@@ -301,10 +301,10 @@ void ForestGuardian::Explode()
 
 void ForestGuardian::FireEyeBolt()
 {
-    eyeBoltCountdown = 0.2f + 0.8f * Draw();
+    eyeBoltCountdown = 0.2f + 0.8f * Uniform();
     const Vector2 stone = StoneOnScreen();
-    const float angle = 2 * pi * Draw();
-    const float radius = 80 + 120 * Draw();
+    const float angle = 2 * pi * Uniform();
+    const float radius = 80 + 120 * Uniform();
     const Vector3 from = WorldPoint(stone.x, stone.y, 50000);
     const Vector3 to = WorldPoint(stone.x + radius * std::cos(angle), stone.y - radius * std::sin(angle), 40000);
     eyeBolt.Build(&from, &to, blueA, blueB, 0.3f, 1, 2, 0.05f, 0, true);

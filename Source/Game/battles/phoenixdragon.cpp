@@ -4,12 +4,12 @@
 #include "Game/core/gamestate.h"
 #include "Game/director/puzzleinfostep.h"
 #include "Game/core/soundeffects.h"
+#include "Game/effects/effecthelpers.h"
 #include "Game/effects/streakquad.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/layersinview.h"
 #include "Game/setpieces/piecemaths.h"
 #include "Game/setpieces/storyflags.h"
-#include "Strevan/Common/rngtwister.h"
 
 #include <algorithm>
 
@@ -149,8 +149,8 @@ void PhoenixDragon::FreezeTarget(PhoenixDragonItem& target)
     target.flightPath.EvaluateV3(target.pathPosition, &start);
     Vector3 heading;
     target.flightPath.EvaluateDirection(target.pathPosition, &heading);
-    const float dy = 140 * Draw() - 70;
-    const float dx = 140 * Draw() - 70;
+    const float dy = 140 * Uniform() - 70;
+    const float dx = 140 * Uniform() - 70;
     const Vector3 end = WorldPoint(530 + dx, 360 + dy, 0.9f * dragon.z);
     BSpline spline;
     const Vector3 out = start + heading * 20000;

@@ -5,7 +5,6 @@
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/piecemaths.h"
 #include "Strevan/Common/mathutil.h"
-#include "Strevan/Common/rngtwister.h"
 #include "Strevan/Resources/resourceloader.h"
 
 #include <cmath>
@@ -235,15 +234,15 @@ void PhoenixDragon::SetUpTargets()
         PhoenixDragonItem& target = *targets.Add();
         target.position.Set(0, 0, 100000);
         target.pathPosition = 0;
-        target.speed = 0.045f + 0.015f * Draw();
+        target.speed = 0.045f + 0.015f * Uniform();
         target.targetState = PhoenixDragonItem::dormant;
         target.clock = 0;
-        target.radius = pz * (0.55f + 0.1f * Draw());
+        target.radius = pz * (0.55f + 0.1f * Uniform());
         const float r = target.radius;
-        const float band = r * (0.1f + 0.1f * Draw());
-        const float phase = 2 * pi * Draw();
-        const float tilt = 0.24f * pi * Draw() - 0.12f * pi;
-        const float drop = -2 * band * (1 - Draw());
+        const float band = r * (0.1f + 0.1f * Uniform());
+        const float phase = 2 * pi * Uniform();
+        const float tilt = 0.24f * pi * Uniform() - 0.12f * pi;
+        const float drop = -2 * band * (1 - Uniform());
         const float sense = i % 2 == 0 ? 1.0f : -1.0f;
         target.flightPath.Clear();
         for (std::int32_t k = 0; k < 64; ++k) {

@@ -9,9 +9,9 @@
 #include "Game/director/puzzleinfostep.h"
 #include "Game/director/zonehelper.h"
 #include "Game/effects/effecthelpers.h"
+#include "Game/gameui/bookpieces.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/piecemaths.h"
-#include "Game/setpieces/screensize.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/memorystream.h"
@@ -52,8 +52,8 @@ MemoryStream ProgressBytes() { return MemoryStream(FilePath(""), 0, 0, streamRea
 // The view rolls towards a target off to the right and low on the screen.
 float RollTowards(const Vector3& target)
 {
-    const float u = Clamped01((target.x - ScreenWidth() / 2) / (ScreenWidth() / 2));
-    const float v = Clamped01(target.y / (ScreenHeight() / 2));
+    const float u = Clamped01((target.x - ScreenWidthF() / 2) / (ScreenWidthF() / 2));
+    const float v = Clamped01(target.y / (ScreenHeightF() / 2));
     return -6 * degree * (1 - (1 - u) * (1 - u)) * (1 - (1 - v) * (1 - v));
 }
 
@@ -78,7 +78,7 @@ std::int32_t SpiderBattle::Load(const WideString& name, UIPanel* ownerPanel)
         Stop();
         return 0;
     }
-    camera.Reset(ScreenWidth(), ScreenHeight(), loadedFocal);
+    camera.Reset(ScreenWidthF(), ScreenHeightF(), loadedFocal);
     info.Stop();
     SetUpSprites();
     SetUpRopes();
@@ -111,8 +111,8 @@ std::int32_t SpiderBattle::Load(const WideString& name, UIPanel* ownerPanel)
 
 void SpiderBattle::SetUpSprites()
 {
-    const float w = ScreenWidth();
-    const float h = ScreenHeight();
+    const float w = ScreenWidthF();
+    const float h = ScreenHeightF();
     for (const auto& [sprite, image] : {std::pair{&zoomSprite, "nav.varrokzoom"}, {&shadowSprite, "nav.spidershadow"}}) {
         SetWholeImage(*sprite, FindTexture(image));
         sprite->SetAnchor(0.5f, 0.5f);
@@ -459,7 +459,7 @@ void SpiderBattle::Slash(std::int32_t group)
     groups[group].spiderling.GetPosition(&focus);
     zoomFactor = 2;
     viewRoll = RollTowards(focus);
-    StartStroke(-0.2f, 2, Atan2Safe(focus.x - ScreenWidth() / 2, 0.9f * ScreenHeight() - focus.y), focus);
+    StartStroke(-0.2f, 2, Atan2Safe(focus.x - ScreenWidthF() / 2, 0.9f * ScreenHeightF() - focus.y), focus);
     PlaySwordHit(0.2f);
 }
 
@@ -473,7 +473,7 @@ void SpiderBattle::CutRope()
     zoomFactor = 3;
     state = stateRopeCut;
     viewRoll = RollTowards(focus);
-    StartStroke(-0.6f, 2, Atan2Safe(focus.x - ScreenWidth() / 2, 0.9f * ScreenHeight() - focus.y), focus);
+    StartStroke(-0.6f, 2, Atan2Safe(focus.x - ScreenWidthF() / 2, 0.9f * ScreenHeightF() - focus.y), focus);
     PlaySwordHit(0.6f);
     PlaySfx("nav.sfx.rope_hit", 0.6f);
     ropeEmitter.ClearSources();

@@ -8,9 +8,9 @@
 #include "Game/core/soundeffects.h"
 #include "Game/core/voices.h"
 #include "Game/director/puzzleinfostep.h"
+#include "Game/gameui/bookpieces.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/piecemaths.h"
-#include "Game/setpieces/screensize.h"
 #include "Game/setpieces/screensway.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
@@ -30,8 +30,8 @@ float EaseOut(float f) { return 1 - (1 - f) * (1 - f); }
 Matrix4 ScreenSpace()
 {
     Matrix4 m;
-    m.m41 = -ScreenWidth() / 2;
-    m.m42 = -ScreenHeight() / 2;
+    m.m41 = -ScreenWidthF() / 2;
+    m.m42 = -ScreenHeightF() / 2;
     return m;
 }
 
@@ -195,7 +195,7 @@ void SpiderBattle::StepState(float seconds)
             }
             viewZoom = EaseOut(std::min(t / 0.2f, 1.0f));
             zoomFactor = 1;
-            const float u = (focus.x - ScreenWidth() / 2) / (ScreenWidth() / 2);
+            const float u = (focus.x - ScreenWidthF() / 2) / (ScreenWidthF() / 2);
             viewRoll = -6 * degree * EaseOut(u);
             if (t > 0.75f) {
                 timer = 0;
@@ -504,8 +504,8 @@ void SpiderBattle::StepView(float calm)
     const float k = Squared(1 - steadiness * calm);
     const float zoom = zoomFactor * viewZoom;
     const float t = timer;
-    const float offsetX = 14 * k * std::sin(18 * pi * t) + (ScreenWidth() / 2 - focus.x) * zoom;
-    const float offsetY = 14 * k * std::cos(23 * pi * t) + (ScreenHeight() / 2 - focus.y) * zoom;
+    const float offsetX = 14 * k * std::sin(18 * pi * t) + (ScreenWidthF() / 2 - focus.x) * zoom;
+    const float offsetY = 14 * k * std::cos(23 * pi * t) + (ScreenHeightF() / 2 - focus.y) * zoom;
     const float scaleX = 1 + zoom + 0.03f * (1 + std::sin(24 * pi * t)) * k;
     const float scaleY = 1 + zoom + 0.03f * (1 + std::sin(19 * pi * t)) * k;
     ScreenSway(scaleX, scaleY, viewZoom * viewZoom * viewRoll, offsetX, offsetY);

@@ -1,9 +1,11 @@
 #pragma once
 // Small helpers that every effect shares: images and fonts looked up by name, a whole
 // picture as a sprite's or a particle shader's one frame, emission boxes, key lists for
-// shader curves, pre-runs of an emitter, directions that stay zero for a zero vector, and
-// the length of the fixed steps that frame-rate independent motion takes.
+// shader curves, pre-runs of an emitter, directions that stay zero for a zero vector,
+// uniform draws from the game's random generator, and the length of the fixed steps that
+// frame-rate independent motion takes.
 #include "Engine/particleshader.h"
+#include "Strevan/Common/rngtwister.h"
 #include "Strevan/Common/vector.h"
 
 #include <cstdint>
@@ -24,6 +26,11 @@ inline constexpr std::int32_t opaqueBlend = 5;
 inline constexpr std::int32_t tintedBlend = 6;       // alpha blending tinted by the vertex colour
 inline constexpr std::int32_t additiveTinted = 7;    // the additive form of 6
 inline constexpr std::int32_t vertexColourBlend = 8; // untextured quads
+
+// Uniform in a..b.
+inline float Uniform(float a, float b) { return globalRng.RandomFloat(a, b); }
+// Uniform in 0..1.
+inline float Uniform() { return globalRng.NextFloat(); }
 
 // A carrier particle's life in seconds: it outlives any effect.
 inline constexpr float carrierLife = 100000;

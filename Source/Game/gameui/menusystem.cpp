@@ -1,10 +1,10 @@
 #include "Game/gameui/menusystem.h"
 
-#include "Engine/Win32/gameprocess.h"
 #include "Game/core/players.h"
 #include "Game/core/soundeffects.h"
 #include "Game/effects/canvaspixels.h"
 #include "Game/effects/effecthelpers.h"
+#include "Game/gameui/bookpieces.h"
 #include "Game/gameui/dialogimage.h"
 
 #include <algorithm>
@@ -45,8 +45,6 @@ constexpr float cloudSpin = 0.3142f;
 constexpr float prefillStep = 0.05f;
 constexpr std::int32_t prefillSteps = 80;
 
-float ScreenWidth() { return static_cast<float>(GameProcess::GetScreenWidth()); }
-float ScreenHeight() { return static_cast<float>(GameProcess::GetScreenHeight()); }
 } // namespace
 
 MenuSystem::MenuSystem()
@@ -66,7 +64,7 @@ MenuSystem::~MenuSystem()
 
 void MenuSystem::ResetFramePieces()
 {
-    dim.SetImageRect(nullptr, 0, 0, ScreenWidth(), ScreenHeight());
+    dim.SetImageRect(nullptr, 0, 0, ScreenWidthF(), ScreenHeightF());
     dim.SetColor(0xFF000000);
     dim.SetBlend(0, vertexColourBlend);
     dim.SetAnchor(0, 0);
@@ -114,9 +112,9 @@ void MenuSystem::ResetClouds()
 
 void MenuSystem::PlaceClouds(float y)
 {
-    const float bandHeight = ScreenHeight() - 2 * y;
-    SetEmissionBox(cloudShaders[0], 0, y, ScreenWidth(), 2 * bandHeight / 3, true);
-    SetEmissionBox(cloudShaders[1], 0, y + bandHeight / 3, ScreenWidth(), 2 * bandHeight / 3, true);
+    const float bandHeight = ScreenHeightF() - 2 * y;
+    SetEmissionBox(cloudShaders[0], 0, y, ScreenWidthF(), 2 * bandHeight / 3, true);
+    SetEmissionBox(cloudShaders[1], 0, y + bandHeight / 3, ScreenWidthF(), 2 * bandHeight / 3, true);
 }
 
 // Pre-runs the emitter without drawing: dialogs open from the window's input, outside
@@ -132,7 +130,7 @@ void MenuSystem::PrefillClouds()
 
 void MenuSystem::EmitClouds(float seconds, float y)
 {
-    const float bandHeight = ScreenHeight() - 2 * y;
+    const float bandHeight = ScreenHeightF() - 2 * y;
     const float rate = (bandHeight - 220) * 14 / 250 + 18;
     emissionCarry += seconds * rate;
     const auto count = static_cast<std::int32_t>(emissionCarry);
@@ -240,7 +238,7 @@ void MenuSystem::UpdateSubtitles(float seconds)
         subtitleScene = scene;
         subtitleAnchor = startAnchor;
     }
-    const float middle = ScreenHeight() / 2;
+    const float middle = ScreenHeightF() / 2;
     for (std::int32_t i = 0; i < subtitles.count; ++i) {
         Subtitle& line = subtitles[i];
         if (!line.IsActive())
@@ -327,7 +325,7 @@ void MenuSystem::StepDialog(float& y)
 
 void MenuSystem::PlaceFrame(float y)
 {
-    const float width = ScreenWidth();
+    const float width = ScreenWidthF();
     const float q = framePieces[leftTopCorner].GetAlpha(0);
     const float places[framePieceCount - 1][2] = {
         {0, y - frameLift}, {width, y - frameLift}, {-32, y - frameLift}, {width + 64, y - frameLift}, {width / 2, y}, {0, 0}};
@@ -427,7 +425,7 @@ void MenuSystem::ShowSubtitle(const char16_t* text, float anchorY, float delay)
     for (std::int32_t i = 0; i < subtitles.count; ++i)
         if (subtitles[i].IsActive() && subtitles[i].GetText().Equals(text))
             return;
-    const float middle = ScreenHeight() / 2;
+    const float middle = ScreenHeightF() / 2;
     const bool upper = anchorY < middle;
     const auto sameHalf = [&](Subtitle& line) { return line.IsActive() && (line.GetTargetY() < middle) == upper; };
     const Subtitle* nearest = nullptr;
@@ -446,7 +444,7 @@ void MenuSystem::ShowSubtitle(const char16_t* text, float anchorY, float delay)
         return;
     newSubtitleSlot = slot;
     const std::int32_t style = nearest ? 1 - nearest->GetStyle() : 0;
-    subtitles[slot].Show(text, style, ScreenWidth() / 2, anchorY, delay);
+    subtitles[slot].Show(text, style, ScreenWidthF() / 2, anchorY, delay);
     for (std::int32_t i = 0; i < subtitles.count; ++i)
         if (i != slot && sameHalf(subtitles[i]))
             subtitles[i].Dismiss();

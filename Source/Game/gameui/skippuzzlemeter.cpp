@@ -6,6 +6,7 @@
 #include "Game/core/soundeffects.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
+#include "Game/gameui/textflags.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Common/stringvar.h"
@@ -22,7 +23,6 @@ constexpr const char* chainArt = "puzzle.skipchain";
 constexpr const char* chargedSound = "sfx.skipmetercharged";
 constexpr float chargedSoundRecent = 10; // seconds a playing charged sound counts as new
 constexpr std::int32_t chainBlend = 1;
-constexpr std::uint32_t centredText = 0x24;
 
 // The meter art is 192 x 64, placed by its centre; its fill runs from pixel 14 over 165.
 constexpr float meterHalfWidth = 96;
@@ -128,7 +128,7 @@ void SkipPuzzleMeter::Setup()
     skipButton.SetElementImageRect(ButtonView::stateDown, sheet, 0, 704, 192, 64, alphaBlend);
     Font* font = FindFont("font_titlebutton");
     for (std::int32_t i = 0; i < ButtonView::elementCount; ++i)
-        skipButton.SetElementFont(i, font, centredText);
+        skipButton.SetElementFont(i, font, centredBothWays);
     skipButton.SetRect(14, 8, 165, 45);
     SetExpandedText(skipButton, u"Button_Skip");
     skipButton.SetPixelSnap(false);

@@ -5,6 +5,7 @@
 #include "Game/core/soundeffects.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
+#include "Game/gameui/textflags.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/puzzles/puzzleacts.h"
 #include "Game/puzzles/puzzletables.h"
@@ -53,7 +54,6 @@ constexpr SpiderlingTarget round3[] = {
 };
 
 constexpr std::int32_t spiderlingStartAct = 0;
-constexpr std::uint32_t centredText = 0x24;
 constexpr std::int32_t frameCell = 200;
 constexpr std::int32_t bodyFrame = 9;
 constexpr std::int32_t legFrames = 9;
@@ -86,11 +86,12 @@ void SpiderlingPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     SetWholeImage(background, FindTexture("puzzle.background"));
     background.SetBlend(0, opaqueBlend);
 
-    SetupTextBox(reloadingText, FindFont("font_objectivehead"), centredText, -256, -25, 512, 25);
+    SetupTextBox(reloadingText, FindFont("font_objectivehead"), centredBothWays, -256, -25, 512, 25);
     SetExpandedText(reloadingText, u"Hint_Reloading");
     reloadingText.SetDepth(25);
     layers->Add(&reloadingText);
-    SetupTextBox(nextRoundText, FindFont("font_dialogheader"), centredText, 0, 210, GameProcess::GetScreenWidth(), 88);
+    SetupTextBox(nextRoundText, FindFont("font_dialogheader"), centredBothWays, 0, 210, GameProcess::GetScreenWidth(),
+                 88);
     SetExpandedText(nextRoundText, u"Hint_NextRound");
     nextRoundText.SetDepth(30);
     layers->Add(&nextRoundText);

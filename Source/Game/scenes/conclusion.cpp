@@ -7,7 +7,6 @@
 #include "Game/core/voices.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
-#include "Game/scenes/screenpresets.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Common/stringvar.h"
@@ -128,7 +127,7 @@ void Conclusion::SetupButton()
 void Conclusion::SetupPictures(const char* panelName, const char* lionName)
 {
     SetWholeImageOrHide(panel, panelName);
-    panel.SetBlend(0, opaquePreset);
+    panel.SetBlend(0, opaqueBlend);
     SetWholeImageOrHide(lion, lionName);
     lion.SetAlpha(0, 0);
     SetWholeImageOrHide(gameOver, "gameover");

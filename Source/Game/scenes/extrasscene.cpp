@@ -11,8 +11,8 @@
 #include "Game/core/soundeffects.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
+#include "Game/gameui/textflags.h"
 #include "Game/scenes/scenesteps.h"
-#include "Game/scenes/screenpresets.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
@@ -63,7 +63,7 @@ void ExtrasScene::SceneEnter()
     layers.Add(&snow);
 
     SetWholeImage(background, FindTexture("background"));
-    background.SetBlend(0, opaquePreset);
+    background.SetBlend(0, opaqueBlend);
     background.SetDepth(0);
     layers.Add(&background);
 
@@ -73,7 +73,7 @@ void ExtrasScene::SceneEnter()
     head.SetDepth(headDepth);
     layers.Add(&head);
 
-    SetupTextBox(header, FindFont("font_dialogheader"), centredText, -256, 0, 512, 58);
+    SetupTextBox(header, FindFont("font_dialogheader"), centredBothWays, -256, 0, 512, 58);
     header.SetPosition(640, 104);
     header.SetText(u"");
     header.SetDepth(headerDepth);
@@ -115,7 +115,7 @@ void ExtrasScene::SetupBackButton()
     for (std::int32_t element = 0; element < ButtonView::elementCount; ++element) {
         const bool raised = element == ButtonView::stateOver || element == ButtonView::stateDown;
         back.SetElementImageRect(element, ribbon, 0, 0, width, height, alphaBlend);
-        back.SetElementFont(element, font, centredText);
+        back.SetElementFont(element, font, centredBothWays);
         back.SetElementOffset(element, static_cast<float>(-width / 2), raised ? -2.0f : 0.0f);
         back.SetElementTextOffset(element, 0, raised ? -12 : -10);
     }

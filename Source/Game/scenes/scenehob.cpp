@@ -21,7 +21,6 @@
 #include "Game/gameui/menusystem.h"
 #include "Game/scenes/hobslot.h"
 #include "Game/scenes/scenesteps.h"
-#include "Game/scenes/screenpresets.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Win32/clock.h"
@@ -106,7 +105,7 @@ void SceneHob::SceneEnter()
     tutorial.Setup(&panel);
 
     SetWholeImage(background, FindTexture("hob.background"));
-    background.SetBlend(0, opaquePreset);
+    background.SetBlend(0, opaqueBlend);
     background.SetDepth(backgroundDepth);
     view.Add(&background);
 

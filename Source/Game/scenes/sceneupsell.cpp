@@ -7,7 +7,6 @@
 #include "Game/core/ambientsound.h"
 #include "Game/core/framerate.h"
 #include "Game/effects/effecthelpers.h"
-#include "Game/scenes/screenpresets.h"
 #include "Port/w32/virtualkeys.h"
 
 namespace {
@@ -22,7 +21,7 @@ SceneUpsell::SceneUpsell()
 void SceneUpsell::SceneEnter()
 {
     SetWholeImageOrHide(picture, "background");
-    picture.SetBlend(0, opaquePreset);
+    picture.SetBlend(0, opaqueBlend);
     AmbientSound& ambience = *AmbientSound::Instance();
     ambience.Stop();
     ambience.SetScene(WideString(u"Upsell"));

@@ -4,11 +4,10 @@
 #include "Game/core/players.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
-#include "Game/scenes/screenpresets.h"
+#include "Game/gameui/textflags.h"
 #include "Strevan/Common/mathutil.h"
 
 namespace {
-constexpr std::uint32_t wrappedCentredText = 0xA4;
 constexpr float buttonFadeSeconds = 0.3f;
 constexpr float cornerFadeSeconds = 0.15f;
 constexpr float glowRiseSeconds = 0.1f;
@@ -47,10 +46,10 @@ void TitleUI::Show()
         AddButton(i);
     for (std::int32_t i = 0; i < buttonCount; ++i)
         AddGlow(i);
-    SetupCornerText(cornerHeader, "font_objectivehead", wrappedCentredText, -80);
+    SetupCornerText(cornerHeader, "font_objectivehead", wrappedCentred, -80);
     SetExpandedText(cornerHeader, u"MainMenu_Profiles");
-    SetupCornerText(cornerName, "font_objectivebody", centredText, -80 + cornerThird);
-    SetupCornerText(cornerFooter, "font_subtitle", wrappedCentredText, -80 + 2 * cornerThird);
+    SetupCornerText(cornerName, "font_objectivebody", centredBothWays, -80 + cornerThird);
+    SetupCornerText(cornerFooter, "font_subtitle", wrappedCentred, -80 + 2 * cornerThird);
     SetExpandedText(cornerFooter, u"MainMenu_ChangePlayer");
     state = 0;
 }
@@ -61,7 +60,7 @@ void TitleUI::AddButton(std::int32_t index)
     ButtonView& button = *buttons.Add();
     Font* font = FindFont("font_titlebutton");
     for (std::int32_t element = 0; element < ButtonView::elementCount; ++element) {
-        button.SetElementFont(element, font, centredText);
+        button.SetElementFont(element, font, centredBothWays);
         if (index == cornerButton)
             button.SetElementTextOffset(element, 0, -16);
     }

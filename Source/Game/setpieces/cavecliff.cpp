@@ -132,25 +132,25 @@ void CaveCliff::PlaceFromScreen(Sprite& sprite, const char* image, float sx, flo
 
 void CaveCliff::StartCloud(DriftingCloud& cloud)
 {
-    const float sx = 1408 * Draw() - 64;
-    const float sy = 250 * Draw() + 450;
+    const float sx = 1408 * Uniform() - 64;
+    const float sy = 250 * Uniform() + 450;
     const float b = (700 - sy) / 250;
     const float z = 14000 + 90000 * b;
     const float k = z / camera.focalLength;
     const float halfWidth = camera.viewportWidth / 2;
     const float halfHeight = camera.viewportHeight / 2;
-    cloud.position.Set((sx - halfWidth) * k, (sy - halfHeight) * k + 6000 * Draw() - 4000, z);
+    cloud.position.Set((sx - halfWidth) * k, (sy - halfHeight) * k + 6000 * Uniform() - 4000, z);
     const float m = k > 25 ? k / 25 : 1;
-    cloud.scaleX = (40 + 10 * Draw()) * m;
-    cloud.scaleY = cloud.scaleX * (0.3f + 0.4f * Draw());
-    cloud.velocity.Set(100 + 700 * Draw(), 0, 0);
+    cloud.scaleX = (40 + 10 * Uniform()) * m;
+    cloud.scaleY = cloud.scaleX * (0.3f + 0.4f * Uniform());
+    cloud.velocity.Set(100 + 700 * Uniform(), 0, 0);
     cloud.rotation = 0;
     cloud.spin = 0;
     cloud.frame = static_cast<std::int32_t>(globalRng.NextUInt32() % 6);
-    cloud.age = 2 * Draw() - 2;
-    cloud.life = 10 + 6 * Draw();
+    cloud.age = 2 * Uniform() - 2;
+    cloud.life = 10 + 6 * Uniform();
     cloud.colour = Color::Lerp(0xFF92B9D0, 0x007CC5CD, b);
-    cloud.mirrored = Draw() < 0.5f;
+    cloud.mirrored = Uniform() < 0.5f;
 }
 
 void CaveCliff::MakeClouds()
@@ -160,7 +160,7 @@ void CaveCliff::MakeClouds()
     for (std::int32_t i = 0; i < cloudCount; ++i) {
         DriftingCloud& cloud = *clouds.Add();
         StartCloud(cloud);
-        cloud.age = 13 * Draw() - 5;
+        cloud.age = 13 * Uniform() - 5;
         SpriteLayer& layer = *cloudLayers.Add();
         layer.sprite = nullptr;
         layer.instance = -1;
@@ -349,7 +349,7 @@ void CaveCliff::Streak()
     trailPath.EvaluateDirection(along, &s);
     trailSparkShader.SetCenter(a.x, a.y, a.z);
     Vector3 n = Normalized({s.y * s.z - s.z * s.z, s.y * s.z - s.x * s.z, s.x * s.z - s.y * s.y});
-    Vector3::RotateAroundAxis(twoPi * Draw(), s, n);
+    Vector3::RotateAroundAxis(twoPi * Uniform(), s, n);
     trailFireShader.SetCenter(a.x + 2 * n.x, a.y + 2 * n.y, a.z + 2 * n.z);
     trailFireShader.SetDirectionFromPoint(a.x, a.y, a.z, true);
     trailFireShader.SetSpeed(0, 2000);

@@ -48,7 +48,7 @@ void CottageSmoke::Setup()
     for (std::int32_t i = 0; i < puffCount; ++i) {
         Puff& puff = *puffs.AddZeroed();
         ResetPuff(puff);
-        puff.age = -10 + 10 * Draw();
+        puff.age = -10 + 10 * Uniform();
         SpriteLayer& layer = *puffLayers.Add();
         layer.SetDepth(-puff.position.z);
         layers.Add(&layer);
@@ -62,31 +62,31 @@ void CottageSmoke::Setup()
 
 void CottageSmoke::ResetPuff(Puff& puff)
 {
-    const float y = 160 + 340 * Draw();
-    const float x = -32 + 1344 * Draw();
+    const float y = 160 + 340 * Uniform();
+    const float x = -32 + 1344 * Uniform();
     const float c0 = (y - 500) / -340;
     puff.position.Set(x, y, 20000 + 50000 * c0);
     const Camera copy = camera;
     const float k = copy.UnprojectToWorld(puff.position);
     const float c = (puff.position.z - 20000) / 50000;
     const float lowest = -1000 - 20000 * c;
-    puff.position.y = lowest + Draw() * (1000 - lowest);
+    puff.position.y = lowest + Uniform() * (1000 - lowest);
     puff.topColor = Color::Lerp(0xFF743D4B, 0x00A14D1E, c * c);
     puff.bottomColor = Color::Lerp(0x001E1529, 0x001B0B20, c);
     const float band = (1 - std::cos(17 * pi * c)) / 2;
     puff.velocity.x = 400 - 800 * band * band;
-    puff.velocity.y = -100 + 200 * Draw();
-    puff.velocity.z = -200 + 200 * Draw();
+    puff.velocity.y = -100 + 200 * Uniform();
+    puff.velocity.z = -200 + 200 * Uniform();
     const float m = k > 40 ? k / 40 : 1;
-    puff.scaleX = (70 + 15 * Draw()) * m;
-    puff.scaleY = puff.scaleX * (0.8f + 0.1f * Draw());
+    puff.scaleX = (70 + 15 * Uniform()) * m;
+    puff.scaleY = puff.scaleX * (0.8f + 0.1f * Uniform());
     puff.rotation = 0;
-    puff.spin = (-2 + 4 * Draw()) * degree;
+    puff.spin = (-2 + 4 * Uniform()) * degree;
     puff.alpha = 0;
     puff.frame = static_cast<std::int32_t>(globalRng.NextUInt32() % 6);
-    puff.age = -2 + 2 * Draw();
-    puff.lifetime = 10 + 6 * Draw();
-    puff.flip = Draw() < 0.5f;
+    puff.age = -2 + 2 * Uniform();
+    puff.lifetime = 10 + 6 * Uniform();
+    puff.flip = Uniform() < 0.5f;
 }
 
 // A puff past its lifetime starts again elsewhere and takes its depth's place.

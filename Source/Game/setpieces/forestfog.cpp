@@ -3,12 +3,12 @@
 #include "Engine/Win32/gameprocess.h"
 #include "Game/core/gamestate.h"
 #include "Game/effects/effecthelpers.h"
+#include "Game/gameui/bookpieces.h"
 #include "Game/gameui/panelinventory.h"
 #include "Game/gameui/panelinventoryslot.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/layersinview.h"
 #include "Game/setpieces/piecemaths.h"
-#include "Game/setpieces/screensize.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Graphics/color.h"
@@ -88,7 +88,7 @@ std::int32_t ForestFog::Load(const WideString& name, UIPanel* ownerPanel)
 
 void ForestFog::SetUpCamera()
 {
-    camera.Reset(ScreenWidth(), ScreenHeight(), fogFocal);
+    camera.Reset(ScreenWidthF(), ScreenHeightF(), fogFocal);
     camera.view = Matrix4();
     camera.view.m42 = -12266.15625f;
     camera.view.m43 = 9696.771484375f;
@@ -100,7 +100,7 @@ void ForestFog::AddClouds(std::int32_t count)
     for (std::int32_t i = 0; i < count; ++i) {
         FogCloud& cloud = *clouds.Add();
         SpawnCloud(cloud);
-        cloud.time = spreadSeconds * Draw() - spreadSeconds;
+        cloud.time = spreadSeconds * Uniform() - spreadSeconds;
         SpriteLayer& layer = *cloudLayers.Add();
         layer.SetDepth(-cloud.position.z);
         fogLayers.Add(&layer);
@@ -129,27 +129,27 @@ void ForestFog::AddBraziers()
 
 void ForestFog::SpawnCloud(FogCloud& cloud)
 {
-    const float r = Draw();
-    const float sx = 1344 * Draw() - 32;
+    const float r = Uniform();
+    const float sx = 1344 * Uniform() - 32;
     const float z = 20000 + 80000 * r;
     const float f = camera.focalLength;
-    cloud.position = Vector3{(sx - ScreenWidth() / 2) * z / f, (640 - ScreenHeight() / 2) * z / f, z};
+    cloud.position = Vector3{(sx - ScreenWidthF() / 2) * z / f, (640 - ScreenHeightF() / 2) * z / f, z};
     cloud.topColour = Color::Lerp(0xFF8188A1, 0x004B9495, r);
     cloud.bottomColour = Color::Lerp(0x0011111C, 0x00263435, r);
-    const float s = 60 + 20 * Draw();
+    const float s = 60 + 20 * Uniform();
     cloud.scaleX = (1 + r) * s;
     cloud.scaleY = (1 + 4 * r) * s / 2;
-    cloud.velocity.z = 200 * Draw() - 200;
+    cloud.velocity.z = 200 * Uniform() - 200;
     const float u = 0.5f - 0.5f * std::cos(17 * pi * r);
     cloud.velocity.x = 400 - 800 * u * u;
-    cloud.velocity.y = 200 * Draw() - 100;
+    cloud.velocity.y = 200 * Uniform() - 100;
     cloud.rotation = 0;
-    cloud.spin = 0.0698131695f * Draw() - 0.0349065848f;
+    cloud.spin = 0.0698131695f * Uniform() - 0.0349065848f;
     cloud.alpha = 0;
     cloud.frame = static_cast<std::int32_t>(globalRng.NextUInt32() % 6);
-    cloud.time = 2 * Draw() - 2;
-    cloud.lifetime = 10 + 6 * Draw();
-    cloud.mirrored = Draw() < 0.5f;
+    cloud.time = 2 * Uniform() - 2;
+    cloud.lifetime = 10 + 6 * Uniform();
+    cloud.mirrored = Uniform() < 0.5f;
 }
 
 float ForestFog::ZoneCover(const FogCloud& cloud, const Vector3& v) const

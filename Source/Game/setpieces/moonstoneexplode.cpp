@@ -18,7 +18,6 @@ constexpr const char16_t* available = u"IceCrystalAvailable";
 constexpr const char16_t* iceCrystalAcquired = u"IceCrystalAcquired";
 
 // A draw of the global generator between a and b.
-float Uniform(float a, float b) { return globalRng.RandomFloat(a, b); }
 
 } // namespace
 

@@ -13,7 +13,6 @@
 #include "Game/setpieces/screensway.h"
 #include "Game/setpieces/shadersetup.h"
 #include "Strevan/Common/mathutil.h"
-#include "Strevan/Common/rngtwister.h"
 #include "Strevan/Graphics/color.h"
 
 #include <algorithm>
@@ -163,14 +162,14 @@ void VarrokExplode::SetUpItems(std::int32_t index, const Vector3& area, float ar
     for (std::int32_t i = 0; i < itemCount; ++i) {
         VarrokExplodeItem& item = *items.Add();
         const ItemKind kind = KindOf(i);
-        const float scatterX = kind == ItemKind::snow ? 0 : Draw() * 128 * areaScale - 64 * areaScale;
-        const Vector3 scatter = area + Vector3{scatterX, Draw() * 300 * areaScale - 150 * areaScale, 0};
+        const float scatterX = kind == ItemKind::snow ? 0 : Uniform() * 128 * areaScale - 64 * areaScale;
+        const Vector3 scatter = area + Vector3{scatterX, Uniform() * 300 * areaScale - 150 * areaScale, 0};
         item.start.Set(shardPosition.x, scatter.y, shardPosition.z);
         item.itemState = VarrokExplodeItem::waiting;
         item.clock = 0;
         if (kind == ItemKind::snow) {
-            item.orbitRadius = itemScale * (90 + 40 * Draw());
-            item.orbitAngle = 2 * pi * Draw();
+            item.orbitRadius = itemScale * (90 + 40 * Uniform());
+            item.orbitAngle = 2 * pi * Uniform();
         } else {
             const Vector2 outward{scatter.x - shardPosition.x, scatter.z - shardPosition.z};
             item.orbitRadius = std::hypot(outward.x, outward.y);
@@ -181,28 +180,28 @@ void VarrokExplode::SetUpItems(std::int32_t index, const Vector3& area, float ar
             item.SetFrame(ChunkFrame(i));
             item.SetBlend(1, tintedBlend);
             item.SetAlpha(1, 0.5f);
-            const float scale = itemScale * (0.5f + 0.2f * Draw());
+            const float scale = itemScale * (0.5f + 0.2f * Uniform());
             item.SetScale(scale, scale);
-            item.drag = 4 * Draw();
+            item.drag = 4 * Uniform();
             item.shrinkRate = 0.1f;
-            item.angularSpeed = -(1.2f * pi + pi * Draw());
-            item.maxAlpha = 0.65f + 0.15f * Draw();
-            item.SetColor(Color::Lerp(look.chunkColours[0], look.chunkColours[1], Draw()));
-            item.SetFlipX(Draw() < 0.5f);
+            item.angularSpeed = -(1.2f * pi + pi * Uniform());
+            item.maxAlpha = 0.65f + 0.15f * Uniform();
+            item.SetColor(Color::Lerp(look.chunkColours[0], look.chunkColours[1], Uniform()));
+            item.SetFlipX(Uniform() < 0.5f);
         } else {
             const bool isCloud = kind == ItemKind::cloud;
             SetWholeImage(item, isCloud ? cloud : snow);
             item.SetBlend(0, isCloud ? tintedBlend : additiveTinted);
-            const float scale = itemScale * (0.6f + 0.3f * Draw());
+            const float scale = itemScale * (0.6f + 0.3f * Uniform());
             item.SetScale(scale, scale);
-            item.drag = (isCloud ? 8 : 10) + 4 * Draw();
+            item.drag = (isCloud ? 8 : 10) + 4 * Uniform();
             item.shrinkRate = 0.2f;
-            item.angularSpeed = -(pi + 0.6f * pi * Draw());
-            item.maxAlpha = 0.4f + 0.2f * Draw();
-            item.SetColor(isCloud ? Color::Lerp(look.chunkColours[0], look.chunkColours[1], Draw())
-                                  : Color::Lerp(0xFFFF8441, 0xFFA488FF, Draw()));
+            item.angularSpeed = -(pi + 0.6f * pi * Uniform());
+            item.maxAlpha = 0.4f + 0.2f * Uniform();
+            item.SetColor(isCloud ? Color::Lerp(look.chunkColours[0], look.chunkColours[1], Uniform())
+                                  : Color::Lerp(0xFFFF8441, 0xFFA488FF, Uniform()));
         }
-        item.SetRotation(2 * pi * Draw());
+        item.SetRotation(2 * pi * Uniform());
         item.SetAlpha(0, 0);
         item.SetPositionV3(&item.start);
         layers.Add(&item);
@@ -294,7 +293,7 @@ void VarrokExplode::ShowShard()
     timer = -holdSeconds;
     state = stateShaking;
     for (std::int32_t i = 0; i < 8; ++i)
-        emitter.AddParticle(burstGroup, holdSeconds + 0.03f * static_cast<float>(i) + 0.06f * Draw());
+        emitter.AddParticle(burstGroup, holdSeconds + 0.03f * static_cast<float>(i) + 0.06f * Uniform());
     for (std::int32_t i = 0; i < items.count; ++i) {
         items[i].itemState = VarrokExplodeItem::whirling;
         items[i].clock = -holdSeconds;
@@ -336,15 +335,15 @@ void VarrokExplode::MakeBolts(float seconds)
     boltCarry -= static_cast<float>(due);
     if (due <= 0)
         return;
-    boltRate = 2 + 7 * Draw();
+    boltRate = 2 + 7 * Uniform();
     for (std::int32_t i = 0; i < due; ++i) {
         Lightning* bolt = bolts.Acquire();
         if (!bolt)
             return;
-        const float reach = (0.1f + 0.3f * Draw()) * boltDrop;
-        const float angle = 2 * pi * Draw();
+        const float reach = (0.1f + 0.3f * Uniform()) * boltDrop;
+        const float angle = 2 * pi * Uniform();
         const Vector3 end = shardPosition + Vector3{std::cos(angle) * reach, boltDrop, std::sin(angle) * reach};
-        bolt->Build(&shardPosition, &end, 0xFFFF7855, 0xFF7EFAFF, 0.2f, 1, 2, 0.15f, 0, Draw() < 0.5f);
+        bolt->Build(&shardPosition, &end, 0xFFFF7855, 0xFF7EFAFF, 0.2f, 1, 2, 0.15f, 0, Uniform() < 0.5f);
         bolt->SetWidth(120, 30);
         bolt->SetFlareAlpha(0.7f);
         bolt->SetDepth(-100 - shardPosition.z);

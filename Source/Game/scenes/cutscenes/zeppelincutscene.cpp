@@ -22,7 +22,6 @@ constexpr float playingSubtitleAnchor = 670;
 constexpr float endSubtitleAnchor = 78;
 constexpr float bobRate = 0.47123894f; // radians per second
 
-float Rand() { return globalRng.NextFloat(); }
 
 void QueueLine(std::int32_t line, float delay)
 {
@@ -104,7 +103,7 @@ void ZeppelinCutscene::SetupClouds()
     for (std::int32_t i = 0; i < cloudCount; ++i) {
         DriftingCloud& cloud = *clouds.Add();
         PlaceCloud(cloud);
-        cloud.age = Rand() * 13 - 5;
+        cloud.age = Uniform() * 13 - 5;
         SpriteLayer& layer = *cloudLayers.Add();
         layer.sprite = nullptr;
         layer.instance = -1;
@@ -115,27 +114,27 @@ void ZeppelinCutscene::SetupClouds()
 // Below the horizon, from the near edge of the sea (screen y 700) to its far edge (450).
 void ZeppelinCutscene::PlaceCloud(DriftingCloud& cloud) const
 {
-    const float screenX = Rand() * 1408 - 128;
-    const float screenY = Rand() * 250 + 450;
+    const float screenX = Uniform() * 1408 - 128;
+    const float screenY = Uniform() * 250 + 450;
     const float nearness = (screenY - 700) / -250;
     const float z = nearness * 90000 + 14000;
     const float f = z / camera.focalLength;
     const float x = f * (screenX - ScreenWidthF() / 2);
-    const float y = f * (screenY - ScreenHeightF() / 2) + Rand() * 6000 - 4000;
+    const float y = f * (screenY - ScreenHeightF() / 2) + Uniform() * 6000 - 4000;
     cloud.position = Vector3{x, y, z};
     const float k = f > 25 ? f * 0.75f / 25 : 1;
-    cloud.scaleX = (Rand() * 10 + 40) * k;
-    cloud.scaleY = (Rand() * 0.2f + 0.4f) * cloud.scaleX;
+    cloud.scaleX = (Uniform() * 10 + 40) * k;
+    cloud.scaleY = (Uniform() * 0.2f + 0.4f) * cloud.scaleX;
     const float velocityY = globalRng.RandomFloat(0, 0);
-    const float velocityX = Rand() * 700 + 100;
+    const float velocityX = Uniform() * 700 + 100;
     cloud.velocity = Vector3{velocityX, velocityY, 0};
     cloud.rotation = 0;
     cloud.spin = 0;
     cloud.frame = static_cast<std::int32_t>(globalRng.NextUInt32() % 6);
-    cloud.age = Rand() * 2 - 2;
-    cloud.life = Rand() * 6 + 10;
+    cloud.age = Uniform() * 2 - 2;
+    cloud.life = Uniform() * 6 + 10;
     cloud.colour = Color::Lerp(0xFF92B9D0, 0x007CC5CD, nearness);
-    cloud.mirrored = Rand() < 0.5f;
+    cloud.mirrored = Uniform() < 0.5f;
 }
 
 void ZeppelinCutscene::Update(float seconds)
