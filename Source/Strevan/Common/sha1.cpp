@@ -5,14 +5,12 @@
 
 namespace {
 
-constexpr std::uint32_t RotateLeft(std::uint32_t value, int bits)
+// Marks the digest rounds' code, which runs without the sanitizers' checks (see Rounds).
+#define STREVAN_UNCHECKED __attribute__((no_sanitize("address", "undefined")))
+
+STREVAN_UNCHECKED constexpr std::uint32_t RotateLeft(std::uint32_t value, int bits)
 {
     return (value << bits) | (value >> (32 - bits));
-}
-
-std::uint32_t LoadBigEndian(const std::uint8_t* bytes)
-{
-    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
 }
 
 void StoreBigEndian(std::uint32_t value, std::uint8_t* bytes)
@@ -29,45 +27,58 @@ void CopyXor(std::uint8_t* target, const std::uint8_t* source, std::uint32_t len
         target[k] = source[k] ^ pad;
 }
 
+// The eighty rounds of one block copied out of the input. They touch only the chaining
+// state and their own words, and run without the sanitizers' checks, which made hashing
+// the game program at each start take seconds in the sanitizer build; the copy that
+// reads the input is checked.
+STREVAN_UNCHECKED void Rounds(std::uint32_t state[5], const std::uint32_t (&block)[16], std::uint32_t padWord)
+{
+    std::uint32_t w[80];
+    for (int k = 0; k < 16; ++k)
+        w[k] = __builtin_bswap32(block[k]) ^ padWord;
+    // Words 16..79 are expanded as the rounds reach them: a separate expansion loop
+    // gets vectorised by the compiler into store-forwarding stalls, at a third of
+    // the speed.
+    auto word = [&w](int k) STREVAN_UNCHECKED {
+        if (k >= 16)
+            w[k] = RotateLeft(w[k - 3] ^ w[k - 8] ^ w[k - 14] ^ w[k - 16], 1);
+        return w[k];
+    };
+
+    std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
+    auto round = [&](std::uint32_t f, std::uint32_t constant, std::uint32_t scheduled) STREVAN_UNCHECKED {
+        const std::uint32_t next = RotateLeft(a, 5) + f + e + constant + scheduled;
+        e = d;
+        d = c;
+        c = RotateLeft(b, 30);
+        b = a;
+        a = next;
+    };
+    for (int k = 0; k < 20; ++k)
+        round((b & c) | (~b & d), 0x5A827999, word(k));
+    for (int k = 20; k < 40; ++k)
+        round(b ^ c ^ d, 0x6ED9EBA1, word(k));
+    for (int k = 40; k < 60; ++k)
+        round((b & c) | (b & d) | (c & d), 0x8F1BBCDC, word(k));
+    for (int k = 60; k < 80; ++k)
+        round(b ^ c ^ d, 0xCA62C1D6, word(k));
+
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+    state[4] += e;
+}
+
+#undef STREVAN_UNCHECKED
+
 void CompressPortably(std::uint32_t state[5], const std::uint8_t* blocks, std::size_t count, std::uint8_t pad)
 {
     const std::uint32_t padWord = pad * 0x01010101u;
-    std::uint32_t w[80];
+    std::uint32_t block[16]; // as laid out in memory: the rounds read its words big-endian
     for (; count > 0; --count, blocks += SHA1::blockSize) {
-        for (int k = 0; k < 16; ++k)
-            w[k] = LoadBigEndian(blocks + 4 * k) ^ padWord;
-        // Words 16..79 are expanded as the rounds reach them: a separate expansion loop
-        // gets vectorised by the compiler into store-forwarding stalls, at a third of
-        // the speed.
-        auto word = [&w](int k) {
-            if (k >= 16)
-                w[k] = RotateLeft(w[k - 3] ^ w[k - 8] ^ w[k - 14] ^ w[k - 16], 1);
-            return w[k];
-        };
-
-        std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
-        auto round = [&](std::uint32_t f, std::uint32_t constant, std::uint32_t scheduled) {
-            const std::uint32_t next = RotateLeft(a, 5) + f + e + constant + scheduled;
-            e = d;
-            d = c;
-            c = RotateLeft(b, 30);
-            b = a;
-            a = next;
-        };
-        for (int k = 0; k < 20; ++k)
-            round((b & c) | (~b & d), 0x5A827999, word(k));
-        for (int k = 20; k < 40; ++k)
-            round(b ^ c ^ d, 0x6ED9EBA1, word(k));
-        for (int k = 40; k < 60; ++k)
-            round((b & c) | (b & d) | (c & d), 0x8F1BBCDC, word(k));
-        for (int k = 60; k < 80; ++k)
-            round(b ^ c ^ d, 0xCA62C1D6, word(k));
-
-        state[0] += a;
-        state[1] += b;
-        state[2] += c;
-        state[3] += d;
-        state[4] += e;
+        std::memcpy(block, blocks, SHA1::blockSize);
+        Rounds(state, block, padWord);
     }
 }
 
