@@ -5,7 +5,7 @@
 
 namespace {
 
-// Marks the digest rounds' code, which runs without the sanitizers' checks (see Rounds).
+// Marks the digest rounds' code, which runs without the sanitizers' checks (see BlockRounds).
 #define STREVAN_UNCHECKED __attribute__((no_sanitize("address", "undefined")))
 
 STREVAN_UNCHECKED constexpr std::uint32_t RotateLeft(std::uint32_t value, int bits)
@@ -31,7 +31,7 @@ void CopyXor(std::uint8_t* target, const std::uint8_t* source, std::uint32_t len
 // state and their own words, and run without the sanitizers' checks, which made hashing
 // the game program at each start take seconds in the sanitizer build; the copy that
 // reads the input is checked.
-STREVAN_UNCHECKED void Rounds(std::uint32_t state[5], const std::uint32_t (&block)[16], std::uint32_t padWord)
+STREVAN_UNCHECKED void BlockRounds(std::uint32_t state[5], const std::uint32_t (&block)[16], std::uint32_t padWord)
 {
     std::uint32_t w[80];
     for (int k = 0; k < 16; ++k)
@@ -78,7 +78,7 @@ void CompressPortably(std::uint32_t state[5], const std::uint8_t* blocks, std::s
     std::uint32_t block[16]; // as laid out in memory: the rounds read its words big-endian
     for (; count > 0; --count, blocks += SHA1::blockSize) {
         std::memcpy(block, blocks, SHA1::blockSize);
-        Rounds(state, block, padWord);
+        BlockRounds(state, block, padWord);
     }
 }
 
