@@ -1,10 +1,17 @@
-# A target's files compile sixteen to a file: most of a file's build is the code of the
-# headers and templates it shares with the others (the standard library's, the engine's,
-# GoogleTest's), which a batch builds once. So no two files of a target may define one
-# name in an unnamed namespace. A test fixture there then sits in a file another
+# A target's files compile sixteen to a file, or all in one with WHOLE (the test programs,
+# which are mostly the code of the templates their files share): most of a file's build is
+# the code of the headers and templates it shares with the others (the standard library's,
+# the engine's, GoogleTest's), which a batch builds once. So no two files of a target may
+# define one name in an unnamed namespace. A test fixture there then sits in a file another
 # includes, which GCC warns of as if that were a header.
 function(strevan_batch_sources name)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  cmake_parse_arguments(B "WHOLE" "" "" ${ARGN})
+  if(B_WHOLE)
+    set(batch 0)
+  else()
+    set(batch 16)
+  endif()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
 endfunction()
 
@@ -86,7 +93,7 @@ function(strevan_tests name)
     return()
   endif()
   add_executable(${name} ${sources})
-  strevan_batch_sources(${name})
+  strevan_batch_sources(${name} WHOLE)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${T_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   # An optimised build keeps its libraries' full optimisation; the tests' own code needs
