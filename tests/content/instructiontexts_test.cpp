@@ -18,7 +18,9 @@ std::string Lower(std::string text)
 // The fights that hold every click (the spider, the phoenix dragon) are left only through
 // the menu; the rooftop and the lair leave the scene's way back open; the leave strip and
 // Escape belong to puzzle scenes and the spider's zoomed view before the fight, never to a
-// fight's instructions. Each says what a fight broken off keeps; the spider's, how it ends.
+// fight's instructions. Each says what a fight broken off keeps; the spider's, how it ends,
+// when its head can be struck, and how far a small spider may come by what can be seen (its
+// thread fades as it lengthens, so the thread's end is never named).
 TEST_F(DemoContent, InstructionsNameOnlyTheControlsTheirSceneGives)
 {
     const struct {
@@ -26,13 +28,16 @@ TEST_F(DemoContent, InstructionsNameOnlyTheControlsTheirSceneGives)
         std::vector<std::string> required;
     } cases[] = {
         {u"Puzzle_ThroneSpider",
-         {"only the menu leaves", "green slime", "ropes you cut stay cut", "four ropes are cut, one more strike"}},
+         {"only the menu leaves", "green slime", "ropes you cut stay cut", "four ropes are cut, one more strike",
+          "reaches the floor", "while the view draws in close", "every small spider of a wave has been slashed",
+          "strikes at the head do nothing"}},
         {u"Puzzle_PhoenixDragon", {"only the menu leaves", "starts again"}},
         {u"Puzzle_EnchantressRooftop", {"way back", "strikes you took are kept", "lair"}},
         {u"Puzzle_EnchantressLair", {"way back", "stay gone"}},
         {u"Puzzle_Leprechaun", {}},
     };
-    const std::vector<std::string> forbidden = {"strip", "bottom of the screen", "step back", "escape"};
+    const std::vector<std::string> forbidden = {"strip", "bottom of the screen", "step back", "escape", "end of its thread",
+                                              "end of their thread"};
     for (const auto& c : cases) {
         const std::string text = Lower(Narrow(Expanded(c.key).c_str()));
         SCOPED_TRACE(Narrow(c.key) + ": " + text);
