@@ -29,8 +29,8 @@ TEST_F(DemoContent, InstructionsNameOnlyTheControlsTheirSceneGives)
     } cases[] = {
         {u"Puzzle_ThroneSpider",
          {"only the menu leaves", "green slime", "ropes you cut stay cut", "four ropes are cut, one more strike",
-          "reaches the floor", "while the view draws in close", "every small spider of a wave has been slashed",
-          "strikes at the head do nothing"}},
+          "reaches the floor", "only while no small spider is coming down",
+          "every small spider of a wave has been slashed", "click it to cut it"}},
         {u"Puzzle_PhoenixDragon", {"only the menu leaves", "starts again"}},
         {u"Puzzle_EnchantressRooftop", {"way back", "strikes you took are kept", "lair"}},
         {u"Puzzle_EnchantressLair", {"way back", "stay gone"}},
