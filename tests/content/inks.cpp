@@ -43,21 +43,42 @@ std::uint32_t PaperOf(const char* picture, int x, int y)
     return pixels.empty() ? 0 : pixels.front();
 }
 
-std::vector<std::uint32_t> PapersOf(const char* picture, int x, int y, int width, int height, int step)
+namespace {
+
+// Calls visit with each pixel's four bytes at every step-th column and row of the
+// rectangle, clipped to the picture; false when the picture cannot be read.
+template <typename Visit>
+bool VisitMediaPixels(const char* picture, int x, int y, int width, int height, int step, Visit visit)
 {
     const std::string file = ReadMedia(picture);
     const std::optional<ReferencePicture> decoded = DecodeWithReference(Bytes(file.begin(), file.end()));
-    std::vector<std::uint32_t> pixels;
     if (!decoded)
-        return pixels;
-    const int right = std::min(x + width, static_cast<int>(decoded->width));
-    const int bottom = std::min(y + height, static_cast<int>(decoded->height));
+        return false;
+    const int right = std::min(x + width, decoded->width);
+    const int bottom = std::min(y + height, decoded->height);
     for (int row = std::max(y, 0); row < bottom; row += step)
-        for (int column = std::max(x, 0); column < right; column += step) {
-            const std::uint8_t* pixel = &decoded->rgba[static_cast<std::size_t>((row * decoded->width + column) * 4)];
-            pixels.push_back(static_cast<std::uint32_t>(pixel[0]) << 16 | pixel[1] << 8 | pixel[2]);
-        }
+        for (int column = std::max(x, 0); column < right; column += step)
+            visit(&decoded->rgba[static_cast<std::size_t>((row * decoded->width + column) * 4)]);
+    return true;
+}
+
+} // namespace
+
+std::vector<std::uint32_t> PapersOf(const char* picture, int x, int y, int width, int height, int step)
+{
+    std::vector<std::uint32_t> pixels;
+    VisitMediaPixels(picture, x, y, width, height, step, [&pixels](const std::uint8_t* pixel) {
+        pixels.push_back(static_cast<std::uint32_t>(pixel[0]) << 16 | pixel[1] << 8 | pixel[2]);
+    });
     return pixels;
+}
+
+std::vector<double> OpacitiesOf(const char* picture, int x, int y, int width, int height)
+{
+    std::vector<double> opacities;
+    VisitMediaPixels(picture, x, y, width, height, 1,
+                     [&opacities](const std::uint8_t* pixel) { opacities.push_back(pixel[3] / 255.0); });
+    return opacities;
 }
 
 namespace {
@@ -84,6 +105,16 @@ std::uint32_t Over(std::uint32_t ink, std::uint32_t paper, double alpha)
         mixed |= static_cast<std::uint32_t>(std::lround(c)) << shift;
     }
     return mixed;
+}
+
+std::uint32_t Lit(std::uint32_t light, std::uint32_t paper, double strength)
+{
+    std::uint32_t lit = 0;
+    for (int shift = 16; shift >= 0; shift -= 8) {
+        const double c = ((paper >> shift) & 0xFF) + strength * ((light >> shift) & 0xFF);
+        lit |= static_cast<std::uint32_t>(std::min(255L, std::lround(c))) << shift;
+    }
+    return lit;
 }
 
 double Contrast(std::uint32_t a, std::uint32_t b)

@@ -24,8 +24,15 @@ std::uint32_t PaperOf(const char* picture, int x, int y);
 // width, height, clipped to the picture; none when the picture cannot be read.
 std::vector<std::uint32_t> PapersOf(const char* picture, int x, int y, int width, int height, int step);
 
+// The picture's opacities (0 to 1) over the rectangle, row by row, clipped to the
+// picture; none when the picture cannot be read.
+std::vector<double> OpacitiesOf(const char* picture, int x, int y, int width, int height);
+
 // The ink at that opacity over the paper.
 std::uint32_t Over(std::uint32_t ink, std::uint32_t paper, double alpha);
+
+// The light at that strength added to the paper (an additive glow), each channel at most FF.
+std::uint32_t Lit(std::uint32_t light, std::uint32_t paper, double strength);
 
 // The contrast ratio of two sRGB colours, 1 to 21.
 double Contrast(std::uint32_t a, std::uint32_t b);

@@ -1,11 +1,13 @@
 // Text the game writes over its pictures reads on every one of them: its ink stands 4.5 to 1
 // apart from what touches it, the ring baked round its glyphs or else the art under the
-// text's box (darkened by the box's panel, where it has one).
+// text's box (darkened by the box's panel, where it has one). Text drawn part-clear lets
+// the art through its ring, so it is checked against the art under it.
 #include "content/inks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -97,5 +99,93 @@ TEST(TextOverScenes, CaptionsReadOnTheirFaces)
     for (const auto& caption : captions) {
         SCOPED_TRACE(caption.what);
         EXPECT_GE(WorstContrast(caption.font, caption.picture, caption.face, 0), legible);
+    }
+}
+
+// The journal's tab captions on their faces (normal, and pointed at) under the glow the
+// journal draws over each tab: the picture "lightray" added in 5BFFDE at 0.6 of its
+// opacity at the glow's height, its middle 2 pixels below the tab's, stretched to 1.6
+// times its height.
+TEST(TextOverScenes, JournalTabsReadUnderTheirGlow)
+{
+    constexpr std::uint32_t glowColour = 0x5BFFDE;
+    constexpr double glowPeak = 0.6;
+    constexpr double glowStretch = 1.6;
+    constexpr int glowWidth = 128, glowHeight = 64;
+    const struct {
+        const char* what;
+        const char* font;
+        TextBox tab;
+    } tabs[] = {
+        {"normal tab", "font_panelui", {640, 896, 264, 50}},
+        {"tab pointed at", "font_paneluiover", {640, 960, 264, 50}},
+    };
+    constexpr int rim = 6;
+    const std::vector<double> glowOpacity = OpacitiesOf("ui/lightray.png", 0, 0, glowWidth, glowHeight);
+    ASSERT_EQ(glowOpacity.size(), static_cast<std::size_t>(glowWidth * glowHeight));
+    for (const auto& tab : tabs) {
+        SCOPED_TRACE(tab.what);
+        const TextBox face = {tab.tab.x + rim, tab.tab.y + rim, tab.tab.width - 2 * rim,
+                              tab.tab.height - 2 * rim};
+        const std::vector<std::uint32_t> papers =
+            PapersOf("ui/journal.png", face.x, face.y, face.width, face.height, 1);
+        ASSERT_EQ(papers.size(), static_cast<std::size_t>(face.width * face.height));
+        const int middleX = tab.tab.x + tab.tab.width / 2, glowY = tab.tab.y + tab.tab.height / 2 + 2;
+        const auto glowAt = [&](int x, int y) {
+            const int column = glowWidth / 2 + (x - middleX);
+            const int row = glowHeight / 2 + static_cast<int>(std::floor((y - glowY) / glowStretch));
+            if (column < 0 || column >= glowWidth || row < 0 || row >= glowHeight)
+                return 0.0;
+            return glowPeak * glowOpacity[static_cast<std::size_t>(row * glowWidth + column)];
+        };
+        const std::uint32_t ink = InkOf(tab.font);
+        double worst = 21;
+        for (int y = face.y; y < face.y + face.height; ++y)
+            for (int x = face.x; x < face.x + face.width; ++x) {
+                const std::uint32_t paper = papers[static_cast<std::size_t>((y - face.y) * face.width + (x - face.x))];
+                worst = std::min(worst, Contrast(ink, Lit(glowColour, paper, glowAt(x, y))));
+            }
+        EXPECT_GE(worst, legible);
+    }
+}
+
+// The story's skip text, white at 0.65 (1 while pointed at) and right-aligned at x 1152
+// from y 64 to 96, over the panels that zoom one flat picture: the word's box (the last 64
+// pixels, "Skip" being narrower) traced back into the picture at every step of the
+// panel's zoom towards its centre, weight 0 to 1.
+TEST(TextOverScenes, StorySkipReadsOverItsPanels)
+{
+    constexpr int screenWidth = 1280, screenHeight = 768;
+    constexpr TextBox word = {1088, 64, 64, 32};
+    const struct {
+        const char* picture;
+        double zoom, centreX, centreY;
+    } panels[] = {
+        {"cutscenes/intro_panel1.png", 1.5, 700, 260},
+        {"cutscenes/intro_panel2.png", 1.3, 740, 300},
+        {"cutscenes/intro_panel3.png", 1.5, 640, 340},
+        {"cutscenes/story3_panel1.png", 1.2, 630, 400},
+    };
+    const std::uint32_t ink = InkOf("font_objectivehead");
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.picture);
+        const std::vector<std::uint32_t> art = PapersOf(panel.picture, 0, 0, screenWidth, screenHeight, 1);
+        ASSERT_EQ(art.size(), static_cast<std::size_t>(screenWidth * screenHeight));
+        double worst = 21;
+        for (int step = 0; step <= 20; ++step) {
+            const double weight = step / 20.0;
+            const double scale = (panel.zoom - 1) * weight + 1;
+            const double left = panel.zoom * weight * (screenWidth / 2 - panel.centreX) - screenWidth * (scale - 1) / 2;
+            const double top = panel.zoom * weight * (screenHeight / 2 - panel.centreY) - screenHeight * (scale - 1) / 2;
+            for (int y = word.y; y < word.y + word.height; y += sampleStep)
+                for (int x = word.x; x < word.x + word.width; x += sampleStep) {
+                    const auto column = static_cast<int>((x - left) / scale);
+                    const auto row = static_cast<int>((y - top) / scale);
+                    const std::uint32_t paper = art[static_cast<std::size_t>(row * screenWidth + column)];
+                    for (double alpha : {0.65, 1.0})
+                        worst = std::min(worst, Contrast(Over(ink, paper, alpha), paper));
+                }
+        }
+        EXPECT_GE(worst, legible);
     }
 }
