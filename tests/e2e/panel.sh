@@ -5,8 +5,9 @@ before() {
     prepare --player 0 demo --interaction village_yard TakeKey --interaction village_yard OpenGate --location village
 }
 after() {
-    # The tooltip over the grass above the lowered bar.
-    check differs mirrortip.bmp 1280 768 280 716 300 10 6db353
+    # The tooltip over the grass above the raised bar, right of the pouch; none below it.
+    check differs mirrortip.bmp 1280 768 520 616 70 10 6db353
+    refute differs mirrortip.bmp 1280 768 280 700 300 10 6db353
     # The map's picture over the sky.
     check differs map.bmp 1280 768 700 100 150 60 9fd3f5
     check shot map.bmp 1280 768 1000 550 c9d6a3

@@ -393,7 +393,6 @@ void EnchantressBattle::Render()
 
 void EnchantressBattle::RenderOverlay()
 {
-    Action_InScene::RenderOverlay();
     if (!IsActive())
         return;
     damageSprite.Render();

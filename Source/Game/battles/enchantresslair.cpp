@@ -370,7 +370,6 @@ void EnchantressLair::Render()
 
 void EnchantressLair::RenderOverlay()
 {
-    Action_InScene::RenderOverlay();
     if (IsActive())
         info.Render();
 }

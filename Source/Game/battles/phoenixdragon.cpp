@@ -173,6 +173,5 @@ void PhoenixDragon::Render()
 
 void PhoenixDragon::RenderOverlay()
 {
-    Action_InScene::RenderOverlay();
     info.Render();
 }

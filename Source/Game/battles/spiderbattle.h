@@ -91,6 +91,8 @@ public:
     void Update(float seconds) override;
     void Render() override;
     void RenderOverlay() override;
+    // The help text is drawn with the zoomed room.
+    void RenderHelpText() override {}
     void HandleInput() override;
     bool CanUseItem(const HeldItem& item) override;
     std::int32_t UseItem(const HeldItem& item) override;

@@ -543,7 +543,6 @@ void SpiderBattle::Render()
     }
 }
 
-// The help text is drawn once, with the zoomed room.
 void SpiderBattle::RenderOverlay()
 {
     strokeSprite.Render();

@@ -90,7 +90,7 @@ void Action_InScene::RenderHighlights()
         acts[i].Render();
 }
 
-void Action_InScene::RenderOverlay()
+void Action_InScene::RenderHelpText()
 {
     if (IsActive())
         helpText.Render();

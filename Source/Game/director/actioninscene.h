@@ -25,7 +25,7 @@ public:
     std::int32_t UseItem(const HeldItem& item) override;
     void HandleInput() override;
     void RenderHighlights() override;
-    void RenderOverlay() override;
+    void RenderHelpText() override;
     bool IsBusy() override { return busyState >= 0; }
     void StopHelpText() override { helpText.Stop(); }
 

@@ -52,6 +52,8 @@ public:
     virtual void HandleInput() = 0;
     virtual void RenderHighlights() {}
     virtual void RenderOverlay() {}
+    // The act's help box, drawn after the panel so that no effect covers its text.
+    virtual void RenderHelpText() {}
     virtual bool IsBusy() = 0;
     virtual void StopHelpText() = 0;
 

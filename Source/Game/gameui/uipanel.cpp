@@ -482,9 +482,8 @@ void UIPanel::ShowTooltip(std::int32_t owner, const char16_t* variable, std::int
     helpText.ShowFullScreen(text.data, tooltipTag);
     FRect bounds;
     helpText.GetBounds(bounds);
-    // Over a search the clue list fills the raised bar: the tip stays above it.
-    const float bottom = searchPanel.IsActive() ? panelRaisedY : ScreenHeightF();
-    bounds.height = bottom - bounds.y;
+    // The tip stays above the raised bar, clear of the panel's labels and the clue list.
+    bounds.height = panelRaisedY - bounds.y;
     helpText.SetBounds(bounds);
 }
 

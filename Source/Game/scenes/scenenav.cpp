@@ -333,6 +333,10 @@ void SceneNav::Render()
     if (panel.IsVisible())
         panel.Render();
     hintButton.Render();
+    // After the panel: an item flying to the bar passes under the text.
+    for (const std::unique_ptr<IAction>& action : actions)
+        if (action->IsActive())
+            action->RenderHelpText();
     helpText.Render();
     book.Render();
     tutorial.Render();

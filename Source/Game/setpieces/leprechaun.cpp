@@ -382,6 +382,5 @@ void Leprechaun::Render()
 
 void Leprechaun::RenderOverlay()
 {
-    Action_InScene::RenderOverlay();
     info.Render();
 }

@@ -63,6 +63,7 @@ protected:
         if (battle.IsActive()) {
             RenderKeepingTransforms(shader, battle);
             battle.RenderOverlay();
+            battle.RenderHelpText();
         }
         drawn = shader.draws;
         shader.Flush();

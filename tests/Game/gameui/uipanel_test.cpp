@@ -346,14 +346,10 @@ TEST_F(UIPanelTest, TheMirrorsTooltipTellsTheHintsState)
         EXPECT_EQ(Tooltip(), row.text);
         EXPECT_EQ(panel.tooltipOwner, 0);
         EXPECT_TRUE(panel.IsMouseOver());
-        // Over a search the tip keeps above the raised bar, where the clue list is written.
+        // The tip keeps above the raised bar: clear of the clue list and the panel's labels.
         FRect bounds;
         panel.helpText.GetBounds(bounds);
-        if (row.search) {
-            EXPECT_LE(bounds.y + bounds.height, panelRaisedY);
-        } else {
-            EXPECT_GT(bounds.y + bounds.height, panelRaisedY);
-        }
+        EXPECT_LE(bounds.y + bounds.height, panelRaisedY);
         MoveTo(cornerX, 10);
         Step();
         EXPECT_EQ(Tooltip(), u"");

@@ -8,6 +8,7 @@
 #include "Game/gameui/menusystem.h"
 #include "Port/w32/virtualkeys.h"
 #include "scenenavfixture.h"
+#include "support/drawplaces.h"
 #include "support/fakegrid.h"
 #include "support/faketexture.h"
 
@@ -58,6 +59,40 @@ TEST_F(SceneNavTest, TakesWhatAnActionAwardsOnce)
     Frame(15, 15, true);
     EXPECT_EQ(state.GetItemCount(WideString(u"coin")), 1);
     EXPECT_EQ(state.FindItem(WideString(u"coin"))->acquired, 1);
+}
+
+// The click that takes the coin shows its help beside it while the coin flies to the bar
+// past the text: the help box and its text lie over the flight.
+TEST_F(SceneNavTest, AHelpTextLiesOverThePickUpsFlight)
+{
+    shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 16, 1);
+    ParseStringTable(WideString(u"[Help_Coin] Something glints in the grass.\n"));
+    AddTexture("coin", 64, 64);
+    AddMask("mask.coin", 64, 64, std::vector<std::uint8_t>(64 * 64, 255));
+    EnterLocation("<Stall type=\"action\" class=\"Action_InScene\">"
+                  "<interaction name=\"Coin\" type=\"click\"><zone x=\"300\" y=\"600\" width=\"40\" height=\"40\"/>"
+                  "<award inventory=\"coin\"/><string help=\"Help_Coin\"/></interaction></Stall>");
+    Frame(320, 620);
+    Frame(320, 620, true);
+    for (int i = 0; i < 10; ++i)
+        Frame(320, 620);
+    HelpText& help = Stall().helpText;
+    ASSERT_TRUE(help.IsActive());
+    AcquireItemEffect& flight = Bar().flights[0];
+    ASSERT_TRUE(flight.state >= 0) << "the coin is on its way";
+
+    shader.Flush();
+    shader.LockVertexBuffers();
+    Frame(320, 620);
+    shader.draws.clear();
+    nav.Render();
+    const std::vector<RecordingShaderManager::Draw> scene = shader.draws;
+    const auto flown = DrawPlaces(shader, scene, flight);
+    const auto helped = DrawPlaces(shader, scene, help);
+    shader.UnlockVertexBuffers();
+    ASSERT_GE(flown.second, 0);
+    ASSERT_GE(helped.first, 0);
+    EXPECT_GT(helped.first, flown.second) << "the help box, its frame and its text come after the flight";
 }
 
 TEST_F(SceneNavTest, ClickFollowsOnlyAnOpenLink)

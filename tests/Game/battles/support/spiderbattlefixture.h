@@ -118,6 +118,7 @@ protected:
         if (battle.IsActive()) {
             RenderKeepingTransforms(shader, battle);
             battle.RenderOverlay();
+            battle.RenderHelpText();
         }
         drawn = shader.draws;
         shader.Flush();

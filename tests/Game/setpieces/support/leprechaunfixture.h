@@ -101,6 +101,7 @@ protected:
         if (leprechaun.IsActive()) {
             RenderKeepingTransforms(shader, leprechaun);
             leprechaun.RenderOverlay();
+            leprechaun.RenderHelpText();
         }
         shader.Flush();
         sound.Step(step);
