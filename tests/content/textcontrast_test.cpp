@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -149,14 +151,127 @@ TEST(TextOverScenes, JournalTabsReadUnderTheirGlow)
     }
 }
 
-// The story's skip text, white at 0.65 (1 while pointed at) and right-aligned at x 1152
-// from y 64 to 96, over the panels that zoom one flat picture: the word's box (the last 64
-// pixels, "Skip" being narrower) traced back into the picture at every step of the
-// panel's zoom towards its centre, weight 0 to 1.
+namespace {
+
+// The story's skip text: white at 0.65 (1 while pointed at), right-aligned at x 1152 from
+// y 64 to 96; the word's box is the last 64 pixels, "Skip" being narrower.
+constexpr int screenWidth = 1280, screenHeight = 768;
+constexpr TextBox skipWord = {1088, 64, 64, 32};
+
+// Where a panel's picture shows on the screen: its top-left corner and the screen pixels
+// per picture pixel.
+struct Placement {
+    double left, top, scaleX, scaleY;
+};
+
+// A story panel's zoom: zoom z at weight w towards the zoom centre, the pan z w (screen
+// centre - zoom centre) and the scale (z - 1) w + 1 about the screen's middle; a shake of
+// that strength (its fade already in it) at story clock T moves and swells it.
+struct PanelZoom {
+    double zoom, weight, centreX, centreY;
+    double shake = 0, clock = 0;
+};
+
+// The placement seen through the panel's zoom.
+Placement Zoomed(const Placement& placed, const PanelZoom& view)
+{
+    constexpr double pi = 3.14159265358979;
+    double tx = view.zoom * view.weight * (screenWidth / 2.0 - view.centreX);
+    double ty = view.zoom * view.weight * (screenHeight / 2.0 - view.centreY);
+    double sx = (view.zoom - 1) * view.weight + 1, sy = sx;
+    tx += std::sin(18 * pi * view.clock) * view.shake * 12;
+    ty += std::cos(23 * pi * view.clock) * view.shake * 12;
+    sx += (std::sin(24 * pi * view.clock) * 0.02 + 0.03) * view.shake;
+    sy += (std::sin(19 * pi * view.clock) * 0.02 + 0.03) * view.shake;
+    const double left = tx - screenWidth * (sx - 1) / 2, top = ty - screenHeight * (sy - 1) / 2;
+    return {left + sx * placed.left, top + sy * placed.top, sx * placed.scaleX, sy * placed.scaleY};
+}
+
+// A panel picture with its middle at the screen point (x, y) and that many screen pixels
+// per picture pixel.
+Placement Centred(double x, double y, double scale)
+{
+    return {x - scale * screenWidth / 2, y - scale * screenHeight / 2, scale, scale};
+}
+
+// A panel picture placed in depth: its middle at the world point (x, y, depth) seen by a
+// camera at (0, 0, cameraZ) with that focal length, a picture pixel being size world units.
+Placement InDepth(double x, double y, double depth, double size, double focal, double cameraZ)
+{
+    const double perspective = focal / (depth - cameraZ);
+    return Centred(screenWidth / 2.0 + x * perspective, screenHeight / 2.0 + y * perspective, size * perspective);
+}
+
+// The world point a camera at the origin with that focal length shows at the screen point
+// (x, y) at that depth, as x and y.
+std::pair<double, double> Unprojected(double x, double y, double depth, double focal)
+{
+    return {(x - screenWidth / 2.0) * depth / focal, (y - screenHeight / 2.0) * depth / focal};
+}
+
+// The worst contrast of the skip text over the word's box of a panel picture (the whole
+// screen's size) so placed, with a light of that strength added over the art; what lies
+// off the picture is the black under the story.
+double SkipContrastOver(const std::vector<std::uint32_t>& art, const Placement& at, std::uint32_t light = 0,
+                        double strength = 0)
+{
+    const std::uint32_t ink = InkOf("font_objectivehead");
+    double worst = 21;
+    for (int y = skipWord.y; y < skipWord.y + skipWord.height; ++y)
+        for (int x = skipWord.x; x < skipWord.x + skipWord.width; ++x) {
+            const auto column = static_cast<int>(std::floor((x + 0.5 - at.left) / at.scaleX));
+            const auto row = static_cast<int>(std::floor((y + 0.5 - at.top) / at.scaleY));
+            const bool onPicture = column >= 0 && column < screenWidth && row >= 0 && row < screenHeight;
+            const std::uint32_t paper =
+                Lit(light, onPicture ? art[static_cast<std::size_t>(row * screenWidth + column)] : 0, strength);
+            for (double alpha : {0.65, 1.0})
+                worst = std::min(worst, Contrast(Over(ink, paper, alpha), paper));
+        }
+    return worst;
+}
+
+std::vector<std::uint32_t> PanelArt(const char* picture)
+{
+    std::vector<std::uint32_t> art = PapersOf(picture, 0, 0, screenWidth, screenHeight, 1);
+    EXPECT_EQ(art.size(), static_cast<std::size_t>(screenWidth * screenHeight)) << picture;
+    art.resize(static_cast<std::size_t>(screenWidth * screenHeight));
+    return art;
+}
+
+// The time windows (start, end) of a story's panels in the settings, in panel order: a
+// missing start is the previous panel's end, a missing end the start plus 4.
+std::vector<std::pair<double, double>> PanelWindows(const std::string& story)
+{
+    const std::string settings = ReadMedia("xml/settings.xml");
+    const std::size_t from = settings.find("<" + story + ">");
+    const std::size_t to = settings.find("</" + story + ">");
+    std::vector<std::pair<double, double>> windows;
+    if (from == std::string::npos || to == std::string::npos)
+        return windows;
+    const auto attribute = [](const std::string& element, const std::string& name) -> std::optional<double> {
+        const std::size_t at = element.find(" " + name + "=\"");
+        if (at == std::string::npos)
+            return std::nullopt;
+        return std::stod(element.substr(at + name.size() + 3));
+    };
+    double lastEnd = 0;
+    for (std::size_t at = settings.find("<panel ", from); at < to; at = settings.find("<panel ", at + 1)) {
+        const std::string element = settings.substr(at, settings.find('>', at) - at);
+        const double start = attribute(element, "start").value_or(lastEnd);
+        lastEnd = attribute(element, "end").value_or(start + 4);
+        windows.emplace_back(start, lastEnd);
+    }
+    return windows;
+}
+
+constexpr int zoomSteps = 60;
+
+} // namespace
+
+// The opening and bonus stories' panels zoom one flat picture towards its centre, weight
+// 0 to 1: the skip word's box traced back into the picture at every step of the zoom.
 TEST(TextOverScenes, StorySkipReadsOverItsPanels)
 {
-    constexpr int screenWidth = 1280, screenHeight = 768;
-    constexpr TextBox word = {1088, 64, 64, 32};
     const struct {
         const char* picture;
         double zoom, centreX, centreY;
@@ -166,25 +281,91 @@ TEST(TextOverScenes, StorySkipReadsOverItsPanels)
         {"cutscenes/intro_panel3.png", 1.5, 640, 340},
         {"cutscenes/story3_panel1.png", 1.2, 630, 400},
     };
-    const std::uint32_t ink = InkOf("font_objectivehead");
     for (const auto& panel : panels) {
         SCOPED_TRACE(panel.picture);
-        const std::vector<std::uint32_t> art = PapersOf(panel.picture, 0, 0, screenWidth, screenHeight, 1);
-        ASSERT_EQ(art.size(), static_cast<std::size_t>(screenWidth * screenHeight));
+        const std::vector<std::uint32_t> art = PanelArt(panel.picture);
         double worst = 21;
-        for (int step = 0; step <= 20; ++step) {
-            const double weight = step / 20.0;
-            const double scale = (panel.zoom - 1) * weight + 1;
-            const double left = panel.zoom * weight * (screenWidth / 2 - panel.centreX) - screenWidth * (scale - 1) / 2;
-            const double top = panel.zoom * weight * (screenHeight / 2 - panel.centreY) - screenHeight * (scale - 1) / 2;
-            for (int y = word.y; y < word.y + word.height; y += sampleStep)
-                for (int x = word.x; x < word.x + word.width; x += sampleStep) {
-                    const auto column = static_cast<int>((x - left) / scale);
-                    const auto row = static_cast<int>((y - top) / scale);
-                    const std::uint32_t paper = art[static_cast<std::size_t>(row * screenWidth + column)];
-                    for (double alpha : {0.65, 1.0})
-                        worst = std::min(worst, Contrast(Over(ink, paper, alpha), paper));
-                }
+        for (int step = 0; step <= zoomSteps; ++step) {
+            const double weight = static_cast<double>(step) / zoomSteps;
+            const PanelZoom view = {panel.zoom, weight, panel.centreX, panel.centreY};
+            worst = std::min(worst, SkipContrastOver(art, Zoomed({0, 0, 1, 1}, view)));
+        }
+        EXPECT_GE(worst, legible);
+    }
+}
+
+// The canopy story's eight panels show two pictures, flat or in depth, each panel with its
+// own camera course over its time window: the skip word's box traced back into the
+// picture at every step of each panel's course (p its progress 0 to 1, t its seconds, T
+// the story clock), the fifth panel's colour veil (D085FF at most, added at 0.4) over it.
+TEST(TextOverScenes, StorySkipReadsOverTheCanopyPanels)
+{
+    constexpr double pi = 3.14159265358979;
+    const std::vector<std::pair<double, double>> windows = PanelWindows("Story2");
+    ASSERT_EQ(windows.size(), 8u);
+    const std::vector<std::uint32_t> grove = PanelArt("cutscenes/canopy_panel1.png");
+    const std::vector<std::uint32_t> storm = PanelArt("cutscenes/canopy_panel6.png");
+    const auto ease = [pi](double k) { return 0.5 - 0.5 * std::cos(k * pi); };
+    struct Course {
+        const std::vector<std::uint32_t>* art;
+        Placement at;
+        std::uint32_t light = 0;
+        double strength = 0;
+    };
+    // Each panel's picture at progress p of its window.
+    const std::function<Course(double, double, double)> panels[] = {
+        [&](double, double t, double) { // the grove zooms out from the prince to the middle
+            const double k = std::min(t / 3, 1.0), e = ease(k);
+            double zoom = 1.7 + 0.5 * std::cos(k * pi);
+            if (t > 3)
+                zoom = 1.2 - ease(std::clamp((t - 3) / (windows[0].second - windows[0].first - 3), 0.0, 1.0)) * 0.2;
+            return Course{&grove, Zoomed({0, 0, 1, 1}, {zoom, 1, 912 + e * e * (640 - 912), 278 + e * e * (384 - 278)})};
+        },
+        [&](double p, double, double) { // a dolly into the grove, three times its size at depth 50000
+            const auto [x, y] = Unprojected(1024, 768, 50000, 800);
+            const Placement at = InDepth(x, y, 50000, 3 * 50000 / 800.0, 800 - 200 * p, 5000 * p);
+            return Course{&grove, Zoomed(at, {1.3, 1 - p, 600, 264})};
+        },
+        [&](double p, double, double) { // the same dolly from the grove's lower left
+            const auto [x, y] = Unprojected(460, 870, 50000, 800);
+            const Placement at = InDepth(x, y, 50000, 3 * 50000 / 800.0, 800 - 200 * p, 4000 * p);
+            return Course{&grove, Zoomed(at, {1, 1 - p, 600, 264})};
+        },
+        [&](double p, double, double clock) { // the swarm: a zoom growing with p squared, shaking
+            const double w = p * p;
+            return Course{&grove, Zoomed({0, 0, 1, 1}, {2, w, 700, 274, 0.4 * w * 0.99 * 0.99, clock})};
+        },
+        [&](double p, double, double clock) { // the lightning: the grove three times its size, panning
+            const PanelZoom view = {1, 1, 640 + p * (540 - 640), 384 + p * (128 - 384), 0.2 * 0.99 * 0.99, clock};
+            return Course{&grove, Zoomed(Centred(768, 512, 3), view), 0xD085FF, 0.4};
+        },
+        [&](double p, double t, double clock) { // the orbs: zoom 4 down to 2, the shake dying over 5 s
+            const double q = 1 - t / 5;
+            return Course{&storm, Zoomed({0, 0, 1, 1}, {(1 - p) * 2 + 2, 1, 360, 240, 0.3 * q * q, clock})};
+        },
+        [&](double p, double, double) { // the shards: the storm at its own size in depth, zooming
+            return Course{&storm, Zoomed({0, 0, 1, 1}, {1.6, ease(1 - (1 - p) * (1 - p)), 600, 344})};
+        },
+        [&](double p, double, double) { // the captured shard: the storm at twice its size, swinging about
+            // the vertical axis by -0.17453294 p
+            const double focal = 720, depth = 100000, size = 2 * depth / focal;
+            const auto [x, y] = Unprojected(1280, 384, depth, focal);
+            const double turn = -0.17453294 * p;
+            const double turnedX = x * std::cos(turn) - depth * std::sin(turn);
+            const double turnedZ = x * std::sin(turn) + depth * std::cos(turn);
+            const double e = 1 - (1 - p) * (1 - p);
+            const Placement at = InDepth(turnedX, y, turnedZ, size, focal, 0);
+            return Course{&storm, Zoomed(at, {1.4, 1, 640 + 150 * e, 344 - 220 * e})};
+        },
+    };
+    for (std::size_t panel = 0; panel < windows.size(); ++panel) {
+        SCOPED_TRACE("canopy panel " + std::to_string(panel + 1));
+        const auto [start, end] = windows[panel];
+        double worst = 21;
+        for (int step = 0; step <= zoomSteps; ++step) {
+            const double p = static_cast<double>(step) / zoomSteps, t = p * (end - start);
+            const Course course = panels[panel](p, t, start + t);
+            worst = std::min(worst, SkipContrastOver(*course.art, course.at, course.light, course.strength));
         }
         EXPECT_GE(worst, legible);
     }
