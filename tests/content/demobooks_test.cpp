@@ -1,10 +1,10 @@
 // The journal and the guide as the demo fills them: their texts laid out in the baked
 // fonts (DEMO_MEDIA_DIR) keep apart, and their inks read on their paper.
+#include "content/demotestbed.h"
 #include "content/inks.h"
 #include "Game/gameui/gameguide.h"
 #include "Game/gameui/journal.h"
 #include "Game/gameui/menusystem.h"
-#include "Game/gameui/support/uitestbed.h"
 #include "Strevan/Common/stringconversion.h"
 #include "Strevan/Resources/iresourcemaker.h"
 #include "support/image/imagefixtures.h"
@@ -63,7 +63,7 @@ template <class Book> struct BookLayer : RenderLayer {
     void Render() override { book.Render(); }
 };
 
-class DemoBooks : public UITestBed {
+class DemoBooks : public DemoTestBed {
 protected:
     MenuSystem menus;
     BlankPictures pictures;
@@ -82,17 +82,9 @@ protected:
         AddGrid("ui_gameguide_help", 640, 480);
         AddMask("journal_mask", 960, 704, std::vector<std::uint8_t>(960 * 704, 255));
         Loader().RegisterMaker("texture", &pictures);
-        for (const char* name : {"font_journaltext", "font_journaltitle", "font_journaltime", "font_guideobjective",
-                                 "font_guidetag", "font_guidetext", "font_panelui", "font_paneluiover"}) {
-            std::string glyphs = ReadMedia(std::string("fonts/") + name + ".fnt");
-            MemoryStream stream(glyphs.data(), static_cast<std::int32_t>(glyphs.size()), streamReadable);
-            Loader().AddResource(LoadFont(stream, FakeImage(), name).release());
-        }
-        const std::string table = ReadMedia("xml/strings.txt");
-        std::u16string latin1;
-        for (const char c : table)
-            latin1 += static_cast<char16_t>(static_cast<unsigned char>(c));
-        LoadStrings(latin1.c_str());
+        AddDemoFonts({"font_journaltext", "font_journaltitle", "font_journaltime", "font_guideobjective",
+                      "font_guidetag", "font_guidetext", "font_panelui", "font_paneluiover"});
+        LoadDemoStrings();
         LoadDefinition("<village type=\"nav\" path=\"v\"/>", "",
                        DefinitionElement("journal") + DefinitionElement("objectives"));
     }

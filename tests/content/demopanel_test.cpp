@@ -1,9 +1,8 @@
 // The in-game panel as the demo dresses it: its labels laid out in the baked fonts
 // (DEMO_MEDIA_DIR) and the demo's strings, with the mirror's tooltip showing.
-#include "content/inks.h"
+#include "content/demotestbed.h"
 #include "Game/gameui/panellayout.h"
 #include "Game/gameui/uipanel.h"
-#include "Game/gameui/support/uitestbed.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +27,7 @@ std::ostream& operator<<(std::ostream& out, const Extent& e)
     return out << "(" << e.left << "," << e.top << ")-(" << e.right << "," << e.bottom << ")";
 }
 
-class DemoPanel : public UITestBed {
+class DemoPanel : public DemoTestBed {
 protected:
     UIPanel panel;
 
@@ -38,17 +37,9 @@ protected:
         AddTexture("ui_inventory", 1024, 1024);
         AddTexture("ui_crankanim", 256, 256);
         AddTexture("Item0", 64, 64);
-        for (const char* name : {"font_talking", "font_panelui", "font_paneluiover"}) {
-            std::string glyphs = ReadMedia(std::string("fonts/") + name + ".fnt");
-            MemoryStream stream(glyphs.data(), static_cast<std::int32_t>(glyphs.size()), streamReadable);
-            Loader().AddResource(LoadFont(stream, FakeImage(), name).release());
-        }
+        AddDemoFonts({"font_talking", "font_panelui", "font_paneluiover"});
         AddSounds({"sfx.hintclick", "sfx.mouseover", "sfx.mouseclick"});
-        const std::string table = ReadMedia("xml/strings.txt");
-        std::u16string latin1;
-        for (const char c : table)
-            latin1 += static_cast<char16_t>(static_cast<unsigned char>(c));
-        LoadStrings(latin1.c_str());
+        LoadDemoStrings();
         GetCurrentProfile()->SetHintTimer(0);
         LoadDefinition("<Yard type=\"nav\" path=\"Game/Nav/Yard\"/>", "<Item0/>");
         state.AddItems(*state.FindItem(WideString(u"Item0")), 1);
