@@ -1,6 +1,6 @@
 #pragma once
 // A texture grid as the game loads pictures: one slice of that size, its slice a picture
-// with nothing behind it.
+// of the same name with nothing behind it.
 #include "Strevan/Graphics/texturegrid.h"
 #include "Strevan/Resources/resourceloader.h"
 #include "support/faketexture.h"
@@ -13,7 +13,7 @@ inline TextureGrid* AddFakeGrid(ResourceLoader& loader, const char* name, std::i
     auto* grid = new TextureGrid(name);
     grid->width = width;
     grid->height = height;
-    *grid->slices.Add() = TextureSlice{new FakeTexture(width, height), 0, 0, width, height, width, height};
+    *grid->slices.Add() = TextureSlice{new FakeTexture(name, width, height), 0, 0, width, height, width, height};
     loader.AddResource(grid);
     return grid;
 }

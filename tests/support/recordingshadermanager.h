@@ -24,6 +24,7 @@ public:
         std::int32_t primitiveCount;
         Matrix4 view;       // transform 0
         Matrix4 projection; // transform 1
+        Matrix4 screen;     // transform 2
     };
     struct Request {
         std::int32_t key, count, group, result;
@@ -82,7 +83,7 @@ public:
     void SelectVertexBuffer(std::int32_t key, std::int32_t) override { selectedKey = key; }
     void DrawPrimitive(std::int32_t type, std::int32_t firstVertex, std::int32_t count) override
     {
-        draws.push_back({state, texture, selectedKey, type, firstVertex, count, GetTransform(0), GetTransform(1)});
+        draws.push_back({state, texture, selectedKey, type, firstVertex, count, GetTransform(0), GetTransform(1), GetTransform(2)});
     }
     void RestoreTransform(std::int32_t index) override
     {

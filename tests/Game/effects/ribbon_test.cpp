@@ -104,7 +104,8 @@ TEST_F(RibbonTest, TheGridOnlyGrowsAndIsZeroedWhole)
 TEST_F(RibbonTest, DrawsWithTheFirstSliceOfATextureGridOnly)
 {
     TextureGrid* grid = AddGrid("streak", 64, 16);
-    FakeTexture* plain = AddTexture("plain", 64, 16);
+    auto* plain = new FakeTexture("plain", 64, 16);
+    Loader().AddResource(plain);
     struct Case {
         IResource* resource;
         ITexture* drawn;

@@ -178,7 +178,8 @@ TEST_F(CauldronPuzzleTest, StirringWaitsForAllFiveElements)
     const Vector3 before = Centroid(0);
     MoveTo(static_cast<int>(spots[0].x) + 40, static_cast<int>(spots[0].y));
     Wait(0.3f);
-    EXPECT_LT(Length(Centroid(0) - before), 3) << "the pointer pushes nothing yet";
+    // The drops drift a few pixels on their own in that time; a push moves them over 10.
+    EXPECT_LT(Length(Centroid(0) - before), 6) << "the pointer pushes nothing yet";
 
     Press(700, 300);
     EXPECT_TRUE(cauldron.IsBusy()) << "held over the water";

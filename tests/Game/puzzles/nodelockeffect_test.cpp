@@ -17,7 +17,7 @@ class NodeLockEffectTest : public EffectFixture {
 protected:
     EffectDriver driver{shader};
     NodeLockEffect lock;
-    FakeTexture* plates = AddTexture("puzzle.plates", 1024, 1024);
+    TextureGrid* plates = AddTexture("puzzle.plates", 1024, 1024);
     const BlacksmithPlate plate{524, 318, BlacksmithPlate::used, 5, {2, 4, 6, 8}};
 
     void SetUp() override { AddGrid("flare4", 16, 16); }

@@ -15,6 +15,7 @@
 #include "Strevan/Resources/rawresource.h"
 #include "Strevan/Win32/clock.h"
 #include "Strevan/Win32/iscene.h"
+#include "support/fakegrid.h"
 #include "support/faketexture.h"
 #include "support/maskfixture.h"
 #include "support/tempfolder.h"
@@ -65,11 +66,11 @@ protected:
         ASSERT_TRUE(Players::Instance()->HasCurrentProfile());
     }
 
-    FakeTexture* AddTexture(const char* name, std::int32_t width, std::int32_t height)
+    // A picture of that size as the game loads it (one slice, with nothing behind it), its
+    // slice named after it so that recorded draws name it.
+    TextureGrid* AddTexture(const char* name, std::int32_t width, std::int32_t height)
     {
-        auto* texture = new FakeTexture(name, width, height);
-        host.loader.AddResource(texture);
-        return texture;
+        return AddFakeGrid(host.loader, name, width, height);
     }
     // A mask of that size whose alphas are given row by row.
     MaskResource* AddMask(const char* name, int width, int height, const std::vector<std::uint8_t>& alphas)

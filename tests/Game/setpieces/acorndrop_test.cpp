@@ -3,6 +3,7 @@
 #include "Game/director/actionzoom.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,24 @@ TEST_F(AcornDropTest, AFallenAcornIsHiddenAndTheSwingTakesOnlySmallPushes)
     piece.swing.swingAngle = -0.3f;
     EXPECT_EQ(Click(780, 400), 0) << "no push far from hanging straight";
     EXPECT_FALSE(Playing("sfx.swingpush"));
+}
+
+// Pushed at each turn until the acorn drops, then its fall into the leaves.
+TEST_F(AcornDropTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/acorndrop.draws", "AcornDrop");
+    driver.course = &course;
+    piece.Setup();
+    for (int i = 0; i < 900 && piece.state != AcornDrop::stateFallen; ++i) {
+        if (piece.pushReady && piece.state == AcornDrop::stateSwinging) {
+            course.Note("push at 780,400");
+            Click(780, 400);
+        }
+        Step(piece);
+    }
+    for (int i = 0; i < 60; ++i)
+        Step(piece);
+    course.Check();
 }
 
 } // namespace

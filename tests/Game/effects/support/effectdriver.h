@@ -2,9 +2,10 @@
 // Runs layers as the frame loop does, in fixed steps: the input step, every Update with
 // the shared vertex buffers locked, every Render (which must leave the view, projection
 // and zoom transforms as it found them), then the flush. The draws of the last frame
-// are kept for the test to read.
+// are kept for the test to read, and handed to a course of draws when one is set.
 #include "Engine/ieffect.h"
 #include "Strevan/Common/matrix4.h"
+#include "support/drawcourse.h"
 #include "support/recordingshadermanager.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ public:
     std::function<void()> input;                       // run first in every frame
     std::vector<RecordingShaderManager::Draw> draws;   // of the last frame
     std::int32_t frames = 0;
+    DrawCourse* course = nullptr; // handed every frame's draws when set
 
     explicit EffectDriver(RecordingShaderManager& manager) : shader(manager) {}
 
@@ -54,6 +56,8 @@ public:
             RenderKeepingTransforms(shader, *layer);
         EXPECT_EQ(shader.unlockedWrites, 0) << "a vertex written outside the open buffers";
         draws = shader.draws;
+        if (course)
+            course->Frame(draws, seconds);
         shader.Flush();
         ++frames;
     }

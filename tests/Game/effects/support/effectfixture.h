@@ -49,12 +49,11 @@ protected:
 
     ResourceLoader& Loader() { return host.loader; }
 
-    // A picture of that size with nothing behind it.
-    FakeTexture* AddTexture(const char* name, std::int32_t width, std::int32_t height)
+    // A picture of that size as the game loads it (one slice, with nothing behind it), its
+    // slice named after it so that recorded draws name it.
+    TextureGrid* AddTexture(const char* name, std::int32_t width, std::int32_t height)
     {
-        auto* texture = new FakeTexture(name, width, height);
-        host.loader.AddResource(texture);
-        return texture;
+        return AddFakeGrid(host.loader, name, width, height);
     }
 
     // A texture grid of one slice of that size, its slice a picture with nothing behind it.

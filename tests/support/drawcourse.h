@@ -1,0 +1,266 @@
+#pragma once
+// What something draws over its whole course, as text a person can read in a diff, checked
+// against the record kept beside its test.
+//
+// Frames are handed in as they are drawn; one is written every `step` seconds of the
+// course. A written frame lists its draws in order: the picture's name, the box its
+// vertices span on the screen to the pixel (and their mean depth where it is not 0), their
+// mean colour and alpha to two places and the blend state. A run of four or more one-quad
+// draws of one picture, blend and view (a particle group, a line of text) is summed up as
+// its count, the centre and spread (standard deviation) of its quads and their mean
+// colour and alpha. The view, projection and screen transforms are written before the
+// first draw and wherever they change. A frame that draws the same as the last written
+// one is written as "same".
+//
+// The record's first line names the classes the course covers. With REWRITE_DRAW_RECORDS
+// set to 1 the record is written anew instead of compared; otherwise a difference fails the
+// test naming the time, the draw and both lines.
+#include "Strevan/Resources/itexture.h"
+#include "support/recordingshadermanager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+class DrawCourse {
+public:
+    // record: the path below the tests' folder; covers: the classes it records, space apart.
+    DrawCourse(const RecordingShaderManager& shader, std::string record, std::string covers, float step = 0.1f)
+        : shader_(shader), record_(std::move(record)), step_(step)
+    {
+        lines_.push_back("covers " + covers);
+    }
+
+    // A frame of the given length has just been drawn (its draws, before the next frame
+    // writes its vertices).
+    void Frame(const std::vector<RecordingShaderManager::Draw>& draws, float seconds)
+    {
+        if (clock_ + 1e-4 >= nextSample_) {
+            Write(draws);
+            while (nextSample_ <= clock_ + 1e-4)
+                nextSample_ += step_;
+        }
+        clock_ += seconds;
+    }
+
+    // A line of its own at the present time: input the course gives, a stage it reaches.
+    void Note(const std::string& text) { lines_.push_back("! " + Time() + " " + text); }
+
+    // Compares with the record, or writes it when asked to.
+    void Check() const
+    {
+        const std::filesystem::path path = std::filesystem::path(TESTS_SOURCE_DIR) / record_;
+        const char* rewrite = std::getenv("REWRITE_DRAW_RECORDS");
+        if (rewrite && std::string(rewrite) == "1") {
+            std::filesystem::create_directories(path.parent_path());
+            std::ofstream out(path, std::ios::binary);
+            for (const std::string& line : lines_)
+                out << line << '\n';
+            ASSERT_TRUE(out.good()) << "could not write " << path;
+            return;
+        }
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in.good()) << "no record " << record_ << " (REWRITE_DRAW_RECORDS=1 makes it; read it before adding it)";
+        std::vector<std::string> recorded;
+        for (std::string line; std::getline(in, line);)
+            recorded.push_back(line);
+        std::string when = "the start";
+        std::size_t drawIndex = 0;
+        for (std::size_t i = 0; i < std::max(recorded.size(), lines_.size()); ++i) {
+            const std::string was = i < recorded.size() ? recorded[i] : "(the record ends)";
+            const std::string now = i < lines_.size() ? lines_[i] : "(the course ends)";
+            if (was != now) {
+                ADD_FAILURE() << record_ << " (" << lines_.front() << ") differs at " << when << " after draw "
+                              << drawIndex << " (line " << i + 1 << "):\n  was: " << was << "\n  now: " << now
+                              << "\nREWRITE_DRAW_RECORDS=1 writes the record anew: read the change first.";
+                return;
+            }
+            if (was.rfind("@ ", 0) == 0) {
+                when = was.substr(2, was.find(' ', 2) - 2) + " s";
+                drawIndex = 0;
+            } else if (was.rfind("  ", 0) == 0 && was.rfind("  view ", 0) != 0) {
+                ++drawIndex;
+            }
+        }
+    }
+
+    const std::vector<std::string>& Lines() const { return lines_; }
+
+private:
+    using Draw = RecordingShaderManager::Draw;
+    struct Vertex {
+        float x, y, z;
+        std::uint32_t colour;
+        float u, v;
+    };
+    struct Span {
+        float left = 1e30f, top = 1e30f, right = -1e30f, bottom = -1e30f;
+        double z = 0, a = 0, r = 0, g = 0, b = 0;
+        int vertices = 0;
+        void Add(const Vertex& vertex)
+        {
+            left = std::min(left, vertex.x);
+            right = std::max(right, vertex.x);
+            top = std::min(top, vertex.y);
+            bottom = std::max(bottom, vertex.y);
+            z += vertex.z;
+            a += (vertex.colour >> 24) / 255.0;
+            r += ((vertex.colour >> 16) & 255) / 255.0;
+            g += ((vertex.colour >> 8) & 255) / 255.0;
+            b += (vertex.colour & 255) / 255.0;
+            ++vertices;
+        }
+        float CentreX() const { return (left + right) / 2; }
+        float CentreY() const { return (top + bottom) / 2; }
+    };
+
+    std::string Time() const { return Fixed(clock_); }
+
+    static std::string Fixed(double value, int places = 2)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*f", places, std::abs(value) < 0.5 * std::pow(10.0, -places) ? 0.0 : value);
+        return text;
+    }
+    static std::string Pixel(float value) { return std::to_string(static_cast<long>(std::lround(value))); }
+
+    // "1" for the identity, six numbers for a flat transform (turn and scale, then the
+    // move), else all sixteen by rows.
+    static std::string Matrix(const Matrix4& m)
+    {
+        static const Matrix4 identity;
+        if (std::memcmp(&m, &identity, sizeof m) == 0)
+            return "1";
+        const auto number = [](float value) {
+            char text[24];
+            std::snprintf(text, sizeof text, "%.4g", std::abs(value) < 1e-6f ? 0.0f : value);
+            return std::string(text);
+        };
+        if (m.m13 == 0 && m.m14 == 0 && m.m23 == 0 && m.m24 == 0 && m.m31 == 0 && m.m32 == 0 && m.m33 == 1 &&
+            m.m34 == 0 && m.m43 == 0 && m.m44 == 1)
+            return "[" + number(m.m11) + " " + number(m.m12) + " " + number(m.m21) + " " + number(m.m22) + " " +
+                   number(m.m41) + " " + number(m.m42) + "]";
+        const float* values = &m.m11;
+        std::string text = "[";
+        for (int i = 0; i < 16; ++i)
+            text += (i ? (i % 4 ? " " : " | ") : "") + number(values[i]);
+        return text + "]";
+    }
+
+    static std::string Colour(const Span& span)
+    {
+        const double n = span.vertices ? span.vertices : 1;
+        return "c" + Fixed(span.r / n) + "," + Fixed(span.g / n) + "," + Fixed(span.b / n) + " a" + Fixed(span.a / n);
+    }
+
+    static std::string Picture(const Draw& draw)
+    {
+        if (!draw.texture)
+            return "(none)";
+        const char* name = draw.texture->GetName();
+        return name && *name ? name : "(unnamed)";
+    }
+
+    Span SpanOf(const Draw& draw) const
+    {
+        Span span;
+        for (std::int32_t i = 0; i < draw.primitiveCount + 2; ++i)
+            span.Add(shader_.VertexAt<Vertex>(draw.key, draw.firstVertex + i));
+        return span;
+    }
+
+    static bool SameView(const Draw& a, const Draw& b)
+    {
+        return std::memcmp(&a.view, &b.view, sizeof a.view) == 0 &&
+               std::memcmp(&a.projection, &b.projection, sizeof a.projection) == 0 &&
+               std::memcmp(&a.screen, &b.screen, sizeof a.screen) == 0;
+    }
+    static bool OneGroup(const Draw& a, const Draw& b)
+    {
+        return a.primitiveCount == 2 && b.primitiveCount == 2 && a.texture == b.texture && a.state == b.state &&
+               SameView(a, b);
+    }
+
+    std::string DrawLine(const Draw& draw) const
+    {
+        const Span span = SpanOf(draw);
+        std::string line = "  " + Picture(draw);
+        if (draw.primitiveCount != 2)
+            line += " strip" + std::to_string(draw.primitiveCount);
+        line += " " + Pixel(span.left) + "," + Pixel(span.top) + " " + Pixel(span.right) + "," + Pixel(span.bottom);
+        const double z = span.z / span.vertices;
+        if (Fixed(z) != "0.00")
+            line += " z" + Fixed(z);
+        return line + " " + Colour(span) + " b" + std::to_string(draw.state);
+    }
+
+    std::string GroupLine(const std::vector<Draw>& draws, std::size_t first, std::size_t end) const
+    {
+        Span all;
+        double sumX = 0, sumY = 0, sumXX = 0, sumYY = 0;
+        for (std::size_t i = first; i < end; ++i) {
+            const Span quad = SpanOf(draws[i]);
+            sumX += quad.CentreX();
+            sumY += quad.CentreY();
+            sumXX += double(quad.CentreX()) * quad.CentreX();
+            sumYY += double(quad.CentreY()) * quad.CentreY();
+            for (std::int32_t v = 0; v < 4; ++v)
+                all.Add(shader_.VertexAt<Vertex>(draws[i].key, draws[i].firstVertex + v));
+        }
+        const double n = double(end - first);
+        const double meanX = sumX / n, meanY = sumY / n;
+        const double spreadX = std::sqrt(std::max(0.0, sumXX / n - meanX * meanX));
+        const double spreadY = std::sqrt(std::max(0.0, sumYY / n - meanY * meanY));
+        return "  " + Picture(draws[first]) + " x" + std::to_string(end - first) + " centre " + Pixel(float(meanX)) +
+               "," + Pixel(float(meanY)) + " spread " + Pixel(float(spreadX)) + "," + Pixel(float(spreadY)) + " " +
+               Colour(all) + " b" + std::to_string(draws[first].state);
+    }
+
+    void Write(const std::vector<Draw>& draws)
+    {
+        std::vector<std::string> frame;
+        for (std::size_t i = 0; i < draws.size();) {
+            const std::string view = "  view " + Matrix(draws[i].view) + " proj " + Matrix(draws[i].projection) +
+                                     " screen " + Matrix(draws[i].screen);
+            if (view != lastView_)
+                frame.push_back(view);
+            lastView_ = view;
+            std::size_t end = i + 1;
+            while (end < draws.size() && OneGroup(draws[i], draws[end]))
+                ++end;
+            if (end - i >= 4) {
+                frame.push_back(GroupLine(draws, i, end));
+                i = end;
+            } else {
+                frame.push_back(DrawLine(draws[i]));
+                ++i;
+            }
+        }
+        if (frame == lastFrame_ && lines_.size() > 1) {
+            lines_.push_back("@ " + Time() + " same");
+            return;
+        }
+        lines_.push_back("@ " + Time() + (frame.empty() ? " nothing" : ""));
+        lines_.insert(lines_.end(), frame.begin(), frame.end());
+        lastFrame_ = frame;
+    }
+
+    const RecordingShaderManager& shader_;
+    std::string record_;
+    float step_;
+    double clock_ = 0;
+    double nextSample_ = 0;
+    std::vector<std::string> lines_;
+    std::vector<std::string> lastFrame_;
+    std::string lastView_; // of the last draw written
+};
