@@ -81,9 +81,13 @@ function(strevan_shared_headers name owner)
   target_precompile_headers(${name} REUSE_FROM ${owner})
 endfunction()
 
-# One test program per test folder, linked against the named layers.
+# One test program per test folder, linked against the named layers. TIMEOUT: the seconds
+# the program may run, a few times its usual run under the sanitizers (120 unless given).
 function(strevan_tests name)
-  cmake_parse_arguments(T "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "DIRS;DEPS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
   set(sources "")
   foreach(dir IN LISTS T_DIRS)
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
@@ -109,7 +113,7 @@ function(strevan_tests name)
   # belongs to the suppressed GL libraries. One variable only (leak checks are on by
   # default under AddressSanitizer, and the leak check's options take the common flags
   # too). scripts/test sets the raster threads.
-  strevan_test_program(${name} "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0")
+  strevan_test_program(${name} ${T_TIMEOUT} "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0")
 endfunction()
 
 # Registers a GoogleTest program's tests twice: each test by its name, labelled "single",
@@ -117,14 +121,15 @@ endfunction()
 # test command runs instead (`ctest -LE single`): under the sanitizers a process's start
 # costs about as much as most tests. A failing program's output names each failing test
 # and shows its messages. A program starts before the shorter scenarios, so that it does
-# not run alone at the end; its tests must leave the process as they found it. <environment>
-# is one variable (a list would be split into two properties); the rest goes to
-# gtest_discover_tests.
-function(strevan_test_program name environment)
+# not run alone at the end; its tests must leave the process as they found it. A program
+# that runs past <timeout> seconds fails, and so does a test run alone: a loop that stalls
+# fails the command instead of holding it. <environment> is one variable (a list would be
+# split into two properties); the rest goes to gtest_discover_tests.
+function(strevan_test_program name timeout environment)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${ARGN}
-    PROPERTIES LABELS single ENVIRONMENT "${environment}")
+    PROPERTIES LABELS single ENVIRONMENT "${environment}" TIMEOUT ${timeout})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" COST 100)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" COST 100 TIMEOUT ${timeout})
 endfunction()
 
 # One benchmark program per source file in bench/.

@@ -32,6 +32,7 @@ TEST_F(SceneAnimationTest, StepModeAlternatesTwoFramesEachMoveTakingTheMoveDurat
     float elapsed = 0, moveStarted = -1, frameChanged = 0;
     bool moving = false;
     while (shown.size() < 6) {
+        ASSERT_LT(elapsed, 60) << "fewer than six frames shown in a minute";
         driver.Frame({&animation}, {}, step);
         elapsed += step;
         if (!moving && animation.pauseTimer <= 0) {
@@ -62,9 +63,12 @@ TEST_F(SceneAnimationTest, SweepShowsEveryFrameInOrderAndRestsOnTheFirst)
     animation.SetupSweep(&frames, 0, 0, &pause, &sweep);
     for (int round = 0; round < 2; ++round) {
         std::vector<std::int32_t> sweepFrames;
-        while (animation.state != SceneAnimation::sweeping)
+        for (int frame = 0; animation.state != SceneAnimation::sweeping; ++frame) {
+            ASSERT_LT(frame, 6000) << "round " << round << " never sweeps";
             driver.Frame({&animation}, {}, step);
-        while (animation.state == SceneAnimation::sweeping) {
+        }
+        for (int frame = 0; animation.state == SceneAnimation::sweeping; ++frame) {
+            ASSERT_LT(frame, 6000) << "round " << round << " sweeps on";
             if (sweepFrames.empty() || sweepFrames.back() != animation.currentFrame)
                 sweepFrames.push_back(animation.currentFrame);
             driver.Frame({&animation}, {}, step);

@@ -93,7 +93,8 @@ TEST_F(AcquireItemEffectTest, OnlyANormalFlightShowsOutlineTrailAndFlash)
         StartFlight(quick);
         float outline = 0, flash = 0;
         std::int32_t particles = 0;
-        while (effect.IsActive()) {
+        for (int frame = 0; effect.IsActive(); ++frame) {
+            ASSERT_LT(frame, 600) << "still flying after 10 s";
             driver.Run(effect, 1);
             outline = std::max(outline, effect.outline.GetAlpha());
             flash = std::max(flash, effect.item.GetAlpha(1));
@@ -128,7 +129,8 @@ TEST_F(AcquireItemEffectTest, TheSpringPopsTheItemPastFullSizeAndSettlesNearIt)
 {
     StartFlight(false);
     float largest = 0;
-    while (effect.state != 1 && effect.IsActive()) {
+    for (int frame = 0; effect.state != 1 && effect.IsActive(); ++frame) {
+        ASSERT_LT(frame, 600) << "no landing after 10 s";
         driver.Run(effect, 1);
         largest = std::max(largest, effect.item.scaleX);
     }

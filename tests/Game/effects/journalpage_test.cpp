@@ -67,6 +67,7 @@ TEST_F(JournalPageTest, WritesAboutFiveLinesOfThirtyPixelsInSevenSeconds)
     float lastDirection = 1;
     float widest = 0, lowest = 0, time = 0;
     while (page.IsActive()) {
+        ASSERT_LT(time, 20) << "the pen never rests";
         driver.Run(page, 1, step);
         time += step;
         if (!page.IsActive())

@@ -55,8 +55,11 @@ protected:
     // Frames of the given length until the clock reaches the time.
     void RunTo(float seconds, float step = 0.05f)
     {
-        while (pop.IsActive() && pop.clock < seconds - 1e-4f)
+        const float frames = (seconds - pop.clock) / step + 2;
+        for (int frame = 0; pop.IsActive() && pop.clock < seconds - 1e-4f; ++frame) {
+            ASSERT_LT(frame, frames) << "the pop's clock stands still";
             driver.Frame({&pop}, {}, step);
+        }
     }
 };
 
@@ -114,7 +117,8 @@ TEST_F(ObjectPopTest, TheSpringOvershootsAndSettlesAtOnePlusTwelveOverTheSize)
 {
     Start(60);
     float highest = 0;
-    while (pop.clock < 3) {
+    for (int frame = 0; pop.clock < 3; ++frame) {
+        ASSERT_LT(frame, 250) << "the pop's clock stands still";
         driver.Frame({&pop}, {}, 0.0125f);
         highest = std::max(highest, pop.springScale[0]);
         ASSERT_EQ(pop.springScale[0], pop.springScale[1]);

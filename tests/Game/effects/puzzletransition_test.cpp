@@ -48,6 +48,7 @@ TEST_F(PuzzleTransitionTest, TheDelayHoldsTheEndBackUntilTheLastPuffHasDied)
     while (transition.IsActive()) {
         driver.Frame({&transition});
         seconds += EffectDriver::frameSeconds;
+        ASSERT_LT(seconds, 3);
     }
     EXPECT_NEAR(seconds, 1.0f, 0.02f);
 }

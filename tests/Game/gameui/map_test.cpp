@@ -224,7 +224,9 @@ TEST_F(MapTest, OutlinesFadeWithTheSquareOfTheMapsAlphaAndKeepTheirLastShape)
     // Run until a frame whose alpha byte is 0: that frame rebuilds nothing.
     std::uint32_t last = 0;
     float u = 0;
+    int frames = 0;
     do {
+        ASSERT_LT(frames++, 600) << "the map never fades out";
         last = here.vertices[0].colour;
         u = here.vertices[0].u;
         Run(frameSeconds);

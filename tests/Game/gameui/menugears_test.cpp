@@ -31,7 +31,8 @@ TEST_F(MenuGearsTest, SeededBurstsNeverRepeatAGearSoundBackToBack)
     gears.Setup();
     int bursts = 0;
     int previous = -1;
-    while (bursts < 60) {
+    for (int frame = 0; bursts < 60; ++frame) {
+        ASSERT_LT(frame, 60 * 600) << "fewer than 60 bursts in ten minutes";
         float timers[4];
         for (int i = 0; i < 4; ++i)
             timers[i] = gears.emitters[i].timer;

@@ -96,13 +96,17 @@ TEST_F(MenuSystemTest, OptionsFromTheConfirmationMovesTheFrameAndAcceptClosesThe
     ChooseFocused();
     ASSERT_EQ(menus.stack.size(), 2u);
     EXPECT_EQ(menus.stack[0], &menus.optionsMenu);
-    while (menus.state == MenuSystem::stateMenuShown)
+    for (int frame = 0; menus.state == MenuSystem::stateMenuShown; ++frame) {
+        ASSERT_LT(frame, 600) << "the menu never moves";
         Run(frameSeconds);
+    }
     ASSERT_EQ(menus.state, MenuSystem::stateFrameMoving);
     const float distance = menus.optionsMenu.GetTop() - 264;
     EXPECT_NEAR(menus.moveDuration, std::sqrt(2 * std::fabs(distance) / 2000), 1e-5f);
-    while (menus.state == MenuSystem::stateFrameMoving)
+    for (int frame = 0; menus.state == MenuSystem::stateFrameMoving; ++frame) {
+        ASSERT_LT(frame, 600) << "the frame never stops moving";
         Run(frameSeconds);
+    }
     EXPECT_EQ(menus.top, menus.optionsMenu.GetTop()) << "ends exactly on the new top";
     Run(0.2f);
     ASSERT_EQ(menus.state, MenuSystem::stateMenuShown);

@@ -441,7 +441,8 @@ TEST_F(SceneNavFootstepTest, AStepWaitsForTheLastAndForAFreeChannel)
     EXPECT_EQ(SceneNav::footstepChannel, -1);
 
     SoundSystem& system = sound.sound;
-    while (true) {
+    for (int taken = 0;; ++taken) {
+        ASSERT_LT(taken, 1024) << "the effects' channels never run out";
         const int channel = system.AllocChannel(soundGroupEffects);
         if (channel == -1)
             break;

@@ -142,8 +142,10 @@ TEST_F(CaveCliffTest, TheFlightExplodesOnceAndTravelsOnOnce)
 TEST_F(CaveCliffTest, TheEnchantresssBoltsAreSeenThroughTheMovingView)
 {
     Launch();
-    while (!cliff.interfere.bolts[0].IsActive())
+    for (int frame = 0; !cliff.interfere.bolts[0].IsActive(); ++frame) {
+        ASSERT_LT(frame, 1800) << "no bolt in 30 s";
         Frame();
+    }
     Frame();
     ASSERT_NE(cliff.camera.view.m43, 0) << "the view has begun to pull away";
     for (const Lightning& bolt : cliff.interfere.bolts)

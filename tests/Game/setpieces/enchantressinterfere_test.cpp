@@ -88,8 +88,10 @@ TEST_F(EnchantressInterfereTest, FacingLeftMirrorsTheStreakAndTheDrift)
 TEST_F(EnchantressInterfereTest, ASecondStartBeginsAfresh)
 {
     piece.Start(&where, 1, 0.5f, 1, 0);
-    while (!piece.bolts[0].IsActive() && piece.IsActive())
+    for (int frame = 0; !piece.bolts[0].IsActive() && piece.IsActive(); ++frame) {
+        ASSERT_LT(frame, 600) << "no bolt in 10 s";
         Step(piece);
+    }
     ASSERT_EQ(piece.state, EnchantressInterfere::stateStruck);
     piece.Start(&where, 1, 0.5f, 1, 0);
     EXPECT_EQ(piece.state, EnchantressInterfere::stateStreak);

@@ -101,7 +101,8 @@ TEST_F(FoyerLightTest, AFlarePulsesTheLampsAndTheSpiderFollowsTheFirst)
     Step(piece);
     float peak = 0;
     float lightest = 1;
-    while (piece.state == FoyerLight::stateFlare) {
+    for (int frame = 0; piece.state == FoyerLight::stateFlare; ++frame) {
+        ASSERT_LT(frame, 1200) << "the flare never ends";
         Step(piece);
         peak = std::max(peak, Glow(5));
         lightest = std::min(lightest, Silhouette());

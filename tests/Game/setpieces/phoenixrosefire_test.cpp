@@ -82,7 +82,8 @@ TEST_F(PhoenixRoseFireTest, FadesInOverAQuarterSecondAndStopsBirthsAfterTwo)
     EXPECT_NEAR(burnt, 2, 1.5f / 60);
     EXPECT_EQ(piece.emitter.GetSourceCount(), 0);
     std::int32_t count = piece.emitter.GetParticleCount();
-    while (piece.IsActive()) {
+    for (int frame = 0; piece.IsActive(); ++frame) {
+        ASSERT_LT(frame, 1800) << "the fire's last particles outlive 30 s";
         Step(piece);
         ASSERT_LE(piece.emitter.GetParticleCount(), count) << "a particle born after the fire";
         count = piece.emitter.GetParticleCount();

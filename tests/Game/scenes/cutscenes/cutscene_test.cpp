@@ -74,8 +74,10 @@ protected:
     // Frames until the clock has passed the time.
     void RunUntil(float clock)
     {
-        while (cutscene.IsActive() && cutscene.clock < clock)
+        for (int frame = 0; cutscene.IsActive() && cutscene.clock < clock; ++frame) {
+            ASSERT_LT(frame, 60 * (clock + 1)) << "the story clock stands still";
             Step();
+        }
     }
     // Frames until the condition holds; the story clock then, -1 when it never did.
     template <class Condition> float ClockWhen(Condition condition)
