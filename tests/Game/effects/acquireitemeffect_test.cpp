@@ -233,4 +233,25 @@ TEST_F(AcquireItemEffectTest, KeepsTheSlotIndexAndCountsTheDelay)
     EXPECT_TRUE(effect.IsFlying());
 }
 
+// A key picked up low on the left flies to its slot: the pop, the flight with its trail
+// and outline, the landing flash, until the trail has died.
+TEST_F(AcquireItemEffectTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/effects/records/acquireitemeffect.draws", "AcquireItemEffect", 0.25f);
+    driver.course = &course;
+    StartFlight(false);
+    ASSERT_TRUE(driver.RunUntilIdle(effect, 600));
+    course.Check();
+}
+
+// Dropped and unused, the item goes back to its slot quickly, without trail or outline.
+TEST_F(AcquireItemEffectTest, DrawsItsCourseWhenQuick)
+{
+    DrawCourse course(shader, "Game/effects/records/acquireitemeffectquick.draws", "AcquireItemEffect", 0.05f);
+    driver.course = &course;
+    StartFlight(true);
+    ASSERT_TRUE(driver.RunUntilIdle(effect, 60));
+    course.Check();
+}
+
 } // namespace

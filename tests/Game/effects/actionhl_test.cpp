@@ -243,4 +243,30 @@ TEST_F(ActionSparkleTest, OneStarLivesItsLifeAfterItsDelayAndNoFlareIsEmitted)
     EXPECT_FALSE(sparkle.IsActive());
 }
 
+// An act's zone just set: a cycle of three sparkles a second, the wait, the next cycle.
+TEST_F(ActionHLTest, DrawsItsCourse)
+{
+    AddGrid("star11", 32, 32);
+    AddGrid("flare3", 16, 16);
+    DrawCourse course(shader, "Game/effects/records/actionhl.draws", "ActionHL", 0.25f);
+    driver.course = &course;
+    ActionHL highlight;
+    highlight.SetRect(FRect{500, 300, 120, 80}, 0);
+    for (std::int32_t i = 0; i < 420; ++i)
+        Frame({&highlight}, EffectDriver::frameSeconds);
+    course.Check();
+}
+
+// One idle sparkle: it twinkles and shrinks away over its life.
+TEST_F(ActionSparkleTest, DrawsItsCourse)
+{
+    AddGrid("star11", 32, 32);
+    AddGrid("flare3", 16, 16);
+    DrawCourse course(shader, "Game/effects/records/actionsparkle.draws", "ActionSparkle");
+    driver.course = &course;
+    sparkle.Start(540, 320, 0.72f, 2.2f, 0);
+    ASSERT_TRUE(driver.RunUntilIdle(sparkle, 180));
+    course.Check();
+}
+
 } // namespace

@@ -299,4 +299,15 @@ TEST_F(DistortionTest, AGridThatNeverSetUpIsNotWarped)
     EXPECT_EQ(distortion.points.count, 0);
 }
 
+// A scene's pool loaded from its file: the water ripples under its tint and shimmer.
+TEST_F(DistortionTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/effects/records/distortion.draws", "Distortion", 0.5f);
+    driver.course = &course;
+    Load(u"texture=\"pool\" width=\"256\" height=\"128\" gridSize=\"64\" x=\"500\" y=\"400\" shimmer=\"1\"");
+    ASSERT_TRUE(distortion.IsActive());
+    driver.Run(distortion, 180);
+    course.Check();
+}
+
 } // namespace

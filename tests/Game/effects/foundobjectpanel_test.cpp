@@ -2,6 +2,7 @@
 
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
+#include "Game/effects/support/overlaylayer.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,20 @@ TEST_F(FoundObjectPanelTest, SlashesDrawThroughRenderAndStarsThroughTheOverlay)
     ASSERT_FALSE(shader.draws.empty());
     for (const auto& draw : shader.draws)
         EXPECT_EQ(draw.texture, star->slices[0].texture);
+}
+
+// A freshly completed entry: its slashes glide, its stars sparkle above the list, until
+// it has settled and the last stars are out.
+TEST_F(FoundObjectPanelTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/effects/records/foundobjectpanel.draws", "FoundObject_Panel", 0.25f);
+    driver.course = &course;
+    OverlayLayer stars([this] { panel.RenderOverlay(); });
+    Start(true, false);
+    for (std::int32_t i = 0; i < 360; ++i)
+        driver.Frame({&panel}, {&stars});
+    EXPECT_EQ(panel.state, 4);
+    course.Check();
 }
 
 } // namespace

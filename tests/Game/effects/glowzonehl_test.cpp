@@ -163,4 +163,41 @@ TEST_F(GlowZoneHLTest, ShapeOfASceneObjectLiesAroundTheOrigin)
     EXPECT_NEAR(highlight.emissionFactor, 2 + 8 * (80.0f * 60 - 2304) / 55296, 1e-4f);
 }
 
+// A zone's highlight shown, faded out while input is blocked and back in after.
+void PlayZoneCourse(GlowZoneHL& highlight, EffectDriver& driver, DrawCourse& course)
+{
+    driver.course = &course;
+    highlight.SetRect(FRect{500, 300, 120, 80}, 0);
+    driver.Run(highlight, 30);
+    course.Note("input blocked");
+    BlockInput();
+    driver.Run(highlight, 30);
+    course.Note("input free");
+    for (std::int32_t i = 0; i < inputBlockUpdates; ++i)
+        CountDownInputBlock();
+    driver.Run(highlight, 30);
+    course.Check();
+}
+
+class MinigameHLTest : public GlowZoneHLTest {};
+
+TEST_F(MinigameHLTest, DrawsItsCourse)
+{
+    for (const char* name : {"fire7", "star4", "star11"})
+        AddGrid(name, 32, 32);
+    DrawCourse course(shader, "Game/effects/records/minigamehl.draws", "MinigameHL");
+    PlayZoneCourse(highlight, driver, course);
+}
+
+class PuzzleHLTest : public GlowZoneHLTest {};
+
+TEST_F(PuzzleHLTest, DrawsItsCourse)
+{
+    for (const char* name : {"fire7", "star4", "star11"})
+        AddGrid(name, 32, 32);
+    DrawCourse course(shader, "Game/effects/records/puzzlehl.draws", "PuzzleHL");
+    PuzzleHL puzzle;
+    PlayZoneCourse(puzzle, driver, course);
+}
+
 } // namespace

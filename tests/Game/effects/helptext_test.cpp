@@ -217,4 +217,27 @@ TEST_F(HelpTextTest, NotDrawnWhileADialogIsOpenOrInputIsBlockedButTimersRun)
     EXPECT_FALSE(driver.draws.empty());
 }
 
+// A help box shown over an anchor: it fades in by the pointer, follows it, holds for four
+// seconds and fades out.
+TEST_F(HelpTextTest, DrawsItsCourse)
+{
+    AddGrid("hint_edge1", 64, 8);
+    AddGrid("hint_border1", 64, 64);
+    DrawCourse course(shader, "Game/effects/records/helptext.draws", "HelpText", 0.25f);
+    driver.course = &course;
+    float pointerX = 350, pointerY = 250;
+    driver.input = [&] { help.UpdateHover(pointerX, pointerY); };
+    Show(10, FRect{300, 200, 200, 100});
+    for (std::int32_t i = 0; i < 600 && help.IsActive(); ++i) {
+        if (i == 60) {
+            course.Note("pointer to 420,260");
+            pointerX = 420;
+            pointerY = 260;
+        }
+        driver.Frame({&help});
+    }
+    ASSERT_FALSE(help.IsActive());
+    course.Check();
+}
+
 } // namespace

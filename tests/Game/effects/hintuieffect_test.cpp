@@ -102,4 +102,14 @@ TEST_F(HintUIEffectTest, DrawsItsStarsInTheCurrentView)
     }
 }
 
+// A hint finding nothing here: the ring of stars gathers on the button, holds and fades.
+TEST_F(HintUIEffectTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/effects/records/hintuieffect.draws", "HintUIEffect", 0.25f);
+    driver.course = &course;
+    effect.Start(&centre, 48, 5, 0);
+    ASSERT_TRUE(driver.RunUntilIdle(effect, 600));
+    course.Check();
+}
+
 } // namespace

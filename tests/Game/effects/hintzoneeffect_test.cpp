@@ -239,4 +239,14 @@ TEST_F(HintZoneEffectTest, DrawsWhereItsCameraProjectsInTheScenesViewAndRestores
     EXPECT_GT(checked, 40u);
 }
 
+// A hint towards a zone left of centre: the two streaks race in, orbit, burst and fade.
+TEST_F(HintZoneEffectTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/effects/records/hintzoneeffect.draws", "HintZoneEffect", 0.25f);
+    driver.course = &course;
+    StartAt(400, 300);
+    ASSERT_TRUE(driver.RunUntilIdle(effect, 600));
+    course.Check();
+}
+
 } // namespace

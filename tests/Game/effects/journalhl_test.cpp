@@ -2,6 +2,7 @@
 
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
+#include "Game/effects/support/overlaylayer.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,32 @@ TEST_F(JournalHLTest, KeepsItsCloudFullUntilStopped)
     EXPECT_FALSE(glow.IsActive());
     driver.Run(glow, 1);
     EXPECT_TRUE(driver.draws.empty());
+}
+
+// The journal button's glow as the panel runs it: lit while the journal is unread, the
+// flames while the pointer is over the button, then both put out again.
+TEST_F(JournalHLTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/effects/records/journalhl.draws", "JournalHL", 0.1f);
+    driver.course = &course;
+    OverlayLayer flames([this] { glow.RenderOverlay(); });
+    glow.Start(1100, 674, 0);
+    const auto run = [&](float seconds) {
+        for (std::int32_t i = 0; i < Frames(seconds); ++i)
+            driver.Frame({&glow}, {&flames});
+    };
+    run(0.5f);
+    course.Note("unread");
+    glow.SetHighlighted(true);
+    run(0.5f);
+    course.Note("hover");
+    glow.SetHover(true);
+    run(0.5f);
+    course.Note("leave and read");
+    glow.SetHover(false);
+    glow.SetHighlighted(false);
+    run(0.5f);
+    course.Check();
 }
 
 } // namespace

@@ -146,4 +146,16 @@ TEST_F(JournalPageTest, FadesInAndOutOverTheSevenSeconds)
     EXPECT_EQ(page.quillLayers.layers.Count(), 0);
 }
 
+// The note animation under the journal button: the pen writes its lines with fading
+// echoes, faded in and out over its seven seconds.
+TEST_F(JournalPageTest, DrawsItsCourse)
+{
+    AddPen();
+    DrawCourse course(shader, "Game/effects/records/journalpage.draws", "JournalPage", 0.25f);
+    driver.course = &course;
+    page.Start(baseX, baseY, 0);
+    ASSERT_TRUE(driver.RunUntilIdle(page, 500));
+    course.Check();
+}
+
 } // namespace

@@ -97,4 +97,16 @@ TEST_F(LightBeamTest, WithoutItsTextureTheBeamStaysIdle)
     EXPECT_TRUE(driver.draws.empty());
 }
 
+// A sword's shaft of light falling from above the screen, shimmering as its rays drift.
+TEST_F(LightBeamTest, DrawsItsCourse)
+{
+    AddGrid("lightbeam", 64, 64);
+    DrawCourse course(shader, "Game/effects/records/lightbeam.draws", "LightBeam", 0.5f);
+    driver.course = &course;
+    beam.Setup(16, 5, {650, -128, 0}, {710, -128, 0}, {590, 600, 0}, {790, 600, 0});
+    beam.SetIntensityRange(0.4f, 0.7f);
+    driver.Run(beam, 240);
+    course.Check();
+}
+
 } // namespace

@@ -232,4 +232,18 @@ TEST_F(LightningTest, ZeroSideVectorsGiveNoJagAndNoWidthNeverNaN)
     EXPECT_EQ(glow.scaleX, 0) << "no length on the screen";
 }
 
+// A bolt between two orbs that keeps re-forking: it waits, fades in, holds and fades out.
+TEST_F(LightningTest, DrawsItsCourse)
+{
+    AddImages();
+    DrawCourse course(shader, "Game/effects/records/lightning.draws", "Lightning", 0.05f);
+    driver.course = &course;
+    const Vector3 from{300, 200, 1000}, to{700, 500, 1000};
+    lightning.Build(&from, &to, 0xFFFF7855, 0xFF7EFAFF, 0.4f, 1, 2, 0.1f, 0.05f, true);
+    lightning.SetWidth(60, 60);
+    lightning.SetFlareAlpha(0.6f);
+    ASSERT_TRUE(driver.RunUntilIdle(lightning, 120));
+    course.Check();
+}
+
 } // namespace

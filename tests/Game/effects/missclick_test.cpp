@@ -99,4 +99,31 @@ TEST_F(MissClickTest, StartingThePenaltyAgainBeginsAFreshSet)
     EXPECT_GT(RunToEnd(penalty, 5), 3.3f);
 }
 
+using MissClickSpotTest = MissClickTest;
+using MissClickEffectTest = MissClickTest;
+
+// A cross where the player clicked, until its slashes have faded.
+TEST_F(MissClickSpotTest, DrawsItsCourse)
+{
+    AddGrid("hint_slash", 64, 16);
+    DrawCourse course(shader, "Game/effects/records/missclickspot.draws", "MissClickSpot");
+    driver.course = &course;
+    MissClickSpot spot;
+    spot.Start(300, 200, 0);
+    ASSERT_TRUE(driver.RunUntilIdle(spot, 120));
+    course.Check();
+}
+
+// The penalty's ink over the whole screen, until it has faded.
+TEST_F(MissClickEffectTest, DrawsItsCourse)
+{
+    AddGrid("splatter", 1024, 512);
+    DrawCourse course(shader, "Game/effects/records/missclickeffect.draws", "MissClickEffect", 0.25f);
+    driver.course = &course;
+    MissClickEffect penalty;
+    penalty.Start();
+    ASSERT_TRUE(driver.RunUntilIdle(penalty, 300));
+    course.Check();
+}
+
 } // namespace

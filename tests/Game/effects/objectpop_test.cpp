@@ -253,4 +253,17 @@ TEST_F(ObjectPopTest, SparksAreStreaksAlongTheirMotionThatShrinkEarly)
     }
 }
 
+// A found object of 60 x 60 pixels: its picture fades, the cut swells and ripples and
+// the motes and sparks fly, until the last particle has died.
+TEST_F(ObjectPopTest, DrawsItsCourse)
+{
+    AddGrid("glow", 32, 32);
+    AddGrid("spark", 32, 32);
+    DrawCourse course(shader, "Game/effects/records/objectpop.draws", "ObjectPop", 0.25f);
+    driver.course = &course;
+    Start(60);
+    ASSERT_TRUE(driver.RunUntilIdle(pop, 600));
+    course.Check();
+}
+
 } // namespace

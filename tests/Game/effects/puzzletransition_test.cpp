@@ -65,4 +65,15 @@ TEST_F(PuzzleTransitionTest, StartingAgainReplacesEveryPuff)
         EXPECT_EQ(p->age, 0);
 }
 
+// The extras scene's clouds: started with its delay, until the last puff has died.
+TEST_F(PuzzleTransitionTest, DrawsItsCourse)
+{
+    AddGrid("cloud7", 128, 128);
+    DrawCourse course(shader, "Game/effects/records/puzzletransition.draws", "PuzzleTransition");
+    driver.course = &course;
+    transition.Start(0.3f);
+    ASSERT_TRUE(driver.RunUntilIdle(transition, 180));
+    course.Check();
+}
+
 } // namespace

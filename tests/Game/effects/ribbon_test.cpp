@@ -1,6 +1,7 @@
 #include "Game/effects/ribbon.h"
 
 #include "Strevan/Common/exception.h"
+#include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,36 @@ TEST_F(RibbonTest, WritesOnlyInItsUploadAndOnlyDrawsInItsRender)
     ribbon.Render();
     EXPECT_EQ(shader.unlockedWrites, 0);
     EXPECT_EQ(shader.draws.size(), 4u);
+}
+
+// A streak as an owner builds it each frame: six rows across the screen, two vertices
+// apart, waving down and fading out over a second.
+TEST_F(RibbonTest, DrawsItsCourse)
+{
+    ribbon.SetTexture(AddGrid("hint_ribbon", 64, 16));
+    ribbon.SetBlend(7);
+    EffectDriver driver{shader};
+    DrawCourse course(shader, "Game/effects/records/ribbon.draws", "Ribbon");
+    driver.course = &course;
+    for (std::int32_t i = 0; i <= 60; ++i) {
+        const float t = static_cast<float>(i) / 60;
+        driver.Write([&] {
+            ribbon.BeginVertices(6, 2);
+            for (std::int32_t r = 0; r < 6; ++r)
+                for (std::int32_t c = 0; c < 2; ++c) {
+                    RibbonVertex* vertex = ribbon.GetVertex(r, c);
+                    vertex->x = 400 + 100 * static_cast<float>(r);
+                    vertex->y = 384 + 200 * t + 20 * static_cast<float>(2 * c - 1);
+                    vertex->colour = (static_cast<std::uint32_t>(255 * (1 - t)) << 24) | 0xFF1C57;
+                    vertex->u = static_cast<float>(r) / 5;
+                    vertex->v = static_cast<float>(c);
+                }
+            ribbon.EndVertices();
+            ribbon.Upload();
+        });
+        driver.Frame({}, {&ribbon});
+    }
+    course.Check();
 }
 
 } // namespace

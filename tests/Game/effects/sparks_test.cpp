@@ -206,4 +206,31 @@ TEST_F(SparksTest, MissingImagesDrawUntextured)
     EXPECT_EQ(bare.raySprite.image.frameWidth, 32);
 }
 
+// A menu gear's sparks: two bursts up from the gear, falling under the menus' gravity
+// onto the screen's bottom and side, until the last has died.
+TEST_F(SparksTest, DrawsItsCourse)
+{
+    AddImages();
+    DrawCourse course(shader, "Game/effects/records/sparks.draws", "Sparks", 0.25f);
+    driver.course = &course;
+    const Vector3 origin{1030, 472, 0}, up{0, -1, 0}, axis{0, 0, 1};
+    sparks.Start(&origin, &up, &axis, 40 * pi / 180, 10 * pi / 180);
+    const Vector3 gravity{0, 600, 0}, bottom{0, 768, 0}, bottomNormal{0, -1, 0}, side{1280, 0, 0},
+        sideNormal{-1, 0, 0};
+    sparks.SetGravity(&gravity);
+    sparks.AddEmitPoint(&bottom, &bottomNormal);
+    sparks.AddEmitPoint(&side, &sideNormal);
+    const float count[2] = {10, 20}, spacing[2] = {0.4f, 0.6f}, life[2] = {2, 3}, speed[2] = {300, 1200};
+    std::int32_t frame = 0;
+    for (; frame < 600 && (frame <= 60 || sparks.GetLiveCount() > 0); ++frame) {
+        if (frame == 0 || frame == 60) {
+            course.Note("burst");
+            sparks.Emit(count, spacing, life, speed);
+        }
+        driver.Frame({&sparks});
+    }
+    ASSERT_LT(frame, 600) << "sparks still alive";
+    course.Check();
+}
+
 } // namespace

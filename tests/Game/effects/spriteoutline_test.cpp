@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -83,6 +84,26 @@ TEST_F(SpriteOutlineTest, StartsAtTheSourceSpriteAndTakesItsColour)
     const auto corner = shader.VertexAt<SpriteVertex>(sharedVertexKey, 0);
     EXPECT_EQ(corner.colour, 0xFF804020u);
     EXPECT_FLOAT_EQ(corner.x, 302 - 40) << "scaled about its centre, one radius to the right";
+}
+
+// A flying item's dark rim as its owner lays it out each frame: it comes up over a tenth
+// of a second while the item moves right and shrinks.
+TEST_F(SpriteOutlineTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/effects/records/spriteoutline.draws", "SpriteOutline");
+    driver.course = &course;
+    outline.Setup(&source, 1.6f, 0xFF000000, 6);
+    for (std::int32_t i = 0; i <= 60; ++i) {
+        const float t = static_cast<float>(i) / 60;
+        driver.Write([&] {
+            outline.SetCentre(300 + 400 * t, 200);
+            outline.SetScale(1 - 0.5f * t, 1 - 0.5f * t);
+            outline.SetAlpha(std::min(t / 0.1f, 1.0f));
+            outline.Layout();
+        });
+        driver.Frame({}, {&outline});
+    }
+    course.Check();
 }
 
 } // namespace

@@ -208,4 +208,15 @@ TEST_F(SubtitleTest, DrawsTheTextOnly)
     EXPECT_TRUE(driver.draws.empty());
 }
 
+// A spoken line of forty characters: it slides in revealing its letters, holds and fades.
+TEST_F(SubtitleTest, DrawsItsCourse)
+{
+    AddGrid("subtitle", 512, 64);
+    DrawCourse course(shader, "Game/effects/records/subtitle.draws", "Subtitle", 0.25f);
+    driver.course = &course;
+    Show(40);
+    ASSERT_TRUE(driver.RunUntilIdle(subtitle, 900));
+    course.Check();
+}
+
 } // namespace

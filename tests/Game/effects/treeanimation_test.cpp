@@ -133,4 +133,34 @@ TEST_F(WaterfallTest, NothingArmsItSoItStaysInactive)
     EXPECT_EQ(waterfall.state, -1);
 }
 
+// A foliage trunk swaying in the wind with a twig that follows it.
+TEST_F(TreeAnimationTest, DrawsItsCourse)
+{
+    AddGrid("nav.foliage1", 512, 512);
+    DrawCourse course(shader, "Game/effects/records/treeanimation.draws", "TreeAnimation", 0.5f);
+    driver.course = &course;
+    TreeAnimation twig;
+    twig.Setup("nav.foliage1", FRect{256, 0, 256, 512}, 2, 2);
+    twig.SetAnchor(0.328125f, 0.13671875f);
+    twig.SetChildSway(3, 3 * pi / 180);
+    tree.Setup("nav.foliage1", FRect{0, 0, 256, 512}, 5, 5);
+    tree.SetAnchor(0.2734375f, 0.83984375f);
+    tree.SetPosition(66, 659);
+    tree.SetSway(10 * pi / 180, 1, 2 * pi / 180);
+    tree.AttachChild(&twig, 14, -360, 6);
+    driver.Run(tree, 360);
+    course.Check();
+}
+
+// Nothing arms the pooled waterfall, so the ambient pools' frames draw nothing of it.
+TEST_F(WaterfallTest, DrawsItsCourse)
+{
+    EffectDriver driver{shader};
+    DrawCourse course(shader, "Game/effects/records/waterfall.draws", "Waterfall", 0.5f);
+    driver.course = &course;
+    Waterfall waterfall;
+    driver.Run(waterfall, 120);
+    course.Check();
+}
+
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class ViewPortTest : public EffectFixture {
@@ -90,6 +92,28 @@ TEST_F(ViewPortTest, AMissingPictureCountsAsThirtyTwoPixels)
     LayOutAndDraw();
     EXPECT_FLOAT_EQ(Corners(1)[0].x, 116);
     EXPECT_FLOAT_EQ(Corners(2)[0].y, 116);
+}
+
+// The tutorial's spotlight: the dark card fades in and its window moves and closes in on
+// a button, the frames filling the rest of the screen in the card's colour.
+TEST_F(ViewPortTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/effects/records/viewport.draws", "ViewPort");
+    driver.course = &course;
+    view.Setup(AddGrid("viewport_tutorial", 512, 512));
+    view.SetColour(0xFF090711);
+    view.image.SetAlpha(0, 0);
+    for (std::int32_t i = 0; i <= 60; ++i) {
+        const float t = static_cast<float>(i) / 60;
+        driver.Write([&] {
+            view.SetPosition(400 + 600 * t, 300 + 300 * t);
+            view.SetScale(2 * (200 - 120 * t) / 512);
+            view.image.SetAlpha(0, 0.9f * std::min(t / 0.5f, 1.0f));
+            view.UpdateFrame();
+        });
+        driver.Frame({}, {&view});
+    }
+    course.Check();
 }
 
 } // namespace

@@ -68,6 +68,14 @@ public:
             Frame({&effect}, {}, seconds);
     }
 
+    // Frames until the effect is no longer active, at most `limit` of them; whether it ended.
+    bool RunUntilIdle(IEffect& effect, std::int32_t limit, float seconds = frameSeconds)
+    {
+        for (std::int32_t i = 0; i < limit && effect.IsActive(); ++i)
+            Frame({&effect}, {}, seconds);
+        return !effect.IsActive();
+    }
+
     // Writes made by the owner's own per-frame work (layouts, uploads) with the buffers
     // open, as an update would make them.
     void Write(const std::function<void()>& work)

@@ -3,7 +3,9 @@
 // the shared vertex buffers, the screen sizes, the global generator seeded, textures
 // and masks registered by name in a loader of the test's own, a game definition in the
 // active game state for events and visits, the current player's low-detail option, and
-// the input block lifted after the test.
+// the input block lifted after the test. The particles' own generators take the same
+// seed while the test runs, so that its particles are the same on every run.
+#include "Engine/particleseeds.h"
 #include "Engine/spritevertex.h"
 #include "Game/core/definitionfixture.h"
 #include "Game/core/gamestate.h"
@@ -38,6 +40,7 @@ protected:
         ScreenSizes::SetViewOffset(0, 0);
         shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, sharedVertices, 1);
         globalRng.Seed(seed);
+        ParticleSeedHook::Fix(seed);
         GetCurrentProfile()->SetMode(0);
         SetLowDetail(false);
     }
@@ -45,6 +48,7 @@ protected:
     {
         SetLowDetail(false);
         LiftInputBlock();
+        ParticleSeedHook::Release();
     }
 
     ResourceLoader& Loader() { return host.loader; }
