@@ -468,7 +468,16 @@ TEST_F(SetPieceDrawingTest, MovingPartsTravelTheirWay)
         {"sparks rise from the hearth",
          [&]() -> IEffect& {
              hearth.Setup();
-             Step(hearth);
+             // Until a spark has just been born, which lives on for over a second.
+             const auto young = [&] {
+                 for (std::int32_t i = 0; i < hearth.emitter.drawList.count; ++i)
+                     if (hearth.emitter.drawList[i]->group == CottageEmbers::sparkGroup &&
+                         hearth.emitter.drawList[i]->age < 0.5f)
+                         return true;
+                 return false;
+             };
+             for (int frame = 0; frame < 600 && !young(); ++frame)
+                 Step(hearth);
              return hearth;
          },
          hearth.emitter, CottageEmbers::sparkGroup, 1, 1, -1},
