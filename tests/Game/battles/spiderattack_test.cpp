@@ -2,6 +2,7 @@
 
 #include "Game/battles/support/drawnpictures.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,18 @@ TEST_F(SpiderAttackTest, TheLeapGlowsUnderTheSpiderlingAndTheGooRunsDown)
     const float landed = MeanGooHeight();
     Run(0.5f);
     EXPECT_GT(MeanGooHeight(), landed + 1) << "runs down";
+}
+
+TEST_F(SpiderAttackTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/battles/records/spiderattack.draws", "SpiderAttack", 0.2f);
+    driver.course = &course;
+    Start();
+    for (int i = 0; i < 600 && attack.IsActive(); ++i)
+        Step(attack);
+    ASSERT_FALSE(attack.IsActive());
+    Step(attack);
+    course.Check();
 }
 
 } // namespace
