@@ -1,6 +1,7 @@
 #include "Game/battles/enchantressappearances.h"
 
 #include "Game/battles/support/drawnpictures.h"
+#include "Game/battles/support/fixedparticleseeds.h"
 #include "Game/battles/support/screenview.h"
 #include "Game/core/voices.h"
 #include "Game/gameui/menusystem.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-class EnchantressHutTest : public SetPieceFixture {
+class EnchantressHutTest : private FixedParticleSeeds, public SetPieceFixture {
 protected:
     EnchantressHut hut;
     DrawnPictures pictures;
@@ -131,7 +132,7 @@ TEST_F(EnchantressHutTest, DrawsItsCourse)
 
 namespace {
 
-class EnchantressCottageTest : public SetPieceFixture {
+class EnchantressCottageTest : private FixedParticleSeeds, public SetPieceFixture {
 protected:
     EnchantressCottage cottage;
 

@@ -421,13 +421,14 @@ TEST_F(EnchantressBattleStagesTest, EachStageDrawsItsPicturesInOrder)
              WaitFor(battle, 2.5f);
          },
          {"enchantress_anim", "nav.wand", "nav.spell_symbols"}},
+        // The aura's glow and sparks share one emitter, drawn in the order they come to life.
         {"after a failed cast the light under everything, the puffs over the scene, the damage on top",
          [&] {
              FailCast();
              ASSERT_TRUE(WaitForState(EnchantressBattle::stateFailed, 5));
              WaitFor(battle, 0.2f);
          },
-         {"nav.lightmap", "snow", "star5", "enchantress_anim", "nav.wand", "cloud6", "nav.damage"}},
+         {"nav.lightmap", "snow", "enchantress_anim", "nav.wand", "cloud6", "nav.damage"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

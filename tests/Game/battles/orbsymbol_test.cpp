@@ -1,5 +1,6 @@
 #include "Game/battles/orbsymbol.h"
 
+#include "Game/battles/support/fixedparticleseeds.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "support/drawcourse.h"
 
@@ -7,7 +8,7 @@
 
 namespace {
 
-class OrbSymbolTest : public SetPieceFixture {
+class OrbSymbolTest : private FixedParticleSeeds, public SetPieceFixture {
 protected:
     OrbSymbol orb;
 

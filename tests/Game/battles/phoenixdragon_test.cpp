@@ -1,6 +1,7 @@
 #include "Game/battles/phoenixdragon.h"
 
 #include "Game/battles/support/drawnpictures.h"
+#include "Game/battles/support/fixedparticleseeds.h"
 #include "Game/battles/support/screenview.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "support/drawcourse.h"
@@ -18,7 +19,7 @@ constexpr float dragonDepth = 40000;
 
 // The guardian clearing's phoenix battle: the fight on the crystal's drop area, the
 // feather to pick up, and the flags it reads and sets made known.
-class PhoenixDragonTest : public SetPieceFixture {
+class PhoenixDragonTest : private FixedParticleSeeds, public SetPieceFixture {
 protected:
     PhoenixDragon battle;
     MaskResource* crystalMask = nullptr;

@@ -1,5 +1,6 @@
 #include "Game/battles/spellsymbol.h"
 
+#include "Game/battles/support/fixedparticleseeds.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "support/drawcourse.h"
 
@@ -7,7 +8,7 @@
 
 namespace {
 
-class SpellSymbolTest : public SetPieceFixture {
+class SpellSymbolTest : private FixedParticleSeeds, public SetPieceFixture {
 protected:
     SpellSymbol glow;
 

@@ -1,6 +1,7 @@
 #include "Game/battles/spiderattack.h"
 
 #include "Game/battles/support/drawnpictures.h"
+#include "Game/battles/support/fixedparticleseeds.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "support/drawcourse.h"
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-class SpiderAttackTest : public SetPieceFixture {
+class SpiderAttackTest : private FixedParticleSeeds, public SetPieceFixture {
 protected:
     SpiderAttack attack;
     Camera camera;

@@ -1,5 +1,6 @@
 #include "Game/battles/spiderhighlight.h"
 
+#include "Game/battles/support/fixedparticleseeds.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "support/drawcourse.h"
 
@@ -10,7 +11,7 @@
 
 namespace {
 
-class SpiderHLTest : public SetPieceFixture {
+class SpiderHLTest : private FixedParticleSeeds, public SetPieceFixture {
 protected:
     SpiderHL glow;
 

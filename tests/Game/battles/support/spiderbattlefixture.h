@@ -6,6 +6,7 @@
 // known by its name, and handed to a course of draws when one is set.
 #include "Game/battles/spiderbattle.h"
 #include "Game/battles/support/drawnpictures.h"
+#include "Game/battles/support/fixedparticleseeds.h"
 #include "Game/core/voices.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "Strevan/Common/memorystream.h"
@@ -15,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class SpiderBattleFixture : public SetPieceFixture {
+class SpiderBattleFixture : private FixedParticleSeeds, public SetPieceFixture {
 protected:
     static constexpr int ropeMaskWidth = 40;
     static constexpr int ropeMaskHeight = 300;
