@@ -2,6 +2,7 @@
 
 #include "Engine/spritevertex.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 #include "Strevan/Common/mathutil.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,27 @@ TEST_F(DemonWingTest, FliesOffShrinkingAndStops)
     Frames(2);
     EXPECT_FALSE(left.IsActive());
     EXPECT_FALSE(right.IsActive());
+}
+
+// At rest, three seconds of beats, then the flight off.
+TEST_F(DemonWingTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/battles/records/demonwing.draws", "DemonWing", 0.25f);
+    driver.course = &course;
+    SetUpPair();
+    Frames(30);
+    course.Note("beat for 3 s");
+    left.BeatFor(3);
+    right.BeatFor(3);
+    Frames(210);
+    course.Note("fly off");
+    left.state = right.state = DemonWing::stateFlyingOff;
+    left.timer = right.timer = 0;
+    for (int i = 0; i < 150 && left.IsActive(); ++i)
+        Frames(1);
+    ASSERT_FALSE(left.IsActive());
+    Frames(1);
+    course.Check();
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "Game/battles/enchantressappearances.h"
 
 #include "Game/battles/support/drawnpictures.h"
+#include "Game/battles/support/fixedparticleseeds.h"
 #include "Game/battles/support/screenview.h"
 #include "Game/core/voices.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +16,15 @@
 
 namespace {
 
-class EnchantressHutTest : public SetPieceFixture {
+class EnchantressHutTest : private FixedParticleSeeds, public SetPieceFixture {
 protected:
     EnchantressHut hut;
     DrawnPictures pictures;
 
     EnchantressHutTest()
     {
-        for (const char* name : {"flare7", "snow", "star5", "nav.enchantress", "enchantress_bust"})
+        for (const char* name : {"flare7", "snow", "star5", "nav.enchantress", "enchantress_bust", "nav.lightmap",
+                                 "null", "nav.portal0", "nav.portal1", "nav.portal2"})
             pictures.Add(AddGrid(name, 64, 64));
         AddSound("sfx.enchantresshut", 1);
         LoadWithFlags("", {"HutEnchantressVanish", "LairPortalOpen", "EchantressRooftopEscape"});
@@ -94,8 +97,9 @@ TEST_F(EnchantressHutTest, HerBustTakesTheFiguresPlaceInFrontOfThePortal)
     frames(1);
     EXPECT_NEAR(alpha("nav.enchantress"), 1, 0.01f) << "before she speaks";
     EXPECT_EQ(alpha("enchantress_bust"), 0);
-    while (hut.state != EnchantressHut::stateSpeaking)
+    for (int i = 0; i < 300 && hut.state != EnchantressHut::stateSpeaking; ++i)
         Step(hut);
+    ASSERT_EQ(hut.state, EnchantressHut::stateSpeaking);
     frames(0.1f);
     EXPECT_NEAR(alpha("enchantress_bust"), 0.5f, 0.01f);
     EXPECT_NEAR(alpha("nav.enchantress"), 0.5f, 0.01f);
@@ -106,11 +110,29 @@ TEST_F(EnchantressHutTest, HerBustTakesTheFiguresPlaceInFrontOfThePortal)
     EXPECT_NEAR(alpha("nav.enchantress"), 0, 0.01f);
 }
 
+// Her appearance from the prelude to the grey portal she leaves, opened in full later.
+TEST_F(EnchantressHutTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/battles/records/enchantresshut.draws", "EnchantressHut", 1);
+    driver.course = &course;
+    hut.Setup(nullptr);
+    for (int i = 0; i < 1200 && hut.state != EnchantressHut::stateGreyPortal; ++i)
+        Step(hut);
+    ASSERT_EQ(hut.state, EnchantressHut::stateGreyPortal);
+    for (int i = 0; i < 60; ++i)
+        Step(hut);
+    course.Note("the lair's portal flag set");
+    SetFlag(u"LairPortalOpen");
+    for (int i = 0; i < 60; ++i)
+        Step(hut);
+    course.Check();
+}
+
 } // namespace
 
 namespace {
 
-class EnchantressCottageTest : public SetPieceFixture {
+class EnchantressCottageTest : private FixedParticleSeeds, public SetPieceFixture {
 protected:
     EnchantressCottage cottage;
 
@@ -121,6 +143,9 @@ protected:
         for (const char16_t* line : {u"vo.first", u"vo.second"})
             lines.lines.AddCopy(WideString(line));
         Voices::Instance()->sets.AddCopy(lines);
+        for (const char* name : {"nav.portal", "nav.portal_empty", "hint_slash", "lampglow", "snow", "star5",
+                                 "nav.lightmap", "enchantress_bust", "flare7", "null"})
+            AddGrid(name, 64, 64);
         LoadWithFlags("", {"CottageEnchantressShown", "CottageEnchantressVanish", "CottageGardenOpen"});
     }
     ~EnchantressCottageTest() override
@@ -180,10 +205,15 @@ TEST_F(EnchantressCottageTest, TheSecondLineWaitsForAPauseInHerSpeech)
 // opening portal shakes the view, which is still while she speaks.
 TEST_F(EnchantressCottageTest, TheSparksGatherAndThePortalShakesTheView)
 {
+    // Frames until the state has run for the seconds; false after 20 s.
+    const auto until = [&](std::int32_t wanted, float seconds) {
+        for (int i = 0; i < 1200 && (cottage.state != wanted || cottage.timer < seconds); ++i)
+            Step(cottage);
+        return cottage.state == wanted && cottage.timer >= seconds;
+    };
     cottage.Setup(nullptr);
     SetFlag(u"CottageEnchantressShown");
-    while (cottage.state != EnchantressCottage::stateSummoning || cottage.timer < 1)
-        Step(cottage);
+    ASSERT_TRUE(until(EnchantressCottage::stateSummoning, 1));
     const float from = cottage.emitter.groups[0].offset.x; // where the sparks are drawn
     for (int i = 0; i < 60; ++i)
         Step(cottage);
@@ -199,12 +229,26 @@ TEST_F(EnchantressCottageTest, TheSparksGatherAndThePortalShakesTheView)
         }
         return most;
     };
-    while (cottage.state != EnchantressCottage::statePortalOpens)
-        Step(cottage);
+    ASSERT_TRUE(until(EnchantressCottage::statePortalOpens, 0));
     EXPECT_GT(sway(0.3f), 2) << "the portal opens";
-    while (cottage.state != EnchantressCottage::stateSpeaking || cottage.timer < 1)
-        Step(cottage);
+    ASSERT_TRUE(until(EnchantressCottage::stateSpeaking, 1));
     EXPECT_LT(sway(2), 0.05f) << "she speaks";
+}
+
+// From the flag that calls her to the closed portal.
+TEST_F(EnchantressCottageTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/battles/records/enchantresscottage.draws", "EnchantressCottage", 1.5f);
+    driver.course = &course;
+    cottage.Setup(nullptr);
+    Step(cottage);
+    course.Note("her flag set");
+    SetFlag(u"CottageEnchantressShown");
+    for (int i = 0; i < 2400 && cottage.IsActive(); ++i)
+        Step(cottage);
+    ASSERT_FALSE(cottage.IsActive());
+    Step(cottage);
+    course.Check();
 }
 
 } // namespace

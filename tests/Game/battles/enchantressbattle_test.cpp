@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -354,6 +355,35 @@ TEST_F(EnchantressBattleTest, BreakingTheLastSpellTurnsHerToStone)
     EXPECT_NEAR(y * screen.m22 + screen.m42, y, 1e-4f);
 }
 
+// The last two spells from the wand's strike on: a wrong orb first (a strike taken and
+// the spell cast again), then every spell orb, until she is stone and the end is asked for.
+TEST_F(EnchantressBattleTest, DrawsItsCourse)
+{
+    DrawCourse record(shader, "Game/battles/records/enchantressbattle.draws", "EnchantressBattle", 2.5f);
+    course = &record;
+    StoreBytes(scene, {6, 0, 0, 0, 0, 0, 0, 0});
+    battle.Load(WideString(scene), nullptr);
+    Frame(battle, 0, 0);
+    record.Note("start flag set");
+    SetFlag(u"EnchantressRooftopStart");
+    bool missed = false;
+    for (int i = 0; i < 2400 && GetRequestedSceneRef().scene == sceneNone; ++i) {
+        if (battle.state != EnchantressBattle::stateChoose) {
+            Frame(battle, 0, 0);
+            continue;
+        }
+        const std::int32_t orb = FirstOrb(missed);
+        ASSERT_GE(orb, 0);
+        const Vector3 at = OrbOnScreen(orb);
+        record.Note(std::string(missed ? "a spell orb" : "a wrong orb") + " at " + std::to_string(std::lround(at.x)) +
+                    "," + std::to_string(std::lround(at.y)));
+        missed = true;
+        ClickOrb(orb);
+    }
+    ASSERT_EQ(battle.state, EnchantressBattle::stateConcluded);
+    record.Check();
+}
+
 // The battle at its stages, each reached as the player would reach it.
 class EnchantressBattleStagesTest : public EnchantressBattleTest {
 protected:
@@ -391,13 +421,14 @@ TEST_F(EnchantressBattleStagesTest, EachStageDrawsItsPicturesInOrder)
              WaitFor(battle, 2.5f);
          },
          {"enchantress_anim", "nav.wand", "nav.spell_symbols"}},
+        // The aura's glow and sparks share one emitter, drawn in the order they come to life.
         {"after a failed cast the light under everything, the puffs over the scene, the damage on top",
          [&] {
              FailCast();
              ASSERT_TRUE(WaitForState(EnchantressBattle::stateFailed, 5));
              WaitFor(battle, 0.2f);
          },
-         {"nav.lightmap", "snow", "star5", "enchantress_anim", "nav.wand", "cloud6", "nav.damage"}},
+         {"nav.lightmap", "snow", "enchantress_anim", "nav.wand", "cloud6", "nav.damage"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -414,9 +445,9 @@ TEST_F(EnchantressBattleStagesTest, PicturesFadeOnTheirTimes)
 {
     FailCast();
     float red = 0;
-    while (battle.state == EnchantressBattle::stateWrong && battle.hits == 0)
+    for (int i = 0; i < 100 && battle.state == EnchantressBattle::stateWrong && battle.hits == 0; ++i)
         Frame(battle, 0, 0);
-    EXPECT_EQ(battle.hits, 1);
+    ASSERT_EQ(battle.hits, 1) << "struck within 5 s";
     red = DrawnAlpha("nav.damage");
     EXPECT_GT(red, 0.9f) << "at once";
     ASSERT_TRUE(WaitForState(EnchantressBattle::stateFailed, 5));
@@ -463,8 +494,9 @@ TEST_F(EnchantressBattleStagesTest, ShakesForTheirTimesThenThePlainView)
     battle.Stop();
     state.Reset();
     FailCast();
-    while (battle.hits == 0)
+    for (int i = 0; i < 100 && battle.hits == 0; ++i)
         Frame(battle, 0, 0);
+    ASSERT_EQ(battle.hits, 1) << "struck within 5 s";
     EXPECT_GT(Sway(battle, off, 0.2f), 2) << "the strike on the player";
     ASSERT_TRUE(WaitForState(EnchantressBattle::stateFailed, 5));
     EXPECT_GT(Sway(battle, off, 1.1f - battle.timer), 2) << "the failed cast";

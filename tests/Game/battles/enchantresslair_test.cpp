@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -298,6 +299,31 @@ TEST_F(EnchantressLairTest, PicksFlashShakeAndSendTheOrbsOff)
     EXPECT_GT(Sway(battle, off, 0.4f), 1);
     WaitFor(battle, 0.25f);
     EXPECT_LT(Sway(battle, off, 0.3f), 0.01f) << "plain after a second";
+}
+
+// A wrong pick, then four right ones; the cage opens, the portal comes and she flees.
+TEST_F(EnchantressLairTest, DrawsItsCourse)
+{
+    DrawCourse record(shader, "Game/battles/records/enchantresslair.draws", "EnchantressLair", 2.5f);
+    course = &record;
+    Begin({});
+    const auto pick = [&](const char* what, std::int32_t orb) {
+        Vector3 at = battle.GetOrbPosition(orb);
+        battle.camera.ProjectToScreen(at);
+        record.Note(std::string(what) + " at " + std::to_string(std::lround(at.x)) + "," +
+                    std::to_string(std::lround(at.y)));
+        ClickOrb(orb);
+    };
+    ASSERT_TRUE(WaitForState(EnchantressLair::stateShuffleDue, 12));
+    pick("a twinned orb", 1);
+    ASSERT_EQ(battle.state, EnchantressLair::stateWrong);
+    for (std::int32_t round = 0; round < 4; ++round) {
+        ASSERT_TRUE(WaitForState(EnchantressLair::stateShuffleDue, 12)) << round;
+        pick("the orb without a twin", 0);
+    }
+    ASSERT_TRUE(WaitForState(EnchantressLair::stateEscaped, 15));
+    WaitFor(battle, 1);
+    record.Check();
 }
 
 } // namespace

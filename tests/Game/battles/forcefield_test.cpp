@@ -1,7 +1,9 @@
 #include "Game/battles/forcefield.h"
 
 #include "Engine/layermanager.h"
+#include "Game/effects/cameraview.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,34 @@ TEST_F(ForceFieldTest, StopTakesTheSegmentsOutOfTheOwnersLayers)
     field.Stop();
     EXPECT_EQ(layers.layers.Count(), 0);
     EXPECT_FALSE(field.IsActive());
+}
+
+// The owner's drawing of the segments: its 3-D view over its layers, sorted by depth.
+class RingInView : public RenderLayer {
+public:
+    explicit RingInView(LayerManager& ring) : layers(ring) { camera.Reset(1280, 768, 640); }
+    void Render() override
+    {
+        BeginCameraView(camera, 200000);
+        layers.Sort(true);
+        layers.Render();
+        EndCameraView();
+    }
+
+private:
+    LayerManager& layers;
+    Camera camera;
+};
+
+TEST_F(ForceFieldTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/battles/records/forcefield.draws", "ForceField", 0.5f);
+    driver.course = &course;
+    RingInView view(layers);
+    Setup(0.33f);
+    for (int i = 0; i < 120; ++i)
+        driver.Frame({&field}, {&view});
+    course.Check();
 }
 
 } // namespace

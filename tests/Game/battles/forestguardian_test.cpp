@@ -1,9 +1,11 @@
 #include "Game/battles/forestguardian.h"
 
 #include "Game/battles/support/drawnpictures.h"
+#include "Game/battles/support/fixedparticleseeds.h"
 #include "Game/battles/support/screenview.h"
 #include "Game/core/players.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,7 @@
 namespace {
 
 // The guardian clearing's pictures and sounds, and its flags known to the game state.
-class ForestGuardianTest : public SetPieceFixture {
+class ForestGuardianTest : private FixedParticleSeeds, public SetPieceFixture {
 protected:
     ForestGuardian guardian;
     DrawnPictures pictures;
@@ -373,6 +375,39 @@ TEST_F(ForestGuardianTest, PiecesFadeOnTheirTimes)
     EXPECT_EQ(DrawnAlpha("nav.demon"), 0);
 }
 
+// A strike at a click, the five shards placed one by one, the moonstone set, then the
+// shards' rise and the explosion until the guardian stops.
+TEST_F(ForestGuardianTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/battles/records/forestguardian.draws", "ForestGuardian", 1);
+    driver.course = &course;
+    const auto run = [&](float seconds) {
+        for (long i = std::lround(seconds / frameSeconds); i > 0; --i) {
+            SetFrameTransforms(shader);
+            Step(guardian);
+        }
+    };
+    guardian.Setup();
+    run(0.5f);
+    course.Note("click at 640,400");
+    Click(640, 400);
+    run(2);
+    for (const char16_t* shard : {u"MoonShard1", u"MoonShard2", u"MoonShard3", u"MoonShard4", u"MoonShard5"}) {
+        course.Note("shard placed");
+        SetFlag(shard);
+        run(0.5f);
+    }
+    course.Note("the moonstone set");
+    SetFlag(u"MoonStoneSet");
+    for (int i = 0; i < 1800 && guardian.IsActive(); ++i) {
+        SetFrameTransforms(shader);
+        Step(guardian);
+    }
+    ASSERT_FALSE(guardian.IsActive());
+    run(0.1f);
+    course.Check();
+}
+
 class GuardianExplosionTest : public ForestGuardianTest {
 protected:
     GuardianExplosion explosion;
@@ -414,6 +449,21 @@ TEST_F(GuardianExplosionTest, ShakesForASecondAfterItsDelay)
         }
         EXPECT_EQ(Shaken(), c.shaking);
     }
+}
+
+// Half a second's delay, the burst along its line, the rubble raining for its time.
+TEST_F(GuardianExplosionTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/battles/records/guardianexplosion.draws", "GuardianExplosion", 0.25f);
+    driver.course = &course;
+    explosion.Start(&from, &to, 0.5f);
+    for (int i = 0; i < 900 && explosion.IsActive(); ++i) {
+        SetFrameTransforms(shader);
+        Step(explosion);
+    }
+    ASSERT_FALSE(explosion.IsActive());
+    Step(explosion);
+    course.Check();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Game/battles/giantspider.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 #include "Strevan/Common/mathutil.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,40 @@ TEST_F(GiantSpiderTest, DrawsItsPiecesBackToFront)
             order.push_back(name);
     }
     EXPECT_EQ(order, expected);
+}
+
+// The battle's part: a wound, a rear and back, the jump to the other side risen from the
+// floor, then the defeat.
+TEST_F(GiantSpiderTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/battles/records/giantspider.draws", "GiantSpider");
+    driver.course = &course;
+    const auto run = [&](float seconds) {
+        for (long i = std::lround(seconds / EffectDriver::frameSeconds); i > 0; --i)
+            Step(spider);
+    };
+    spider.Setup();
+    run(0.5f);
+    course.Note("wound");
+    spider.OpenWound();
+    run(0.5f);
+    course.Note("rear");
+    spider.lunge = 1;
+    run(0.3f);
+    course.Note("settle");
+    spider.lunge = 0;
+    run(0.3f);
+    course.Note("mirrored, risen 48");
+    spider.mirrored = true;
+    spider.offset.Set(0, -48, 0);
+    run(0.5f);
+    course.Note("defeated");
+    SetFlag(u"GiantSpiderDefeated");
+    for (int i = 0; i < 60 && spider.bodySprite.GetAlpha(0) > 0; ++i)
+        Step(spider);
+    ASSERT_EQ(spider.bodySprite.GetAlpha(0), 0);
+    run(0.2f);
+    course.Check();
 }
 
 } // namespace

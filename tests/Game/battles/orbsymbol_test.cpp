@@ -1,12 +1,14 @@
 #include "Game/battles/orbsymbol.h"
 
+#include "Game/battles/support/fixedparticleseeds.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class OrbSymbolTest : public SetPieceFixture {
+class OrbSymbolTest : private FixedParticleSeeds, public SetPieceFixture {
 protected:
     OrbSymbol orb;
 
@@ -66,6 +68,29 @@ TEST_F(OrbSymbolTest, AHitOrbBurstsIntoSparksAndFinishesWithTheLast)
     }
     Step(orb);
     EXPECT_EQ(orb.state, OrbSymbol::stateFinished);
+}
+
+// The owner's part: the orb placed and shown, a last swell of glow, then the hit.
+TEST_F(OrbSymbolTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/battles/records/orbsymbol.draws", "OrbSymbol");
+    driver.course = &course;
+    orb.position.Set(640, 300, 0);
+    orb.sizeFactor = 40;
+    orb.state = OrbSymbol::stateStarting;
+    orb.emitter.SetGroupAlpha(0, 1);
+    Run(0.5f);
+    course.Note("burst over 0.5 s");
+    orb.Burst(0.5f);
+    Run(0.5f);
+    course.Note("hit");
+    orb.state = OrbSymbol::stateBursting;
+    orb.timer = 0;
+    for (int i = 0; i < 300 && orb.state != OrbSymbol::stateFinished; ++i)
+        Step(orb);
+    ASSERT_EQ(orb.state, OrbSymbol::stateFinished);
+    Step(orb);
+    course.Check();
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "Game/battles/phoenixdragon.h"
 
 #include "Game/battles/support/drawnpictures.h"
+#include "Game/battles/support/fixedparticleseeds.h"
 #include "Game/battles/support/screenview.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 #include "Strevan/Common/mathutil.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +19,7 @@ constexpr float dragonDepth = 40000;
 
 // The guardian clearing's phoenix battle: the fight on the crystal's drop area, the
 // feather to pick up, and the flags it reads and sets made known.
-class PhoenixDragonTest : public SetPieceFixture {
+class PhoenixDragonTest : private FixedParticleSeeds, public SetPieceFixture {
 protected:
     PhoenixDragon battle;
     MaskResource* crystalMask = nullptr;
@@ -116,6 +118,14 @@ protected:
         shader.SetScreenTransform(0, 0, 1, 1);
         Frame(seconds);
     }
+    // Frames of the step until the condition holds; false when it does not within the limit.
+    template <class Done> bool FramesUntil(Done done, float limit = 20, bool looking = false)
+    {
+        for (float t = 0; t < limit && !done(); t += step)
+            looking ? FrameLooking(step) : Frame(step);
+        return done();
+    }
+    bool FirstBurst() const { return battle.targets[0].targetState == PhoenixDragonItem::burst; }
 };
 
 TEST_F(PhoenixDragonTest, PicksTheNearestOrbitingFireballInReachInFront)
@@ -331,8 +341,7 @@ TEST_F(PhoenixDragonTest, EachBurstFlashesTheIceThenItSettles)
     Frame(step);
     Place(0, 630, 360, 10000);
     ASSERT_EQ(battle.UseItem(Crystal(630, 360)), dropKeptInHand);
-    while (battle.targets[0].targetState != PhoenixDragonItem::burst)
-        Frame(step);
+    ASSERT_TRUE(FramesUntil([&] { return FirstBurst(); }));
     EXPECT_GT(battle.iceLevel, 5.5f) << "six, less a frame's settling";
     Wait(10);
     EXPECT_NEAR(battle.iceLevel, 1, 0.01f);
@@ -367,8 +376,7 @@ TEST_F(PhoenixDragonTest, DrawsBackToFront)
     EXPECT_EQ(pictures.Order(drawn, fight), fight);
 
     ASSERT_EQ(HitAll(), dropAccepted);
-    while (!IsFlagSet(u"PhoenixDefeated"))
-        Frame(step);
+    ASSERT_TRUE(FramesUntil([&] { return IsFlagSet(u"PhoenixDefeated"); }));
     Wait(0.4f); // the 0.3 s before the feather, and a frame into it
     const std::vector<std::string> shattered = {"nav.phoenixdragon", "nav.feather", "nav.featherfall",
                                                 "nav.glassshards"};
@@ -383,8 +391,7 @@ TEST_F(PhoenixDragonTest, TheFeatherTakesTheDragonsPlace)
     Load();
     Frame(step);
     ASSERT_EQ(HitAll(), dropAccepted);
-    while (!IsFlagSet(u"PhoenixDefeated"))
-        Frame(step);
+    ASSERT_TRUE(FramesUntil([&] { return IsFlagSet(u"PhoenixDefeated"); }));
     const auto alpha = [&](const char* picture) { return pictures.Alpha(shader, drawn, picture); };
     Wait(0.4f); // 0.1 s into the fall
     EXPECT_NEAR(alpha("nav.phoenixdragon"), 0.5f, 0.01f);
@@ -401,8 +408,7 @@ TEST_F(PhoenixDragonTest, TheFeatherTakesTheDragonsPlace)
     battle.feather.GetPosition(&low);
     battle.camera.ProjectToScreen(low);
     EXPECT_GT(low.y, high.y + 50) << "it drops";
-    while (!IsFlagSet(u"PhoenixFeatherFallen"))
-        Frame(step);
+    ASSERT_TRUE(FramesUntil([&] { return IsFlagSet(u"PhoenixFeatherFallen"); }));
     Wait(0.45f); // half a second since the landing frame
     EXPECT_NEAR(alpha("nav.featherfall"), 0.5f, 0.03f);
     EXPECT_NEAR(alpha("nav.feather"), 0.25f, 0.03f);
@@ -421,8 +427,7 @@ TEST_F(PhoenixDragonTest, TheAuraRisesAndBurstsShake)
     EXPECT_LT(MeanMove(battle.aura, 0, [&] { Wait(1); }).y, -1) << "the aura's fire";
     Place(0, 630, 360, 10000);
     ASSERT_EQ(battle.UseItem(Crystal(630, 360)), dropKeptInHand);
-    while (battle.targets[0].targetState != PhoenixDragonItem::burst)
-        FrameLooking(step);
+    ASSERT_TRUE(FramesUntil([&] { return FirstBurst(); }, 20, true));
     for (float t = step; t < 1.4f; t += step)
         FrameLooking(step);
     EXPECT_TRUE(Shaking()) << "1.4 s after the burst";
@@ -431,8 +436,7 @@ TEST_F(PhoenixDragonTest, TheAuraRisesAndBurstsShake)
     EXPECT_FALSE(Shaking()) << "1.55 s after the burst";
 
     ASSERT_EQ(HitAll(), dropAccepted);
-    while (!IsFlagSet(u"PhoenixDefeated"))
-        FrameLooking(step);
+    ASSERT_TRUE(FramesUntil([&] { return IsFlagSet(u"PhoenixDefeated"); }, 20, true));
     for (float t = step; t < 2.9f; t += step)
         FrameLooking(step);
     EXPECT_TRUE(Shaking()) << "2.9 s after the shatter";
@@ -450,7 +454,8 @@ TEST_F(PhoenixDragonTest, IsBusyFromItsAppearanceToTheLandedFeather)
     SetFlag(u"DeathOrbReleased");
     Frame(step);
     std::vector<std::int32_t> states;
-    while (battle.state != PhoenixDragon::stateOver) {
+    for (int frames = 0; battle.state != PhoenixDragon::stateOver; ++frames) {
+        ASSERT_LT(frames, 600) << "over within 30 s";
         if (battle.state == PhoenixDragon::stateFight && battle.targets[7].targetState == PhoenixDragonItem::orbiting)
             HitAll();
         if (states.empty() || states.back() != battle.state)
@@ -461,6 +466,38 @@ TEST_F(PhoenixDragonTest, IsBusyFromItsAppearanceToTheLandedFeather)
     EXPECT_EQ(states, (std::vector<std::int32_t>{PhoenixDragon::stateAppearing, PhoenixDragon::stateFight,
                                                  PhoenixDragon::statePause, PhoenixDragon::stateFeather}));
     EXPECT_FALSE(battle.IsBusy()) << "over";
+}
+
+// Waiting, then from the released orb to the landed feather: the crystal dropped on each
+// fireball as soon as it orbits in reach, where the cursor would show it can be used.
+TEST_F(PhoenixDragonTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/battles/records/phoenixdragon.draws", "PhoenixDragon", 1);
+    Load();
+    const auto frame = [&] {
+        Frame(step);
+        course.Frame(drawn, step);
+    };
+    frame();
+    course.Note("the death orb released");
+    SetFlag(u"DeathOrbReleased");
+    for (int i = 0; i < 1200 && !IsFlagSet(u"PhoenixFeatherFallen"); ++i) {
+        for (std::int32_t k = 0; k < battle.targets.count && battle.state == PhoenixDragon::stateFight; ++k) {
+            Vector3 at = battle.targets[k].position;
+            battle.camera.ProjectToScreen(at);
+            const HeldItem crystal = Crystal(std::round(at.x), std::round(at.y));
+            if (battle.targets[k].targetState == PhoenixDragonItem::orbiting && battle.CanUseItem(crystal)) {
+                course.Note("the crystal dropped at " + std::to_string(std::lround(at.x)) + "," +
+                            std::to_string(std::lround(at.y)));
+                battle.UseItem(crystal);
+            }
+        }
+        frame();
+    }
+    ASSERT_TRUE(IsFlagSet(u"PhoenixFeatherFallen"));
+    for (int i = 0; i < 30; ++i)
+        frame();
+    course.Check();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Game/battles/support/drawnpictures.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 
@@ -212,6 +213,24 @@ TEST_F(PortalTest, DrawsAllStreaksUnderTheBandsAndTheFirstBandOnTop)
             owner = i;
     }
     EXPECT_EQ(owner, 0);
+}
+
+// Half strength: the bounce of the opening, the glide to its rest, then the collapse.
+TEST_F(PortalTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/battles/records/portal.draws", "Portal", 0.25f);
+    driver.course = &course;
+    portal.Setup(false);
+    portal.Open(true);
+    for (int i = 0; i < 120; ++i)
+        Step(portal);
+    course.Note("close");
+    portal.Close();
+    for (int i = 0; i < 120 && portal.IsActive(); ++i)
+        Step(portal);
+    ASSERT_FALSE(portal.IsActive());
+    Step(portal);
+    course.Check();
 }
 
 } // namespace

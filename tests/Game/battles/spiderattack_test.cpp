@@ -1,7 +1,9 @@
 #include "Game/battles/spiderattack.h"
 
 #include "Game/battles/support/drawnpictures.h"
+#include "Game/battles/support/fixedparticleseeds.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,7 @@
 
 namespace {
 
-class SpiderAttackTest : public SetPieceFixture {
+class SpiderAttackTest : private FixedParticleSeeds, public SetPieceFixture {
 protected:
     SpiderAttack attack;
     Camera camera;
@@ -111,6 +113,18 @@ TEST_F(SpiderAttackTest, TheLeapGlowsUnderTheSpiderlingAndTheGooRunsDown)
     const float landed = MeanGooHeight();
     Run(0.5f);
     EXPECT_GT(MeanGooHeight(), landed + 1) << "runs down";
+}
+
+TEST_F(SpiderAttackTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/battles/records/spiderattack.draws", "SpiderAttack", 0.2f);
+    driver.course = &course;
+    Start();
+    for (int i = 0; i < 600 && attack.IsActive(); ++i)
+        Step(attack);
+    ASSERT_FALSE(attack.IsActive());
+    Step(attack);
+    course.Check();
 }
 
 } // namespace

@@ -102,6 +102,42 @@ TEST_F(SpiderBattleTest, AScriptedFightRunsFromTheZoneToTheSpidersDeath)
     EXPECT_EQ(battle.effectEmitter.GetParticleCount(), 0);
 }
 
+// The whole fight as the player wins it: the view opened, the sword dropped, the descent,
+// then each strike on the head, each spiderling slashed once it shows on the screen and
+// each rope cut as it comes.
+TEST_F(SpiderBattleTest, DrawsItsCourse)
+{
+    DrawCourse record(shader, "Game/battles/records/spiderbattle.draws", "SpiderBattle", 2);
+    course = &record;
+    Load();
+    record.Note("press on the zone at 600,200");
+    Frame(600, 200, true);
+    Wait(0.5f);
+    record.Note("drop the gem at 600,200");
+    ASSERT_GT(battle.UseItem(Gem(600, 200)), dropNotTaken);
+    step = 0.05f;
+    const auto press = [&](const char* what, const Vector3& at) {
+        record.Note(std::string(what) + " at " + std::to_string(std::lround(at.x)) + "," +
+                    std::to_string(std::lround(at.y)));
+        Frame(at.x, at.y, true);
+    };
+    for (int i = 0; i < 2400 && battle.IsActive(); ++i) {
+        Vector3 spiderling;
+        if (battle.state == SpiderBattle::stateStrike && battle.timer > 0.4f) {
+            press("strike the head", HeadCentre());
+        } else if (battle.state == SpiderBattle::stateRound && FirstRunning(&spiderling) && spiderling.y > 0) {
+            press("slash a spiderling", spiderling);
+        } else if (battle.state == SpiderBattle::stateRope) {
+            press("cut the rope", RopeCentre(battle.ropesCut));
+        } else {
+            Frame(0, 0);
+        }
+    }
+    ASSERT_FALSE(battle.IsActive());
+    ASSERT_TRUE(Done(u"Battle"));
+    record.Check();
+}
+
 TEST_F(SpiderBattleTest, ABattleCannotBeLostToLeapingSpiderlings)
 {
     LoadWithBytes({1, 0, 0, 0});

@@ -1,6 +1,8 @@
 #include "Game/battles/spiderhighlight.h"
 
+#include "Game/battles/support/fixedparticleseeds.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,7 @@
 
 namespace {
 
-class SpiderHLTest : public SetPieceFixture {
+class SpiderHLTest : private FixedParticleSeeds, public SetPieceFixture {
 protected:
     SpiderHL glow;
 
@@ -63,6 +65,23 @@ TEST_F(SpiderHLTest, FadesInAndOutAndStartsAfreshWhileFading)
     EXPECT_TRUE(glow.IsActive());
     Frames(EffectDriver::frameSeconds);
     EXPECT_FALSE(glow.IsActive()) << "gone after 0.3 s";
+}
+
+TEST_F(SpiderHLTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/battles/records/spiderhl.draws", "SpiderHL");
+    driver.course = &course;
+    glow.Start(200);
+    const Vector3 head{700, 300, 0};
+    glow.SetPosition(&head);
+    Frames(0.5f);
+    course.Note("fade out");
+    glow.FadeOut();
+    for (int i = 0; i < 60 && glow.IsActive(); ++i)
+        Step(glow);
+    ASSERT_FALSE(glow.IsActive());
+    Step(glow);
+    course.Check();
 }
 
 } // namespace

@@ -3,25 +3,28 @@
 // for (logged by name), the rooftop and the lair with their action scenes, the saved
 // bytes of an action scene, and frames run as the navigation scene runs its actions
 // (input, update, drawing, overlay), the draws of the last one kept with each picture
-// known by its name.
+// known by its name and handed to a course of draws when one is set.
 #include "Game/battles/support/drawnpictures.h"
+#include "Game/battles/support/fixedparticleseeds.h"
 #include "Game/battles/support/screenview.h"
 #include "Game/core/voices.h"
 #include "Game/director/actioninscene.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "Strevan/Common/memorystream.h"
+#include "support/drawcourse.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
-class EnchantressFixture : public SetPieceFixture {
+class EnchantressFixture : private FixedParticleSeeds, public SetPieceFixture {
 protected:
     std::vector<std::u16string> voices; // sets asked for, in order
     float step = frameSeconds;          // of the frames that give no length
     DrawnPictures pictures;
     DrawnPictures::Draws drawn; // of the last frame
+    DrawCourse* course = nullptr; // handed every frame's draws when set
 
     EnchantressFixture()
     {
@@ -101,6 +104,8 @@ protected:
             battle.RenderHelpText();
         }
         drawn = shader.draws;
+        if (course)
+            course->Frame(drawn, step);
         shader.Flush();
         sound.Step(step);
         LogVoices();

@@ -3,18 +3,20 @@
 // gem to drop as any item, the pictures and rope masks it cuts and hits, and frames run
 // as the navigation scene runs its actions (input, update, drawing, overlay). The voice
 // sets asked for are logged by name; the draws of the last frame are kept, each picture
-// known by its name.
+// known by its name, and handed to a course of draws when one is set.
 #include "Game/battles/spiderbattle.h"
 #include "Game/battles/support/drawnpictures.h"
+#include "Game/battles/support/fixedparticleseeds.h"
 #include "Game/core/voices.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "Strevan/Common/memorystream.h"
+#include "support/drawcourse.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-class SpiderBattleFixture : public SetPieceFixture {
+class SpiderBattleFixture : private FixedParticleSeeds, public SetPieceFixture {
 protected:
     static constexpr int ropeMaskWidth = 40;
     static constexpr int ropeMaskHeight = 300;
@@ -25,6 +27,7 @@ protected:
     std::vector<std::u16string> voices; // sets asked for, in order
     MaskResource* gemMask = nullptr;
     std::vector<RecordingShaderManager::Draw> drawn; // of the last frame
+    DrawCourse* course = nullptr; // handed every frame's draws when set
 
     SpiderBattleFixture()
     {
@@ -121,6 +124,8 @@ protected:
             battle.RenderHelpText();
         }
         drawn = shader.draws;
+        if (course)
+            course->Frame(drawn, seconds);
         shader.Flush();
         sound.Step(seconds);
         LogVoices();
@@ -153,19 +158,26 @@ protected:
     {
         return Vector3{ropeCorners[rope][0] + ropeMaskWidth / 2.0f, ropeCorners[rope][1] + ropeMaskHeight / 2.0f, 0};
     }
-    // Slashes the first running spiderling; false when none runs.
-    bool SlashOne()
+    // Where the first running spiderling is; false when none runs.
+    bool FirstRunning(Vector3* at) const
     {
         for (std::int32_t i = 0; i < battle.groups.count; ++i) {
             const Spiderling& s = battle.groups[i].spiderling;
-            if (!s.IsRunning())
-                continue;
-            Vector3 at;
-            s.GetPosition(&at);
-            Frame(at.x, at.y, true);
-            return true;
+            if (s.IsRunning()) {
+                s.GetPosition(at);
+                return true;
+            }
         }
         return false;
+    }
+    // Slashes the first running spiderling; false when none runs.
+    bool SlashOne()
+    {
+        Vector3 at;
+        if (!FirstRunning(&at))
+            return false;
+        Frame(at.x, at.y, true);
+        return true;
     }
     std::int32_t Running() const
     {
