@@ -6,6 +6,7 @@
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
 #include "Strevan/Common/mathutil.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,41 @@ TEST_F(ChandelierTest, TapestryIsIdleUntilArmedAndThenTipsOnTheSamePendulum)
     EXPECT_FALSE(driver.draws.empty());
     tapestry.Stop();
     EXPECT_FALSE(tapestry.IsActive());
+}
+
+// A chandelier with two candles and a lamp, pushed once, swinging through two seconds.
+TEST_F(ChandelierTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/ambient/records/chandelier.draws", "Chandelier", 0.25f);
+    driver.course = &course;
+    chandelier.Setup(image, 32, 0, 640, 100, 200, 0.011f);
+    chandelier.AddCandle(-20, 10, 1);
+    chandelier.AddCandle(20, 10, 1);
+    chandelier.AddLamp(0, 20, 1, 0.65f, 4, static_cast<std::int32_t>(0xFFFFD660));
+    driver.Run(chandelier, 30);
+    course.Note("push");
+    chandelier.swingSpeed += SignOf(chandelier.swingSpeed) * pi / 60;
+    driver.Run(chandelier, 120);
+    course.Check();
+}
+
+using TapestryTest = ChandelierTest;
+
+// A tapestry armed by hand tipping to and fro on its pendulum.
+TEST_F(TapestryTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/ambient/records/tapestry.draws", "Tapestry");
+    driver.course = &course;
+    Tapestry tapestry;
+    SetWholeImage(tapestry.sprite, image);
+    tapestry.x = 200;
+    tapestry.y = 50;
+    tapestry.length = 120;
+    tapestry.swingSpeed = 0.4f;
+    tapestry.swingSpeedCap = 0.4f;
+    tapestry.state = 0;
+    driver.Run(tapestry, 120);
+    course.Check();
 }
 
 } // namespace
