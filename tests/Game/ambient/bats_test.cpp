@@ -1,8 +1,10 @@
 #include "Game/ambient/bats.h"
 #include "Game/ambient/chimneybats.h"
 
+#include "Game/ambient/support/fixedparticleseeds.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@ namespace {
 
 class BatsTest : public EffectFixture {
 protected:
+    FixedParticleSeeds seeds; // before the effects
     Bats bats;
     EffectDriver driver{shader};
     Camera camera;
@@ -78,6 +81,43 @@ TEST_F(BatsTest, AChimneyClickWorksOnceAndOnlyAfterItsGuardTime)
         driver.Frame({&chimney}, {}, 0.1f);
     EXPECT_FALSE(chimney.bats.IsActive()) << "flown";
     EXPECT_TRUE(chimney.IsActive());
+}
+
+// Six bats leave one after another, fade in and fly the path to its end.
+TEST_F(BatsTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/ambient/records/bats.draws", "Bats");
+    driver.course = &course;
+    bats.Setup(camera, p0, p1, p2, p3, 6, 1, 0.1f);
+    for (std::int32_t frame = 0; frame < 240 && bats.IsActive(); ++frame)
+        driver.Frame({&bats});
+    ASSERT_FALSE(bats.IsActive()) << "the flight ends by itself";
+    driver.Frame({&bats});
+    course.Check();
+}
+
+using ChimneyBatsTest = BatsTest;
+
+// Puffs from 5 s; the click after the guard time blasts soot and lets three bats out.
+TEST_F(ChimneyBatsTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/ambient/records/chimneybats.draws", "ChimneyBats", 0.25f);
+    driver.course = &course;
+    AddGrid("soot", 64, 64);
+    ChimneyBats chimney;
+    FRect opening;
+    opening.Set(550, 448, 60, 105);
+    chimney.SetSource(opening, 0xFF424242, 0xFF000000);
+    chimney.SetPath(camera, p0, p1, p2, p3, 3, 0.5f, 0);
+    driver.Run(chimney, 9 * 60);
+    course.Note("click on the chimney");
+    chimney.Start();
+    ASSERT_EQ(chimney.state, 1);
+    for (std::int32_t frame = 0; frame < 400 && (chimney.state < 2 || chimney.bats.IsActive()); ++frame)
+        driver.Frame({&chimney});
+    ASSERT_FALSE(chimney.bats.IsActive()) << "the bats have flown";
+    driver.Run(chimney, 30);
+    course.Check();
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // The pendulum that chandeliers and tapestries swing on, and what a chandelier carries.
 #include "Game/ambient/chandelier.h"
 #include "Game/ambient/pendulum.h"
+#include "Game/ambient/support/fixedparticleseeds.h"
 #include "Game/ambient/tapestry.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
 #include "Strevan/Common/mathutil.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,7 @@ TEST(Pendulum, NegativeOrZeroFramesAndAZeroLengthStayFinite)
 
 class ChandelierTest : public EffectFixture {
 protected:
+    FixedParticleSeeds seeds; // before the effects
     EffectDriver driver{shader};
     Chandelier chandelier;
     TextureGrid* image = AddGrid("chandelier", 64, 32);
@@ -184,6 +187,41 @@ TEST_F(ChandelierTest, TapestryIsIdleUntilArmedAndThenTipsOnTheSamePendulum)
     EXPECT_FALSE(driver.draws.empty());
     tapestry.Stop();
     EXPECT_FALSE(tapestry.IsActive());
+}
+
+// A chandelier with two candles and a lamp, pushed once, swinging through two seconds.
+TEST_F(ChandelierTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/ambient/records/chandelier.draws", "Chandelier", 0.25f);
+    driver.course = &course;
+    chandelier.Setup(image, 32, 0, 640, 100, 200, 0.011f);
+    chandelier.AddCandle(-20, 10, 1);
+    chandelier.AddCandle(20, 10, 1);
+    chandelier.AddLamp(0, 20, 1, 0.65f, 4, static_cast<std::int32_t>(0xFFFFD660));
+    driver.Run(chandelier, 30);
+    course.Note("push");
+    chandelier.swingSpeed += SignOf(chandelier.swingSpeed) * pi / 60;
+    driver.Run(chandelier, 120);
+    course.Check();
+}
+
+using TapestryTest = ChandelierTest;
+
+// A tapestry armed by hand tipping to and fro on its pendulum.
+TEST_F(TapestryTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/ambient/records/tapestry.draws", "Tapestry");
+    driver.course = &course;
+    Tapestry tapestry;
+    SetWholeImage(tapestry.sprite, image);
+    tapestry.x = 200;
+    tapestry.y = 50;
+    tapestry.length = 120;
+    tapestry.swingSpeed = 0.4f;
+    tapestry.swingSpeedCap = 0.4f;
+    tapestry.state = 0;
+    driver.Run(tapestry, 120);
+    course.Check();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,26 @@ TEST_F(CrowTest, ALongHopTurnsTheCrowRoundPastItsMiddle)
         EXPECT_EQ(crow.state, 4);
         EXPECT_EQ(crow.facing, before != c.turns);
     }
+}
+
+// Perched and blinking until its first hop has landed, then the crows are removed and it
+// fades away.
+TEST_F(CrowTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/ambient/records/crow.draws", "Crow");
+    driver.course = &course;
+    crow.Setup(300, 200, 1);
+    bool hopped = false;
+    for (std::int32_t frame = 0; frame < 10 * 60 && !(hopped && crow.state == 0); ++frame) {
+        driver.Frame({&crow});
+        hopped = hopped || crow.state == 2;
+    }
+    ASSERT_TRUE(hopped && crow.state == 0) << "a hop within 8 s";
+    driver.Run(crow, 30);
+    course.Note("crows removed");
+    RemoveCrows();
+    driver.Run(crow, 30);
+    course.Check();
 }
 
 } // namespace

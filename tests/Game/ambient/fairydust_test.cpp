@@ -2,6 +2,7 @@
 
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,17 @@ TEST_F(FairyDustTest, SpawningSkipsWhenEveryMoteIsAliveAndStopEmptiesThePools)
     EXPECT_EQ(dust.motes.count, 0);
     EXPECT_EQ(dust.swirls.count, 0);
     EXPECT_FALSE(dust.IsActive());
+}
+
+// Motes pre-run over the screen drifting on the air, some lit by a green light.
+TEST_F(FairyDustTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/ambient/records/fairydust.draws", "FairyDust", 0.25f);
+    driver.course = &course;
+    dust.Setup(30, base);
+    dust.AddLight(640, 384, 0.1f, 300, 1, 0xFF40FF40);
+    driver.Run(dust, 120);
+    course.Check();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,18 @@ TEST_F(FallingLeavesTest, APrerunFillsTheSceneAtTheFirstUpdate)
     leaves.Stop();
     driver.Frame({&leaves});
     EXPECT_TRUE(driver.draws.empty());
+}
+
+// Leaves pre-run at the first frame, drifting down and to the left in the wind.
+TEST_F(FallingLeavesTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/ambient/records/fallingleaves.draws", "FallingLeaves", 0.25f);
+    driver.course = &course;
+    leaves.Setup(&area, &depths, &lives, 4, true);
+    const Vector3 wind{-300, 200, 100};
+    leaves.SetSource(&wind, 0.3f, 1);
+    driver.Run(leaves, 180);
+    course.Check();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,16 @@ TEST_F(FirefliesTest, StopEmptiesTheSwarm)
     EXPECT_TRUE(swarm.flies.IsEmpty());
     driver.Frame({&swarm});
     EXPECT_TRUE(driver.draws.empty());
+}
+
+// A pre-warmed swarm rising and glowing up and out.
+TEST_F(FirefliesTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/ambient/records/fireflies.draws", "Fireflies", 0.25f);
+    driver.course = &course;
+    swarm.Setup(area, 5000, 20000, 2);
+    driver.Run(swarm, 180);
+    course.Check();
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "Game/ambient/candleflame.h"
 #include "Game/ambient/fireplace.h"
 #include "Game/ambient/lampglow.h"
+#include "Game/ambient/support/fixedparticleseeds.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@ namespace {
 
 class FlamesTest : public EffectFixture {
 protected:
+    FixedParticleSeeds seeds; // before the effects
     EffectDriver driver{shader};
 
     FlamesTest()
@@ -251,6 +254,59 @@ TEST_F(LampGlowTest, FirstFlickerStartsFourToFourteenSecondsInAndLastsItsCountOf
         EXPECT_GE(episode, 1.39f);
         EXPECT_LE(episode, 2.86f);
     }
+}
+
+// A candle set up with a delay of 1 s: its flame at once, the candle and the flare fading
+// in over half a second after the delay.
+TEST_F(CandleFlameTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/ambient/records/candleflame.draws", "CandleFlame");
+    driver.course = &course;
+    CandleFlame candle;
+    candle.Setup(300, 200, 1, 1);
+    driver.Run(candle, 150);
+    course.Check();
+}
+
+using BrazierFlameTest = FlamesTest;
+
+// A brazier fading in over a fifth of a second, then burning on.
+TEST_F(BrazierFlameTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/ambient/records/brazierflame.draws", "BrazierFlame");
+    driver.course = &course;
+    BrazierFlame brazier;
+    brazier.Setup(400, 500, 1, 0);
+    driver.Run(brazier, 90);
+    course.Check();
+}
+
+using FireplaceTest = FlamesTest;
+
+// A fireplace already burning from its first frame.
+TEST_F(FireplaceTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/ambient/records/fireplace.draws", "Fireplace", 0.5f);
+    driver.course = &course;
+    Fireplace fire;
+    fire.Setup(100, 400, 200, 60, 1, 30);
+    driver.Run(fire, 120);
+    course.Check();
+}
+
+// A lamp glow pre-filled by its first frame, into its first flicker.
+TEST_F(LampGlowTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/ambient/records/lampglow.draws", "LampGlow", 0.5f);
+    driver.course = &course;
+    LampGlow glow;
+    glow.Setup(400, 300, 32, 0.65f, 1, 10, 0xFFFFD660);
+    for (std::int32_t frame = 0; frame < 20 * 60 && glow.flickerTimer <= 0; ++frame)
+        driver.Frame({&glow});
+    ASSERT_GT(glow.flickerTimer, 0) << "a flicker within 14 s";
+    course.Note("flicker");
+    driver.Run(glow, 180);
+    course.Check();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Game/effects/cameraview.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,23 @@ TEST_F(GlowingEyesTest, StopMakesThemIdleAndSilent)
     EXPECT_FALSE(eyes.IsActive());
     driver.Frame({&eyes});
     EXPECT_TRUE(driver.draws.empty());
+}
+
+// Closed at first, then open, blinking and glancing, until they close again.
+TEST_F(GlowingEyesTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/ambient/records/glowingeyes.draws", "GlowingEyes", 0.5f);
+    driver.course = &course;
+    const Vector3 point{400, 300, 8000};
+    eyes.Setup(&point, 0xFFFF4020);
+    bool opened = false;
+    for (std::int32_t frame = 0; frame < 20 * 60 && !(opened && eyes.state == 1); ++frame) {
+        driver.Frame({&eyes});
+        opened = opened || eyes.state == 0;
+    }
+    ASSERT_TRUE(opened && eyes.state == 1) << "open and closed again within 18 s";
+    driver.Run(eyes, 30);
+    course.Check();
 }
 
 } // namespace

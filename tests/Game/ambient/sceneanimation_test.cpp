@@ -2,6 +2,7 @@
 #include "Game/ambient/sceneanimation.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,25 @@ TEST_F(SceneAnimationTest, IdleUntilSetUpAndAfterStop)
     animation.Stop();
     driver.Frame({&animation});
     EXPECT_TRUE(driver.draws.empty());
+}
+
+// Two frames in step mode: a hold, a cross-fade to the second, a hold, a cross-fade back.
+TEST_F(SceneAnimationTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/ambient/records/sceneanimation.draws", "SceneAnimation");
+    driver.course = &course;
+    MakeFrames(2);
+    const Vector2 pause{1, 1.5f};
+    animation.Setup(&frames, 100, 50, &pause, 0.5f);
+    std::int32_t moves = 0;
+    for (std::int32_t frame = 0; frame < 6 * 60 && moves < 2; ++frame) {
+        const std::int32_t shown = animation.currentFrame;
+        driver.Frame({&animation});
+        moves += animation.currentFrame != shown ? 1 : 0;
+    }
+    ASSERT_EQ(moves, 2) << "two moves within 5 s";
+    driver.Run(animation, 30);
+    course.Check();
 }
 
 } // namespace

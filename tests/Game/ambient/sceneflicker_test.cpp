@@ -4,6 +4,7 @@
 #include "Game/effects/support/effectfixture.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/xmldocument.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,22 @@ TEST_F(SceneFlickerTest, LowDetailStopsItAtTheNextUpdateForGood)
     driver.Run(flicker, 10);
     EXPECT_FALSE(flicker.IsActive());
     EXPECT_TRUE(driver.draws.empty());
+}
+
+// A torch light swaying through its calm, then one flicker episode and the recovery.
+TEST_F(SceneFlickerTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/ambient/records/sceneflicker.draws", "SceneFlicker", 0.25f);
+    driver.course = &course;
+    flicker.Setup("nav.torchlight", 100, 50, 200, 100, 2);
+    bool flickered = false;
+    for (std::int32_t frame = 0; frame < 15 * 60 && !(flickered && flicker.state == 0); ++frame) {
+        driver.Frame({&flicker});
+        flickered = flickered || flicker.state == 1;
+    }
+    ASSERT_TRUE(flickered && flicker.state == 0) << "an episode over within 15 s";
+    driver.Run(flicker, 60);
+    course.Check();
 }
 
 } // namespace

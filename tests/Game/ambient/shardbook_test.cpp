@@ -1,11 +1,13 @@
 #include "Game/ambient/shardbook.h"
 
+#include "Game/ambient/support/fixedparticleseeds.h"
 #include "Game/core/inputblock.h"
 #include "Game/core/sceneref.h"
 #include "Game/core/soundeffects.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
 #include "Game/effects/support/soundlog.h"
+#include "support/drawcourse.h"
 #include "support/fakecanvas.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,7 @@ public:
 // count-down of the input block after every frame.
 class ShardBookTest : public EffectFixture {
 protected:
+    FixedParticleSeeds seeds; // before the effects
     SizedCanvas canvas;
     SoundLog sounds;
     EffectDriver driver{shader};
@@ -205,6 +208,24 @@ TEST_F(ShardBookTest, StreaksGrowOverTheirLifeOnBothPasses)
             EXPECT_NEAR(second.x, first.x, 1e-3f);
         }
     }
+}
+
+// The book opens on the story's page, dives into the shard and ends in black.
+TEST_F(ShardBookTest, DrawsItsCourse)
+{
+    for (const char* name : {"shardbook", "shardbookglow", "fire7", "hint_slash"})
+        AddGrid(name, 64, 64);
+    AddGrid("shardbookpages", 1024, 1024);
+    DrawCourse course(shader, "Game/ambient/records/shardbook.draws", "ShardBook", 0.25f);
+    driver.course = &course;
+    Open(u"find15_hansel");
+    DiveToTheEnd();
+    ASSERT_EQ(book.state, ShardBook::done);
+    course.Note("travelled");
+    for (int frame = 0; frame < 30; ++frame)
+        Frame();
+    EXPECT_EQ(requests, 1);
+    course.Check();
 }
 
 } // namespace

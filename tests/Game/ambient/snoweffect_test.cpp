@@ -7,10 +7,12 @@
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
 #include "support/displaycanvas.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -281,6 +283,50 @@ TEST_F(SnowEffectTest, StopThenUpdateAndRenderDrawNothing)
     EXPECT_TRUE(driver.draws.empty());
     snow.Setup();
     EXPECT_EQ(AliveCount(), 0) << "a new set-up starts from a dead pool";
+}
+
+// Each place's snow, in full swing from its first frame, falling for two seconds.
+template <class Snow>
+class SnowCourseTest : public SnowEffectTest {
+protected:
+    Snow place;
+
+    void PlayCourse(const char* record, const char* covers)
+    {
+        DrawCourse course(shader, std::string("Game/ambient/records/") + record, covers, 0.25f);
+        driver.course = &course;
+        driver.Run(place, 120);
+        course.Check();
+    }
+};
+
+using Snow_TitleTest = SnowCourseTest<Snow_Title>;
+using Snow_WestStreetTest = SnowCourseTest<Snow_WestStreet>;
+using Snow_ColdPassTest = SnowCourseTest<Snow_ColdPass>;
+using Snow_CaveEntranceTest = SnowCourseTest<Snow_CaveEntrance>;
+
+TEST_F(Snow_TitleTest, DrawsItsCourse)
+{
+    place.Setup(0);
+    PlayCourse("snow_title.draws", "Snow_Title");
+}
+
+TEST_F(Snow_WestStreetTest, DrawsItsCourse)
+{
+    place.Setup();
+    PlayCourse("snow_weststreet.draws", "Snow_WestStreet");
+}
+
+TEST_F(Snow_ColdPassTest, DrawsItsCourse)
+{
+    place.Setup();
+    PlayCourse("snow_coldpass.draws", "Snow_ColdPass");
+}
+
+TEST_F(Snow_CaveEntranceTest, DrawsItsCourse)
+{
+    place.Setup();
+    PlayCourse("snow_caveentrance.draws", "Snow_CaveEntrance");
 }
 
 } // namespace

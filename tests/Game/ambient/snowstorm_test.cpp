@@ -4,6 +4,7 @@
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
 #include "support/displaycanvas.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,16 @@ TEST_F(SnowStormTest, AFlakeLandsWhereItsCameraProjectsIt)
         EXPECT_FLOAT_EQ(storm.camera.focalLength, given ? 500 : 800);
         shader.Flush();
     }
+}
+
+// The cold pass's streaks pouring from a distant point towards the viewer.
+TEST_F(SnowStormTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/ambient/records/snowstorm.draws", "SnowStorm", 0.25f);
+    driver.course = &course;
+    storm.Setup(u"game/nav/coldpass");
+    driver.Run(storm, 120);
+    course.Check();
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 #include "Game/ambient/spiderling.h"
 #include "Game/ambient/spiderpop.h"
 
+#include "Game/ambient/support/fixedparticleseeds.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
 #include "Game/effects/support/soundlog.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,16 @@ TEST_F(SpiderTest, StrayingOutwardItTurnsBackTowardsTheCentre)
         ASSERT_EQ(spider.state, 0);
         EXPECT_LE(AngleBetween(spider.heading, spider.turnTarget), std::acos(0.9f) + 0.05f);
     }
+}
+
+// A spider on the wall crawling in bursts inside its circle.
+TEST_F(SpiderTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/ambient/records/spider.draws", "Spider", 0.25f);
+    driver.course = &course;
+    SetupOnWall();
+    driver.Run(spider, 180);
+    course.Check();
 }
 
 class SpiderlingTest : public EffectFixture {
@@ -160,8 +172,22 @@ TEST_F(SpiderlingTest, TheShadeFollowsTheThreadLength)
     }
 }
 
+// Let down from its anchor to 200 pixels over two seconds after a delay, then hanging and
+// swinging.
+TEST_F(SpiderlingTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/ambient/records/spiderling.draws", "Spiderling");
+    driver.course = &course;
+    spiderling.Setup({600, 0, 0}, 0.2f, 0.5f);
+    spiderling.SetTarget(0.9f, 0, 0, 0);
+    spiderling.Start(0, 200, 2, 0.2f);
+    driver.Run(spiderling, 180);
+    course.Check();
+}
+
 class SpiderPopTest : public EffectFixture {
 protected:
+    FixedParticleSeeds seeds; // before the effects
     SoundLog sounds;
     SpiderPop pop;
     EffectDriver driver{shader};
@@ -227,6 +253,21 @@ TEST_F(SpiderPopTest, TwoPopsCloseTogetherPlayOneSound)
     third.Start({600, 300, 0}, 1, true, 0);
     driver.Frame({&pop, &second, &third}, {}, 0.01f);
     EXPECT_EQ(Pops(), 2);
+}
+
+// A burst with bits, from its start until its last particle is gone.
+TEST_F(SpiderPopTest, DrawsItsCourse)
+{
+    for (const char* name : {"dust2", "lightray", "flare5"})
+        AddGrid(name, 32, 32);
+    DrawCourse course(shader, "Game/ambient/records/spiderpop.draws", "SpiderPop");
+    driver.course = &course;
+    pop.Start({400, 300, 0}, 1, true, 0.2f);
+    for (std::int32_t frame = 0; frame < 5 * 60 && pop.IsActive(); ++frame)
+        driver.Frame({&pop});
+    ASSERT_FALSE(pop.IsActive()) << "over within 3 s";
+    driver.Frame({&pop});
+    course.Check();
 }
 
 } // namespace

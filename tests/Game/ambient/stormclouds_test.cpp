@@ -1,10 +1,12 @@
 #include "Game/ambient/stormclouds.h"
 
+#include "Game/ambient/support/fixedparticleseeds.h"
 #include "Game/effects/support/drawnpoint.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
 #include "Game/effects/support/soundlog.h"
 #include "support/displaycanvas.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@ namespace {
 
 class StormCloudsTest : public EffectFixture {
 protected:
+    FixedParticleSeeds seeds; // before the effects
     SoundLog sounds;
     StormClouds storm;
     EffectDriver driver{shader};
@@ -276,6 +279,19 @@ TEST_F(StormCloudsTest, StopEmptiesCloudsAndFlashes)
     EXPECT_EQ(storm.flashes.count, 0);
     driver.Frame({&storm});
     EXPECT_TRUE(driver.draws.empty());
+}
+
+// The ring of clouds turning, with the bursts of lightning of its first seconds.
+TEST_F(StormCloudsTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/ambient/records/stormclouds.draws", "StormClouds", 0.5f);
+    driver.course = &course;
+    SetUpStorm();
+    for (std::int32_t frame = 0; frame < 240; ++frame) {
+        driver.Frame({&storm});
+        sounds.Step(EffectDriver::frameSeconds);
+    }
+    course.Check();
 }
 
 } // namespace

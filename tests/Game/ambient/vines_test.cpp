@@ -1,7 +1,9 @@
 // Vines: their strips, their removal event and their fade.
+#include "Game/ambient/support/fixedparticleseeds.h"
 #include "Game/ambient/vines.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@ namespace {
 
 class VinesTest : public EffectFixture {
 protected:
+    FixedParticleSeeds seeds; // before the effects
     EffectDriver driver{shader};
     Vines vines;
     const WideString removal{u"VinesRemoved"};
@@ -101,6 +104,23 @@ TEST_F(VinesTest, AVineBetweenEqualPointsHasNoArea)
             ASSERT_EQ(v.x, 200);
             ASSERT_EQ(v.y, 200);
         }
+}
+
+// Two vines waving in their cloud until the removal event, then fading over 2 s.
+TEST_F(VinesTest, DrawsItsCourse)
+{
+    AddGrid("vine", 256, 32);
+    DrawCourse course(shader, "Game/ambient/records/vines.draws", "Vines", 0.25f);
+    driver.course = &course;
+    SetUpTwoVines();
+    driver.Run(vines, 60);
+    course.Note("vines removed");
+    state.SetEvent(removal, true);
+    for (std::int32_t frame = 0; frame < 4 * 60 && vines.IsActive(); ++frame)
+        driver.Frame({&vines});
+    ASSERT_FALSE(vines.IsActive()) << "gone within 3 s";
+    driver.Frame({&vines});
+    course.Check();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/soundlog.h"
 #include "Game/sceneambient/locationtable.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -515,6 +516,31 @@ TEST_F(SceneAmbientBatsSoundTest, BatFlightsAreHeardAFifthOfASecondLate)
         EXPECT_EQ(BatsSoundDelays().size(), 1u) << "heard once";
         sounds.sound.StopAll();
     }
+}
+
+// The tavern dressed: its light beams, the leaning chandelier and its candles, the
+// puffing chimney and the animal heads; the chimney clicked after its guard time lets
+// the bat out.
+TEST_F(SceneAmbientEffectsTest, DrawsItsCourse)
+{
+    AddEveryPicture();
+    EffectDriver driver{shader};
+    DrawCourse course(shader, "Game/sceneambient/records/sceneambienteffects.draws", "SceneAmbientEffects", 1);
+    driver.course = &course;
+    LoadScene("Game/Nav/Tavern");
+    SetUpHere();
+    for (std::int32_t frame = 0; frame < 9 * 60; ++frame)
+        driver.Frame({&ambient}, {&sceneLayers});
+    course.Note("click on the chimney at 580,500");
+    Click(580, 500, MouseDevice::buttonLeft);
+    ASSERT_EQ(ambient.chimneyBats.state, 1);
+    for (std::int32_t frame = 0; frame < 5 * 60 && (ambient.chimneyBats.state < 2 || ambient.chimneyBats.bats.IsActive());
+         ++frame)
+        driver.Frame({&ambient}, {&sceneLayers});
+    ASSERT_FALSE(ambient.chimneyBats.bats.IsActive()) << "the bat has flown";
+    for (std::int32_t frame = 0; frame < 30; ++frame)
+        driver.Frame({&ambient}, {&sceneLayers});
+    course.Check();
 }
 
 } // namespace
