@@ -6,9 +6,9 @@
 // course. A written frame lists its draws in order: the picture's name, the box its
 // vertices span on the screen to the pixel (and their mean depth where it is not 0), their
 // mean colour and alpha to two places and the blend state. A run of four or more one-quad
-// draws of one picture, blend and view (a particle group, a line of text) is summed up as
-// its count, the centre and spread (standard deviation) of its quads and their mean
-// colour and alpha. The view, projection and screen transforms are written before the
+// draws of one picture and view (a particle group, a line of text, sprites drawn in two
+// passes) is summed up as its count, the centre and spread (standard deviation) of its
+// quads, their mean colour and alpha and its blends in the order they first come. The view, projection and screen transforms are written before the
 // first draw and wherever they change. A frame that draws the same as the last written
 // one is written as "same".
 //
@@ -185,10 +185,10 @@ private:
                std::memcmp(&a.projection, &b.projection, sizeof a.projection) == 0 &&
                std::memcmp(&a.screen, &b.screen, sizeof a.screen) == 0;
     }
+    // Quads of one picture in one view; their blends may differ (two-pass sprites).
     static bool OneGroup(const Draw& a, const Draw& b)
     {
-        return a.primitiveCount == 2 && b.primitiveCount == 2 && a.texture == b.texture && a.state == b.state &&
-               SameView(a, b);
+        return a.primitiveCount == 2 && b.primitiveCount == 2 && a.texture == b.texture && SameView(a, b);
     }
 
     std::string DrawLine(const Draw& draw) const
@@ -221,9 +221,16 @@ private:
         const double meanX = sumX / n, meanY = sumY / n;
         const double spreadX = std::sqrt(std::max(0.0, sumXX / n - meanX * meanX));
         const double spreadY = std::sqrt(std::max(0.0, sumYY / n - meanY * meanY));
+        std::vector<std::int32_t> blends;
+        for (std::size_t i = first; i < end; ++i)
+            if (std::find(blends.begin(), blends.end(), draws[i].state) == blends.end())
+                blends.push_back(draws[i].state);
+        std::string blendText;
+        for (const std::int32_t blend : blends)
+            blendText += (blendText.empty() ? " b" : "+") + std::to_string(blend);
         return "  " + Picture(draws[first]) + " x" + std::to_string(end - first) + " centre " + Pixel(float(meanX)) +
                "," + Pixel(float(meanY)) + " spread " + Pixel(float(spreadX)) + "," + Pixel(float(spreadY)) + " " +
-               Colour(all) + " b" + std::to_string(draws[first].state);
+               Colour(all) + blendText;
     }
 
     void Write(const std::vector<Draw>& draws)

@@ -20,7 +20,6 @@
 #include "Game/ambient/snowweststreet.h"
 #include "Game/ambient/spiderling.h"
 #include "Game/ambient/spiderpop.h"
-#include "Game/ambient/support/fixedparticleseeds.h"
 #include "Game/ambient/vines.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
@@ -38,7 +37,6 @@ namespace {
 
 class AmbientDrawingTest : public EffectFixture {
 protected:
-    FixedParticleSeeds seeds; // before the effects
     EffectDriver driver{shader};
     std::map<const ITexture*, std::string> pictureNames;
     Camera camera;

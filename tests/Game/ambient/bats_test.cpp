@@ -1,7 +1,6 @@
 #include "Game/ambient/bats.h"
 #include "Game/ambient/chimneybats.h"
 
-#include "Game/ambient/support/fixedparticleseeds.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
 #include "support/drawcourse.h"
@@ -12,7 +11,6 @@ namespace {
 
 class BatsTest : public EffectFixture {
 protected:
-    FixedParticleSeeds seeds; // before the effects
     Bats bats;
     EffectDriver driver{shader};
     Camera camera;

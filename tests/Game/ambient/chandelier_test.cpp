@@ -1,7 +1,6 @@
 // The pendulum that chandeliers and tapestries swing on, and what a chandelier carries.
 #include "Game/ambient/chandelier.h"
 #include "Game/ambient/pendulum.h"
-#include "Game/ambient/support/fixedparticleseeds.h"
 #include "Game/ambient/tapestry.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/effects/support/effectdriver.h"
@@ -45,7 +44,6 @@ TEST(Pendulum, NegativeOrZeroFramesAndAZeroLengthStayFinite)
 
 class ChandelierTest : public EffectFixture {
 protected:
-    FixedParticleSeeds seeds; // before the effects
     EffectDriver driver{shader};
     Chandelier chandelier;
     TextureGrid* image = AddGrid("chandelier", 64, 32);

@@ -3,7 +3,6 @@
 #include "Game/ambient/candleflame.h"
 #include "Game/ambient/fireplace.h"
 #include "Game/ambient/lampglow.h"
-#include "Game/ambient/support/fixedparticleseeds.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
 #include "support/drawcourse.h"
@@ -17,7 +16,6 @@ namespace {
 
 class FlamesTest : public EffectFixture {
 protected:
-    FixedParticleSeeds seeds; // before the effects
     EffectDriver driver{shader};
 
     FlamesTest()

@@ -1,6 +1,5 @@
 #include "Game/ambient/shardbook.h"
 
-#include "Game/ambient/support/fixedparticleseeds.h"
 #include "Game/core/inputblock.h"
 #include "Game/core/sceneref.h"
 #include "Game/core/soundeffects.h"
@@ -31,7 +30,6 @@ public:
 // count-down of the input block after every frame.
 class ShardBookTest : public EffectFixture {
 protected:
-    FixedParticleSeeds seeds; // before the effects
     SizedCanvas canvas;
     SoundLog sounds;
     EffectDriver driver{shader};

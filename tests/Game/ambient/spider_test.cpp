@@ -2,7 +2,6 @@
 #include "Game/ambient/spiderling.h"
 #include "Game/ambient/spiderpop.h"
 
-#include "Game/ambient/support/fixedparticleseeds.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
 #include "Game/effects/support/soundlog.h"
@@ -187,7 +186,6 @@ TEST_F(SpiderlingTest, DrawsItsCourse)
 
 class SpiderPopTest : public EffectFixture {
 protected:
-    FixedParticleSeeds seeds; // before the effects
     SoundLog sounds;
     SpiderPop pop;
     EffectDriver driver{shader};

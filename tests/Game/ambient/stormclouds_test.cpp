@@ -1,6 +1,5 @@
 #include "Game/ambient/stormclouds.h"
 
-#include "Game/ambient/support/fixedparticleseeds.h"
 #include "Game/effects/support/drawnpoint.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
@@ -17,7 +16,6 @@ namespace {
 
 class StormCloudsTest : public EffectFixture {
 protected:
-    FixedParticleSeeds seeds; // before the effects
     SoundLog sounds;
     StormClouds storm;
     EffectDriver driver{shader};

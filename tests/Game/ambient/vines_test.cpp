@@ -1,5 +1,4 @@
 // Vines: their strips, their removal event and their fade.
-#include "Game/ambient/support/fixedparticleseeds.h"
 #include "Game/ambient/vines.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
@@ -11,7 +10,6 @@ namespace {
 
 class VinesTest : public EffectFixture {
 protected:
-    FixedParticleSeeds seeds; // before the effects
     EffectDriver driver{shader};
     Vines vines;
     const WideString removal{u"VinesRemoved"};

@@ -1,7 +1,6 @@
 #include "Game/battles/enchantressappearances.h"
 
 #include "Game/battles/support/drawnpictures.h"
-#include "Game/battles/support/fixedparticleseeds.h"
 #include "Game/battles/support/screenview.h"
 #include "Game/core/voices.h"
 #include "Game/gameui/menusystem.h"
@@ -16,7 +15,7 @@
 
 namespace {
 
-class EnchantressHutTest : private FixedParticleSeeds, public SetPieceFixture {
+class EnchantressHutTest : public SetPieceFixture {
 protected:
     EnchantressHut hut;
     DrawnPictures pictures;
@@ -132,7 +131,7 @@ TEST_F(EnchantressHutTest, DrawsItsCourse)
 
 namespace {
 
-class EnchantressCottageTest : private FixedParticleSeeds, public SetPieceFixture {
+class EnchantressCottageTest : public SetPieceFixture {
 protected:
     EnchantressCottage cottage;
 

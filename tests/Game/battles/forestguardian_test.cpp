@@ -1,7 +1,6 @@
 #include "Game/battles/forestguardian.h"
 
 #include "Game/battles/support/drawnpictures.h"
-#include "Game/battles/support/fixedparticleseeds.h"
 #include "Game/battles/support/screenview.h"
 #include "Game/core/players.h"
 #include "Game/setpieces/support/setpiecefixture.h"
@@ -17,7 +16,7 @@
 namespace {
 
 // The guardian clearing's pictures and sounds, and its flags known to the game state.
-class ForestGuardianTest : private FixedParticleSeeds, public SetPieceFixture {
+class ForestGuardianTest : public SetPieceFixture {
 protected:
     ForestGuardian guardian;
     DrawnPictures pictures;

@@ -1,6 +1,5 @@
 #include "Game/battles/orbsymbol.h"
 
-#include "Game/battles/support/fixedparticleseeds.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "support/drawcourse.h"
 
@@ -8,7 +7,7 @@
 
 namespace {
 
-class OrbSymbolTest : private FixedParticleSeeds, public SetPieceFixture {
+class OrbSymbolTest : public SetPieceFixture {
 protected:
     OrbSymbol orb;
 

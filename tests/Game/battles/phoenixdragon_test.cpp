@@ -1,7 +1,6 @@
 #include "Game/battles/phoenixdragon.h"
 
 #include "Game/battles/support/drawnpictures.h"
-#include "Game/battles/support/fixedparticleseeds.h"
 #include "Game/battles/support/screenview.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "support/drawcourse.h"
@@ -19,7 +18,7 @@ constexpr float dragonDepth = 40000;
 
 // The guardian clearing's phoenix battle: the fight on the crystal's drop area, the
 // feather to pick up, and the flags it reads and sets made known.
-class PhoenixDragonTest : private FixedParticleSeeds, public SetPieceFixture {
+class PhoenixDragonTest : public SetPieceFixture {
 protected:
     PhoenixDragon battle;
     MaskResource* crystalMask = nullptr;

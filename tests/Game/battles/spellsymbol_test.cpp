@@ -1,6 +1,5 @@
 #include "Game/battles/spellsymbol.h"
 
-#include "Game/battles/support/fixedparticleseeds.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "support/drawcourse.h"
 
@@ -8,7 +7,7 @@
 
 namespace {
 
-class SpellSymbolTest : private FixedParticleSeeds, public SetPieceFixture {
+class SpellSymbolTest : public SetPieceFixture {
 protected:
     SpellSymbol glow;
 

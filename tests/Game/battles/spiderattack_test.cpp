@@ -1,7 +1,6 @@
 #include "Game/battles/spiderattack.h"
 
 #include "Game/battles/support/drawnpictures.h"
-#include "Game/battles/support/fixedparticleseeds.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "support/drawcourse.h"
 
@@ -13,7 +12,7 @@
 
 namespace {
 
-class SpiderAttackTest : private FixedParticleSeeds, public SetPieceFixture {
+class SpiderAttackTest : public SetPieceFixture {
 protected:
     SpiderAttack attack;
     Camera camera;

@@ -1,6 +1,5 @@
 #include "Game/battles/spiderhighlight.h"
 
-#include "Game/battles/support/fixedparticleseeds.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "support/drawcourse.h"
 
@@ -11,7 +10,7 @@
 
 namespace {
 
-class SpiderHLTest : private FixedParticleSeeds, public SetPieceFixture {
+class SpiderHLTest : public SetPieceFixture {
 protected:
     SpiderHL glow;
 

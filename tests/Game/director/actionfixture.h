@@ -1,7 +1,8 @@
 #pragma once
 // What actions need around them in a test: the shader manager their sprites draw
 // through, a canvas on which the pointer maps one to one, the resource loader with masks made from alpha grids, the mouse and
-// keyboard, string variables and a game definition loaded into the active game state.
+// keyboard, string variables and a game definition loaded into the active game state; the
+// particles' own generators take one fixed seed while it lives.
 #include "Engine/Input/keyboarddevice.h"
 #include "Engine/Input/mousedevice.h"
 #include "Game/core/definitionfixture.h"
@@ -9,6 +10,7 @@
 #include "Game/core/inputblockfixture.h"
 #include "Game/core/players.h"
 #include "support/displaycanvas.h"
+#include "support/fixedparticleseeds.h"
 #include "support/maskfixture.h"
 #include "support/recordingshadermanager.h"
 #include "support/screensizes.h"
@@ -18,7 +20,7 @@
 #include <cstdint>
 #include <string>
 
-class ActionFixture : public testing::Test {
+class ActionFixture : private FixedParticleSeeds, public testing::Test {
 protected:
     RecordingShaderManager shader;
     DisplayCanvas canvas;

@@ -2,7 +2,6 @@
 // A scene named "Here" at a location path of the test's choosing, the events the
 // decorations watch, and the ambient-effects manager that dresses it.
 #include "Engine/Input/mousedevice.h"
-#include "Game/ambient/support/fixedparticleseeds.h"
 #include "Game/effects/support/effectfixture.h"
 #include "Game/sceneambient/sceneambienteffects.h"
 #include "Game/sceneambient/support/ambientnames.h"
@@ -23,7 +22,6 @@ inline bool Lists(const EffectManager& manager, const IEffect* effect)
 
 class SceneAmbientEffectsTest : public EffectFixture {
 protected:
-    FixedParticleSeeds seeds; // before the effects
     MouseDevice mouse; // before the manager, which looks it up
     LayerManager sceneLayers;
     SceneAmbientEffects ambient;

@@ -2,12 +2,10 @@
 // A game scene in a test: the actions' surroundings (devices, shader manager, loader,
 // definition in the active game state) with fake images, masks, raw files and sounds in
 // the loader, a seeded random generator, the silent sound system on the test clock (it
-// keeps the play positions that CountPlayingSample reads), the particles' own generators
-// seeded alike (the same particles on every run), an active profile saved in a
+// keeps the play positions that CountPlayingSample reads), an active profile saved in a
 // temporary data folder, and the frame loop as the director runs it: input, an update of
 // 1/60 s, the drawing.
 #include "Engine/gamesave.h"
-#include "Engine/particleseeds.h"
 #include "Game/core/ambientsound.h"
 #include "Game/core/players.h"
 #include "Game/core/sceneref.h"
@@ -48,7 +46,6 @@ protected:
         store.Init(data.c_str(), 1, digest, digest);
         PostSceneRequest(SceneRef());
         globalRng.Seed(rngSeed);
-        ParticleSeedHook::Fix(rngSeed);
         Players::Instance()->CreatePlayer(0, u"tester");
         Players::Instance()->SetPlayerIndex(0);
         GetCurrentProfile()->SetMode(0);
@@ -58,7 +55,6 @@ protected:
     {
         PostSceneRequest(SceneRef());
         host.loader.UnloadAll();
-        ParticleSeedHook::Release();
     }
 
     // The players are saved to the store and read back, the game states with them.

@@ -5,7 +5,6 @@
 // (input, update, drawing, overlay), the draws of the last one kept with each picture
 // known by its name and handed to a course of draws when one is set.
 #include "Game/battles/support/drawnpictures.h"
-#include "Game/battles/support/fixedparticleseeds.h"
 #include "Game/battles/support/screenview.h"
 #include "Game/core/voices.h"
 #include "Game/director/actioninscene.h"
@@ -18,7 +17,7 @@
 #include <string>
 #include <vector>
 
-class EnchantressFixture : private FixedParticleSeeds, public SetPieceFixture {
+class EnchantressFixture : public SetPieceFixture {
 protected:
     std::vector<std::u16string> voices; // sets asked for, in order
     float step = frameSeconds;          // of the frames that give no length

@@ -6,7 +6,6 @@
 // known by its name, and handed to a course of draws when one is set.
 #include "Game/battles/spiderbattle.h"
 #include "Game/battles/support/drawnpictures.h"
-#include "Game/battles/support/fixedparticleseeds.h"
 #include "Game/core/voices.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "Strevan/Common/memorystream.h"
@@ -16,7 +15,7 @@
 #include <string>
 #include <vector>
 
-class SpiderBattleFixture : private FixedParticleSeeds, public SetPieceFixture {
+class SpiderBattleFixture : public SetPieceFixture {
 protected:
     static constexpr int ropeMaskWidth = 40;
     static constexpr int ropeMaskHeight = 300;

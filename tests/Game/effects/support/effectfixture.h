@@ -3,9 +3,8 @@
 // the shared vertex buffers, the screen sizes, the global generator seeded, textures
 // and masks registered by name in a loader of the test's own, a game definition in the
 // active game state for events and visits, the current player's low-detail option, and
-// the input block lifted after the test. The particles' own generators take the same
+// the input block lifted after the test. The particles' own generators take one fixed
 // seed while the test runs, so that its particles are the same on every run.
-#include "Engine/particleseeds.h"
 #include "Engine/spritevertex.h"
 #include "Game/core/definitionfixture.h"
 #include "Game/core/gamestate.h"
@@ -14,6 +13,7 @@
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Graphics/texturegrid.h"
 #include "support/fakegrid.h"
+#include "support/fixedparticleseeds.h"
 #include "support/faketexture.h"
 #include "support/maskfixture.h"
 #include "support/recordingshadermanager.h"
@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-class EffectFixture : public testing::Test {
+class EffectFixture : private FixedParticleSeeds, public testing::Test {
 protected:
     static constexpr std::uint32_t seed = 1234;
     static constexpr std::int32_t sharedVertices = 1 << 14;
@@ -40,7 +40,6 @@ protected:
         ScreenSizes::SetViewOffset(0, 0);
         shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, sharedVertices, 1);
         globalRng.Seed(seed);
-        ParticleSeedHook::Fix(seed);
         GetCurrentProfile()->SetMode(0);
         SetLowDetail(false);
     }
@@ -48,7 +47,6 @@ protected:
     {
         SetLowDetail(false);
         LiftInputBlock();
-        ParticleSeedHook::Release();
     }
 
     ResourceLoader& Loader() { return host.loader; }

@@ -1,13 +1,15 @@
 #pragma once
 // Particle emitters and position generators seed their own generators from the clock when
-// they are built. Held before the effects of a fixture, this fixes those seeds for the
-// fixture's life, so that a course of draws plays the same particles on every run.
+// they are made. While this lives every such seed is one fixed value, so that a test's
+// particles, and the courses of draws that record them, are the same on every run and
+// after any other test. A fixture takes it as its first base, before anything it holds.
 #include "Engine/particleseeds.h"
 
 #include <cstdint>
 
-struct FixedParticleSeeds {
-    static constexpr std::uint32_t seed = 1234;
+class FixedParticleSeeds {
+public:
+    static constexpr std::uint32_t seed = 5489;
 
     FixedParticleSeeds() { ParticleSeedHook::Fix(seed); }
     ~FixedParticleSeeds() { ParticleSeedHook::Release(); }
