@@ -7,8 +7,12 @@
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
 #include "Game/scenes/cutscenes/icutsceneframe.h"
+#include "Strevan/Common/rngtwister.h"
 #include "support/displaycanvas.h"
+#include "support/drawcourse.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,6 +57,28 @@ protected:
         frame.SetTime(clock);
         frame.Update(seconds);
         shader.UnlockVertexBuffers();
+    }
+
+    // A frame's course as its story plays it: loaded with the story's window, on the
+    // story clock from two seconds before its start (no frame prepares earlier) to past
+    // its end, every update drawn and handed to the course.
+    void PlayCourse(ICutsceneFrame& frame, DrawCourse& course, float panelStart, float panelEnd)
+    {
+        globalRng.Seed(seed);
+        frame.Load(panelStart, panelEnd);
+        const float from = std::max(0.0f, panelStart - 2);
+        clock = from - step; // the first update is at from
+        course.Note("story clock " + std::to_string(static_cast<int>(from)) + " s; panel from " +
+                    std::to_string(static_cast<int>(panelStart)) + " to " + std::to_string(static_cast<int>(panelEnd)));
+        const int frames = static_cast<int>(std::ceil((panelEnd + 0.2f - from) / step));
+        for (int i = 0; i < frames; ++i) {
+            Step(frame);
+            RenderKeepingTransforms(shader, frame);
+            course.Frame(shader.draws, step);
+            shader.Flush();
+        }
+        ASSERT_EQ(frame.state, -1) << "still running past its end";
+        course.Check();
     }
 
     // Draws the frame once and hands back what it drew; the frame must leave every

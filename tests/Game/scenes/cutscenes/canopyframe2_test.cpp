@@ -1,0 +1,18 @@
+#include "Game/scenes/cutscenes/canopyframe2.h"
+#include "framefixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using CanopyFrame2Test = FrameFixture;
+
+// The dolly towards the enchantress.
+TEST_F(CanopyFrame2Test, DrawsItsCourse)
+{
+    CanopyFrame2 frame;
+    DrawCourse course(shader, "Game/scenes/cutscenes/records/canopyframe2.draws", "CanopyFrame2");
+    PlayCourse(frame, course, 5, 8);
+}
+
+} // namespace
