@@ -10,9 +10,8 @@ using BonusIntroFrame1Test = FrameFixture;
 // The bonus chapter's only panel fading in under a slow zoom.
 TEST_F(BonusIntroFrame1Test, DrawsItsCourse)
 {
-    BonusIntroFrame1 frame;
     DrawCourse course(shader, "Game/scenes/cutscenes/records/bonusintroframe1.draws", "BonusIntroFrame1", 0.25f);
-    PlayCourse(frame, course, 0, 6);
+    PlayCourse<BonusIntroFrame1>(course, 0, 6);
 }
 
 } // namespace

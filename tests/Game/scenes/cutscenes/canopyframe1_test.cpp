@@ -10,9 +10,8 @@ using CanopyFrame1Test = FrameFixture;
 // The canopy story's first panel: the flames rise, then the enchantress appears.
 TEST_F(CanopyFrame1Test, DrawsItsCourse)
 {
-    CanopyFrame1 frame;
     DrawCourse course(shader, "Game/scenes/cutscenes/records/canopyframe1.draws", "CanopyFrame1", 0.5f);
-    PlayCourse(frame, course, 0, 5);
+    PlayCourse<CanopyFrame1>(course, 0, 5);
 }
 
 } // namespace

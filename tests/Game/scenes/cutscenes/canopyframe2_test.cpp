@@ -10,9 +10,8 @@ using CanopyFrame2Test = FrameFixture;
 // The dolly towards the enchantress.
 TEST_F(CanopyFrame2Test, DrawsItsCourse)
 {
-    CanopyFrame2 frame;
     DrawCourse course(shader, "Game/scenes/cutscenes/records/canopyframe2.draws", "CanopyFrame2");
-    PlayCourse(frame, course, 5, 8);
+    PlayCourse<CanopyFrame2>(course, 5, 8);
 }
 
 } // namespace

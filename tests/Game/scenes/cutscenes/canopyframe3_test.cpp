@@ -10,9 +10,8 @@ using CanopyFrame3Test = FrameFixture;
 // The heroine drifting across while the camera moves in.
 TEST_F(CanopyFrame3Test, DrawsItsCourse)
 {
-    CanopyFrame3 frame;
     DrawCourse course(shader, "Game/scenes/cutscenes/records/canopyframe3.draws", "CanopyFrame3", 0.25f);
-    PlayCourse(frame, course, 8, 14);
+    PlayCourse<CanopyFrame3>(course, 8, 14);
 }
 
 } // namespace

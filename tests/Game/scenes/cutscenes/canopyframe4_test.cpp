@@ -10,9 +10,8 @@ using CanopyFrame4Test = FrameFixture;
 // The glowing swarm gathering before the start, the splatter and the growing shake.
 TEST_F(CanopyFrame4Test, DrawsItsCourse)
 {
-    CanopyFrame4 frame;
     DrawCourse course(shader, "Game/scenes/cutscenes/records/canopyframe4.draws", "CanopyFrame4");
-    PlayCourse(frame, course, 14, 17);
+    PlayCourse<CanopyFrame4>(course, 14, 17);
 }
 
 } // namespace

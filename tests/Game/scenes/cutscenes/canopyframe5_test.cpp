@@ -133,9 +133,8 @@ TEST_F(CanopyFrame5Test, ThePrinceIsDrivenBackAndTurned)
 // flashes, the veil and the prince driven back under the shake.
 TEST_F(CanopyFrame5Test, DrawsItsCourse)
 {
-    CanopyFrame5 storm;
     DrawCourse course(shader, "Game/scenes/cutscenes/records/canopyframe5.draws", "CanopyFrame5", 0.25f);
-    PlayCourse(storm, course, 17, 20);
+    PlayCourse<CanopyFrame5>(course, 17, 20);
 }
 
 } // namespace

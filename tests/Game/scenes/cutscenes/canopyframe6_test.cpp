@@ -10,9 +10,8 @@ using CanopyFrame6Test = FrameFixture;
 // The flurry of orbs under the dying shake.
 TEST_F(CanopyFrame6Test, DrawsItsCourse)
 {
-    CanopyFrame6 frame;
     DrawCourse course(shader, "Game/scenes/cutscenes/records/canopyframe6.draws", "CanopyFrame6");
-    PlayCourse(frame, course, 20, 23);
+    PlayCourse<CanopyFrame6>(course, 20, 23);
 }
 
 } // namespace

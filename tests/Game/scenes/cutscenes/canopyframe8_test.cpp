@@ -10,9 +10,8 @@ using CanopyFrame8Test = FrameFixture;
 // The captured shard bobbing by her, the two strands, the snow and the stars.
 TEST_F(CanopyFrame8Test, DrawsItsCourse)
 {
-    CanopyFrame8 frame;
     DrawCourse course(shader, "Game/scenes/cutscenes/records/canopyframe8.draws", "CanopyFrame8", 0.25f);
-    PlayCourse(frame, course, 27, 32);
+    PlayCourse<CanopyFrame8>(course, 27, 32);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Game/effects/subtitle.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/support/uitestbed.h"
+#include "framefixture.h"
 #include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@ constexpr int skipBottom = 96;
 
 class CutsceneTest : public UITestBed {
 protected:
+    FixedParticleSeeds seeds; // before the panels' emitters are built
     Voices& voices = *Voices::Instance();
     MenuSystem menus; // its subtitles, fresh for each test
     Cutscene cutscene;

@@ -10,9 +10,8 @@ using GameIntroFrame1Test = FrameFixture;
 // The story's first panel, shown at once, its storm clouds gathering from its start.
 TEST_F(GameIntroFrame1Test, DrawsItsCourse)
 {
-    GameIntroFrame1 frame;
     DrawCourse course(shader, "Game/scenes/cutscenes/records/gameintroframe1.draws", "GameIntroFrame1", 0.25f);
-    PlayCourse(frame, course, 0, 4);
+    PlayCourse<GameIntroFrame1>(course, 0, 4);
 }
 
 } // namespace

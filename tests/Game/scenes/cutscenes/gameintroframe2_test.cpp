@@ -10,9 +10,8 @@ using GameIntroFrame2Test = FrameFixture;
 // The second panel of the opening story, its leaves blowing from before its start.
 TEST_F(GameIntroFrame2Test, DrawsItsCourse)
 {
-    GameIntroFrame2 frame;
     DrawCourse course(shader, "Game/scenes/cutscenes/records/gameintroframe2.draws", "GameIntroFrame2");
-    PlayCourse(frame, course, 4, 8);
+    PlayCourse<GameIntroFrame2>(course, 4, 8);
 }
 
 } // namespace

@@ -10,9 +10,8 @@ using GameIntroFrame3Test = FrameFixture;
 // The last panel of the opening story: the figures in the water and the rising ripples.
 TEST_F(GameIntroFrame3Test, DrawsItsCourse)
 {
-    GameIntroFrame3 frame;
     DrawCourse course(shader, "Game/scenes/cutscenes/records/gameintroframe3.draws", "GameIntroFrame3", 0.25f);
-    PlayCourse(frame, course, 8, 12);
+    PlayCourse<GameIntroFrame3>(course, 8, 12);
 }
 
 } // namespace
