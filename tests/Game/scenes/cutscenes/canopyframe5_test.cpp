@@ -129,4 +129,12 @@ TEST_F(CanopyFrame5Test, ThePrinceIsDrivenBackAndTurned)
     EXPECT_NEAR(frame.sprites[1].rotation, -0.13962634f, 1e-4f);
 }
 
+// The storm from its start: bolts from her hands in turn, sparks where they strike, the
+// flashes, the veil and the prince driven back under the shake.
+TEST_F(CanopyFrame5Test, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/scenes/cutscenes/records/canopyframe5.draws", "CanopyFrame5", 0.25f);
+    PlayCourse<CanopyFrame5>(course, 17, 20);
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 #include "Game/effects/subtitle.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/support/uitestbed.h"
+#include "framefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@ constexpr int skipBottom = 96;
 
 class CutsceneTest : public UITestBed {
 protected:
+    FixedParticleSeeds seeds; // before the panels' emitters are built
     Voices& voices = *Voices::Instance();
     MenuSystem menus; // its subtitles, fresh for each test
     Cutscene cutscene;
@@ -30,7 +33,7 @@ protected:
         for (const char* name : {"cs.intro.panel1", "cs.intro.panel2", "cs.intro.panel3", "cs.intro.castle",
                                  "cs.intro.sorel", "cs.intro.enchantress0", "cs.intro.enchantress1"})
             AddGrid(name, 512, 512);
-        for (const char* name : {"cs.intro.ripples", "clouds", "lightning3", "flare7"})
+        for (const char* name : {"cs.intro.ripples", "clouds", "lightning3", "flare7", "leaves"})
             AddGrid(name, 64, 64);
         AddFont("font_objectivehead");
         AddSounds({"sfx.mouseover", "sfx.mouseclick"});
@@ -400,6 +403,25 @@ TEST_F(CutsceneTest, RenderDrawsThePanelsThenTheTextAndTheFade)
     EXPECT_EQ(std::vector<std::int32_t>(shader.restoredTransforms.end() - 2, shader.restoredTransforms.end()),
               (std::vector<std::int32_t>{2, 0}));
     EXPECT_FLOAT_EQ(shader.GetTransform(0).m41, view.m41);
+}
+
+// The opening story as the game defines it, its three panels one after another, to the
+// fade to black two seconds before the last panel's end and back to clear.
+TEST_F(CutsceneTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/scenes/cutscenes/records/cutscene.draws", "Cutscene", 0.5f);
+    Play("<voice name=\"VO_Test\"/><panel index=\"0\"/><panel index=\"1\"/><panel index=\"2\"/>");
+    std::int32_t state = cutscene.state;
+    for (int i = 0; i < 60 * 20 && cutscene.IsActive(); ++i) {
+        Step();
+        if (cutscene.state != state) {
+            state = cutscene.state;
+            course.Note("state " + std::to_string(state));
+        }
+        course.Frame(draws, frameSeconds);
+    }
+    ASSERT_FALSE(cutscene.IsActive()) << "still playing after twenty seconds";
+    course.Check();
 }
 
 } // namespace

@@ -27,6 +27,9 @@ TEST_F(FrameAlphas, SpritesFollowTheirPanelTime)
         float alpha;
     };
     const Case cases[] = {
+        {"BonusIntroFrame1", -1, 0, 0}, // two seconds of fading in from its start
+        {"BonusIntroFrame1", 1, 0, 0.5f},
+        {"BonusIntroFrame1", 2.5f, 0, 1},
         {"GameIntroFrame1", -2, 0, 1}, // the story's first panel shows at once
         {"GameIntroFrame1", -2, 1, 1},
         {"GameIntroFrame2", -1, 0, 0},
@@ -39,6 +42,21 @@ TEST_F(FrameAlphas, SpritesFollowTheirPanelTime)
         {"CanopyFrame3", 1, 2, 0},
         {"CanopyFrame3", 5, 2, 0.75f},
         {"CanopyFrame3", 9, 2, 0},
+        {"GameIntroFrame3", -1, 0, 0},
+        {"GameIntroFrame3", 0.5f, 0, 0.5f}, // a second of fading in
+        {"CanopyFrame4", -1, 1, 0},
+        {"CanopyFrame4", 0.5f, 1, 0.5f},
+        {"CanopyFrame4", 1.5f, 2, 1},
+        {"CanopyFrame5", -1, 1, 0},
+        {"CanopyFrame5", 0.05f, 1, 0.5f}, // a tenth of a second
+        {"CanopyFrame5", 0.2f, 2, 1},
+        {"CanopyFrame6", -1, 0, 0},
+        {"CanopyFrame6", 0.5f, 0, 0.5f},
+        {"CanopyFrame7", -1, 1, 0},
+        {"CanopyFrame7", 0.5f, 1, 0.5f},
+        {"CanopyFrame8", -1, 1, 0},
+        {"CanopyFrame8", 0.5f, 1, 0.5f},
+        {"CanopyFrame8", 0.5f, 2, 0.5f * (0.7f + 0.1f * 0.80901699f)}, // the shard glimmers
         {"CanopyFrame1", -1, 0, 1}, // hidden by the frame, not the sprite
         {"CanopyFrame1", 2.55f, 1, 0},
         {"CanopyFrame1", 2.8f, 1, 0.4f},

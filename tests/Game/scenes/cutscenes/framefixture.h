@@ -6,13 +6,28 @@
 // story cutscene drives them: the story clock first, then an update of one 60th of a second.
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
+#include "Engine/particleseeds.h"
 #include "Game/scenes/cutscenes/icutsceneframe.h"
+#include "Strevan/Common/rngtwister.h"
 #include "support/displaycanvas.h"
+#include "support/drawcourse.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
+
+// While it lives, every particle emitter built takes the same seed, so a course draws the
+// same particles however many emitters the tests before it built.
+struct FixedParticleSeeds {
+    static constexpr std::uint32_t seed = 1234;
+    FixedParticleSeeds() { ParticleSeedHook::Fix(seed); }
+    ~FixedParticleSeeds() { ParticleSeedHook::Release(); }
+    FixedParticleSeeds(const FixedParticleSeeds&) = delete;
+    FixedParticleSeeds& operator=(const FixedParticleSeeds&) = delete;
+};
 
 class FrameFixture : public EffectFixture {
 protected:
@@ -53,6 +68,30 @@ protected:
         frame.SetTime(clock);
         frame.Update(seconds);
         shader.UnlockVertexBuffers();
+    }
+
+    // A frame's course as its story plays it: built with fixed particle seeds, loaded with
+    // the story's window, on the story clock from two seconds before its start (no frame
+    // prepares earlier) to past its end, every update drawn and handed to the course.
+    template <class Frame> void PlayCourse(DrawCourse& course, float panelStart, float panelEnd)
+    {
+        const FixedParticleSeeds seeds;
+        globalRng.Seed(seed);
+        Frame frame;
+        frame.Load(panelStart, panelEnd);
+        const float from = std::max(0.0f, panelStart - 2);
+        clock = from - step; // the first update is at from
+        course.Note("story clock " + std::to_string(static_cast<int>(from)) + " s; panel from " +
+                    std::to_string(static_cast<int>(panelStart)) + " to " + std::to_string(static_cast<int>(panelEnd)));
+        const int frames = static_cast<int>(std::ceil((panelEnd + 0.2f - from) / step));
+        for (int i = 0; i < frames; ++i) {
+            Step(frame);
+            RenderKeepingTransforms(shader, frame);
+            course.Frame(shader.draws, step);
+            shader.Flush();
+        }
+        ASSERT_EQ(frame.state, -1) << "still running past its end";
+        course.Check();
     }
 
     // Draws the frame once and hands back what it drew; the frame must leave every

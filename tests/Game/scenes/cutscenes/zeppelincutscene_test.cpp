@@ -2,8 +2,10 @@
 
 #include "Game/core/inputblock.h"
 #include "Game/core/voices.h"
+#include "Game/effects/support/effectdriver.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/support/uitestbed.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +238,26 @@ TEST_F(ZeppelinCutsceneTest, RenderDrawsFarToNearThroughTheCamera)
     EXPECT_NEAR(shader.draws.front().view.m42, -6000 + 384 + frameView.m42, 1);
     EXPECT_NEAR(shader.draws.front().view.m43, -32000 + frameView.m43, 1);
     EXPECT_EQ(shader.restoredTransforms, (std::vector<std::int32_t>{1, 0}));
+}
+
+// The whole flight: the climb along the path with the zeppelin swinging across, the clouds
+// appearing, drifting and fading, the end at fourteen seconds and the hold at the path's end.
+TEST_F(ZeppelinCutsceneTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/scenes/cutscenes/records/zeppelincutscene.draws", "ZeppelinCutscene", 0.5f);
+    const float step = 1.0f / 60;
+    flight.Start();
+    for (int i = 0; i < 60 * 17; ++i) {
+        const bool ending = flight.IsEnding();
+        Update(step);
+        if (flight.IsEnding() != ending)
+            course.Note("ending");
+        RenderKeepingTransforms(shader, flight);
+        course.Frame(shader.draws, step);
+        shader.Flush();
+    }
+    ASSERT_TRUE(flight.IsEnding());
+    course.Check();
 }
 
 } // namespace
