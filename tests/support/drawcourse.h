@@ -253,13 +253,14 @@ private:
                 ++i;
             }
         }
-        if (frame == lastFrame_ && lines_.size() > 1) {
+        if (anyFrame_ && frame == lastFrame_) {
             lines_.push_back("@ " + Time() + " same");
             return;
         }
         lines_.push_back("@ " + Time() + (frame.empty() ? " nothing" : ""));
         lines_.insert(lines_.end(), frame.begin(), frame.end());
         lastFrame_ = frame;
+        anyFrame_ = true;
     }
 
     const RecordingShaderManager& shader_;
@@ -269,5 +270,6 @@ private:
     double nextSample_ = 0;
     std::vector<std::string> lines_;
     std::vector<std::string> lastFrame_;
+    bool anyFrame_ = false; // written
     std::string lastView_; // of the last draw written
 };

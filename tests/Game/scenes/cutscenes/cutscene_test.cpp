@@ -23,7 +23,6 @@ constexpr int skipBottom = 96;
 
 class CutsceneTest : public UITestBed {
 protected:
-    FixedParticleSeeds seeds; // before the panels' emitters are built
     Voices& voices = *Voices::Instance();
     MenuSystem menus; // its subtitles, fresh for each test
     Cutscene cutscene;

@@ -147,7 +147,6 @@ TEST_F(FrameDrawingTest, EachFrameDrawsItsPicturesInItsOrder)
 // stays at the origin, so their world directions are the screen's.
 TEST_F(FrameDrawingTest, ParticlesTravelTheirWay)
 {
-    const FixedParticleSeeds seeds;
     CanopyFrame1 flames;
     CanopyFrame5 storm;
     CanopyFrame8 shard;

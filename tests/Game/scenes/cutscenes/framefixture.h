@@ -6,7 +6,6 @@
 // story cutscene drives them: the story clock first, then an update of one 60th of a second.
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
-#include "Engine/particleseeds.h"
 #include "Game/scenes/cutscenes/icutsceneframe.h"
 #include "Strevan/Common/rngtwister.h"
 #include "support/displaycanvas.h"
@@ -18,16 +17,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-// While it lives, every particle emitter built takes the same seed, so a course draws the
-// same particles however many emitters the tests before it built.
-struct FixedParticleSeeds {
-    static constexpr std::uint32_t seed = 1234;
-    FixedParticleSeeds() { ParticleSeedHook::Fix(seed); }
-    ~FixedParticleSeeds() { ParticleSeedHook::Release(); }
-    FixedParticleSeeds(const FixedParticleSeeds&) = delete;
-    FixedParticleSeeds& operator=(const FixedParticleSeeds&) = delete;
-};
 
 class FrameFixture : public EffectFixture {
 protected:
@@ -70,12 +59,11 @@ protected:
         shader.UnlockVertexBuffers();
     }
 
-    // A frame's course as its story plays it: built with fixed particle seeds, loaded with
-    // the story's window, on the story clock from two seconds before its start (no frame
+    // A frame's course as its story plays it: built after the global generator is reseeded,
+    // loaded with the story's window, on the story clock from two seconds before its start (no frame
     // prepares earlier) to past its end, every update drawn and handed to the course.
     template <class Frame> void PlayCourse(DrawCourse& course, float panelStart, float panelEnd)
     {
-        const FixedParticleSeeds seeds;
         globalRng.Seed(seed);
         Frame frame;
         frame.Load(panelStart, panelEnd);
