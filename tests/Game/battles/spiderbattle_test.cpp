@@ -595,12 +595,26 @@ TEST_F(SpiderBattleStagesTest, MovingPartsTravelTheirWay)
          },
          1, 0, 1, 0},
         {"a knocked sword falls and turns", [&] { StartLeap(); }, swordOf, 0.3f, 0, 1, 1},
+        // A particle group's mean travel, read over a time of its own.
+        {"the landing's smoke, once spread, drifts up",
+         [&] {
+             StartDescent();
+             Wait(5.3f);
+         },
+         [&] { return Vector3{0, MeanMove(battle.effectEmitter, 0, [&] { Wait(1); }).y, 0}; }, 0, 0, -1, 0},
+        {"a strike's splatter falls",
+         [&] {
+             ResumeAtStrike(0);
+             Strike();
+             Wait(1.2f);
+         },
+         [&] { return Vector3{0, MeanMove(battle.effectEmitter, 1, [&] { Wait(0.3f); }).y, 0}; }, 0, 0, 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         LoadBattle();
         c.reach();
-        const Vector3 from = c.where();
+        const Vector3 from = c.seconds > 0 ? c.where() : Vector3{};
         for (float t = 0; t < c.seconds; t += step)
             Frame(0, 0);
         const Vector3 to = c.where();
