@@ -3,6 +3,7 @@
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
 #include "Game/puzzles/blacksmithplate.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,22 @@ TEST_F(NodeLockEffectTest, MissingPicturesDrawNothingTextured)
     Run(0.5f);
     EXPECT_EQ(lock.sprite.image.texture, nullptr);
     EXPECT_TRUE(lock.IsActive());
+}
+
+// Set up on its plate, glowing and pulsing for a while, then released and faded out.
+TEST_F(NodeLockEffectTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/puzzles/records/nodelockeffect.draws", "NodeLockEffect");
+    driver.course = &course;
+    lock.Setup(plate);
+    Run(1.5f);
+    course.Note("released");
+    lock.Release();
+    for (int i = 0; i < 120 && lock.IsActive(); ++i)
+        driver.Frame({&lock});
+    ASSERT_FALSE(lock.IsActive());
+    driver.Frame({&lock});
+    course.Check();
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 // transform reset, the devices' next sample, input, update, drawing into the recording
 // shader manager). The pointer moves, presses and drags; items are taken in hand from
 // the inventory bar; the skip meter's button skips; the profile goes through the save
-// store and the puzzle is entered again. Sounds that start are logged by name.
+// store and the puzzle is entered again. Sounds that start are logged by name. Every
+// frame's draws go to a course of draws when one is set.
 #include "Engine/spritevertex.h"
 #include "Game/core/players.h"
 #include "Game/gameui/panelinventory.h"
@@ -14,6 +15,7 @@
 #include "Game/scenes/scenefixture.h"
 #include "Strevan/Common/memorystream.h"
 #include "Strevan/Common/stringconversion.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,7 @@ protected:
     std::vector<std::string> started; // sounds that started on the effects channels, in order
     std::vector<RecordingShaderManager::Draw> draws; // of the last frame
     float frameLength = frameSeconds; // longer frames speed a wait, as the driver's pace does
+    DrawCourse* course = nullptr; // handed every frame's draws when set
 
     PuzzleHarness()
     {
@@ -241,6 +244,8 @@ private:
         shader.UnlockVertexBuffers();
         host.Render();
         draws = shader.draws;
+        if (course)
+            course->Frame(draws, frameLength);
         shader.Flush();
         sound.Step(frameLength);
         keyboard.NextFrame();
