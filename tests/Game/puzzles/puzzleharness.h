@@ -5,7 +5,7 @@
 // shader manager). The pointer moves, presses and drags; items are taken in hand from
 // the inventory bar; the skip meter's button skips; the profile goes through the save
 // store and the puzzle is entered again. Sounds that start are logged by name. Every
-// frame's draws go to a course of draws when one is set.
+// frame's draws go to a course of draws when one is set; the particles' seeds are fixed.
 #include "Engine/spritevertex.h"
 #include "Game/core/players.h"
 #include "Game/gameui/panelinventory.h"
@@ -15,6 +15,7 @@
 #include "Game/scenes/scenefixture.h"
 #include "Strevan/Common/memorystream.h"
 #include "Strevan/Common/stringconversion.h"
+#include "fixedparticleseeds.h"
 #include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ protected:
     // The location the puzzle is entered from and returns to.
     static constexpr const char16_t* room = u"Room";
 
+    FixedParticleSeeds particleSeeds; // before the host, whose panel owns emitters
     PuzzleScene host;
     WideString puzzleName;
     WideString puzzlePath;
