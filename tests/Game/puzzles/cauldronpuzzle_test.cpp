@@ -2,6 +2,7 @@
 
 #include "Game/core/gamestate.h"
 #include "Strevan/Common/rngtwister.h"
+#include "particletravel.h"
 #include "puzzleharness.h"
 #include "support/drawcourse.h"
 
@@ -347,6 +348,24 @@ TEST_F(CauldronPuzzleTest, DrawsItsCourse)
         Wait(frameLength);
     ASSERT_TRUE(cauldron.IsSolved());
     course.Check();
+}
+
+// Boiling, the steam drifts out from the cauldron's middle at up to 30 px/s while the
+// bubbles, given no speed, swell where they rise; the water's 568 px square at (357, 59)
+// puts the middle at (641, 343).
+TEST_F(CauldronPuzzleTest, TheSteamSpreadsOutwardAndTheBubblesStay)
+{
+    DropElements(5);
+    EnterPuzzle();
+    MoveTo(outsideX, outsideY);
+    SkipNow();
+    Wait(2);
+    const ParticleEmitter& boil = Cauldron().emitter;
+    const auto run = [&](float seconds) { Wait(seconds); };
+    EXPECT_GT(ParticleSpread(boil, 1, 0.5f, 641, 343, run), 2) << "the steam";
+    const Vector3 bubbles = ParticleTravel(boil, 0, 0.5f, run);
+    EXPECT_NEAR(bubbles.x, 0, 0.01f);
+    EXPECT_NEAR(bubbles.y, 0, 0.01f);
 }
 
 } // namespace

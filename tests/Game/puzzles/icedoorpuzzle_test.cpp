@@ -1,11 +1,13 @@
 #include "Game/puzzles/icedoorpuzzle.h"
 
 #include "Game/core/gamerecords.h"
+#include "particletravel.h"
 #include "puzzleharness.h"
 #include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -268,6 +270,20 @@ TEST_F(IceDoorPuzzleTest, DrawsItsCourse)
     Click(640, 400);
     ASSERT_TRUE(state.GetPendingLocation().Equals(u"cave"));
     course.Check();
+}
+
+// Opening, the door slides right into the wall (334 + 480 x travel) and the glitter, pulled
+// down by 20 to 150 px/s2 and only -10 to 10 sideways, drifts down the arch.
+TEST_F(IceDoorPuzzleTest, TheDoorSlidesRightAndTheGlitterDriftsDown)
+{
+    Melted();
+    SkipNow();
+    Wait(1);
+    const float doorAt = Door().door.x;
+    const Vector3 glitter = ParticleTravel(Door().glitter, 0, 0.5f, [&](float seconds) { Wait(seconds); });
+    EXPECT_GT(glitter.y, 1) << "down";
+    EXPECT_LT(std::fabs(glitter.x), glitter.y) << "more down than sideways";
+    EXPECT_GT(Door().door.x, doorAt) << "the door slides right";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Game/puzzles/iceshatter.h"
 #include "Game/puzzles/nodelockeffect.h"
 #include "fixedparticleseeds.h"
+#include "particletravel.h"
 
 #include <gtest/gtest.h>
 
@@ -49,33 +50,9 @@ protected:
             driver.Frame({&effect});
     }
 
-    // The mean way the group's particles that live through the seconds travel.
     Vector3 Travel(IEffect& effect, const ParticleEmitter& emitter, std::int32_t group, float seconds)
     {
-        struct Seen {
-            const Particle* particle;
-            Vector3 at;
-            float age;
-        };
-        std::vector<Seen> before;
-        for (std::int32_t i = 0; i < emitter.drawList.count; ++i) {
-            const Particle* p = emitter.drawList[i];
-            if (p->group == group && p->age >= 0)
-                before.push_back({p, p->DrawnPosition(), p->age});
-        }
-        Run(effect, seconds);
-        Vector3 sum;
-        int count = 0;
-        for (const Seen& seen : before)
-            for (std::int32_t i = 0; i < emitter.drawList.count; ++i) {
-                const Particle* p = emitter.drawList[i];
-                if (p == seen.particle && std::fabs(p->age - seen.age - seconds) < 0.02f) {
-                    sum = sum + (p->DrawnPosition() - seen.at);
-                    ++count;
-                }
-            }
-        EXPECT_GT(count, 0) << "no particle of group " << group << " lived through";
-        return count > 0 ? sum * (1.0f / static_cast<float>(count)) : sum;
+        return ParticleTravel(emitter, group, seconds, [&](float run) { Run(effect, run); });
     }
 
     static std::string Name(const RecordingShaderManager::Draw& draw)
