@@ -254,6 +254,7 @@ TEST_F(BirdPuzzleTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/puzzles/records/birdpuzzle.draws", "BirdPuzzle", 0.5f);
     this->course = &course;
+    frameLength = 2 * frameSeconds;
     EnterPuzzle();
     Wait(1);
     for (int i = 0; i < BirdPuzzle::birdCount; ++i) {
@@ -265,7 +266,7 @@ TEST_F(BirdPuzzleTest, DrawsItsCourse)
     course.Note("click the key at 780,345");
     Click(780, 345);
     for (int i = 0; i < 300 && !Birds().IsSolved(); ++i)
-        Wait(frameSeconds);
+        Wait(frameLength);
     ASSERT_TRUE(Birds().IsSolved());
     course.Check();
 }

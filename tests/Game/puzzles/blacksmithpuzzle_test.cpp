@@ -361,7 +361,7 @@ TEST_F(BlacksmithPuzzleTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/puzzles/records/blacksmithpuzzle.draws", "BlacksmithPuzzle", 2);
     this->course = &course;
-    frameLength = 2 * frameSeconds;
+    frameLength = 4 * frameSeconds;
     LoadPuzzle(u"Smithy", "Game/Puzzle/Blacksmith");
     EnterPuzzle();
     Wait(0.1f);

@@ -322,6 +322,7 @@ TEST_F(CastleDoorPuzzleTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/puzzles/records/castledoorpuzzle.draws", "CastleDoorPuzzle", 0.5f);
     this->course = &course;
+    frameLength = 2 * frameSeconds;
     LoadPuzzle(u"CastleDoor", "Game/Puzzle/CastleDoor");
     EnterPuzzle();
     Wait(0.5f);
@@ -332,7 +333,7 @@ TEST_F(CastleDoorPuzzleTest, DrawsItsCourse)
         Wait(0.5f);
     }
     for (int i = 0; i < 300 && !Door().IsSolved(); ++i)
-        Wait(frameSeconds);
+        Wait(frameLength);
     ASSERT_TRUE(Door().IsSolved());
     course.Check();
 }

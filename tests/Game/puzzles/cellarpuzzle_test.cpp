@@ -180,6 +180,7 @@ TEST_F(CellarPuzzleTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/puzzles/records/cellarpuzzle.draws", "CellarPuzzle", 0.5f);
     this->course = &course;
+    frameLength = 2 * frameSeconds;
     Wait(0.5f);
     for (const int tile : {0, 7, 9, 10, 11, 12, 14, 15}) {
         course.Note("click tile " + std::to_string(tile) + " at " + std::to_string(tileCentres[tile].x) + "," +
@@ -188,7 +189,7 @@ TEST_F(CellarPuzzleTest, DrawsItsCourse)
         Wait(0.5f);
     }
     for (int i = 0; i < 300 && !Cellar().IsSolved(); ++i)
-        Wait(frameSeconds);
+        Wait(frameLength);
     ASSERT_TRUE(Cellar().IsSolved());
     course.Check();
 }

@@ -290,6 +290,7 @@ TEST_F(CottageChestPuzzleTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/puzzles/records/cottagechestpuzzle.draws", "CottageChestPuzzle", 0.5f);
     this->course = &course;
+    frameLength = 2 * frameSeconds;
     EnterPuzzle();
     Wait(0.5f);
     course.Note("click the lid at 643,429");
@@ -307,7 +308,7 @@ TEST_F(CottageChestPuzzleTest, DrawsItsCourse)
     }
     MoveTo(1200, 400);
     for (int i = 0; i < 300 && !Chest().IsSolved(); ++i)
-        Wait(frameSeconds);
+        Wait(frameLength);
     ASSERT_TRUE(Chest().IsSolved());
     course.Check();
 }

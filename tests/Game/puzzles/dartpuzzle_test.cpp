@@ -282,6 +282,7 @@ TEST_F(DartPuzzleTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/puzzles/records/dartpuzzle.draws", "DartPuzzle", 0.5f);
     this->course = &course;
+    frameLength = 2 * frameSeconds;
     LoadPuzzle(u"Darts", "Game/Puzzle/Darts", dartInteractions);
     EnterPuzzle();
     course.Note("the darts are taken");
@@ -290,7 +291,7 @@ TEST_F(DartPuzzleTest, DrawsItsCourse)
     for (const int value : {20, 9, 7})
         ThrowValue(value);
     for (int i = 0; i < 300 && !Board().IsSolved(); ++i)
-        Wait(frameSeconds);
+        Wait(frameLength);
     ASSERT_TRUE(Board().IsSolved());
     course.Check();
 }

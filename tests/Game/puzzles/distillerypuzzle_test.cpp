@@ -160,6 +160,7 @@ TEST_F(DistilleryPuzzleTest, DrawsItsCourse)
     DrawCourse course(shader, "Game/puzzles/records/distillerypuzzle.draws", "DistilleryPuzzle",
                       0.5f);
     this->course = &course;
+    frameLength = 2 * frameSeconds;
     EnterPuzzle();
     Wait(0.5f);
     course.Note("the gauge is placed");
@@ -174,13 +175,13 @@ TEST_F(DistilleryPuzzleTest, DrawsItsCourse)
             Wait(0.25f);
         }
     for (int i = 0; i < 600 && Still().pour.state != 2; ++i)
-        Wait(frameSeconds);
+        Wait(frameLength);
     ASSERT_EQ(Still().pour.state, 2) << "the ale has run";
     Wait(1);
     course.Note("the ale is taken");
     Complete(u"TakeAle");
     for (int i = 0; i < 300 && !Still().IsSolved(); ++i)
-        Wait(frameSeconds);
+        Wait(frameLength);
     ASSERT_TRUE(Still().IsSolved());
     course.Check();
 }

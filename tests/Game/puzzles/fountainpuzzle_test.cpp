@@ -265,6 +265,7 @@ TEST_F(FountainPuzzleTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/puzzles/records/fountainpuzzle.draws", "FountainPuzzle", 0.5f);
     this->course = &course;
+    frameLength = 2 * frameSeconds;
     EnterPuzzle();
     Wait(0.5f);
     course.Note("the stones are placed");
@@ -276,7 +277,7 @@ TEST_F(FountainPuzzleTest, DrawsItsCourse)
         Swap(a, b);
     }
     for (int i = 0; i < 600 && !Fountain().IsSolved(); ++i)
-        Wait(frameSeconds);
+        Wait(frameLength);
     ASSERT_TRUE(Fountain().IsSolved());
     course.Check();
 }

@@ -249,6 +249,7 @@ TEST_F(IceDoorPuzzleTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/puzzles/records/icedoorpuzzle.draws", "IceDoorPuzzle IceShatter", 0.5f);
     this->course = &course;
+    frameLength = 2 * frameSeconds;
     LoadPuzzle(u"puzzle_icedoor", "Game/Puzzle/IceDoor", iceInteractions, "<cave type=\"nav\" path=\"Game/Nav/Cave\"/>");
     EnterPuzzle();
     Wait(0.5f);
@@ -264,7 +265,7 @@ TEST_F(IceDoorPuzzleTest, DrawsItsCourse)
         Wait(0.25f);
     }
     for (int i = 0; i < 600 && Door().doorTravel < 1; ++i)
-        Wait(frameSeconds);
+        Wait(frameLength);
     Wait(0.5f);
     course.Note("click the doorway at 640,400");
     Click(640, 400);

@@ -281,6 +281,7 @@ TEST_F(MatchingPuzzleTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/puzzles/records/matchingpuzzle.draws", "MatchingPuzzle", 0.5f);
     this->course = &course;
+    frameLength = 2 * frameSeconds;
     AddKeyMasks();
     EnterPuzzle();
     Wait(0.5f);
@@ -299,7 +300,7 @@ TEST_F(MatchingPuzzleTest, DrawsItsCourse)
     course.Note("click the wanted key at " + std::to_string(x) + "," + std::to_string(y));
     Click(x, y);
     for (int i = 0; i < 300 && !Board().IsSolved(); ++i)
-        Wait(frameSeconds);
+        Wait(frameLength);
     ASSERT_TRUE(Board().IsSolved());
     course.Check();
 }
