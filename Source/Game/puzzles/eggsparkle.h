@@ -1,6 +1,6 @@
 #pragma once
 // The glow of a pedestal that holds its own egg: slivers rising from an ellipse about the
-// pedestal and stars sinking from it, in the pedestal's colour. It fades in after its
+// pedestal and stars drifting up from it, in the pedestal's colour. It fades in after its
 // start delay and fades out when told to.
 #include "Engine/ieffect.h"
 #include "Engine/particleemitter.h"

@@ -1,6 +1,7 @@
 #include "Game/puzzles/birdpuzzle.h"
 
 #include "puzzleharness.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -246,6 +247,28 @@ TEST_F(BirdPuzzleTest, WithoutTheKeyInteractionTheSolvedPuzzleWaitsForIt)
     Wait(3);
     EXPECT_EQ(Birds().state, 4);
     EXPECT_TRUE(Interaction(u"Birds", u"Puzzle").done);
+}
+
+// The birds hop out, go home one by one in order, and the key is taken.
+TEST_F(BirdPuzzleTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/puzzles/records/birdpuzzle.draws", "BirdPuzzle", 0.5f);
+    this->course = &course;
+    frameLength = 2 * frameSeconds;
+    EnterPuzzle();
+    Wait(1);
+    for (int i = 0; i < BirdPuzzle::birdCount; ++i) {
+        course.Note("click bird " + std::to_string(i) + " at " + std::to_string(CentreX(i)) + "," +
+                    std::to_string(CentreY(i)));
+        ClickBird(i);
+        Wait(1);
+    }
+    course.Note("click the key at 780,345");
+    Click(780, 345);
+    for (int i = 0; i < 300 && !Birds().IsSolved(); ++i)
+        Wait(frameLength);
+    ASSERT_TRUE(Birds().IsSolved());
+    course.Check();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Game/core/players.h"
 #include "puzzleharness.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@ protected:
         AddTexture("puzzle.background", 1280, 768);
         AddTexture("puzzle.plates", 1024, 1024);
         AddTexture("puzzle.knight", 64, 96);
+        for (const char* name : {"flare4", "flare5", "dust2", "lightray"})
+            AddTexture(name, 32, 32);
         for (const char* name : {"sfx.select", "sfx.move0", "sfx.move1", "sfx.move2", "sfx.move3",
                                  "sfx.puzzle.arrive", "sfx.puzzle_solved"})
             AddSound(name);
@@ -350,6 +353,28 @@ TEST_F(BlacksmithPuzzleTest, APresetBlockIsReadAndLeftUnchanged)
     EXPECT_EQ(SceneBytes(), (std::vector<std::uint8_t>{0x5A, 0x01}));
     EXPECT_EQ(Smith().savedBlock, 0x5A);
     EXPECT_EQ(Smith().currentPlate, 0) << "no progress is kept";
+}
+
+// Entered afresh, the knight walks every plate once to the last; the plates it left glow,
+// and the puzzle closes.
+TEST_F(BlacksmithPuzzleTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/puzzles/records/blacksmithpuzzle.draws", "BlacksmithPuzzle", 2);
+    this->course = &course;
+    frameLength = 4 * frameSeconds;
+    LoadPuzzle(u"Smithy", "Game/Puzzle/Blacksmith");
+    EnterPuzzle();
+    Wait(0.1f);
+    for (const int plate : {0, 1, 2, 3, 6, 8, 5, 4, 7, 9, 10, 11, 12, 13, 14, 15}) {
+        course.Note("click plate " + std::to_string(plate) + " at " + std::to_string(plateCentres[plate].x) + "," +
+                    std::to_string(plateCentres[plate].y));
+        ClickPlate(plate);
+        Wait(1.5f - frameLength);
+    }
+    for (int i = 0; i < 150 && !Smith().IsSolved(); ++i)
+        Wait(frameLength);
+    ASSERT_TRUE(Smith().IsSolved());
+    course.Check();
 }
 
 } // namespace

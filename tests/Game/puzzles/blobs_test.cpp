@@ -2,6 +2,7 @@
 
 #include "Engine/layermanager.h"
 #include "Game/scenes/scenefixture.h"
+#include "particletravel.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,23 @@ TEST_F(BlobsTest, DropsOnOnePointStayFinite)
         EXPECT_TRUE(IsFinite(group.blobs[i].velocity));
         EXPECT_TRUE(std::isfinite(group.blobs[i].radius));
     }
+}
+
+// A drop near the rim sheds its ripples towards the cauldron's middle (640, 340): the ripple
+// angle points from the drop to the middle, at (1 - e)^2 x 60 px/s with e the drop's
+// nearness to the middle.
+TEST_F(BlobsTest, RipplesLeaveTowardsTheMiddle)
+{
+    Blob& drop = group.blobs[0];
+    drop.position = centre + Vector3{0, 210, 0};
+    const auto run = [&](float seconds) {
+        for (float t = 0; t < seconds; t += step)
+            drop.Update(step);
+    };
+    run(1);
+    const Vector3 way = ParticleTravel(drop.ripples, 0, 0.5f, run);
+    EXPECT_LT(way.y, -1) << "up, towards the middle";
+    EXPECT_NEAR(way.x, 0, 0.1f);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Game/core/players.h"
 #include "Strevan/Win32/fmodsound.h"
 #include "puzzleharness.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,8 @@ protected:
         AddTexture("puzzle.foreground", 1280, 768);
         for (const char* name : {"puzzle.gears1", "puzzle.gears2", "puzzle.gears3"})
             AddTexture(name, 512, 512);
+        for (const char* name : {"flare5", "dust2", "lightray"})
+            AddTexture(name, 32, 32);
         for (const char* name : {"sfx.pickup", "sfx.drop", "sfx.opendoor", "sfx.puzzle_solved", "sfx.grind0",
                                  "sfx.grind1", "sfx.grind2", "sfx.grind3"})
             AddSound(name);
@@ -312,6 +315,27 @@ TEST_F(CastleDoorPuzzleTest, ThrowSparksFindsTheContactsOnTheSmallerGears)
                           ? 1
                           : 0;
     EXPECT_GE(thrown, 1);
+}
+
+// Entered afresh, three chains of swaps put every gear in place and the door opens.
+TEST_F(CastleDoorPuzzleTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/puzzles/records/castledoorpuzzle.draws", "CastleDoorPuzzle", 0.5f);
+    this->course = &course;
+    frameLength = 2 * frameSeconds;
+    LoadPuzzle(u"CastleDoor", "Game/Puzzle/CastleDoor");
+    EnterPuzzle();
+    Wait(0.5f);
+    for (const int peg : {1, 6, 3, 4, 1, 2, 8, 2, 5, 7, 11, 5}) {
+        course.Note("click peg " + std::to_string(peg) + " at " + std::to_string(pegCentres[peg].x) + "," +
+                    std::to_string(pegCentres[peg].y));
+        ClickPeg(peg);
+        Wait(0.5f);
+    }
+    for (int i = 0; i < 300 && !Door().IsSolved(); ++i)
+        Wait(frameLength);
+    ASSERT_TRUE(Door().IsSolved());
+    course.Check();
 }
 
 } // namespace

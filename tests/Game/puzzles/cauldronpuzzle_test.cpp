@@ -2,7 +2,9 @@
 
 #include "Game/core/gamestate.h"
 #include "Strevan/Common/rngtwister.h"
+#include "particletravel.h"
 #include "puzzleharness.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -311,6 +313,59 @@ TEST_F(CauldronPuzzleTest, ReenteredOnceSolvedTheRunesWaitAtOnce)
     Wait(0.1f);
     EXPECT_EQ(cauldron.state, 4);
     EXPECT_EQ(cauldron.groups[0].state, 0) << "no drops to stir";
+}
+
+// All five elements in, the pointer alone stirs every colour together; the cauldron boils
+// dry, the runes show and are taken. The pointer's place is noted once a second; a
+// sample every two seconds keeps the record short, the membranes drawing many strips.
+TEST_F(CauldronPuzzleTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/puzzles/records/cauldronpuzzle.draws", "CauldronPuzzle Blobs Blob", 2);
+    this->course = &course;
+    DropElements(5);
+    EnterPuzzle();
+    MoveTo(Stirrer::restX, Stirrer::restY);
+    frameLength = 6 * frameSeconds;
+    CauldronPuzzle& cauldron = Cauldron();
+    Stirrer stirrer;
+    for (int frame = 0; cauldron.state == 1; ++frame) {
+        ASSERT_LT(frame, 600) << "not gathered in a minute";
+        const Vector3 aim = stirrer.Aim(cauldron, frameLength);
+        if (frame % 10 == 0)
+            course.Note("pointer at " + std::to_string(int(aim.x)) + "," + std::to_string(int(aim.y)));
+        MoveTo(static_cast<int>(aim.x), static_cast<int>(aim.y));
+    }
+    course.Note("pointer at " + std::to_string(Stirrer::restX) + "," + std::to_string(Stirrer::restY));
+    MoveTo(Stirrer::restX, Stirrer::restY);
+    ASSERT_EQ(cauldron.state, 3);
+    const WideString ready(u"CauldronRunesReady");
+    for (int i = 0; i < 200 && !state.IsEventSet(ready); ++i)
+        Wait(frameLength);
+    ASSERT_TRUE(state.IsEventSet(ready));
+    course.Note("the runes are taken");
+    Complete(u"TakeRunes");
+    for (int i = 0; i < 100 && !cauldron.IsSolved(); ++i)
+        Wait(frameLength);
+    ASSERT_TRUE(cauldron.IsSolved());
+    course.Check();
+}
+
+// Boiling, the steam drifts out from the cauldron's middle at up to 30 px/s while the
+// bubbles, given no speed, swell where they rise; the water's 568 px square at (357, 59)
+// puts the middle at (641, 343).
+TEST_F(CauldronPuzzleTest, TheSteamSpreadsOutwardAndTheBubblesStay)
+{
+    DropElements(5);
+    EnterPuzzle();
+    MoveTo(outsideX, outsideY);
+    SkipNow();
+    Wait(2);
+    const ParticleEmitter& boil = Cauldron().emitter;
+    const auto run = [&](float seconds) { Wait(seconds); };
+    EXPECT_GT(ParticleSpread(boil, 1, 0.5f, 641, 343, run), 2) << "the steam";
+    const Vector3 bubbles = ParticleTravel(boil, 0, 0.5f, run);
+    EXPECT_NEAR(bubbles.x, 0, 0.01f);
+    EXPECT_NEAR(bubbles.y, 0, 0.01f);
 }
 
 } // namespace

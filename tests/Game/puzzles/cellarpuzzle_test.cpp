@@ -3,10 +3,12 @@
 #include "Game/core/players.h"
 #include "Strevan/Common/stringvar.h"
 #include "puzzleharness.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace {
@@ -171,6 +173,25 @@ TEST_F(CellarPuzzleTest, SkipShowsTheWaveWithTheGridUnsolved)
     Wait(2);
     EXPECT_TRUE(Cellar().IsSolved());
     EXPECT_FALSE(Cellar().WasSolvedByPlay());
+}
+
+// Four swaps solve the grid and the wave of sparkles runs over the tiles.
+TEST_F(CellarPuzzleTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/puzzles/records/cellarpuzzle.draws", "CellarPuzzle", 0.5f);
+    this->course = &course;
+    frameLength = 2 * frameSeconds;
+    Wait(0.5f);
+    for (const int tile : {0, 7, 9, 10, 11, 12, 14, 15}) {
+        course.Note("click tile " + std::to_string(tile) + " at " + std::to_string(tileCentres[tile].x) + "," +
+                    std::to_string(tileCentres[tile].y));
+        ClickTile(tile);
+        Wait(0.5f);
+    }
+    for (int i = 0; i < 300 && !Cellar().IsSolved(); ++i)
+        Wait(frameLength);
+    ASSERT_TRUE(Cellar().IsSolved());
+    course.Check();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Strevan/Common/mathutil.h"
 #include "puzzleharness.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -281,6 +282,35 @@ TEST_F(CottageChestPuzzleTest, WithoutTheLidInteractionTheTilesNeverAppear)
     Wait(1);
     EXPECT_EQ(Chest().state, 0);
     EXPECT_EQ(Chest().acts.count, 0);
+}
+
+// The lid opens, five swaps put each tile in its cell, the arrows turn each upright and the
+// chest opens.
+TEST_F(CottageChestPuzzleTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/puzzles/records/cottagechestpuzzle.draws", "CottageChestPuzzle", 0.5f);
+    this->course = &course;
+    frameLength = 2 * frameSeconds;
+    EnterPuzzle();
+    Wait(0.5f);
+    course.Note("click the lid at 643,429");
+    Click(643, 429);
+    Wait(0.5f);
+    for (const auto& [a, b] : {std::pair{0, 2}, {2, 3}, {1, 2}, {2, 4}, {2, 5}}) {
+        course.Note("click cells " + std::to_string(a) + " and " + std::to_string(b));
+        SwapCells(a, b);
+    }
+    for (int cell = 0; cell < CottageChestPuzzle::tileCount; ++cell) {
+        const int clicks = (4 - Tile(TileIn(cell)).turn) % 4;
+        course.Note("click the arrow of cell " + std::to_string(cell) + " " + std::to_string(clicks) + " times");
+        TurnUpright(cell);
+        Wait(0.5f);
+    }
+    MoveTo(1200, 400);
+    for (int i = 0; i < 300 && !Chest().IsSolved(); ++i)
+        Wait(frameLength);
+    ASSERT_TRUE(Chest().IsSolved());
+    course.Check();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Game/puzzles/dartpuzzle.h"
 
 #include "puzzleharness.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -74,14 +75,18 @@ protected:
         return {at.x, at.y};
     }
 
-    // Aims at the point and throws once the reticle lies where the test wants it; returns
-    // where the reticle was at the press, after the dart has landed.
+    // Aims at the point and throws once the reticle lies where the test wants it (noted in
+    // the course of draws when one is set); returns where the reticle was at the press,
+    // after the dart has landed.
     BoardPoint ThrowWhen(BoardPoint aim, const std::function<bool(BoardPoint)>& wanted)
     {
         MoveTo(static_cast<int>(aim.x), static_cast<int>(aim.y));
         for (int frame = 0; frame < 1200; ++frame) {
             if (Board().throwClock > DartPuzzle::throwPause && wanted(Reticle())) {
                 const BoardPoint at = Reticle();
+                if (course)
+                    course->Note("throw at " + std::to_string(static_cast<int>(aim.x)) + "," +
+                                 std::to_string(static_cast<int>(aim.y)));
                 Press(static_cast<int>(aim.x), static_cast<int>(aim.y));
                 Release(static_cast<int>(aim.x), static_cast<int>(aim.y));
                 Wait(0.5f);
@@ -270,6 +275,25 @@ TEST_F(DartPuzzleTest, SkipOpensTheLockButNotByPlay)
     EXPECT_EQ(SceneBytes(), std::vector<std::uint8_t>{0xFF});
     EXPECT_FALSE(Board().WasSolvedByPlay());
     EXPECT_EQ(Count(DartPuzzleDart::ready), DartPuzzle::dartCount - 1) << "the darts stay";
+}
+
+// The darts taken, twenty, nine and seven are thrown as the reticle sways; the lock opens.
+TEST_F(DartPuzzleTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/puzzles/records/dartpuzzle.draws", "DartPuzzle", 0.5f);
+    this->course = &course;
+    frameLength = 2 * frameSeconds;
+    LoadPuzzle(u"Darts", "Game/Puzzle/Darts", dartInteractions);
+    EnterPuzzle();
+    course.Note("the darts are taken");
+    Complete(u"TakeDarts");
+    Wait(0.6f);
+    for (const int value : {20, 9, 7})
+        ThrowValue(value);
+    for (int i = 0; i < 300 && !Board().IsSolved(); ++i)
+        Wait(frameLength);
+    ASSERT_TRUE(Board().IsSolved());
+    course.Check();
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 
 #include "Strevan/Common/stringvar.h"
 #include "puzzleharness.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -149,6 +151,39 @@ TEST_F(DistilleryPuzzleTest, SkipSolvesTheStillButNotByPlay)
     EXPECT_FALSE(Still().WasSolvedByPlay());
     EXPECT_EQ(Still().dials[3].position, 1) << "the dials stay as they are";
     EXPECT_TRUE(Interaction(u"Still", u"Puzzle").done);
+}
+
+// The gauge is placed, eight clicks set the dials to sixty-one, the ale pours for its four
+// seconds and, once taken, the mug fades away.
+TEST_F(DistilleryPuzzleTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/puzzles/records/distillerypuzzle.draws", "DistilleryPuzzle",
+                      0.5f);
+    this->course = &course;
+    frameLength = 2 * frameSeconds;
+    EnterPuzzle();
+    Wait(0.5f);
+    course.Note("the gauge is placed");
+    Complete(u"PlaceGauge");
+    Wait(0.5f);
+    const int clicks[DistilleryPuzzle::dialCount] = {1, 2, 2, 1, 2};
+    for (int dial = 0; dial < DistilleryPuzzle::dialCount; ++dial)
+        for (int i = 0; i < clicks[dial]; ++i) {
+            course.Note("click dial " + std::to_string(dial) + " at " + std::to_string(dialX[dial]) + "," +
+                        std::to_string(dialY));
+            ClickDial(dial);
+            Wait(0.25f);
+        }
+    for (int i = 0; i < 600 && Still().pour.state != 2; ++i)
+        Wait(frameLength);
+    ASSERT_EQ(Still().pour.state, 2) << "the ale has run";
+    Wait(1);
+    course.Note("the ale is taken");
+    Complete(u"TakeAle");
+    for (int i = 0; i < 300 && !Still().IsSolved(); ++i)
+        Wait(frameLength);
+    ASSERT_TRUE(Still().IsSolved());
+    course.Check();
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 
 #include "Strevan/Graphics/shadermanager.h"
 #include "puzzleharness.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 namespace {
@@ -256,6 +258,28 @@ TEST_F(FountainPuzzleTest, TheBlockAndThePlacedStonesSurviveTheSave)
         EXPECT_EQ(Stone(i).state, FountainPuzzleItem::appearing) << "stone " << i;
         EXPECT_FLOAT_EQ(Stone(i).tile.GetAlpha(0), 1) << "stone " << i;
     }
+}
+
+// The missing stones are placed, seven swaps settle every pair and the fountain rumbles.
+TEST_F(FountainPuzzleTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/puzzles/records/fountainpuzzle.draws", "FountainPuzzle", 0.5f);
+    this->course = &course;
+    frameLength = 2 * frameSeconds;
+    EnterPuzzle();
+    Wait(0.5f);
+    course.Note("the stones are placed");
+    Complete(u"PlaceStones");
+    Wait(0.5f);
+    const std::pair<int, int> swaps[] = {{4, 10}, {17, 11}, {18, 12}, {19, 13}, {6, 15}, {8, 11}, {10, 13}};
+    for (const auto& [a, b] : swaps) {
+        course.Note("click stones " + std::to_string(a) + " and " + std::to_string(b));
+        Swap(a, b);
+    }
+    for (int i = 0; i < 600 && !Fountain().IsSolved(); ++i)
+        Wait(frameLength);
+    ASSERT_TRUE(Fountain().IsSolved());
+    course.Check();
 }
 
 } // namespace

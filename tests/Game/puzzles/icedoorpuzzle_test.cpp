@@ -1,10 +1,13 @@
 #include "Game/puzzles/icedoorpuzzle.h"
 
 #include "Game/core/gamerecords.h"
+#include "particletravel.h"
 #include "puzzleharness.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -237,6 +240,51 @@ TEST_F(IceDoorPuzzleTest, SkipOpensTheDoorWithTheStonesWhereTheyLie)
     EXPECT_FALSE(Door().WasSolvedByPlay());
     EXPECT_EQ(SocketOf(1), 9);
     EXPECT_TRUE(Interaction(u"puzzle_icedoor", u"Puzzle").done);
+}
+
+// Entered afresh, the three sheets melt and the last bursts into shards; the eight stones
+// go into their sockets, the door slides aside while the screen rumbles, and a click in
+// the doorway travels to the cave.
+TEST_F(IceDoorPuzzleTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/puzzles/records/icedoorpuzzle.draws", "IceDoorPuzzle IceShatter", 0.5f);
+    this->course = &course;
+    frameLength = 2 * frameSeconds;
+    LoadPuzzle(u"puzzle_icedoor", "Game/Puzzle/IceDoor", iceInteractions, "<cave type=\"nav\" path=\"Game/Nav/Cave\"/>");
+    EnterPuzzle();
+    Wait(0.5f);
+    for (const char16_t* act : {u"MeltIce0", u"MeltIce1", u"MeltIce2"}) {
+        course.Note("an ice sheet melts");
+        Complete(act);
+        Wait(0.5f);
+    }
+    Wait(1);
+    for (const Move& move : solution) {
+        course.Note("click sockets " + std::to_string(move.from) + " and " + std::to_string(move.to));
+        MoveStone(move);
+        Wait(0.25f);
+    }
+    for (int i = 0; i < 600 && Door().doorTravel < 1; ++i)
+        Wait(frameLength);
+    Wait(0.5f);
+    course.Note("click the doorway at 640,400");
+    Click(640, 400);
+    ASSERT_TRUE(state.GetPendingLocation().Equals(u"cave"));
+    course.Check();
+}
+
+// Opening, the door slides right into the wall (334 + 480 x travel) and the glitter, pulled
+// down by 20 to 150 px/s2 and only -10 to 10 sideways, drifts down the arch.
+TEST_F(IceDoorPuzzleTest, TheDoorSlidesRightAndTheGlitterDriftsDown)
+{
+    Melted();
+    SkipNow();
+    Wait(1);
+    const float doorAt = Door().door.x;
+    const Vector3 glitter = ParticleTravel(Door().glitter, 0, 0.5f, [&](float seconds) { Wait(seconds); });
+    EXPECT_GT(glitter.y, 1) << "down";
+    EXPECT_LT(std::fabs(glitter.x), glitter.y) << "more down than sideways";
+    EXPECT_GT(Door().door.x, doorAt) << "the door slides right";
 }
 
 } // namespace

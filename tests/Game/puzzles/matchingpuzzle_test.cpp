@@ -2,6 +2,7 @@
 
 #include "Strevan/Resources/surface.h"
 #include "puzzleharness.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -272,6 +274,35 @@ TEST_F(MatchingPuzzleTest, WithoutTheMaskSheetNoObjectIsHit)
     EXPECT_EQ(Board().hovered, -1);
     EXPECT_EQ(Item(0).mask.count, 0);
     EXPECT_EQ(Board().items.count, MatchingPuzzle::objectCount) << "the board is dealt all the same";
+}
+
+// Every pair of keys is clicked away, the wanted key is taken and the board closes.
+TEST_F(MatchingPuzzleTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/puzzles/records/matchingpuzzle.draws", "MatchingPuzzle", 0.5f);
+    this->course = &course;
+    frameLength = 2 * frameSeconds;
+    AddKeyMasks();
+    EnterPuzzle();
+    Wait(0.5f);
+    for (const auto& [kind, objects] : ByKind()) {
+        if (kind == 11)
+            continue;
+        for (const int object : objects) {
+            const auto [x, y] = CentreOf(object);
+            course.Note("click key " + std::to_string(object) + " at " + std::to_string(x) + "," + std::to_string(y));
+            Click(x, y);
+            Wait(0.25f);
+        }
+    }
+    Wait(0.5f);
+    const auto [x, y] = CentreOf(Wanted());
+    course.Note("click the wanted key at " + std::to_string(x) + "," + std::to_string(y));
+    Click(x, y);
+    for (int i = 0; i < 300 && !Board().IsSolved(); ++i)
+        Wait(frameLength);
+    ASSERT_TRUE(Board().IsSolved());
+    course.Check();
 }
 
 } // namespace

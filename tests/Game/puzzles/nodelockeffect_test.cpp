@@ -3,6 +3,8 @@
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
 #include "Game/puzzles/blacksmithplate.h"
+#include "fixedparticleseeds.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@ constexpr float frame = EffectDriver::frameSeconds;
 // A plate at (524, 318) lit from a 1024 x 1024 picture of the lit plates.
 class NodeLockEffectTest : public EffectFixture {
 protected:
+    FixedParticleSeeds particleSeeds; // before the effects
     EffectDriver driver{shader};
     NodeLockEffect lock;
     TextureGrid* plates = AddTexture("puzzle.plates", 1024, 1024);
@@ -92,6 +95,22 @@ TEST_F(NodeLockEffectTest, MissingPicturesDrawNothingTextured)
     Run(0.5f);
     EXPECT_EQ(lock.sprite.image.texture, nullptr);
     EXPECT_TRUE(lock.IsActive());
+}
+
+// Set up on its plate, glowing and pulsing for a while, then released and faded out.
+TEST_F(NodeLockEffectTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/puzzles/records/nodelockeffect.draws", "NodeLockEffect");
+    driver.course = &course;
+    lock.Setup(plate);
+    Run(1.5f);
+    course.Note("released");
+    lock.Release();
+    for (int i = 0; i < 120 && lock.IsActive(); ++i)
+        driver.Frame({&lock});
+    ASSERT_FALSE(lock.IsActive());
+    driver.Frame({&lock});
+    course.Check();
 }
 
 } // namespace

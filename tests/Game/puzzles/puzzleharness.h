@@ -4,7 +4,9 @@
 // transform reset, the devices' next sample, input, update, drawing into the recording
 // shader manager). The pointer moves, presses and drags; items are taken in hand from
 // the inventory bar; the skip meter's button skips; the profile goes through the save
-// store and the puzzle is entered again. Sounds that start are logged by name.
+// store and the puzzle is entered again. Sounds that start are logged by name. Every
+// frame's draws go to a course of draws when one is set; the particles' seeds are fixed
+// and the screen is the game's 1280 x 768 whatever tests ran before.
 #include "Engine/spritevertex.h"
 #include "Game/core/players.h"
 #include "Game/gameui/panelinventory.h"
@@ -14,6 +16,9 @@
 #include "Game/scenes/scenefixture.h"
 #include "Strevan/Common/memorystream.h"
 #include "Strevan/Common/stringconversion.h"
+#include "fixedparticleseeds.h"
+#include "support/drawcourse.h"
+#include "support/screensizes.h"
 
 #include <gtest/gtest.h>
 
@@ -35,15 +40,19 @@ protected:
     // The location the puzzle is entered from and returns to.
     static constexpr const char16_t* room = u"Room";
 
+    FixedParticleSeeds particleSeeds; // before the host, whose panel owns emitters
     PuzzleScene host;
     WideString puzzleName;
     WideString puzzlePath;
     std::vector<std::string> started; // sounds that started on the effects channels, in order
     std::vector<RecordingShaderManager::Draw> draws; // of the last frame
     float frameLength = frameSeconds; // longer frames speed a wait, as the driver's pace does
+    DrawCourse* course = nullptr; // handed every frame's draws when set
 
     PuzzleHarness()
     {
+        ScreenSizes::Set(1280, 768, 1280, 768);
+        ScreenSizes::SetViewOffset(0, 0);
         shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 14, 1);
     }
 
@@ -241,6 +250,8 @@ private:
         shader.UnlockVertexBuffers();
         host.Render();
         draws = shader.draws;
+        if (course)
+            course->Frame(draws, frameLength);
         shader.Flush();
         sound.Step(frameLength);
         keyboard.NextFrame();
