@@ -6,11 +6,12 @@
 // course. A written frame lists its draws in order: the picture's name, the box its
 // vertices span on the screen to the pixel (and their mean depth where it is not 0), their
 // mean colour and alpha to two places and the blend state. A run of four or more one-quad
-// draws of one picture and view (a particle group, a line of text, sprites drawn in two
-// passes) is summed up as its count, the centre and spread (standard deviation) of its
-// quads, their mean colour and alpha and its blends in the order they first come. The view, projection and screen transforms are written before the
-// first draw and wherever they change. A frame that draws the same as the last written
-// one is written as "same".
+// draws (or of strips of one length) of one picture and view (a particle group, a line of
+// text, sprites drawn in two passes, a distortion's rows) is summed up as its count, the
+// centre and spread (standard deviation) of its members, their mean depth, colour and
+// alpha, and its blends in the order they first come. The view, projection and screen
+// transforms are written before the first draw and wherever they change. A frame that
+// draws the same as the last written one is written as "same".
 //
 // The record's first line names the classes the course covers. With REWRITE_DRAW_RECORDS
 // set to 1 the record is written anew instead of compared; otherwise a difference fails the
@@ -163,6 +164,13 @@ private:
         return "c" + Fixed(span.r / n) + "," + Fixed(span.g / n) + "," + Fixed(span.b / n) + " a" + Fixed(span.a / n);
     }
 
+    // The mean depth, where it is not 0.
+    static std::string Depth(const Span& span)
+    {
+        const std::string z = Fixed(span.z / (span.vertices ? span.vertices : 1));
+        return z == "0.00" ? "" : " z" + z;
+    }
+
     static std::string Picture(const Draw& draw)
     {
         if (!draw.texture)
@@ -185,10 +193,11 @@ private:
                std::memcmp(&a.projection, &b.projection, sizeof a.projection) == 0 &&
                std::memcmp(&a.screen, &b.screen, sizeof a.screen) == 0;
     }
-    // Quads of one picture in one view; their blends may differ (two-pass sprites).
+    // Quads, or strips of one length, of one picture in one view; their blends may differ
+    // (sprites drawn in two passes).
     static bool OneGroup(const Draw& a, const Draw& b)
     {
-        return a.primitiveCount == 2 && b.primitiveCount == 2 && a.texture == b.texture && SameView(a, b);
+        return a.primitiveCount == b.primitiveCount && a.texture == b.texture && SameView(a, b);
     }
 
     std::string DrawLine(const Draw& draw) const
@@ -198,39 +207,37 @@ private:
         if (draw.primitiveCount != 2)
             line += " strip" + std::to_string(draw.primitiveCount);
         line += " " + Pixel(span.left) + "," + Pixel(span.top) + " " + Pixel(span.right) + "," + Pixel(span.bottom);
-        const double z = span.z / span.vertices;
-        if (Fixed(z) != "0.00")
-            line += " z" + Fixed(z);
-        return line + " " + Colour(span) + " b" + std::to_string(draw.state);
+        return line + Depth(span) + " " + Colour(span) + " b" + std::to_string(draw.state);
     }
 
     std::string GroupLine(const std::vector<Draw>& draws, std::size_t first, std::size_t end) const
     {
         Span all;
         double sumX = 0, sumY = 0, sumXX = 0, sumYY = 0;
+        std::vector<std::int32_t> blends;
         for (std::size_t i = first; i < end; ++i) {
-            const Span quad = SpanOf(draws[i]);
-            sumX += quad.CentreX();
-            sumY += quad.CentreY();
-            sumXX += double(quad.CentreX()) * quad.CentreX();
-            sumYY += double(quad.CentreY()) * quad.CentreY();
-            for (std::int32_t v = 0; v < 4; ++v)
+            const Span one = SpanOf(draws[i]);
+            sumX += one.CentreX();
+            sumY += one.CentreY();
+            sumXX += double(one.CentreX()) * one.CentreX();
+            sumYY += double(one.CentreY()) * one.CentreY();
+            for (std::int32_t v = 0; v < draws[i].primitiveCount + 2; ++v)
                 all.Add(shader_.VertexAt<Vertex>(draws[i].key, draws[i].firstVertex + v));
+            if (std::find(blends.begin(), blends.end(), draws[i].state) == blends.end())
+                blends.push_back(draws[i].state);
         }
         const double n = double(end - first);
         const double meanX = sumX / n, meanY = sumY / n;
         const double spreadX = std::sqrt(std::max(0.0, sumXX / n - meanX * meanX));
         const double spreadY = std::sqrt(std::max(0.0, sumYY / n - meanY * meanY));
-        std::vector<std::int32_t> blends;
-        for (std::size_t i = first; i < end; ++i)
-            if (std::find(blends.begin(), blends.end(), draws[i].state) == blends.end())
-                blends.push_back(draws[i].state);
-        std::string blendText;
-        for (const std::int32_t blend : blends)
-            blendText += (blendText.empty() ? " b" : "+") + std::to_string(blend);
-        return "  " + Picture(draws[first]) + " x" + std::to_string(end - first) + " centre " + Pixel(float(meanX)) +
-               "," + Pixel(float(meanY)) + " spread " + Pixel(float(spreadX)) + "," + Pixel(float(spreadY)) + " " +
-               Colour(all) + blendText;
+        std::string line = "  " + Picture(draws[first]) + " x" + std::to_string(end - first);
+        if (draws[first].primitiveCount != 2)
+            line += " strip" + std::to_string(draws[first].primitiveCount);
+        line += " centre " + Pixel(float(meanX)) + "," + Pixel(float(meanY)) + " spread " + Pixel(float(spreadX)) +
+                "," + Pixel(float(spreadY)) + Depth(all) + " " + Colour(all);
+        for (std::size_t i = 0; i < blends.size(); ++i)
+            line += (i ? "+" : " b") + std::to_string(blends[i]);
+        return line;
     }
 
     void Write(const std::vector<Draw>& draws)

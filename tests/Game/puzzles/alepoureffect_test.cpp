@@ -2,7 +2,6 @@
 
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
-#include "fixedparticleseeds.h"
 #include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +11,6 @@ namespace {
 // The still's ale with its pictures loaded.
 class AlePourEffectTest : public EffectFixture {
 protected:
-    FixedParticleSeeds particleSeeds; // before the effects
     EffectDriver driver{shader};
     AlePourEffect pour;
 

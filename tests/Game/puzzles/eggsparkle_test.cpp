@@ -2,7 +2,6 @@
 
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
-#include "fixedparticleseeds.h"
 #include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +11,6 @@ namespace {
 // A red pedestal's sparkle at (340, 492), its pictures loaded.
 class EggSparkleTest : public EffectFixture {
 protected:
-    FixedParticleSeeds particleSeeds; // before the effects
     EffectDriver driver{shader};
     EggSparkle sparkle;
 

@@ -3,7 +3,6 @@
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
 #include "Game/puzzles/blacksmithplate.h"
-#include "fixedparticleseeds.h"
 #include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +16,6 @@ constexpr float frame = EffectDriver::frameSeconds;
 // A plate at (524, 318) lit from a 1024 x 1024 picture of the lit plates.
 class NodeLockEffectTest : public EffectFixture {
 protected:
-    FixedParticleSeeds particleSeeds; // before the effects
     EffectDriver driver{shader};
     NodeLockEffect lock;
     TextureGrid* plates = AddTexture("puzzle.plates", 1024, 1024);

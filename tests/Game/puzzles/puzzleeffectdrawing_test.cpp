@@ -7,7 +7,6 @@
 #include "Game/puzzles/eggsparkle.h"
 #include "Game/puzzles/iceshatter.h"
 #include "Game/puzzles/nodelockeffect.h"
-#include "fixedparticleseeds.h"
 #include "particletravel.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +22,6 @@ namespace {
 
 class PuzzleEffectDrawingTest : public EffectFixture {
 protected:
-    FixedParticleSeeds particleSeeds; // before the effects
     EffectDriver driver{shader};
     AlePourEffect pour;
     EggSparkle sparkle;

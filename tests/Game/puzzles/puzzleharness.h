@@ -16,7 +16,6 @@
 #include "Game/scenes/scenefixture.h"
 #include "Strevan/Common/memorystream.h"
 #include "Strevan/Common/stringconversion.h"
-#include "fixedparticleseeds.h"
 #include "support/drawcourse.h"
 #include "support/screensizes.h"
 
@@ -40,7 +39,6 @@ protected:
     // The location the puzzle is entered from and returns to.
     static constexpr const char16_t* room = u"Room";
 
-    FixedParticleSeeds particleSeeds; // before the host, whose panel owns emitters
     PuzzleScene host;
     WideString puzzleName;
     WideString puzzlePath;
