@@ -6,6 +6,7 @@
 #include "Game/core/voices.h"
 #include "Game/setpieces/leprechaun.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <string>
 #include <utility>
@@ -28,6 +29,7 @@ protected:
     std::vector<std::pair<std::u16string, std::int32_t>> voices;
     float step = frameSeconds;
     bool clickTaken = false;
+    DrawCourse* course = nullptr; // handed every frame's draws when set
 
     LeprechaunFixture()
     {
@@ -103,6 +105,8 @@ protected:
             leprechaun.RenderOverlay();
             leprechaun.RenderHelpText();
         }
+        if (course)
+            course->Frame(shader.draws, step);
         shader.Flush();
         sound.Step(step);
         LogVoices();
