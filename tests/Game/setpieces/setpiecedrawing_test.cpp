@@ -23,6 +23,7 @@
 #include "Game/setpieces/foxfountain.h"
 #include "Game/setpieces/foyerlight.h"
 #include "Game/setpieces/kitestrike.h"
+#include "Game/setpieces/paintingfire.h"
 #include "Game/setpieces/spraycloud.h"
 #include "Game/setpieces/tintin.h"
 #include "Game/setpieces/varrokexplode.h"
@@ -71,6 +72,8 @@ protected:
                                  "nav.bridgebits", "nav.phoenix"})
             Picture(name, 128, 128);
         Picture("nav.tentacle1", 1024, 512);
+        Picture("nav.painting", 256, 256);
+        Picture("fire8", 64, 64);
         for (const char* name : {"sfx.swingpush", "sfx.acornleaves", "sfx.tintindropcrows", "sfx.tintinbark",
                                  "sfx.tintinattack", "sfx.tintinexplodes", "sfx.crowsscatter", "sfx.swordrise"})
             AddSound(name, 3);
@@ -86,7 +89,8 @@ protected:
                        "CanopyVarrokShard", "CanopyVarrokFreed", "CaveVarrokSeen", "DeathOrbReleased",
                        "DeathOrbAcquired", "BogTentaclesShown", "BogTentacleTipDropped", "BogTentaclesRemoved",
                        "KiteShown", "KiteLightning", "PhoenixRose", "FoyerIlluminated", "DiningEmblem",
-                       "JewelryEmblem", "ArmoryEmblem", "CourtyardEmblem", "CellarRootsRemoved"});
+                       "JewelryEmblem", "ArmoryEmblem", "CourtyardEmblem", "CellarRootsRemoved", "DiningFireLit",
+                       "DiningPaintingBurned"});
         AddMask("nav.mask.stones", 4, 2, {255, 255, 255, 255, 255, 255, 255, 255});
         AddMask("nav.mask.tentacle", 2, 2, {255, 0, 255, 255});
         AddMask("nav.mask.kite", 4, 1, {255, 20, 5, 0});
@@ -279,6 +283,7 @@ TEST_F(SetPieceDrawingTest, EachPieceDrawsItsPicturesInItsOrder)
     KiteStrike kite;
     EnchantressInterfere enchantress;
     BridgeExplosion bridge;
+    PaintingFire painting;
     PhoenixAspect phoenix;
     const struct {
         const char* piece;
@@ -397,6 +402,16 @@ TEST_F(SetPieceDrawingTest, EachPieceDrawsItsPicturesInItsOrder)
              return bridge;
          },
          {"nav.bridge", "clouds", "nav.bridgemask", "nav.enchantress"}},
+        // The painting, the sparks of the fire catching on it in front.
+        {"PaintingFire",
+         [&]() -> IEffect& {
+             painting.Setup();
+             Step(painting);
+             SetFlag(u"DiningFireLit");
+             Run(painting, 0.5f);
+             return painting;
+         },
+         {"nav.painting", "lava"}},
         // The swelling phoenix, the drops it sheds in front.
         {"PhoenixAspect",
          [&]() -> IEffect& {
@@ -424,6 +439,7 @@ TEST_F(SetPieceDrawingTest, MovingPartsTravelTheirWay)
     CastleZeppelin zeppelin;
     BogTentacles tentacles;
     KiteStrike kite;
+    PaintingFire painting;
     const auto fallingAcorn = [&]() {
         acorn.Setup();
         acorn.swing.gravity = 0;
@@ -527,6 +543,23 @@ TEST_F(SetPieceDrawingTest, MovingPartsTravelTheirWay)
              return kite;
          },
          kite.emitter, KiteStrike::sootGroup, 0.5f, 0, 1},
+        // The sparks leave at -10 to 20 degrees, 80-300 px/s, as the fire catches; its
+        // embers drop at 100-300 px/s2 from 2 s on; its smoke and flames rise.
+        {"the painting's sparks fly right",
+         [&]() -> IEffect& {
+             painting.Setup();
+             Step(painting);
+             SetFlag(u"DiningFireLit");
+             Run(painting, 0.4f);
+             return painting;
+         },
+         painting.emitter, PaintingFire::sparkGroup, 0.1f, 1, 0},
+        {"its embers fall", [&]() -> IEffect& { Run(painting, 2.1f); return painting; }, painting.emitter,
+         PaintingFire::emberGroup, 0.3f, 0, 1},
+        {"its smoke rises", [&]() -> IEffect& { return painting; }, painting.emitter, PaintingFire::smokeGroup, 1, 0,
+         -1},
+        {"its first flame rises", [&]() -> IEffect& { return painting; }, painting.emitter,
+         PaintingFire::firstFlameGroup, 1, 0, -1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -771,6 +804,7 @@ TEST_F(SetPieceDrawingTest, PicturesFadeAtTheirTimes)
     BogTentacles tentacles;
     EnchantressInterfere enchantress;
     BridgeExplosion bridge;
+    PaintingFire painting;
     constexpr float any = 2; // drawn, at whatever alpha its particles have
     const struct {
         const char* what;
@@ -989,6 +1023,20 @@ TEST_F(SetPieceDrawingTest, PicturesFadeAtTheirTimes)
              return enchantress;
          },
          "nav.enchantress", 0.5f},
+        // The fire burns 2 s before the painting fades, over 2 s: 4 to 6 s after the light.
+        {"the painting whole 4 s after the fire is lit",
+         [&]() -> IEffect& {
+             painting.Setup();
+             Step(painting);
+             SetFlag(u"DiningFireLit");
+             Run(painting, 4);
+             return painting;
+         },
+         "nav.painting", 1},
+        {"the painting half burnt 5 s after", [&]() -> IEffect& { Run(painting, 1); return painting; }, "nav.painting",
+         0.5f},
+        {"the painting gone 6 s after", [&]() -> IEffect& { Run(painting, 1.05f); return painting; }, "nav.painting",
+         -1},
         // The bridge image is gone 0.35 s after the burst, 8.2 s after the boots.
         {"the bridge whole at the burst",
          [&]() -> IEffect& {
