@@ -14,6 +14,8 @@ protected:
     FoyerWebBlastTest()
     {
         AddTexture("clouds", 1024, 512);
+        for (const char* name : {"dust2", "lightray", "flare5"})
+            AddTexture(name, 64, 64);
         LoadWithFlags("", {});
     }
 };

@@ -15,7 +15,7 @@ protected:
 
     KiteStrikeTest()
     {
-        for (const char* name : {"nav.kite", "nav.kitestring", "flare4", "lava", "soot"})
+        for (const char* name : {"nav.kite", "nav.kitestring", "flare4", "flare7", "lava", "soot"})
             AddTexture(name, 128, 128);
         AddGrid("lightning3", 64, 64);
         AddMask("nav.mask.kite", 4, 1, {255, 20, 5, 0});

@@ -34,7 +34,7 @@ protected:
 
     VarrokExplodeTest()
     {
-        for (const char* image : {"nav.soulshard", "nav.varrokchunks", "cloud4", "snow", "fire7", "lightningorb", "fog"})
+        for (const char* image : {"nav.soulshard", "nav.varrokchunks", "cloud4", "snow", "fire7", "lightningorb", "fog", "flare7"})
             AddTexture(image, 64, 64);
         AddGrid("nav.varrokghost", 256, 512);
         AddGrid("lightning3", 64, 64);

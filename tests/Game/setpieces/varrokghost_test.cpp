@@ -15,7 +15,7 @@ protected:
 
     VarrokGhostTest()
     {
-        for (const char* name : {"nav.mirrormask", "nav.varrokghost", "nav.princeghost", "nav.key", "rain"})
+        for (const char* name : {"nav.mirrormask", "nav.varrokghost", "nav.princeghost", "nav.key", "rain", "fire3"})
             AddTexture(name, 128, 128);
         AddSound("sfx.varrokghost", 3);
         LoadWithFlags("", {"AtlantisCandle1", "AtlantisCandle2", "MirrorDusted1", "MirrorDusted2",

@@ -37,6 +37,7 @@ protected:
         AddTexture("nav.leprechaun", 512, 512);
         AddGrid("nav.rainbow", 256, 64);
         AddTexture("star9", 32, 32);
+        AddTexture("ui_inventory", 1024, 1024);
         std::vector<std::uint8_t> alphas(maskSize * maskSize, 0);
         for (int y = boxTop; y < boxTop + boxHeight; ++y)
             for (int x = boxLeft; x < boxLeft + boxWidth; ++x)
