@@ -693,7 +693,8 @@ TEST_F(SetPieceDrawingTest, MovingPartsTravelTheirWay)
          -1},
         {"its first flame rises", [&]() -> IEffect& { return painting; }, painting.emitter,
          PaintingFire::firstFlameGroup, 1, 0, -1},
-        // Direction pi/2, up the screen: the poison puff and the candles' smoke.
+        // Direction pi/2, up the screen: the poison puff (at 0-30 px/s, which its pull of
+        // -80 to 10 px/s2 takes a while to outweigh) and the candles' smoke.
         {"the poison rises",
          [&]() -> IEffect& {
              poison.Setup();
@@ -702,7 +703,7 @@ TEST_F(SetPieceDrawingTest, MovingPartsTravelTheirWay)
              Step(poison);
              return poison;
          },
-         poison.emitter, TentaclePoison::poisonGroup, 1, 0, -1},
+         poison.emitter, TentaclePoison::poisonGroup, 0.2f, 0, -1},
         {"the candles' smoke rises",
          [&]() -> IEffect& {
              SetFlag(u"AtlantisCandle1");
