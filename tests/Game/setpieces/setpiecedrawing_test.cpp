@@ -30,8 +30,10 @@
 #include "Game/setpieces/owlflight.h"
 #include "Game/setpieces/paintingfire.h"
 #include "Game/setpieces/phoenixegg.h"
+#include "Game/setpieces/phoenixrosefire.h"
 #include "Game/setpieces/spraycloud.h"
 #include "Game/setpieces/tentaclepoison.h"
+#include "Game/setpieces/treeflame.h"
 #include "Game/setpieces/tintin.h"
 #include "Game/setpieces/varrokexplode.h"
 #include "Game/setpieces/varrokghost.h"
@@ -87,7 +89,7 @@ protected:
         for (const char* name : {"nav.hedgebits", "nav.woodshards", "nav.owlcruft", "nav.tear", "sliver", "rain", "fire3",
                                  "nav.princeghost", "nav.mirrormask", "nav.key", "dust2", "lightray", "flare5",
                                  "nav.phoenixegg1", "star6", "nav.soulshard", "rocketsmoke1", "hint_slash", "nav.keyup",
-                                 "nav.keydown"})
+                                 "nav.keydown", "star2"})
             Picture(name, 64, 64);
         for (const char* name : {"sfx.swingpush", "sfx.acornleaves", "sfx.tintindropcrows", "sfx.tintinbark",
                                  "sfx.tintinattack", "sfx.tintinexplodes", "sfx.crowsscatter", "sfx.swordrise", "sfx.robotcutroses",
@@ -111,11 +113,13 @@ protected:
                        "MirrorDusted1", "MirrorDusted2", "MirrorVarrokAppeared", "VarrokKeyAppeared",
                        "VarrokKeyAcquired", "WillowVinesRemoved", "RevealSoulShard1", "AcquireSoulShard1",
                        "PhoenixWandAcquired", "PurpleEggCreated", "PurpleEggAcquired", "ToyMakerKeyDropped",
-                       "ToyMakerKeyFallen"});
+                       "ToyMakerKeyFallen", "StatueRootsRemoved"});
         AddMask("nav.mask.stones", 4, 2, {255, 255, 255, 255, 255, 255, 255, 255});
         AddMask("nav.mask.tentacle", 2, 2, {255, 0, 255, 255});
         AddMask("nav.mask.kite", 4, 1, {255, 20, 5, 0});
         AddMask("nav.mask.phoenixcrest1", 3, 2, {0, 250, 249, 10, 0, 255});
+        AddMask("nav.mask.statueroots", 2, 1, {255, 0});
+        AddMask("nav.mask.treeflame", 2, 2, {255, 255, 255, 0});
         AddGrid("nav.varrokghost", 256, 512);
         panel.SetupInventory();
         panel.SetShown(true);
@@ -527,7 +531,9 @@ TEST_F(SetPieceDrawingTest, MovingPartsTravelTheirWay)
     KegExplosion keg;
     OwlFlight owl;
     PaintingFire painting;
+    PhoenixRoseFire roseFire;
     TentaclePoison poison;
+    TreeFlame tree;
     VarrokGhost ghost;
     WillowTears tears;
     const Vector3 hedgeAt{715, 455, 16000};
@@ -693,6 +699,14 @@ TEST_F(SetPieceDrawingTest, MovingPartsTravelTheirWay)
          -1},
         {"its first flame rises", [&]() -> IEffect& { return painting; }, painting.emitter,
          PaintingFire::firstFlameGroup, 1, 0, -1},
+        // The roots' sparks leave at 70-110 degrees and rise faster at 50-100 px/s2.
+        {"the roots' sparks rise",
+         [&]() -> IEffect& {
+             roseFire.Setup();
+             Run(roseFire, 0.5f);
+             return roseFire;
+         },
+         roseFire.emitter, PhoenixRoseFire::sparkGroup, 0.3f, 0, -1},
         // Direction pi/2, up the screen: the poison puff (at 0-30 px/s, which its pull of
         // -80 to 10 px/s2 takes a while to outweigh) and the candles' smoke.
         {"the poison rises",
@@ -713,6 +727,14 @@ TEST_F(SetPieceDrawingTest, MovingPartsTravelTheirWay)
              return ghost;
          },
          ghost.smokeEmitter, 0, 1, 0, -1},
+        // The tree's embers drip down and to the left at x -40 to -10, y 10 to 30 px/s2.
+        {"the burning tree's embers drip",
+         [&]() -> IEffect& {
+             tree.Setup();
+             Step(tree);
+             return tree;
+         },
+         tree.emitter, TreeFlame::lavaGroup, 1, -1, 1},
         // Straight down, within two degrees.
         {"the willow's tears fall",
          [&]() -> IEffect& {
