@@ -166,7 +166,12 @@ TEST_F(RainbowTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/setpieces/records/rainbow.draws", "Rainbow");
     driver.course = &course;
-    Climb(32);
+    // An arch of 32 points, 2000 across and 800 high.
+    path.Clear();
+    for (std::int32_t i = 0; i < 32; ++i) {
+        const float f = static_cast<float>(i) / 31;
+        path.AddPoint(2000 * f - 1000, -800 * std::sin(3.14159265f * f), 5000);
+    }
     rainbow.Setup(path);
     rainbow.Start(0.4f, 1);
     for (int i = 0; i < 300 && rainbow.IsActive(); ++i)
