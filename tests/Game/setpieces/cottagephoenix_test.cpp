@@ -1,6 +1,7 @@
 #include "Game/setpieces/cottagephoenix.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,21 @@ TEST_F(PhoenixAspectTest, AFullPoolSpendsTheDropsOwed)
     EXPECT_EQ(piece.emitRate, 160);
     for (std::int32_t i = 0; i < piece.drops.count; ++i)
         ASSERT_EQ(piece.drops[i].life, 10) << "no record taken";
+}
+
+// The rose raises the phoenix: it swells, sheds its drops and fades, until the last drop is gone.
+TEST_F(PhoenixAspectTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/phoenixaspect.draws", "PhoenixAspect");
+    driver.course = &course;
+    Step(piece);
+    course.Note("phoenix rose");
+    SetFlag(u"PhoenixRose");
+    for (int i = 0; i < 1800 && !(piece.state == PhoenixAspect::stateFading && piece.dropCount == 0); ++i)
+        Step(piece);
+    ASSERT_EQ(piece.state, PhoenixAspect::stateFading);
+    ASSERT_EQ(piece.dropCount, 0);
+    course.Check();
 }
 
 } // namespace

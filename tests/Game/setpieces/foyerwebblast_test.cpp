@@ -1,6 +1,7 @@
 #include "Game/setpieces/foyerwebblast.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@ protected:
     FoyerWebBlastTest()
     {
         AddTexture("clouds", 1024, 512);
+        for (const char* name : {"dust2", "lightray", "flare5"})
+            AddTexture(name, 64, 64);
         LoadWithFlags("", {});
     }
 };
@@ -35,6 +38,19 @@ TEST_F(FoyerWebBlastTest, SparksAndThirtyCloudsAfterTheDelayThenItEnds)
     }
     EXPECT_FALSE(piece.IsActive());
     EXPECT_LE(frames, 165) << "the last cloud dies within 2.67 s";
+}
+
+// Blown as the foyer blows it, until the last cloud is gone.
+TEST_F(FoyerWebBlastTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/foyerwebblast.draws", "FoyerWebBlast");
+    driver.course = &course;
+    const Vector3 web{640, 420, 0};
+    piece.Start(&web, 2.1f, 0);
+    for (int i = 0; i < 300 && piece.IsActive(); ++i)
+        Step(piece);
+    ASSERT_FALSE(piece.IsActive());
+    course.Check();
 }
 
 } // namespace

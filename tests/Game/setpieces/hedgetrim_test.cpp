@@ -1,6 +1,7 @@
 #include "Game/setpieces/hedgetrim.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,27 @@ TEST_F(HedgeTrimTest, BothStepsDoneBeforeEntryLeaveTheNicheExposed)
     piece.Setup(&hedge, 60);
     EXPECT_FALSE(piece.IsActive());
     EXPECT_TRUE(IsFlagSet(u"RoseNicheExposed"));
+}
+
+// The small trim, then the robot's cut, until the last bit has fallen.
+TEST_F(HedgeTrimTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/hedgetrim.draws", "HedgeTrim", 0.5f);
+    driver.course = &course;
+    piece.Setup(&hedge, 60);
+    Frames(2);
+    course.Note("hedge trimmed");
+    SetFlag(u"RoseHedgeTrimmed");
+    Frames(2);
+    for (int i = 0; i < 600 && piece.emitter.GetParticleCount() > 0; ++i)
+        Step(piece);
+    ASSERT_EQ(piece.emitter.GetParticleCount(), 0);
+    course.Note("the butler's robot cuts");
+    SetFlag(u"ButlerRestored");
+    for (int i = 0; i < 900 && piece.IsActive(); ++i)
+        Step(piece);
+    ASSERT_FALSE(piece.IsActive());
+    course.Check();
 }
 
 } // namespace

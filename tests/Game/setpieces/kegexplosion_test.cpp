@@ -1,6 +1,7 @@
 #include "Game/setpieces/kegexplosion.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,27 @@ TEST_F(KegExplosionTest, BothKegsSmashedBeforeEntryLeaveItIdle)
     SetFlag(u"KegSmash2");
     piece.Setup(&keg, 50);
     EXPECT_FALSE(piece.IsActive());
+}
+
+// Both kegs, each burst until its dust has settled.
+TEST_F(KegExplosionTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/kegexplosion.draws", "KegExplosion", 0.2f);
+    driver.course = &course;
+    piece.Setup(&keg, 50);
+    Frames(1);
+    course.Note("the first keg smashed");
+    SetFlag(u"KegSmash1");
+    Frames(2);
+    for (int i = 0; i < 600 && piece.emitter.GetParticleCount() > 0; ++i)
+        Step(piece);
+    ASSERT_EQ(piece.emitter.GetParticleCount(), 0);
+    course.Note("the second keg smashed");
+    SetFlag(u"KegSmash2");
+    for (int i = 0; i < 600 && piece.IsActive(); ++i)
+        Step(piece);
+    ASSERT_FALSE(piece.IsActive());
+    course.Check();
 }
 
 } // namespace

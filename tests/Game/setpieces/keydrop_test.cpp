@@ -1,6 +1,7 @@
 #include "Game/setpieces/keydrop.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,21 @@ TEST_F(KeyDropTest, AKeyDroppedBeforeEntrySetsTheFallAndShowsNothing)
     piece.Setup();
     EXPECT_FALSE(piece.IsActive());
     EXPECT_TRUE(IsFlagSet(u"ToyMakerKeyFallen"));
+}
+
+// The key hangs, falls, bounces and lies.
+TEST_F(KeyDropTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/keydrop.draws", "KeyDrop");
+    driver.course = &course;
+    piece.Setup();
+    Step(piece, 0.2f);
+    course.Note("key dropped");
+    SetFlag(u"ToyMakerKeyDropped");
+    for (int i = 0; i < 600 && piece.IsActive(); ++i)
+        Step(piece);
+    ASSERT_FALSE(piece.IsActive());
+    course.Check();
 }
 
 } // namespace

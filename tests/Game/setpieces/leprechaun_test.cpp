@@ -2,10 +2,12 @@
 
 #include "Game/director/actionzoom.h"
 #include "Game/setpieces/support/leprechaunfixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -195,6 +197,30 @@ TEST_F(LeprechaunTest, TheHintPointsAtTheMaskOfTheHidingPlace)
     leprechaun.GetHintPosition(&hint);
     EXPECT_EQ(hint.x, -1000);
     EXPECT_FALSE(leprechaun.HitTestHidingPlace(PlaceCentre(1).x, PlaceCentre(1).y));
+}
+
+// Called: he comes under his rainbow, leaves, hides and is found three times.
+TEST_F(LeprechaunTest, DrawsItsCourse)
+{
+    DrawCourse drawn(shader, "Game/setpieces/records/leprechaun.draws", "Leprechaun", 0.25f);
+    course = &drawn;
+    LoadGlade();
+    Complete(u"Call");
+    Load();
+    ASSERT_TRUE(WaitForState(Leprechaun::stateLeaving, 4));
+    ASSERT_TRUE(WaitForState(Leprechaun::stateHiding, 1));
+    for (int find = 0; find < Leprechaun::findsPerHunt; ++find) {
+        for (float t = 0; t < 10 && !(leprechaun.IsHiding() && leprechaun.timer > 0.2f); t += step)
+            Frame(0, 0);
+        ASSERT_TRUE(leprechaun.IsHiding());
+        const Vector2 at = PlaceCentre(leprechaun.hidingPlace);
+        drawn.Note("click at " + std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y)));
+        ClickHidingPlace();
+    }
+    Wait(2);
+    ASSERT_TRUE(Done(u"Shadow1"));
+    course = nullptr;
+    drawn.Check();
 }
 
 } // namespace

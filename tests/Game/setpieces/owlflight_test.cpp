@@ -2,8 +2,7 @@
 
 #include "Engine/spritevertex.h"
 #include "Game/setpieces/support/setpiecefixture.h"
-#include "Strevan/Graphics/texturegrid.h"
-#include "support/faketexture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +17,7 @@ protected:
     OwlFlightTest()
     {
         // A grid, as the loader makes pictures, so that the quads carry the frames' corners.
-        auto* sheet = new TextureGrid("nav.owlanim");
-        sheet->width = sheet->height = 512;
-        *sheet->slices.Add() = TextureSlice{new FakeTexture(512, 512), 0, 0, 512, 512, 512, 512};
-        host.loader.AddResource(sheet);
+        AddTexture("nav.owlanim", 512, 512);
         AddTexture("nav.owlcruft", 128, 128);
         LoadWithFlags("", {"OwlFlight", "OwlFlown"});
     }
@@ -101,6 +97,21 @@ TEST_F(OwlFlightTest, TheOwlShowsSitsTwoSecondsAndFliesThroughItsFourFrames)
         ++frames;
     }
     EXPECT_FALSE(piece.IsActive()) << "once the debris is gone";
+}
+
+// The owl shows, sits and flies off, until its debris is gone.
+TEST_F(OwlFlightTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/owlflight.draws", "OwlFlight");
+    driver.course = &course;
+    piece.Setup();
+    Step(piece);
+    course.Note("owl flight");
+    SetFlag(u"OwlFlight");
+    for (int i = 0; i < 600 && piece.IsActive(); ++i)
+        Step(piece);
+    ASSERT_FALSE(piece.IsActive());
+    course.Check();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Game/setpieces/paintingfire.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,23 @@ TEST_F(PaintingFireTest, TheFireBurnsThePaintingAndSmouldersOn)
     Quarters(40);
     EXPECT_TRUE(piece.IsActive());
     EXPECT_FLOAT_EQ(Smoke(), 0.3f) << "thin smoke stays";
+}
+
+// The fire catches, burns the painting away and smoulders on.
+TEST_F(PaintingFireTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/paintingfire.draws", "PaintingFire", 1);
+    driver.course = &course;
+    piece.Setup();
+    Quarters(2);
+    course.Note("fire lit");
+    SetFlag(u"DiningFireLit");
+    for (int i = 0; i < 900 && piece.state != PaintingFire::stateSmouldering; ++i)
+        Step(piece);
+    ASSERT_EQ(piece.state, PaintingFire::stateSmouldering);
+    for (int i = 0; i < 120; ++i)
+        Step(piece);
+    course.Check();
 }
 
 } // namespace

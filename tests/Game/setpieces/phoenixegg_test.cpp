@@ -2,6 +2,7 @@
 
 #include "Game/effects/support/particlelist.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,28 @@ TEST_F(PhoenixEggTest, TheCrestSparklesOnItsSolidPixelsOrOverTheEggsBox)
     EXPECT_EQ(piece.sparkleShader.centre.x, 233);
     EXPECT_EQ(piece.sparkleShader.directionPoint.x, 233 + 32);
     EXPECT_EQ(piece.sparkleShader.directionPoint.y, 323 + 48);
+}
+
+// The crest sparkles, the egg is created, shows and is taken.
+TEST_F(PhoenixEggTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/phoenixegg.draws", "PhoenixEgg");
+    driver.course = &course;
+    SetFlag(u"PhoenixWandAcquired");
+    AddMask("nav.mask.phoenixcrest1", 3, 2, {0, 250, 249, 10, 0, 255});
+    SetUpEgg();
+    for (int i = 0; i < 30; ++i)
+        Step(piece);
+    course.Note("egg created");
+    SetFlag(u"PurpleEggCreated");
+    for (int i = 0; i < 90; ++i)
+        Step(piece);
+    course.Note("egg taken");
+    SetFlag(u"PurpleEggAcquired");
+    for (int i = 0; i < 600 && piece.IsActive(); ++i)
+        Step(piece);
+    ASSERT_FALSE(piece.IsActive());
+    course.Check();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Game/effects/support/particlelist.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,22 @@ TEST_F(PhoenixRoseFireTest, FadesInOverAQuarterSecondAndStopsBirthsAfterTwo)
         count = piece.emitter.GetParticleCount();
     }
     EXPECT_EQ(count, 0);
+}
+
+// Burning unseen on the roots, then shown and burnt out.
+TEST_F(PhoenixRoseFireTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/phoenixrosefire.draws", "PhoenixRoseFire");
+    driver.course = &course;
+    AddRoots(255);
+    piece.Setup();
+    Step(piece);
+    course.Note("roots removed");
+    SetFlag(u"StatueRootsRemoved");
+    for (int i = 0; i < 600 && piece.IsActive(); ++i)
+        Step(piece);
+    ASSERT_FALSE(piece.IsActive());
+    course.Check();
 }
 
 } // namespace

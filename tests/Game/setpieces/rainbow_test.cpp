@@ -2,6 +2,7 @@
 
 #include "Game/effects/support/effectdriver.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,26 @@ TEST_F(RainbowTest, ItGrowsFadesAndStopsOnceTheSparklesAreGone)
     EXPECT_NEAR(sparklesEnd, 0.42f, 0.03f) << "sparkles only in the first 0.4 s";
     EXPECT_FALSE(rainbow.IsActive());
     EXPECT_LT(t, 3.5f) << "stopped once the last sparkle died";
+}
+
+// Grown over 0.4 s and faded over a second, as the leprechaun starts it, until the
+// last sparkle is gone.
+TEST_F(RainbowTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/rainbow.draws", "Rainbow");
+    driver.course = &course;
+    // An arch of 32 points, 2000 across and 800 high.
+    path.Clear();
+    for (std::int32_t i = 0; i < 32; ++i) {
+        const float f = static_cast<float>(i) / 31;
+        path.AddPoint(2000 * f - 1000, -800 * std::sin(3.14159265f * f), 5000);
+    }
+    rainbow.Setup(path);
+    rainbow.Start(0.4f, 1);
+    for (int i = 0; i < 300 && rainbow.IsActive(); ++i)
+        Step(rainbow);
+    ASSERT_FALSE(rainbow.IsActive());
+    course.Check();
 }
 
 } // namespace

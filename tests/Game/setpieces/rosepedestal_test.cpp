@@ -1,6 +1,7 @@
 #include "Game/setpieces/rosepedestal.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,34 @@ TEST_F(RosePedestalTest, TwoCompletedInOneFrameSkipTheAwakening)
     EXPECT_EQ(pedestal.state, RosePedestal::stateIdle);
     for (const std::int32_t picture : shown)
         EXPECT_LT(picture, 8);
+}
+
+// The idle eye with three interactions done, woken by the fourth and closed by the fifth,
+// the close-up drawn as the navigation scene draws it.
+TEST_F(RosePedestalTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/rosepedestal.draws", "RosePedestal");
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            shader.LockVertexBuffers();
+            pedestal.Update(frameSeconds);
+            shader.UnlockVertexBuffers();
+            pedestal.Render();
+            pedestal.RenderOverlay();
+            course.Frame(shader.draws, frameSeconds);
+            shader.Flush();
+        }
+    };
+    Complete(3);
+    Load();
+    frames(3 * 60);
+    course.Note("fourth interaction");
+    Complete(4);
+    frames(2 * 60);
+    course.Note("fifth interaction");
+    Complete(5);
+    frames(30);
+    course.Check();
 }
 
 } // namespace

@@ -22,11 +22,23 @@
 #include "Game/setpieces/enchantressinterfere.h"
 #include "Game/setpieces/foxfountain.h"
 #include "Game/setpieces/foyerlight.h"
+#include "Game/setpieces/foyerwebblast.h"
+#include "Game/setpieces/hedgetrim.h"
+#include "Game/setpieces/kegexplosion.h"
+#include "Game/setpieces/keydrop.h"
 #include "Game/setpieces/kitestrike.h"
+#include "Game/setpieces/owlflight.h"
+#include "Game/setpieces/paintingfire.h"
+#include "Game/setpieces/phoenixegg.h"
+#include "Game/setpieces/phoenixrosefire.h"
 #include "Game/setpieces/spraycloud.h"
+#include "Game/setpieces/tentaclepoison.h"
+#include "Game/setpieces/treeflame.h"
 #include "Game/setpieces/tintin.h"
 #include "Game/setpieces/varrokexplode.h"
+#include "Game/setpieces/varrokghost.h"
 #include "Game/setpieces/varrokzoom.h"
+#include "Game/setpieces/willowforgepieces.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 
 #include <gtest/gtest.h>
@@ -71,8 +83,17 @@ protected:
                                  "nav.bridgebits", "nav.phoenix"})
             Picture(name, 128, 128);
         Picture("nav.tentacle1", 1024, 512);
+        Picture("nav.painting", 256, 256);
+        Picture("fire8", 64, 64);
+        Picture("nav.owlanim", 512, 512);
+        for (const char* name : {"nav.hedgebits", "nav.woodshards", "nav.owlcruft", "nav.tear", "sliver", "rain", "fire3",
+                                 "nav.princeghost", "nav.mirrormask", "nav.key", "dust2", "lightray", "flare5",
+                                 "nav.phoenixegg1", "star6", "nav.soulshard", "rocketsmoke1", "hint_slash", "nav.keyup",
+                                 "nav.keydown", "star2"})
+            Picture(name, 64, 64);
         for (const char* name : {"sfx.swingpush", "sfx.acornleaves", "sfx.tintindropcrows", "sfx.tintinbark",
-                                 "sfx.tintinattack", "sfx.tintinexplodes", "sfx.crowsscatter", "sfx.swordrise"})
+                                 "sfx.tintinattack", "sfx.tintinexplodes", "sfx.crowsscatter", "sfx.swordrise", "sfx.robotcutroses",
+                                 "sfx.varrokghost", "sfx.keybounce1", "sfx.keybounce2"})
             AddSound(name, 3);
         LoadWithFlags("<wolfcreek type=\"nav\" path=\"Game/Nav/WolfCreek\"/>"
                       "<hangingacorn type=\"action\"><interaction name=\"Swing\" type=\"custom\">"
@@ -86,10 +107,19 @@ protected:
                        "CanopyVarrokShard", "CanopyVarrokFreed", "CaveVarrokSeen", "DeathOrbReleased",
                        "DeathOrbAcquired", "BogTentaclesShown", "BogTentacleTipDropped", "BogTentaclesRemoved",
                        "KiteShown", "KiteLightning", "PhoenixRose", "FoyerIlluminated", "DiningEmblem",
-                       "JewelryEmblem", "ArmoryEmblem", "CourtyardEmblem", "CellarRootsRemoved"});
+                       "JewelryEmblem", "ArmoryEmblem", "CourtyardEmblem", "CellarRootsRemoved", "DiningFireLit",
+                       "DiningPaintingBurned", "RoseHedgeTrimmed", "RoseNicheExposed", "KegSmash1", "KegSmash2",
+                       "OwlFlight", "OwlFlown", "TentaclePoisonUsed", "AtlantisCandle1", "AtlantisCandle2",
+                       "MirrorDusted1", "MirrorDusted2", "MirrorVarrokAppeared", "VarrokKeyAppeared",
+                       "VarrokKeyAcquired", "WillowVinesRemoved", "RevealSoulShard1", "AcquireSoulShard1",
+                       "PhoenixWandAcquired", "PurpleEggCreated", "PurpleEggAcquired", "ToyMakerKeyDropped",
+                       "ToyMakerKeyFallen", "StatueRootsRemoved"});
         AddMask("nav.mask.stones", 4, 2, {255, 255, 255, 255, 255, 255, 255, 255});
         AddMask("nav.mask.tentacle", 2, 2, {255, 0, 255, 255});
         AddMask("nav.mask.kite", 4, 1, {255, 20, 5, 0});
+        AddMask("nav.mask.phoenixcrest1", 3, 2, {0, 250, 249, 10, 0, 255});
+        AddMask("nav.mask.statueroots", 2, 1, {255, 0});
+        AddMask("nav.mask.treeflame", 2, 2, {255, 255, 255, 0});
         AddGrid("nav.varrokghost", 256, 512);
         panel.SetupInventory();
         panel.SetShown(true);
@@ -279,7 +309,17 @@ TEST_F(SetPieceDrawingTest, EachPieceDrawsItsPicturesInItsOrder)
     KiteStrike kite;
     EnchantressInterfere enchantress;
     BridgeExplosion bridge;
+    FoyerWebBlast webBlast;
+    OwlFlight owl;
+    PaintingFire painting;
+    PhoenixEgg egg;
     PhoenixAspect phoenix;
+    SoulShard shard;
+    VarrokGhost ghost;
+    const Vector3 webAt{640, 420, 0};
+    const Vector3 eggAt{278, 372, 0};
+    const Vector3 crestAt{233, 323, 0};
+    const Vector3 shardAt{570, 550, 20000};
     const struct {
         const char* piece;
         std::function<IEffect&()> bring; // to a frame that shows every picture
@@ -397,6 +437,45 @@ TEST_F(SetPieceDrawingTest, EachPieceDrawsItsPicturesInItsOrder)
              return bridge;
          },
          {"nav.bridge", "clouds", "nav.bridgemask", "nav.enchantress"}},
+        // The web blast's sparks behind its dust clouds.
+        {"FoyerWebBlast",
+         [&]() -> IEffect& {
+             webBlast.Start(&webAt, 2.1f, 0);
+             Run(webBlast, 0.2f);
+             return webBlast;
+         },
+         {"dust2", "clouds"}},
+        // The owl, the debris of its take-off in front.
+        {"OwlFlight",
+         [&]() -> IEffect& {
+             owl.Setup();
+             Step(owl);
+             SetFlag(u"OwlFlight");
+             Run(owl, 2.2f);
+             return owl;
+         },
+         {"nav.owlanim", "nav.owlcruft"}},
+        // The painting, the sparks of the fire catching on it in front.
+        {"PaintingFire",
+         [&]() -> IEffect& {
+             painting.Setup();
+             Step(painting);
+             SetFlag(u"DiningFireLit");
+             Run(painting, 0.5f);
+             return painting;
+         },
+         {"nav.painting", "lava"}},
+        // The egg's fire behind it, the crest's sparkles in front.
+        {"PhoenixEgg",
+         [&]() -> IEffect& {
+             SetFlag(u"PhoenixWandAcquired");
+             SetFlag(u"PurpleEggCreated");
+             egg.Setup("nav.phoenixegg1", &eggAt, "nav.mask.phoenixcrest1", &crestAt, WideString(u"PurpleEggCreated"),
+                       WideString(u"PurpleEggAcquired"));
+             Run(egg, 0.5f);
+             return egg;
+         },
+         {"fire3", "nav.phoenixegg1", "snow"}},
         // The swelling phoenix, the drops it sheds in front.
         {"PhoenixAspect",
          [&]() -> IEffect& {
@@ -407,6 +486,30 @@ TEST_F(SetPieceDrawingTest, EachPieceDrawsItsPicturesInItsOrder)
              return phoenix;
          },
          {"nav.phoenix", "lava"}},
+        // The smoke behind the shard, its glow and streaks in front.
+        {"SoulShard",
+         [&]() -> IEffect& {
+             SetFlag(u"RevealSoulShard1");
+             shard.Setup(&shardAt, 0.2f, WideString(u"RevealSoulShard1"), WideString(u"AcquireSoulShard1"));
+             Run(shard, 0.5f);
+             return shard;
+         },
+         {"cloud6", "nav.soulshard", "rocketsmoke1", "hint_slash"}},
+        // The prince in the mirror, the mirror's frame, the candles' smoke and flames, and
+        // the key in front of all.
+        {"VarrokGhost",
+         [&]() -> IEffect& {
+             SetFlag(u"AtlantisCandle1");
+             SetFlag(u"AtlantisCandle2");
+             ghost.Setup();
+             Step(ghost);
+             SetFlag(u"MirrorDusted2");
+             for (int i = 0; i < 900 && ghost.state != VarrokGhost::stateKey; ++i)
+                 Step(ghost);
+             Run(ghost, 1);
+             return ghost;
+         },
+         {"nav.princeghost", "nav.mirrormask", "rain", "fire3", "nav.key"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.piece);
@@ -424,6 +527,17 @@ TEST_F(SetPieceDrawingTest, MovingPartsTravelTheirWay)
     CastleZeppelin zeppelin;
     BogTentacles tentacles;
     KiteStrike kite;
+    HedgeTrim hedge;
+    KegExplosion keg;
+    OwlFlight owl;
+    PaintingFire painting;
+    PhoenixRoseFire roseFire;
+    TentaclePoison poison;
+    TreeFlame tree;
+    VarrokGhost ghost;
+    WillowTears tears;
+    const Vector3 hedgeAt{715, 455, 16000};
+    const Vector3 kegAt{870, 510, 14000};
     const auto fallingAcorn = [&]() {
         acorn.Setup();
         acorn.swing.gravity = 0;
@@ -536,6 +650,109 @@ TEST_F(SetPieceDrawingTest, MovingPartsTravelTheirWay)
              return kite;
          },
          kite.emitter, KiteStrike::sootGroup, 0.5f, 0, 1},
+        // The hedge's bits leave away from a point far below it and fall at 8000-10000
+        // world units/s2.
+        {"the trimmed hedge's bits fly up",
+         [&]() -> IEffect& {
+             hedge.Setup(&hedgeAt, 60);
+             Step(hedge);
+             SetFlag(u"RoseHedgeTrimmed");
+             Run(hedge, 0.1f);
+             return hedge;
+         },
+         hedge.emitter, HedgeTrim::bitsGroup, 0.1f, 0, -1},
+        {"and fall", [&]() -> IEffect& { Run(hedge, 0.5f); return hedge; }, hedge.emitter, HedgeTrim::bitsGroup, 0.2f,
+         0, 1},
+        // The keg's shards likewise, falling at 12000-16000; its dust bursts outwards from
+        // the world point of (1.01 x 870, 510, 1.03 x 14000).
+        {"the keg's dust bursts outwards",
+         [&]() -> IEffect& {
+             keg.Setup(&kegAt, 50);
+             Step(keg);
+             SetFlag(u"KegSmash1");
+             Run(keg, 0.1f);
+             return keg;
+         },
+         keg.emitter, KegExplosion::dustGroup, 0.2f, 0, 0, Way::outwards,
+         {(1.01f * 870 - 640) * 1.03f * 14000 / 800, (510 - 384) * 1.03f * 14000 / 800}},
+        {"its shards fly up", [&]() -> IEffect& { return keg; }, keg.emitter, KegExplosion::shardGroup, 0.1f, 0, -1},
+        {"and fall", [&]() -> IEffect& { Run(keg, 0.6f); return keg; }, keg.emitter, KegExplosion::shardGroup, 0.2f, 0,
+         1},
+        // The owl's debris leave away from a point below and left of it, falling at
+        // 120k-200k.
+        {"the owl's debris fly up and right",
+         [&]() -> IEffect& {
+             owl.Setup();
+             Step(owl);
+             SetFlag(u"OwlFlight");
+             Run(owl, 2.1f);
+             return owl;
+         },
+         owl.emitter, OwlFlight::debrisGroup, 0.1f, 1, -1},
+        {"and fall", [&]() -> IEffect& { Run(owl, 0.9f); return owl; }, owl.emitter, OwlFlight::debrisGroup, 0.2f, 0,
+         1},
+        // The sparks leave at -10 to 20 degrees, 80-300 px/s, as the fire catches; its
+        // embers drop at 100-300 px/s2 from 2 s on; its smoke and flames rise.
+        {"the painting's sparks fly right",
+         [&]() -> IEffect& {
+             painting.Setup();
+             Step(painting);
+             SetFlag(u"DiningFireLit");
+             Run(painting, 0.4f);
+             return painting;
+         },
+         painting.emitter, PaintingFire::sparkGroup, 0.1f, 1, 0},
+        {"its embers fall", [&]() -> IEffect& { Run(painting, 2.1f); return painting; }, painting.emitter,
+         PaintingFire::emberGroup, 0.3f, 0, 1},
+        {"its smoke rises", [&]() -> IEffect& { return painting; }, painting.emitter, PaintingFire::smokeGroup, 1, 0,
+         -1},
+        {"its first flame rises", [&]() -> IEffect& { return painting; }, painting.emitter,
+         PaintingFire::firstFlameGroup, 1, 0, -1},
+        // The roots' sparks leave at 70-110 degrees and rise faster at 50-100 px/s2.
+        {"the roots' sparks rise",
+         [&]() -> IEffect& {
+             roseFire.Setup();
+             Run(roseFire, 0.5f);
+             return roseFire;
+         },
+         roseFire.emitter, PhoenixRoseFire::sparkGroup, 0.3f, 0, -1},
+        // Direction pi/2, up the screen: the poison puff (at 0-30 px/s, which its pull of
+        // -80 to 10 px/s2 takes a while to outweigh) and the candles' smoke.
+        {"the poison rises",
+         [&]() -> IEffect& {
+             poison.Setup();
+             Step(poison);
+             SetFlag(u"TentaclePoisonUsed");
+             Step(poison);
+             return poison;
+         },
+         poison.emitter, TentaclePoison::poisonGroup, 0.2f, 0, -1},
+        {"the candles' smoke rises",
+         [&]() -> IEffect& {
+             SetFlag(u"AtlantisCandle1");
+             SetFlag(u"AtlantisCandle2");
+             ghost.Setup();
+             Run(ghost, 2);
+             return ghost;
+         },
+         ghost.smokeEmitter, 0, 1, 0, -1},
+        // The tree's embers drip down and to the left at x -40 to -10, y 10 to 30 px/s2.
+        {"the burning tree's embers drip",
+         [&]() -> IEffect& {
+             tree.Setup();
+             Step(tree);
+             return tree;
+         },
+         tree.emitter, TreeFlame::lavaGroup, 1, -1, 1},
+        // Straight down, within two degrees.
+        {"the willow's tears fall",
+         [&]() -> IEffect& {
+             SetFlag(u"WillowVinesRemoved");
+             tears.Setup(true);
+             Step(tears);
+             return tears;
+         },
+         tears.emitter, 0, 0.1f, 0, 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -780,6 +997,15 @@ TEST_F(SetPieceDrawingTest, PicturesFadeAtTheirTimes)
     BogTentacles tentacles;
     EnchantressInterfere enchantress;
     BridgeExplosion bridge;
+    KeyDrop key;
+    OwlFlight owl;
+    PaintingFire painting;
+    PhoenixEgg egg;
+    SoulShard shard;
+    VarrokGhost ghost;
+    const Vector3 eggAt{278, 372, 0};
+    const Vector3 crestAt{233, 323, 0};
+    const Vector3 shardAt{570, 550, 20000};
     constexpr float any = 2; // drawn, at whatever alpha its particles have
     const struct {
         const char* what;
@@ -998,6 +1224,113 @@ TEST_F(SetPieceDrawingTest, PicturesFadeAtTheirTimes)
              return enchantress;
          },
          "nav.enchantress", 0.5f},
+        // The key lands at 1.2 s (0.15 s wait, 362 - 59 - 32 px at 800 px/s2), bounces for
+        // 1.231 s while the lying key cross-fades in over its last 0.2 s, then fades out
+        // over 0.2 s.
+        {"the lying key half in, 0.1 s before the bounce ends",
+         [&]() -> IEffect& {
+             key.Setup();
+             Step(key);
+             SetFlag(u"ToyMakerKeyDropped");
+             for (int i = 0; i < 600 && key.state != KeyDrop::stateBouncing; ++i)
+                 Step(key);
+             Run(key, 1.031f + 0.2f - 0.1f);
+             return key;
+         },
+         "nav.keydown", 0.5f},
+        {"the hanging key half gone then", [&]() -> IEffect& { return key; }, "nav.keyup", 0.5f},
+        {"the lying key half faded 0.1 s after the bounce",
+         [&]() -> IEffect& {
+             for (int i = 0; i < 600 && key.state == KeyDrop::stateBouncing; ++i)
+                 Step(key);
+             Run(key, 0.1f);
+             return key;
+         },
+         "nav.keydown", 0.5f},
+        // The owl shows over 0.1 s.
+        {"the owl half shown",
+         [&]() -> IEffect& {
+             owl.Setup();
+             Step(owl);
+             SetFlag(u"OwlFlight");
+             Run(owl, 0.05f);
+             return owl;
+         },
+         "nav.owlanim", 0.5f},
+        // The fire burns 2 s before the painting fades, over 2 s: 4 to 6 s after the light.
+        {"the painting whole 4 s after the fire is lit",
+         [&]() -> IEffect& {
+             painting.Setup();
+             Step(painting);
+             SetFlag(u"DiningFireLit");
+             Run(painting, 4);
+             return painting;
+         },
+         "nav.painting", 1},
+        {"the painting half burnt 5 s after", [&]() -> IEffect& { Run(painting, 1); return painting; }, "nav.painting",
+         0.5f},
+        {"the painting gone 6 s after", [&]() -> IEffect& { Run(painting, 1.05f); return painting; }, "nav.painting",
+         -1},
+        // The egg shows over 0.2 s once created and goes over 0.2 s once taken.
+        {"the egg half shown",
+         [&]() -> IEffect& {
+             SetFlag(u"PhoenixWandAcquired");
+             egg.Setup("nav.phoenixegg1", &eggAt, "nav.mask.phoenixcrest1", &crestAt, WideString(u"PurpleEggCreated"),
+                       WideString(u"PurpleEggAcquired"));
+             Step(egg);
+             SetFlag(u"PurpleEggCreated");
+             Run(egg, 0.1f + 1.0f / 60);
+             return egg;
+         },
+         "nav.phoenixegg1", 0.5f},
+        {"the egg half gone",
+         [&]() -> IEffect& {
+             Run(egg, 0.5f);
+             SetFlag(u"PurpleEggAcquired");
+             Run(egg, 0.1f + 1.0f / 60);
+             return egg;
+         },
+         "nav.phoenixegg1", 0.5f},
+        // The soul shard likewise, 0.2 s in, 0.2 s out; drawn at half the fade.
+        {"the soul shard half shown",
+         [&]() -> IEffect& {
+             shard.Setup(&shardAt, 0.2f, WideString(u"RevealSoulShard1"), WideString(u"AcquireSoulShard1"));
+             Step(shard);
+             SetFlag(u"RevealSoulShard1");
+             Run(shard, 0.1f + 1.0f / 60);
+             return shard;
+         },
+         "nav.soulshard", 0.25f},
+        {"the soul shard half gone",
+         [&]() -> IEffect& {
+             Run(shard, 0.5f);
+             SetFlag(u"AcquireSoulShard1");
+             Run(shard, 0.1f + 1.0f / 60);
+             return shard;
+         },
+         "nav.soulshard", 0.25f},
+        // The ghost's key comes in over 2 s and goes within 0.2 s of being taken.
+        {"the key half in",
+         [&]() -> IEffect& {
+             SetFlag(u"AtlantisCandle1");
+             SetFlag(u"AtlantisCandle2");
+             ghost.Setup();
+             Step(ghost);
+             SetFlag(u"MirrorDusted2");
+             for (int i = 0; i < 900 && ghost.state != VarrokGhost::stateKey; ++i)
+                 Step(ghost);
+             Run(ghost, 1 + 1.0f / 60);
+             return ghost;
+         },
+         "nav.key", 0.5f},
+        {"the key half gone",
+         [&]() -> IEffect& {
+             Run(ghost, 1.5f);
+             SetFlag(u"VarrokKeyAcquired");
+             Run(ghost, 0.1f);
+             return ghost;
+         },
+         "nav.key", 0.5f},
         // The bridge image is gone 0.35 s after the burst, 8.2 s after the boots.
         {"the bridge whole at the burst",
          [&]() -> IEffect& {

@@ -1,6 +1,7 @@
 #include "Game/setpieces/spraycloud.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,21 @@ TEST_F(SprayCloudTest, StopFreesTheCloud)
     Step(piece);
     piece.Stop();
     EXPECT_EQ(piece.emitter.GetParticleCount(), 0);
+}
+
+// The burst of cloud when the roots are removed, until it has cleared.
+TEST_F(SprayCloudTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/spraycloud.draws", "SprayCloud");
+    driver.course = &course;
+    piece.Setup();
+    Step(piece, 0.2f);
+    course.Note("roots removed");
+    SetFlag(u"CellarRootsRemoved");
+    for (int i = 0; i < 300 && piece.IsActive(); ++i)
+        Step(piece);
+    ASSERT_FALSE(piece.IsActive());
+    course.Check();
 }
 
 } // namespace

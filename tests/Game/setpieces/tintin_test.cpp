@@ -1,6 +1,7 @@
 #include "Game/setpieces/tintin.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,26 @@ TEST_F(TinTinTest, EntryFlagsResumeTheStory)
     SetFlag(u"RobotDogDestroyed");
     dog.Setup();
     EXPECT_FALSE(dog.IsActive());
+}
+
+// Dropped, clicked, off and back, the crows scattered, the explosion and its shake.
+TEST_F(TinTinTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/tintin.draws", "TinTin", 0.25f);
+    driver.course = &course;
+    dog.Setup();
+    Run(0.5f);
+    course.Note("dog dropped");
+    SetFlag(u"RobotDogDropped");
+    Step(dog, 1.0f / 16);
+    course.Note("click on the dog");
+    Point(static_cast<int>(dog.x), static_cast<int>(dog.y), true);
+    dog.HandleInput();
+    for (int i = 0; i < 20 * 16 && dog.state != TinTin::stateDestroyed; ++i)
+        Step(dog, 1.0f / 16);
+    ASSERT_EQ(dog.state, TinTin::stateDestroyed);
+    Run(1.5f);
+    course.Check();
 }
 
 } // namespace

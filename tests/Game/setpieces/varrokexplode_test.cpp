@@ -5,6 +5,7 @@
 #include "Game/core/voices.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ protected:
 
     VarrokExplodeTest()
     {
-        for (const char* image : {"nav.soulshard", "nav.varrokchunks", "cloud4", "snow", "fire7", "lightningorb", "fog"})
+        for (const char* image : {"nav.soulshard", "nav.varrokchunks", "cloud4", "snow", "fire7", "lightningorb", "fog", "flare7"})
             AddTexture(image, 64, 64);
         AddGrid("nav.varrokghost", 256, 512);
         AddGrid("lightning3", 64, 64);
@@ -204,6 +205,21 @@ TEST_F(VarrokExplodeTest, NoMoreThanSixteenBoltsStrikeAtOnce)
     release.boltRate = 1000;
     Frame();
     EXPECT_EQ(ActiveBolts(), 16);
+}
+
+// The canopy's shard: shown, the shake and its bolts, the burst and the ghost rising.
+TEST_F(VarrokExplodeTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/varrokexplode.draws", "VarrokExplode", 1);
+    driver.course = &course;
+    Arm(0);
+    Frame();
+    course.Note("shard flag");
+    SetFlag(rows[0].shard);
+    clock = 0;
+    RunTo(16.6f);
+    ASSERT_FALSE(release.IsActive());
+    course.Check();
 }
 
 } // namespace

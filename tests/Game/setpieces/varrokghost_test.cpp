@@ -1,6 +1,7 @@
 #include "Game/setpieces/varrokghost.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ protected:
 
     VarrokGhostTest()
     {
-        for (const char* name : {"nav.mirrormask", "nav.varrokghost", "nav.princeghost", "nav.key", "rain"})
+        for (const char* name : {"nav.mirrormask", "nav.varrokghost", "nav.princeghost", "nav.key", "rain", "fire3"})
             AddTexture(name, 128, 128);
         AddSound("sfx.varrokghost", 3);
         LoadWithFlags("", {"AtlantisCandle1", "AtlantisCandle2", "MirrorDusted1", "MirrorDusted2",
@@ -123,6 +124,34 @@ TEST_F(VarrokGhostTest, ACandleLitInTheRoomBurnsAtOnceAndOnlyOnce)
     Frames(30);
     EXPECT_EQ(piece.smokeEmitter.GetSourceCount(), 1);
     EXPECT_EQ(piece.state, VarrokGhost::stateWaiting) << "one candle raises no ghost";
+}
+
+// The faint ghost, the dusted mirror, the ghost turning into the prince, the key shown
+// and taken.
+TEST_F(VarrokGhostTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/varrokghost.draws", "VarrokGhost", 0.25f);
+    driver.course = &course;
+    SetFlag(u"AtlantisCandle1");
+    SetFlag(u"AtlantisCandle2");
+    piece.Setup();
+    Frames(60);
+    course.Note("mirror dusted once");
+    SetFlag(u"MirrorDusted1");
+    Frames(60);
+    course.Note("mirror dusted twice");
+    SetFlag(u"MirrorDusted2");
+    for (int i = 0; i < 900 && piece.state != VarrokGhost::stateKey; ++i)
+        Step(piece);
+    ASSERT_EQ(piece.state, VarrokGhost::stateKey);
+    Frames(150);
+    course.Note("key taken");
+    SetFlag(u"VarrokKeyAcquired");
+    for (int i = 0; i < 900 && piece.state != VarrokGhost::stateKeyTaken; ++i)
+        Step(piece);
+    ASSERT_EQ(piece.state, VarrokGhost::stateKeyTaken);
+    Frames(30);
+    course.Check();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,18 @@ TEST_F(VarrokZoomTest, TheVignetteIsDrawnAfterTheViewSoItSways)
     EXPECT_NE(std::memcmp(&ghost.projection, &vignette.projection, sizeof(Matrix4)), 0);
     EXPECT_EQ(std::memcmp(&vignette.view, &shader.GetTransform(0), sizeof(Matrix4)), 0);
     EXPECT_NE(shader.GetTransform(0).m12, 0) << "the sway turns the view";
+}
+
+// The cave's encounter: the fade in, the zoom, turn and pan, and the way back.
+TEST_F(VarrokZoomTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/varrokzoom.draws", "VarrokZoom", 0.5f);
+    driver.course = &course;
+    SetFlag(seenFlags[1], false);
+    Start(1);
+    RunTo(13.4f);
+    ASSERT_FALSE(zoom.IsActive());
+    course.Check();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Game/setpieces/willowforgepieces.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +141,55 @@ TEST_F(WillowTearsTest, TearsFallOnceTheVinesAreGoneAndTheNearSideSplashes)
     EXPECT_EQ(far.emitter.GetGroupParticleCount(2), 0);
     EXPECT_NEAR(near.tearShader.life.max, 510.0f / 700, 1e-5f);
     EXPECT_NEAR(far.tearShader.life.max, 1.1f, 1e-5f);
+}
+
+// Revealed, shown, taken and faded.
+TEST_F(SoulShardTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/soulshard.draws", "SoulShard");
+    driver.course = &course;
+    SetUpShard();
+    Step(shard, 0.2f);
+    course.Note("shard revealed");
+    SetFlag(u"RevealSoulShard1");
+    for (int i = 0; i < 120; ++i)
+        Step(shard);
+    course.Note("shard taken");
+    SetFlag(u"AcquireSoulShard1");
+    for (int i = 0; i < 120 && shard.IsActive(); ++i)
+        Step(shard);
+    ASSERT_FALSE(shard.IsActive());
+    course.Check();
+}
+
+// The ooze hidden, then the honey running and dripping.
+TEST_F(HoneyDripTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/honeydrip.draws", "HoneyDrip", 0.25f);
+    driver.course = &course;
+    HoneyDrip honey;
+    honey.Setup();
+    Step(honey, 0.5f);
+    course.Note("runny honey");
+    SetFlag(u"RunnyHoney");
+    for (int i = 0; i < 180; ++i)
+        Step(honey);
+    course.Check();
+}
+
+// The near side dry, then its tears falling and splashing once the vines are gone.
+TEST_F(WillowTearsTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/willowtears.draws", "WillowTears", 0.25f);
+    driver.course = &course;
+    WillowTears near;
+    near.Setup(true);
+    Step(near, 0.5f);
+    course.Note("vines removed");
+    SetFlag(u"WillowVinesRemoved");
+    for (int i = 0; i < 180; ++i)
+        Step(near);
+    course.Check();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Game/core/voices.h"
 #include "Game/setpieces/leprechaun.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <string>
 #include <utility>
@@ -28,6 +29,7 @@ protected:
     std::vector<std::pair<std::u16string, std::int32_t>> voices;
     float step = frameSeconds;
     bool clickTaken = false;
+    DrawCourse* course = nullptr; // handed every frame's draws when set
 
     LeprechaunFixture()
     {
@@ -35,6 +37,7 @@ protected:
         AddTexture("nav.leprechaun", 512, 512);
         AddGrid("nav.rainbow", 256, 64);
         AddTexture("star9", 32, 32);
+        AddTexture("ui_inventory", 1024, 1024);
         std::vector<std::uint8_t> alphas(maskSize * maskSize, 0);
         for (int y = boxTop; y < boxTop + boxHeight; ++y)
             for (int x = boxLeft; x < boxLeft + boxWidth; ++x)
@@ -103,6 +106,8 @@ protected:
             leprechaun.RenderOverlay();
             leprechaun.RenderHelpText();
         }
+        if (course)
+            course->Frame(shader.draws, step);
         shader.Flush();
         sound.Step(step);
         LogVoices();

@@ -1,0 +1,48 @@
+#include "Game/setpieces/moonstoneexplode.h"
+
+#include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The guardian's clearing: the moonstone over its sparkling snow, the shards it bursts
+// into and the ice crystal they leave.
+class MoonstoneExplodeTest : public SetPieceFixture {
+protected:
+    MoonstoneExplode piece;
+
+    MoonstoneExplodeTest()
+    {
+        for (const char* name : {"nav.moonstone", "nav.icecrystal", "nav.glassshards", "snowflakes", "snow", "lava"})
+            AddTexture(name, 128, 128);
+        AddSound("sfx.moonstoneexplode", 1);
+        LoadWithFlags("", {"GuardianDefeated", "IceCrystalAvailable", "IceCrystalAcquired"});
+    }
+};
+
+// The guardian defeated, the burst five seconds on, the crystal taken and the shards
+// falling.
+TEST_F(MoonstoneExplodeTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/moonstoneexplode.draws", "MoonstoneExplode", 0.25f);
+    driver.course = &course;
+    piece.Setup();
+    for (int i = 0; i < 30; ++i)
+        Step(piece);
+    course.Note("guardian defeated");
+    SetFlag(u"GuardianDefeated");
+    for (int i = 0; i < 10 * 60 && !IsFlagSet(u"IceCrystalAvailable"); ++i)
+        Step(piece);
+    ASSERT_TRUE(IsFlagSet(u"IceCrystalAvailable"));
+    for (int i = 0; i < 2 * 60; ++i)
+        Step(piece);
+    course.Note("crystal taken");
+    SetFlag(u"IceCrystalAcquired");
+    for (int i = 0; i < 3 * 60; ++i)
+        Step(piece);
+    course.Check();
+}
+
+} // namespace
