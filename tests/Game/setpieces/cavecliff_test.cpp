@@ -4,6 +4,7 @@
 #include "Game/core/voices.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,32 @@ TEST_F(CaveCliffTest, CloudsNearTheCameraFadeOut)
     near.position.z = cliff.camera.view.m43 - 100;
     Frame();
     EXPECT_FLOAT_EQ(cliff.cloudSprite.GetAlpha(0), 0);
+}
+
+// The zeppelin launched from the cliff: its flight through the clouds, the Enchantress's
+// bolts, the explosion and the burning fall, with the scene's snow drawn after it, until
+// the piece asks for the castle grounds.
+TEST_F(CaveCliffTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/cavecliff.draws", "CaveCliff", 1);
+    driver.course = &course;
+    SetFlag(u"ZeppelinPuzzleSolved");
+    SetFlag(u"CaveRope");
+    cliff.Setup(&sceneLayers);
+    const auto frameWithSnow = [&] {
+        while (IsInputBlocked())
+            CountDownInputBlock();
+        driver.Frame({&cliff}, {&sceneLayers}, frame);
+        sound.Step(frame);
+    };
+    frameWithSnow();
+    course.Note("set ZeppelinLaunched");
+    SetFlag(u"ZeppelinLaunched");
+    for (int i = 0; i < 30 * 30 && !Pending(); ++i)
+        frameWithSnow();
+    ASSERT_TRUE(Pending());
+    course.Note("the castle grounds asked for");
+    course.Check();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Game/setpieces/forgegauge.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -67,10 +68,7 @@ protected:
         if (down && !press)
             mouse.previousButtons[MouseDevice::buttonLeft] = 1;
         gauge.HandleInput();
-        shader.LockVertexBuffers();
-        gauge.Update(seconds);
-        shader.UnlockVertexBuffers();
-        shader.Flush();
+        driver.Frame({&gauge}, {}, seconds);
         sound.Step(seconds);
     }
     void Release() { Frame(0, 0, false, false); }
@@ -236,6 +234,36 @@ TEST_F(ForgeGaugeTest, WithOneZoomPictureTheGaugeSitsAtTheWindowAndFadesWithIt)
     EXPECT_NEAR(gauge.needleSprite.y, pivotY - 40, 0.01f);
     EXPECT_FLOAT_EQ(gauge.buttons[0].buttonSprite.GetAlpha(0), gauge.windowAlpha);
     EXPECT_FLOAT_EQ(gauge.needleSprite.GetAlpha(0), gauge.windowAlpha);
+}
+
+// The window opening on the gauge, then each button locked in turn with the needle set
+// on its notch, to the puzzle's end.
+TEST_F(ForgeGaugeTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/forgegauge.draws", "ForgeGauge", 0.1f);
+    driver.course = &course;
+    Complete(u"Valve");
+    Complete(u"Lever");
+    gauge.Load(WideString(u"forge_gauge"), nullptr);
+    course.Note("open the close-up");
+    gauge.ToggleZoom(0);
+    for (int i = 0; i < 20; ++i)
+        Release();
+    for (std::int32_t k : {0, 1, 2}) {
+        course.Note("drag the needle to button " + std::to_string(k) + "'s notch");
+        SetNeedle(buttonAngles[k]);
+        for (int i = 0; i < 40; ++i)
+            Release();
+        const Vector2 tip = Tip(k);
+        course.Note("press " + std::to_string(int(tip.x)) + "," + std::to_string(int(tip.y)));
+        PressButton(k);
+        for (int i = 0; i < 40; ++i)
+            Release();
+    }
+    ASSERT_TRUE(PuzzleDone());
+    for (int i = 0; i < 60; ++i)
+        Release();
+    course.Check();
 }
 
 } // namespace

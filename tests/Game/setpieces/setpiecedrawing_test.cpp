@@ -468,7 +468,9 @@ TEST_F(SetPieceDrawingTest, MovingPartsTravelTheirWay)
         {"sparks rise from the hearth",
          [&]() -> IEffect& {
              hearth.Setup();
-             Step(hearth);
+             for (int i = 0; i < 5 * 60 && hearth.emitter.GetGroupParticleCount(CottageEmbers::sparkGroup) == 0; ++i)
+                 Step(hearth);
+             Run(hearth, 0.5f); // the longest wait before a spark shows
              return hearth;
          },
          hearth.emitter, CottageEmbers::sparkGroup, 1, 1, -1},

@@ -2,6 +2,7 @@
 // A set piece in a test: the scene fixture's surroundings (devices, loader, game state,
 // sounds on the test clock, a display canvas) with room in the shared vertex buffers, the
 // effect driver's frames, and the flags the pieces read made known to the game state.
+#include "Engine/particleseeds.h"
 #include "Engine/spritevertex.h"
 #include "Game/core/players.h"
 #include "Game/effects/support/effectdriver.h"
@@ -15,16 +16,24 @@
 class SetPieceFixture : public SceneFixture {
 protected:
     static constexpr std::int32_t sharedVertices = 1 << 15;
+    static constexpr std::uint32_t particleSeed = 5489;
 
     EffectDriver driver{shader};
 
+    // Every particle generator takes one seed, whatever ran before in the process: the
+    // pieces' particles are the same on every run.
     SetPieceFixture()
     {
+        ParticleSeedHook::Fix(particleSeed);
         ScreenSizes::Set(1280, 768, 1280, 768);
         shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, sharedVertices, 1);
     }
 
-    ~SetPieceFixture() override { SetLowDetail(false); }
+    ~SetPieceFixture() override
+    {
+        SetLowDetail(false);
+        ParticleSeedHook::Release();
+    }
 
     static void SetLowDetail(bool on) { Players::Instance()->SetLowDetail(on); }
 
