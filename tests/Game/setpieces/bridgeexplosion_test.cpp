@@ -182,6 +182,7 @@ TEST_F(BridgeExplosionTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/setpieces/records/bridgeexplosion.draws", "BridgeExplosion", 1);
     driver.course = &course;
+    AddTexture("flare7", 64, 64); // the bolts' glow
     bridge.Setup(&panel);
     Frame();
     course.Note("set ColdPassBoots");

@@ -196,6 +196,7 @@ TEST_F(CaveCliffTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/setpieces/records/cavecliff.draws", "CaveCliff", 1);
     driver.course = &course;
+    AddTexture("flare7", 64, 64); // the bolts' glow
     SetFlag(u"ZeppelinPuzzleSolved");
     SetFlag(u"CaveRope");
     cliff.Setup(&sceneLayers);

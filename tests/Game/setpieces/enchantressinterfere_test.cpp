@@ -106,6 +106,7 @@ TEST_F(EnchantressInterfereTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/setpieces/records/enchantressinterfere.draws", "EnchantressInterfere", 0.5f);
     driver.course = &course;
+    AddTexture("flare7", 64, 64); // the bolts' glow
     piece.Start(&where, 1, 0.5f, 6, 0.6f);
     for (int i = 0; i < 20 * 60 && piece.IsActive(); ++i)
         Step(piece);
