@@ -90,8 +90,9 @@ TEST_F(CottageSmokeTest, DrawsItsCourse)
         Step(piece);
     course.Note("set CottageWindowOpen");
     SetFlag(u"CottageWindowOpen");
-    for (int i = 0; i < 20 * 60 && piece.IsActive(); ++i)
+    for (int i = 0; i < 20 * 60 && !driver.draws.empty(); ++i)
         Step(piece);
+    ASSERT_TRUE(driver.draws.empty()) << "the smoke is drawn out of the window";
     course.Check();
 }
 

@@ -22,6 +22,13 @@ protected:
     static constexpr float buttonAngles[3] = {-126 * degree, 90 * degree, 18 * degree};
 
     ForgeGauge gauge;
+    // The close-up drawn over the scene, as the scene draws its actions' overlays.
+    class Overlay : public RenderLayer {
+    public:
+        ForgeGauge& of;
+        explicit Overlay(ForgeGauge& action) : of(action) {}
+        void Render() override { of.RenderOverlay(); }
+    } overlay{gauge};
 
     ForgeGaugeTest()
     {
@@ -68,7 +75,7 @@ protected:
         if (down && !press)
             mouse.previousButtons[MouseDevice::buttonLeft] = 1;
         gauge.HandleInput();
-        driver.Frame({&gauge}, {}, seconds);
+        driver.Frame({&gauge}, {&overlay}, seconds);
         sound.Step(seconds);
     }
     void Release() { Frame(0, 0, false, false); }
@@ -240,7 +247,10 @@ TEST_F(ForgeGaugeTest, WithOneZoomPictureTheGaugeSitsAtTheWindowAndFadesWithIt)
 // on its notch, to the puzzle's end.
 TEST_F(ForgeGaugeTest, DrawsItsCourse)
 {
-    DrawCourse course(shader, "Game/setpieces/records/forgegauge.draws", "ForgeGauge", 0.1f);
+    AddTexture("ui_gameguide", 1024, 1024); // the window's frame
+    LoadGauge("<zoom name=\"zoom.gaugedial\" x=\"0\" y=\"0\" z=\"10\" fadeParams=\"1,1\"/>"
+              "<zoom name=\"zoom.gaugedial\" x=\"0\" y=\"40\" z=\"20\" fadeParams=\"1,1\"/>");
+    DrawCourse course(shader, "Game/setpieces/records/forgegauge.draws", "ForgeGauge", 0.25f);
     driver.course = &course;
     Complete(u"Valve");
     Complete(u"Lever");
@@ -261,8 +271,9 @@ TEST_F(ForgeGaugeTest, DrawsItsCourse)
             Release();
     }
     ASSERT_TRUE(PuzzleDone());
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 5 * 60 && !driver.draws.empty(); ++i)
         Release();
+    ASSERT_TRUE(driver.draws.empty()) << "the close-up closes once the puzzle is done";
     course.Check();
 }
 
