@@ -554,13 +554,20 @@ TEST_F(SetPieceDrawingTest, MovingPartsTravelTheirWay)
          crash.emitter, CastleCrash::fireGroup, 0.05f, 1, 1},
         {"the crash's snow dust rises", [&]() -> IEffect& { Run(crash, 1.5f); return crash; }, crash.emitter,
          CastleCrash::dustGroup, 0.5f, 0, -1},
-        // The door's shards fly away from a point below, to the right of and behind the
-        // door: up.
-        {"the door's shards fly up",
+        // The door's first puff spreads away from the world point under (864.56, 388) at
+        // depth 20000: (5614, 100).
+        {"the door's puff spreads away from beside the door",
          [&]() -> IEffect& {
              door.Setup();
              Step(door);
              SetFlag(u"CottageEnchantressShown");
+             Run(door, 0.1f);
+             return door;
+         },
+         door.emitter, CottageDoor::smokeGroup, 0.2f, 0, 0, Way::outwards, {5614, 100}},
+        // Its shards fly away from a point below, to the right of and behind the door: up.
+        {"the door's shards fly up",
+         [&]() -> IEffect& {
              for (int i = 0; i < 180 && door.state != CottageDoor::stateBurst; ++i)
                  Step(door);
              Run(door, 0.05f);
@@ -1015,6 +1022,7 @@ TEST_F(SetPieceDrawingTest, PicturesFadeAtTheirTimes)
     AnimalHeads heads;
     ArmorySword sword;
     CaveExplosion cave;
+    CottageDoor door;
     FinalRose rose;
     Fountain fountain;
     Fox fox;
@@ -1093,6 +1101,16 @@ TEST_F(SetPieceDrawingTest, PicturesFadeAtTheirTimes)
          },
          "nav.flash", 0.5f * 0.75f},
         {"the flash gone 0.4 s after", [&]() -> IEffect& { Run(cave, 0.2f); return cave; }, "nav.flash", -1},
+        // The door's smoke shows at 0.5 from 2 % of its life (3 to 5 s) to half of it.
+        {"the door's puff at its full 0.5 s into it",
+         [&]() -> IEffect& {
+             door.Setup();
+             Step(door);
+             SetFlag(u"CottageEnchantressShown");
+             Run(door, 0.5f);
+             return door;
+         },
+         "cloud4", 0.5f},
         {"the dog leaping in",
          [&]() -> IEffect& {
              SetFlag(u"RobotDogDropped");
