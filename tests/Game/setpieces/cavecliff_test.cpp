@@ -200,16 +200,17 @@ TEST_F(CaveCliffTest, DrawsItsCourse)
     SetFlag(u"ZeppelinPuzzleSolved");
     SetFlag(u"CaveRope");
     cliff.Setup(&sceneLayers);
+    constexpr float step = 1.0f / 20; // long frames keep the 22 s short
     const auto frameWithSnow = [&] {
         while (IsInputBlocked())
             CountDownInputBlock();
-        driver.Frame({&cliff}, {&sceneLayers}, frame);
-        sound.Step(frame);
+        driver.Frame({&cliff}, {&sceneLayers}, step);
+        sound.Step(step);
     };
     frameWithSnow();
     course.Note("set ZeppelinLaunched");
     SetFlag(u"ZeppelinLaunched");
-    for (int i = 0; i < 30 * 30 && !Pending(); ++i)
+    for (int i = 0; i < 30 * 20 && !Pending(); ++i)
         frameWithSnow();
     ASSERT_TRUE(Pending());
     course.Note("the castle grounds asked for");

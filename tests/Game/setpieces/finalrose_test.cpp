@@ -195,8 +195,8 @@ TEST_F(FinalRoseTest, DrawsItsCourse)
     Step();
     course.Note("set ThroneVarrokRose");
     state.SetEvent(WideString(u"ThroneVarrokRose"), true);
-    for (int i = 0; i < 15 * 30; ++i)
-        Step(1.0f / 30); // long frames keep the 15 s short
+    for (int i = 0; i < 15 * 20; ++i)
+        Step(1.0f / 20); // long frames keep the 15 s short
     ASSERT_EQ(rose.state, FinalRose::stateFinished);
     course.Check();
 }
