@@ -432,28 +432,6 @@ TEST_F(SetPieceDrawingTest, EachPieceDrawsItsPicturesInItsOrder)
              return enchantress;
          },
          {"snow", "nav.enchantress", "lightning3", "fire7"}},
-        // The bridge, the debris flying in front of it, the rock edge over the debris and
-        // the enchantress over everything.
-        {"BridgeExplosion",
-         [&]() -> IEffect& {
-             bridge.Setup(&panel);
-             Step(bridge);
-             SetFlag(u"ColdPassBoots");
-             Step(bridge);
-             Run(bridge, 8.3f);
-             return bridge;
-         },
-         {"nav.bridge", "clouds", "nav.bridgemask", "nav.enchantress"}},
-        // The swelling phoenix, the drops it sheds in front.
-        {"PhoenixAspect",
-         [&]() -> IEffect& {
-             phoenix.Setup();
-             Step(phoenix);
-             SetFlag(u"PhoenixRose");
-             Run(phoenix, 0.8f + 0.3f);
-             return phoenix;
-         },
-         {"nav.phoenix", "lava"}},
         // The glow's streaks, the rose, the stars.
         {"FinalRose",
          [&]() -> IEffect& {
@@ -479,6 +457,28 @@ TEST_F(SetPieceDrawingTest, EachPieceDrawsItsPicturesInItsOrder)
              return fountain;
          },
          {"nav.demon", "splatter", "nav.fairies", "nav.well", "nav.blur", "lightray"}},
+        // The bridge, the debris flying in front of it, the rock edge over the debris and
+        // the enchantress over everything.
+        {"BridgeExplosion",
+         [&]() -> IEffect& {
+             bridge.Setup(&panel);
+             Step(bridge);
+             SetFlag(u"ColdPassBoots");
+             Step(bridge);
+             Run(bridge, 8.3f);
+             return bridge;
+         },
+         {"nav.bridge", "clouds", "nav.bridgemask", "nav.enchantress"}},
+        // The swelling phoenix, the drops it sheds in front.
+        {"PhoenixAspect",
+         [&]() -> IEffect& {
+             phoenix.Setup();
+             Step(phoenix);
+             SetFlag(u"PhoenixRose");
+             Run(phoenix, 0.8f + 0.3f);
+             return phoenix;
+         },
+         {"nav.phoenix", "lava"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.piece);
@@ -1303,20 +1303,6 @@ TEST_F(SetPieceDrawingTest, PicturesFadeAtTheirTimes)
              return enchantress;
          },
          "nav.enchantress", 0.5f},
-        // The bridge image is gone 0.35 s after the burst, 8.2 s after the boots.
-        {"the bridge whole at the burst",
-         [&]() -> IEffect& {
-             bridge.Setup(&panel);
-             Step(bridge);
-             SetFlag(u"ColdPassBoots");
-             Step(bridge);
-             Run(bridge, 8.2f);
-             return bridge;
-         },
-         "nav.bridge", 1},
-        {"the bridge half gone 0.25 s after", [&]() -> IEffect& { Run(bridge, 0.25f); return bridge; }, "nav.bridge",
-         0.5f},
-        {"the bridge gone 0.35 s after", [&]() -> IEffect& { Run(bridge, 0.1f); return bridge; }, "nav.bridge", -1},
         // The rose fades in over 1 s.
         {"the rose half shown 0.5 s after its flag",
          [&]() -> IEffect& {
@@ -1349,6 +1335,20 @@ TEST_F(SetPieceDrawingTest, PicturesFadeAtTheirTimes)
              return fox;
          },
          "nav.foxanim", 0.5f},
+        // The bridge image is gone 0.35 s after the burst, 8.2 s after the boots.
+        {"the bridge whole at the burst",
+         [&]() -> IEffect& {
+             bridge.Setup(&panel);
+             Step(bridge);
+             SetFlag(u"ColdPassBoots");
+             Step(bridge);
+             Run(bridge, 8.2f);
+             return bridge;
+         },
+         "nav.bridge", 1},
+        {"the bridge half gone 0.25 s after", [&]() -> IEffect& { Run(bridge, 0.25f); return bridge; }, "nav.bridge",
+         0.5f},
+        {"the bridge gone 0.35 s after", [&]() -> IEffect& { Run(bridge, 0.1f); return bridge; }, "nav.bridge", -1},
     };
     float previous = 0;
     for (const auto& row : rows) {
