@@ -83,7 +83,8 @@ TEST_F(CottageSmokeTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/setpieces/records/cottagesmoke.draws", "CottageSmoke", 0.25f);
     driver.course = &course;
-    Step(piece);
+    for (int i = 0; i < 60; ++i) // in the room before she vanishes
+        Step(piece);
     course.Note("set CottageEnchantressVanish");
     SetFlag(u"CottageEnchantressVanish");
     for (int i = 0; i < 90; ++i)
