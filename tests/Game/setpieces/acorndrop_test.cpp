@@ -178,7 +178,8 @@ TEST_F(AcornDropTest, AFallenAcornIsHiddenAndTheSwingTakesOnlySmallPushes)
     EXPECT_FALSE(Playing("sfx.swingpush"));
 }
 
-// Pushed at each turn until the acorn drops, then its fall into the leaves.
+// Pushed at each turn until the acorn drops, then its fall into the leaves until the
+// last leaf is gone.
 TEST_F(AcornDropTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/setpieces/records/acorndrop.draws", "AcornDrop");
@@ -191,8 +192,10 @@ TEST_F(AcornDropTest, DrawsItsCourse)
         }
         Step(piece);
     }
-    for (int i = 0; i < 60; ++i)
+    ASSERT_EQ(piece.state, AcornDrop::stateFallen);
+    for (int i = 0; i < 10 * 60 && piece.leaves.GetParticleCount() > 0; ++i)
         Step(piece);
+    ASSERT_EQ(piece.leaves.GetParticleCount(), 0) << "the leaves settle";
     course.Check();
 }
 

@@ -2,10 +2,12 @@
 
 #include "Engine/Input/mousedevice.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -144,6 +146,44 @@ TEST_F(AnimalHeadsTest, ArrangedAtEntryHangsEveryHeadInItsOwnSlot)
     }
     ClickHeadInSlot(0);
     EXPECT_EQ(piece.selected, -1);
+}
+
+// The bear hung in place of the plaque, then the three swaps that put every head in its
+// own slot, each click noted; the pointer is read every frame, as the scene does.
+TEST_F(AnimalHeadsTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/animalheads.draws", "AnimalHeads", 0.25f);
+    driver.course = &course;
+    driver.input = [&] { piece.HandleInput(); };
+    piece.Setup();
+    Step(piece);
+    course.Note("set BearHeadRestored");
+    SetFlag(u"BearHeadRestored");
+    for (int i = 0; i < 30; ++i)
+        Step(piece);
+    ASSERT_EQ(piece.state, AnimalHeads::statePlayable);
+    const auto clickSlot = [&](std::int32_t slot) {
+        for (const AnimalHeads::Head& head : piece.heads)
+            if (head.slot == slot) {
+                const Vector2 at = Centre(head);
+                course.Note("click " + std::to_string(int(at.x)) + "," + std::to_string(int(at.y)));
+                Point(static_cast<int>(at.x), static_cast<int>(at.y), true);
+                Step(piece);
+                Point(static_cast<int>(at.x), static_cast<int>(at.y));
+                return;
+            }
+        FAIL() << "no head in slot " << slot;
+    };
+    for (const auto& [a, b] : {std::pair{0, 2}, {0, 4}, {1, 3}}) {
+        clickSlot(a);
+        for (int i = 0; i < 20; ++i) // the selected head outlined
+            Step(piece);
+        clickSlot(b);
+        for (int i = 0; i < 90; ++i)
+            Step(piece);
+    }
+    ASSERT_EQ(piece.state, AnimalHeads::stateArranged);
+    course.Check();
 }
 
 } // namespace

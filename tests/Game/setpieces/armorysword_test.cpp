@@ -1,6 +1,7 @@
 #include "Game/setpieces/armorysword.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 #include "Strevan/Common/mathutil.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,26 @@ TEST_F(ArmorySwordTest, TakingTheSwordFadesItQuicklyAndTheLightSlowly)
         Step(piece);
     EXPECT_EQ(piece.beam.GetAlpha(), 0);
     EXPECT_TRUE(piece.IsActive()) << "the stone stays";
+}
+
+// The stone rising out of its pit, then the sword taken and the beam fading.
+TEST_F(ArmorySwordTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/armorysword.draws", "ArmorySword", 0.25f);
+    driver.course = &course;
+    piece.Setup();
+    course.Note("set HelmetsRestored");
+    SetFlag(u"HelmetsRestored");
+    for (int i = 0; i < 10 * 60 && piece.state != ArmorySword::stateRaised; ++i)
+        Step(piece);
+    ASSERT_EQ(piece.state, ArmorySword::stateRaised);
+    for (int i = 0; i < 30; ++i)
+        Step(piece);
+    course.Note("set ExcaliburAcquired");
+    SetFlag(u"ExcaliburAcquired");
+    for (int i = 0; i < 150; ++i)
+        Step(piece);
+    course.Check();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Game/setpieces/bogstones.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 #include "Strevan/Common/camera.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,26 @@ TEST_F(BogStonesTest, EachBubbleEndsInExactlyOneSplash)
     for (int frame = 0; frame < 120; ++frame)
         Step(piece);
     EXPECT_EQ(piece.emitter.GetParticleCount(), 0) << "splashes spawn nothing further";
+}
+
+// The shells placed one by one, each stirring the bog and shaking the screen, the third
+// raising the stones.
+TEST_F(BogStonesTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/bogstones.draws", "BogStones", 0.25f);
+    driver.course = &course;
+    piece.Setup();
+    Step(piece);
+    for (const char16_t* shell : {u"MermaidShell1", u"MermaidShell2", u"MermaidShell3"}) {
+        course.Note("place a shell");
+        SetFlag(shell);
+        for (int i = 0; i < 150; ++i)
+            Step(piece);
+    }
+    ASSERT_EQ(piece.state, BogStones::stateRaised);
+    for (int i = 0; i < 2 * 60; ++i)
+        Step(piece);
+    course.Check();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,23 @@ TEST_F(BridgeExplosionTest, TheViewZoomsTowardsTheBridge)
     // Halfway through the 7 s zoom towards 1.4: 1.2 times, without a jolt yet.
     EXPECT_NEAR(bridge.zoomX, 1.2f, 2e-3f);
     EXPECT_NEAR(shader.GetTransform(2).m11, 1.2f, 2e-3f);
+}
+
+// From the boots: the Enchantress's appearance and strike, the zoom, the burst and the
+// debris falling, to the end of the piece.
+TEST_F(BridgeExplosionTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/bridgeexplosion.draws", "BridgeExplosion", 1);
+    driver.course = &course;
+    AddTexture("flare7", 64, 64); // the bolts' glow
+    bridge.Setup(&panel);
+    Frame();
+    course.Note("set ColdPassBoots");
+    SetFlag(u"ColdPassBoots");
+    for (int i = 0; i < 30 * 60 && bridge.IsActive(); ++i)
+        Frame();
+    ASSERT_FALSE(bridge.IsActive());
+    course.Check();
 }
 
 } // namespace

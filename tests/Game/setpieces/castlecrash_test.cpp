@@ -1,6 +1,7 @@
 #include "Game/setpieces/castlecrash.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,34 @@ TEST_F(CastleCrashTest, TheWreckSmokeFadesWithinAThirdOfASecondOfTheRepair)
     EXPECT_NEAR(frames, 19, 1) << "one frame to notice, then 0.3 s";
     smoke.Setup();
     EXPECT_FALSE(smoke.IsActive()) << "no smoke once repaired";
+}
+
+// The first entry's crash, from the zoomed view to the end of the sway.
+TEST_F(CastleCrashTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/castlecrash.draws", "CastleCrash", 0.5f);
+    driver.course = &course;
+    crash.Setup();
+    for (int i = 0; i < 30 * 60 && crash.IsActive(); ++i)
+        Step(crash);
+    ASSERT_FALSE(crash.IsActive());
+    course.Check();
+}
+
+// The wreck smoking, then the repair clearing it.
+TEST_F(CastleCrashTest, DrawsTheSmokesCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/crashsmoke.draws", "CrashSmoke", 0.1f);
+    driver.course = &course;
+    smoke.Setup();
+    for (int i = 0; i < 30; ++i)
+        Step(smoke);
+    course.Note("set ZeppelinRepaired2");
+    SetFlag(u"ZeppelinRepaired2");
+    for (int i = 0; i < 60 && smoke.IsActive(); ++i)
+        Step(smoke);
+    ASSERT_FALSE(smoke.IsActive());
+    course.Check();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Game/setpieces/castlezeppelin.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,29 @@ TEST_F(CastleZeppelinTest, ARepairBeforeEntryShowsTheZeppelinAtOnce)
     SetFlag(u"CastleZeppelinReady");
     Step(zeppelin);
     EXPECT_EQ(zeppelin.state, CastleZeppelin::stateReady);
+}
+
+// The restored butler dissolving into the streak, the smoke, the zeppelin fading in and
+// bobbing, then made ready.
+TEST_F(CastleZeppelinTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/castlezeppelin.draws", "CastleZeppelin", 0.25f);
+    driver.course = &course;
+    SetFlag(u"ButlerRestored");
+    zeppelin.Setup();
+    Step(zeppelin);
+    course.Note("set ZeppelinRepaired2");
+    SetFlag(u"ZeppelinRepaired2");
+    for (int i = 0; i < 10 * 60 && zeppelin.state != CastleZeppelin::stateRepaired; ++i)
+        Step(zeppelin);
+    ASSERT_EQ(zeppelin.state, CastleZeppelin::stateRepaired);
+    for (int i = 0; i < 60; ++i)
+        Step(zeppelin);
+    course.Note("set CastleZeppelinReady");
+    SetFlag(u"CastleZeppelinReady");
+    for (int i = 0; i < 30; ++i)
+        Step(zeppelin);
+    course.Check();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Game/core/voices.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +189,34 @@ TEST_F(CaveCliffTest, CloudsNearTheCameraFadeOut)
     near.position.z = cliff.camera.view.m43 - 100;
     Frame();
     EXPECT_FLOAT_EQ(cliff.cloudSprite.GetAlpha(0), 0);
+}
+
+// The zeppelin launched from the cliff: its flight through the clouds, the Enchantress's
+// bolts, the explosion and the burning fall, with the scene's snow drawn after it, until
+// the piece asks for the castle grounds.
+TEST_F(CaveCliffTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/cavecliff.draws", "CaveCliff", 1);
+    driver.course = &course;
+    AddTexture("flare7", 64, 64); // the bolts' glow
+    SetFlag(u"ZeppelinPuzzleSolved");
+    SetFlag(u"CaveRope");
+    cliff.Setup(&sceneLayers);
+    constexpr float step = 1.0f / 20; // long frames keep the 22 s short
+    const auto frameWithSnow = [&] {
+        while (IsInputBlocked())
+            CountDownInputBlock();
+        driver.Frame({&cliff}, {&sceneLayers}, step);
+        sound.Step(step);
+    };
+    frameWithSnow();
+    course.Note("set ZeppelinLaunched");
+    SetFlag(u"ZeppelinLaunched");
+    for (int i = 0; i < 30 * 20 && !Pending(); ++i)
+        frameWithSnow();
+    ASSERT_TRUE(Pending());
+    course.Note("the castle grounds asked for");
+    course.Check();
 }
 
 } // namespace

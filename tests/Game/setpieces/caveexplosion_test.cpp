@@ -1,6 +1,7 @@
 #include "Game/setpieces/caveexplosion.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,23 @@ TEST_F(CaveExplosionTest, TheTrailDoesNotDependOnTheFrameRate)
         // One puff per 1400 world units of path, 2000 under low detail.
         EXPECT_NEAR(static_cast<float>(smoke[0]), 0.6f * cave.flight.GetLength() / (low ? 2000 : 1400), 1.01f);
     }
+}
+
+// The rocket's flight into the cave, the wall bursting and the cloud settling.
+TEST_F(CaveExplosionTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/caveexplosion.draws", "CaveExplosion", 0.5f);
+    driver.course = &course;
+    cave.Setup();
+    Step(cave);
+    course.Note("set RocketLaunched");
+    SetFlag(u"RocketLaunched");
+    for (int i = 0; i < 10 * 60 && cave.state != CaveExplosion::stateAfter; ++i)
+        Step(cave);
+    ASSERT_EQ(cave.state, CaveExplosion::stateAfter);
+    for (int i = 0; i < 20 * 60 && cave.IsActive() && cave.emitter.GetParticleCount() > 0; ++i)
+        Step(cave);
+    course.Check();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Game/setpieces/cottagedoor.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,22 @@ TEST_F(CottageDoorTest, TheShakeZoomsAboutTheDisplayCentreAndDiesAway)
     Step(piece);
     EXPECT_EQ(std::memcmp(&last, &shader.GetTransform(2), sizeof(Matrix4)), 0) << "nothing set once it is over";
     EXPECT_NEAR(last.m11, 1, 1e-4f);
+}
+
+// The Enchantress's puff at the door, the burst of shards a second later, the smoke
+// clearing.
+TEST_F(CottageDoorTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/cottagedoor.draws", "CottageDoor", 0.1f);
+    driver.course = &course;
+    piece.Setup();
+    Step(piece);
+    course.Note("set CottageEnchantressShown");
+    SetFlag(u"CottageEnchantressShown");
+    for (int i = 0; i < 15 * 60 && piece.IsActive(); ++i)
+        Step(piece);
+    ASSERT_FALSE(piece.IsActive());
+    course.Check();
 }
 
 } // namespace

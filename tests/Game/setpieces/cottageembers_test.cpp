@@ -1,6 +1,7 @@
 #include "Game/setpieces/cottageembers.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,17 @@ TEST_F(CottageEmbersTest, ASecondSetUpStartsAfresh)
     piece.Setup();
     EXPECT_EQ(piece.sparkShader.sizeCurve.count, keys);
     EXPECT_EQ(piece.emitter.GetSourceCount(), 2);
+}
+
+// The hearth burning on: it never ends, so five seconds of it.
+TEST_F(CottageEmbersTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/cottageembers.draws", "CottageEmbers", 0.5f);
+    driver.course = &course;
+    piece.Setup();
+    for (int i = 0; i < 5 * 60; ++i)
+        Step(piece);
+    course.Check();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Game/setpieces/cottagesmoke.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,25 @@ TEST_F(CottageSmokeTest, AnOpenWindowWaitsForTheSmokeThenDrawsItOut)
     EXPECT_EQ(puff.lifetime, lifetime) << "not renewed";
     EXPECT_LT(puff.alpha, 0.5f);
     EXPECT_GT(puff.age, lifetime + 1);
+}
+
+// Hidden, thickening once the Enchantress vanishes, then drawn out of the window.
+TEST_F(CottageSmokeTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/cottagesmoke.draws", "CottageSmoke", 0.25f);
+    driver.course = &course;
+    for (int i = 0; i < 60; ++i) // in the room before she vanishes
+        Step(piece);
+    course.Note("set CottageEnchantressVanish");
+    SetFlag(u"CottageEnchantressVanish");
+    for (int i = 0; i < 90; ++i)
+        Step(piece);
+    course.Note("set CottageWindowOpen");
+    SetFlag(u"CottageWindowOpen");
+    for (int i = 0; i < 20 * 60 && !driver.draws.empty(); ++i)
+        Step(piece);
+    ASSERT_TRUE(driver.draws.empty()) << "the smoke is drawn out of the window";
+    course.Check();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Game/setpieces/dinnerserved.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,21 @@ TEST_F(DinnerServedTest, ThePuffRevealsTheDinnerAfterNineTenthsOfASecond)
     }
     EXPECT_FALSE(piece.IsActive()) << "stops once the puff is gone";
     EXPECT_LE(frames, 91);
+}
+
+// The puff over the table, the dinner revealed inside it, the puff clearing.
+TEST_F(DinnerServedTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/dinnerserved.draws", "DinnerServed", 0.1f);
+    driver.course = &course;
+    piece.Setup();
+    Step(piece);
+    course.Note("set DinnerServed");
+    SetFlag(u"DinnerServed");
+    for (int i = 0; i < 10 * 60 && piece.IsActive(); ++i)
+        Step(piece);
+    ASSERT_FALSE(piece.IsActive());
+    course.Check();
 }
 
 } // namespace

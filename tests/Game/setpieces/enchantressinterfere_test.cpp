@@ -2,6 +2,7 @@
 
 #include "Game/gameui/menusystem.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,19 @@ TEST_F(EnchantressInterfereTest, ASecondStartBeginsAfresh)
     EXPECT_FALSE(piece.bolts[1].IsActive());
     EXPECT_EQ(piece.wispEmitter.GetParticleCount(), 60) << "only the new streak: 40 broad and 20 thin";
     EXPECT_EQ(piece.auraEmitter.GetSourceCount(), 4) << "the wand sparks are back";
+}
+
+// As the bridge starts her: the streak, her fade-in, the hold, the strike and her fade.
+TEST_F(EnchantressInterfereTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/enchantressinterfere.draws", "EnchantressInterfere", 0.5f);
+    driver.course = &course;
+    AddTexture("flare7", 64, 64); // the bolts' glow
+    piece.Start(&where, 1, 0.5f, 6, 0.6f);
+    for (int i = 0; i < 20 * 60 && piece.IsActive(); ++i)
+        Step(piece);
+    ASSERT_FALSE(piece.IsActive());
+    course.Check();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Game/core/sceneref.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,25 @@ TEST(FinalRoseGlowShader, StretchesTheQuadAlongTheMotionKeepingColoursAndTexture
             EXPECT_EQ(v.v, before[i].v);
         }
     }
+}
+
+// The ending from the rose's flag: its fade-in, the hold, the cross-fade and the zoom
+// towards it, to the zoom's hold.
+TEST_F(FinalRoseTest, DrawsItsCourse)
+{
+    AddTexture("nav.rose_effect", 256, 256);
+    for (const char* name : {"hint_slash", "star11", "star5"})
+        AddTexture(name, 64, 64);
+    rose.Setup(&panel);
+    DrawCourse course(shader, "Game/setpieces/records/finalrose.draws", "FinalRose", 0.5f);
+    driver.course = &course;
+    Step();
+    course.Note("set ThroneVarrokRose");
+    state.SetEvent(WideString(u"ThroneVarrokRose"), true);
+    for (int i = 0; i < 15 * 20; ++i)
+        Step(1.0f / 20); // long frames keep the 15 s short
+    ASSERT_EQ(rose.state, FinalRose::stateFinished);
+    course.Check();
 }
 
 } // namespace

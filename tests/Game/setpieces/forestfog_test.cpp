@@ -1,6 +1,7 @@
 #include "Game/setpieces/forestfog.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,27 @@ TEST_F(ForestFogTest, OnceCompleteTheFogFadesAndIsNotRenewed)
     EXPECT_EQ(ending.lifetime, -1);
     for (std::int32_t i = fog.fogLayers.layers.head; i != -1; i = fog.fogLayers.layers.node(i).next)
         EXPECT_NE(fog.fogLayers.layers.node(i).value, &fog.cloudLayers[1]) << "its layer is gone";
+}
+
+// The fog drifting with the pointer over the path, the three braziers lit one after the
+// other, then the fog clearing.
+TEST_F(ForestFogTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/forestfog.draws", "ForestFog", 0.5f);
+    driver.course = &course;
+    Load();
+    course.Note("pointer at 640,400");
+    Point(640, 400);
+    for (const char16_t* brazier : {u"Brazier1", u"Brazier2", u"Brazier3"}) {
+        for (int i = 0; i < 45; ++i)
+            Step(fog, 1.0f / 30); // long frames keep the course short
+        course.Note("complete a brazier");
+        Complete(brazier);
+    }
+    for (int i = 0; i < 9 * 30; ++i)
+        Step(fog, 1.0f / 30);
+    ASSERT_EQ(fog.state, ForestFog::stateClearing);
+    course.Check();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Game/setpieces/forgegauge.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,13 @@ protected:
     static constexpr float buttonAngles[3] = {-126 * degree, 90 * degree, 18 * degree};
 
     ForgeGauge gauge;
+    // The close-up drawn over the scene, as the scene draws its actions' overlays.
+    class Overlay : public RenderLayer {
+    public:
+        ForgeGauge& of;
+        explicit Overlay(ForgeGauge& action) : of(action) {}
+        void Render() override { of.RenderOverlay(); }
+    } overlay{gauge};
 
     ForgeGaugeTest()
     {
@@ -67,10 +75,7 @@ protected:
         if (down && !press)
             mouse.previousButtons[MouseDevice::buttonLeft] = 1;
         gauge.HandleInput();
-        shader.LockVertexBuffers();
-        gauge.Update(seconds);
-        shader.UnlockVertexBuffers();
-        shader.Flush();
+        driver.Frame({&gauge}, {&overlay}, seconds);
         sound.Step(seconds);
     }
     void Release() { Frame(0, 0, false, false); }
@@ -236,6 +241,40 @@ TEST_F(ForgeGaugeTest, WithOneZoomPictureTheGaugeSitsAtTheWindowAndFadesWithIt)
     EXPECT_NEAR(gauge.needleSprite.y, pivotY - 40, 0.01f);
     EXPECT_FLOAT_EQ(gauge.buttons[0].buttonSprite.GetAlpha(0), gauge.windowAlpha);
     EXPECT_FLOAT_EQ(gauge.needleSprite.GetAlpha(0), gauge.windowAlpha);
+}
+
+// The window opening on the gauge, then each button locked in turn with the needle set
+// on its notch, to the puzzle's end.
+TEST_F(ForgeGaugeTest, DrawsItsCourse)
+{
+    AddTexture("ui_gameguide", 1024, 1024); // the window's frame
+    LoadGauge("<zoom name=\"zoom.gaugedial\" x=\"0\" y=\"0\" z=\"10\" fadeParams=\"1,1\"/>"
+              "<zoom name=\"zoom.gaugedial\" x=\"0\" y=\"40\" z=\"20\" fadeParams=\"1,1\"/>");
+    DrawCourse course(shader, "Game/setpieces/records/forgegauge.draws", "ForgeGauge", 0.25f);
+    driver.course = &course;
+    Complete(u"Valve");
+    Complete(u"Lever");
+    gauge.Load(WideString(u"forge_gauge"), nullptr);
+    course.Note("open the close-up");
+    gauge.ToggleZoom(0);
+    for (int i = 0; i < 20; ++i)
+        Release();
+    for (std::int32_t k : {0, 1, 2}) {
+        course.Note("drag the needle to button " + std::to_string(k) + "'s notch");
+        SetNeedle(buttonAngles[k]);
+        for (int i = 0; i < 40; ++i)
+            Release();
+        const Vector2 tip = Tip(k);
+        course.Note("press " + std::to_string(int(tip.x)) + "," + std::to_string(int(tip.y)));
+        PressButton(k);
+        for (int i = 0; i < 40; ++i)
+            Release();
+    }
+    ASSERT_TRUE(PuzzleDone());
+    for (int i = 0; i < 5 * 60 && !driver.draws.empty(); ++i)
+        Release();
+    ASSERT_TRUE(driver.draws.empty()) << "the close-up closes once the puzzle is done";
+    course.Check();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Engine/layermanager.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,21 @@ TEST_F(FoxTest, AnEatenMealLeavesTheFoxIdle)
     fox.Setup();
     Step(fox, 3);
     EXPECT_FALSE(fox.IsActive());
+}
+
+// The meat dropped: the fox appearing, eating it and running off the right edge.
+TEST_F(FoxTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/fox.draws", "Fox", 0.1f);
+    driver.course = &course;
+    fox.Setup();
+    Step(fox);
+    course.Note("set MysteryMeatDropped");
+    SetFlag(u"MysteryMeatDropped");
+    for (int i = 0; i < 10 * 60 && fox.IsActive(); ++i)
+        Step(fox);
+    ASSERT_FALSE(fox.IsActive());
+    course.Check();
 }
 
 class FountainTest : public SetPieceFixture {
@@ -184,6 +200,35 @@ TEST_F(FountainTest, TheFairiesRiseAndTheAngelReturnsWithTremors)
     EXPECT_EQ(fountain.state, Fountain::stateRestored);
     EXPECT_TRUE(IsFlagSet(u"FountainAngelCurse"));
     EXPECT_EQ(fountain.demon.GetAlpha(0), 0);
+}
+
+// The fairies rising from the solved fountain, then the angel returning, with the
+// scene's layers the piece lays out drawn after it.
+TEST_F(FountainTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/fountain.draws", "Fountain", 0.25f);
+    driver.course = &course;
+    const auto frame = [&] {
+        driver.Frame({&fountain}, {&layers});
+        sound.Step(EffectDriver::frameSeconds);
+    };
+    SetUp({});
+    frame();
+    course.Note("set FountainPuzzleSolved");
+    SetFlag(u"FountainPuzzleSolved");
+    for (int i = 0; i < 10 * 60 && fountain.state != Fountain::stateRaised; ++i)
+        frame();
+    ASSERT_EQ(fountain.state, Fountain::stateRaised);
+    for (int i = 0; i < 30; ++i)
+        frame();
+    course.Note("set FairyWandsRestored");
+    SetFlag(u"FairyWandsRestored");
+    for (int i = 0; i < 10 * 60 && fountain.state != Fountain::stateRestored; ++i)
+        frame();
+    ASSERT_EQ(fountain.state, Fountain::stateRestored);
+    for (int i = 0; i < 30; ++i)
+        frame();
+    course.Check();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Game/setpieces/foyerlight.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,28 @@ TEST_F(FoyerLightTest, EnteredLitTheDarknessIsGoneAndTheLampsFull)
     EXPECT_EQ(piece.state, FoyerLight::stateLighting) << "no flare once lit";
     EXPECT_EQ(piece.lamps.count, 24);
     EXPECT_GT(piece.emitter.GetParticleCount(), 0) << "the flames burn from the first frame";
+}
+
+// The dark foyer with its spider watching, an emblem's flare, then the light: the spider
+// fading, the lamps coming up and the darkness lifting.
+TEST_F(FoyerLightTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/foyerlight.draws", "FoyerLight FoyerSpider", 0.1f);
+    driver.course = &course;
+    piece.Setup();
+    Step(piece);
+    course.Note("set DiningEmblem");
+    SetFlag(u"DiningEmblem");
+    Step(piece);
+    ASSERT_EQ(piece.state, FoyerLight::stateFlare);
+    ASSERT_LT(FlareFrames(), 600);
+    for (int i = 0; i < 30; ++i)
+        Step(piece);
+    course.Note("set FoyerIlluminated");
+    SetFlag(u"FoyerIlluminated");
+    for (int i = 0; i < 3 * 60; ++i)
+        Step(piece);
+    course.Check();
 }
 
 } // namespace

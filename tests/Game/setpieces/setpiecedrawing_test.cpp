@@ -8,6 +8,7 @@
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/acorndrop.h"
+#include "Game/setpieces/animalheads.h"
 #include "Game/setpieces/armorysword.h"
 #include "Game/setpieces/bogstones.h"
 #include "Game/setpieces/bridgeexplosion.h"
@@ -15,11 +16,14 @@
 #include "Game/setpieces/castlezeppelin.h"
 #include "Game/setpieces/caveexplosion.h"
 #include "Game/setpieces/bogtentacles.h"
+#include "Game/setpieces/cottagedoor.h"
 #include "Game/setpieces/cottageembers.h"
 #include "Game/setpieces/cottagephoenix.h"
 #include "Game/setpieces/deathorb.h"
 #include "Game/setpieces/deathorbdrop.h"
+#include "Game/setpieces/dinnerserved.h"
 #include "Game/setpieces/enchantressinterfere.h"
+#include "Game/setpieces/finalrose.h"
 #include "Game/setpieces/foxfountain.h"
 #include "Game/setpieces/foyerlight.h"
 #include "Game/setpieces/foyerwebblast.h"
@@ -91,6 +95,14 @@ protected:
                                  "nav.phoenixegg1", "star6", "nav.soulshard", "rocketsmoke1", "hint_slash", "nav.keyup",
                                  "nav.keydown", "star2"})
             Picture(name, 64, 64);
+        for (const char* name : {"nav.wolf", "nav.bear", "nav.moose", "nav.lion", "nav.fox", "nav.plaque"})
+            Picture(name, 100, 200);
+        Picture("nav.foxanim", 1024, 768);
+        for (const char* name : {"nav.flash", "nav.rocket", "nav.explosionmask", "rocketsmoke0", "star11",
+                                 "nav.rose_effect", "nav.demon", "nav.angel", "nav.fairies", "nav.well", "nav.blur",
+                                 "nav.angelblur"})
+            Picture(name, 64, 64);
+        Picture("splatter", 1024, 512);
         for (const char* name : {"sfx.swingpush", "sfx.acornleaves", "sfx.tintindropcrows", "sfx.tintinbark",
                                  "sfx.tintinattack", "sfx.tintinexplodes", "sfx.crowsscatter", "sfx.swordrise", "sfx.robotcutroses",
                                  "sfx.varrokghost", "sfx.keybounce1", "sfx.keybounce2"})
@@ -113,7 +125,9 @@ protected:
                        "MirrorDusted1", "MirrorDusted2", "MirrorVarrokAppeared", "VarrokKeyAppeared",
                        "VarrokKeyAcquired", "WillowVinesRemoved", "RevealSoulShard1", "AcquireSoulShard1",
                        "PhoenixWandAcquired", "PurpleEggCreated", "PurpleEggAcquired", "ToyMakerKeyDropped",
-                       "ToyMakerKeyFallen", "StatueRootsRemoved"});
+                       "ToyMakerKeyFallen", "StatueRootsRemoved",
+                       "BearHeadRestored", "BlacksmithPuzzleSolved", "CottageEnchantressShown", "DinnerServed",
+                       "ForgeSmokeDiverted", "MysteryMeatDropped", "ThroneVarrokRose", "ZeppelinCrashed"});
         AddMask("nav.mask.stones", 4, 2, {255, 255, 255, 255, 255, 255, 255, 255});
         AddMask("nav.mask.tentacle", 2, 2, {255, 0, 255, 255});
         AddMask("nav.mask.kite", 4, 1, {255, 20, 5, 0});
@@ -294,11 +308,25 @@ protected:
         for (int i = 0; i < frames; ++i)
             Step(piece);
     }
+
+    // The fountain's frames, with the scene's layers it lays its pictures in drawn after it.
+    void RunFountain(Fountain& fountain, float seconds)
+    {
+        const int frames = static_cast<int>(std::lround(seconds * 60));
+        for (int i = 0; i < frames; ++i) {
+            driver.Frame({&fountain}, {&sceneLayers});
+            sound.Step(EffectDriver::frameSeconds);
+        }
+    }
 };
 
 TEST_F(SetPieceDrawingTest, EachPieceDrawsItsPicturesInItsOrder)
 {
     AcornDrop acorn;
+    AnimalHeads heads;
+    ArmorySword sword;
+    FinalRose rose;
+    Fountain fountain;
     TinTin dog;
     CastleZeppelin zeppelin;
     FoyerLight foyer;
@@ -337,6 +365,24 @@ TEST_F(SetPieceDrawingTest, EachPieceDrawsItsPicturesInItsOrder)
              return acorn;
          },
          {"nav.acorn", "leaves", "nav.swing"}},
+        // The plaque in the bear's place at depth 1, the heads at 10 - |i - 2|: the wolf
+        // (head 0) at 8, the lion (head 3) at 9, the moose (head 2) in front at 10.
+        {"AnimalHeads",
+         [&]() -> IEffect& {
+             heads.Setup();
+             Step(heads);
+             return heads;
+         },
+         {"nav.plaque", "nav.wolf", "nav.lion", "nav.moose"}},
+        // The stone, the sword, the pit mask over them, then the beam.
+        {"ArmorySword",
+         [&]() -> IEffect& {
+             SetFlag(u"HelmetsRestored");
+             sword.Setup();
+             Run(sword, 1);
+             return sword;
+         },
+         {"nav.stone", "nav.sword", "nav.pitmask", "lightbeam"}},
         // The crows behind the dog, the arcs on it.
         {"TinTin",
          [&]() -> IEffect& {
@@ -425,6 +471,31 @@ TEST_F(SetPieceDrawingTest, EachPieceDrawsItsPicturesInItsOrder)
              return enchantress;
          },
          {"snow", "nav.enchantress", "lightning3", "fire7"}},
+        // The glow's streaks, the rose, the stars.
+        {"FinalRose",
+         [&]() -> IEffect& {
+             rose.Setup(&panel);
+             Step(rose);
+             SetFlag(u"ThroneVarrokRose");
+             Run(rose, 1.5f);
+             return rose;
+         },
+         {"hint_slash", "nav.rose_effect", "star11"}},
+        // By depth: the demon (3), the curse motes (4), the fairies and their smoke (6),
+        // the well (8), the glow (14), the light rays (15).
+        {"Fountain",
+         [&]() -> IEffect& {
+             for (const char16_t* flag : {u"FountainPuzzleSolved", u"FountainFairiesRaised"})
+                 SetFlag(flag, false);
+             fountain.Setup(&sceneLayers);
+             RunFountain(fountain, 2.0f / 60);
+             SetFlag(u"FountainPuzzleSolved");
+             RunFountain(fountain, 5.5f);
+             SetFlag(u"FairyWandsRestored");
+             RunFountain(fountain, 1);
+             return fountain;
+         },
+         {"nav.demon", "splatter", "nav.fairies", "nav.well", "nav.blur", "lightray"}},
         // The bridge, the debris flying in front of it, the rock edge over the debris and
         // the enchantress over everything.
         {"BridgeExplosion",
@@ -522,7 +593,13 @@ TEST_F(SetPieceDrawingTest, MovingPartsTravelTheirWay)
 {
     AcornDrop acorn;
     TinTin dog;
+    CastleCrash crash;
+    CottageDoor door;
     CottageEmbers hearth;
+    DinnerServed dinner;
+    EnchantressInterfere enchantress;
+    ForgeSmoke forge;
+    Fountain fountain;
     SprayCloud spray;
     CastleZeppelin zeppelin;
     BogTentacles tentacles;
@@ -579,6 +656,97 @@ TEST_F(SetPieceDrawingTest, MovingPartsTravelTheirWay)
              return acorn;
          },
          acorn.leaves, 0, 0.1f, 0, -1},
+        // The crash's fire leaves its carriers at -0.942478 (down to the right), its snow
+        // dust at pi/2.
+        {"the crash's fire flies right and down",
+         [&]() -> IEffect& {
+             crash.Setup();
+             Step(crash);
+             return crash;
+         },
+         crash.emitter, CastleCrash::fireGroup, 0.05f, 1, 1},
+        {"the crash's snow dust rises", [&]() -> IEffect& { Run(crash, 1.5f); return crash; }, crash.emitter,
+         CastleCrash::dustGroup, 0.5f, 0, -1},
+        // The door's first puff spreads away from the world point under (864.56, 388) at
+        // depth 20000: (5614, 100).
+        {"the door's puff spreads away from beside the door",
+         [&]() -> IEffect& {
+             door.Setup();
+             Step(door);
+             SetFlag(u"CottageEnchantressShown");
+             Run(door, 0.1f);
+             return door;
+         },
+         door.emitter, CottageDoor::smokeGroup, 0.2f, 0, 0, Way::outwards, {5614, 100}},
+        // Its shards fly away from a point below, to the right of and behind the door: up.
+        {"the door's shards fly up",
+         [&]() -> IEffect& {
+             for (int i = 0; i < 180 && door.state != CottageDoor::stateBurst; ++i)
+                 Step(door);
+             Run(door, 0.05f);
+             return door;
+         },
+         door.emitter, CottageDoor::shardGroup, 0.05f, 0, -1},
+        // The dinner's clouds rise (acceleration y -80 to 0); its stars fly out from
+        // (640, 460).
+        {"the dinner's clouds rise",
+         [&]() -> IEffect& {
+             dinner.Setup();
+             Step(dinner);
+             SetFlag(u"DinnerServed");
+             Run(dinner, 0.4f);
+             return dinner;
+         },
+         dinner.emitter, DinnerServed::cloudGroup, 0.3f, 0, -1},
+        {"the dinner's stars fly out", [&]() -> IEffect& { return dinner; }, dinner.emitter, DinnerServed::starGroup,
+         0.1f, 0, 0, Way::outwards, {640, 460}},
+        // Facing right, her wisps start along -x and drift left and up; her stars rise
+        // (acceleration y -100h).
+        {"the enchantress's wisps drift left and up",
+         [&]() -> IEffect& {
+             const Vector3 where{640, 384, 0};
+             enchantress.Start(&where, 1, 0.5f, 6, 0);
+             Run(enchantress, 0.8f);
+             return enchantress;
+         },
+         enchantress.wispEmitter, EnchantressInterfere::broadWisps, 0.5f, -1, -1},
+        {"her stars rise", [&]() -> IEffect& { Run(enchantress, 1); return enchantress; }, enchantress.auraEmitter,
+         EnchantressInterfere::starGroup, 1, 0, -1},
+        // The chimney's smoke sets off at 170 degrees and is drawn upwards; the diverted
+        // smoke is blown right and upwards.
+        {"the chimney smoke drifts left and up",
+         [&]() -> IEffect& {
+             SetFlag(u"BlacksmithPuzzleSolved");
+             forge.Setup();
+             Step(forge);
+             return forge;
+         },
+         forge.emitter, 0, 1, -1, -1},
+        {"the diverted smoke blows right and up",
+         [&]() -> IEffect& {
+             SetFlag(u"ForgeSmokeDiverted");
+             Run(forge, 2);
+             return forge;
+         },
+         forge.emitter, 1, 1, 1, -1},
+        // The smoke under the rising fairies at pi/2; the angel's glow from (270, 214).
+        {"the fountain's smoke rises",
+         [&]() -> IEffect& {
+             fountain.Setup(&sceneLayers);
+             Step(fountain);
+             SetFlag(u"FountainPuzzleSolved");
+             Run(fountain, 1);
+             return fountain;
+         },
+         fountain.smoke, 0, 0.5f, 0, -1},
+        {"the angel's glow spreads out",
+         [&]() -> IEffect& {
+             Run(fountain, 4.5f);
+             SetFlag(u"FairyWandsRestored");
+             Run(fountain, 1);
+             return fountain;
+         },
+         fountain.light, 1, 0.2f, 0, 0, Way::outwards, {270.5f, 214.5f}},
         {"sparks rise from the hearth",
          [&]() -> IEffect& {
              hearth.Setup();
@@ -778,11 +946,81 @@ TEST_F(SetPieceDrawingTest, MovingPartsTravelTheirWay)
     }
 }
 
+// Pictures that travel as a whole, followed by their first quad.
+TEST_F(SetPieceDrawingTest, PicturesTravelTheirWay)
+{
+    ArmorySword sword;
+    DeathOrbDrop orb;
+    Fountain fountain;
+    Fox fox;
+    const auto step = [&](IEffect& piece) { return [&] { Step(piece); }; };
+    const struct {
+        const char* what;
+        std::function<void()> bring; // to the frame the travel starts from
+        std::function<void()> frame;
+        const char* picture;
+        float seconds;
+        int right, down; // the way along x and y: 1, -1, or 0 for either
+    } rows[] = {
+        // Out of its pit: 300 (1 - p) squared below its rest over 5 s.
+        {"the stone rises",
+         [&] {
+             SetFlag(u"HelmetsRestored");
+             sword.Setup();
+             Step(sword);
+         },
+         step(sword), "nav.stone", 1, 0, -1},
+        // From the screen point (592, 532) near the viewer to (692, 272) deep in the bog.
+        {"the dropped orb flies out over the bog",
+         [&] {
+             orb.Setup();
+             Step(orb);
+             SetFlag(u"DeathOrbDropped");
+             Run(orb, 0.2f); // shown
+         },
+         step(orb), "nav.deathorb", 1, 1, -1},
+        // From y 610 up to 260 over 5 s.
+        {"the fairies rise",
+         [&] {
+             fountain.Setup(&sceneLayers);
+             RunFountain(fountain, 1.0f / 60);
+             SetFlag(u"FountainPuzzleSolved");
+             RunFountain(fountain, 1.0f / 60);
+         },
+         [&] { RunFountain(fountain, 1.0f / 60); }, "nav.fairies", 1, 0, -1},
+        // Along (651, 492), (770, 492), (1100, 500), (1400, 460), 2.2 s after the meat drops.
+        {"the fox runs off to the right",
+         [&] {
+             fox.Setup();
+             Step(fox);
+             SetFlag(u"MysteryMeatDropped");
+             Run(fox, 2.25f);
+         },
+         step(fox), "nav.foxanim", 0.5f, 1, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.bring();
+        const Quad before = DrawnQuad(row.picture);
+        for (int i = 0; i < static_cast<int>(std::lround(row.seconds * 60)); ++i)
+            row.frame();
+        const Quad after = DrawnQuad(row.picture);
+        ASSERT_TRUE(before.drawn && after.drawn);
+        if (row.right != 0) {
+            EXPECT_GT((after.x - before.x) * static_cast<float>(row.right), 1) << after.x - before.x;
+        }
+        if (row.down != 0) {
+            EXPECT_GT((after.y - before.y) * static_cast<float>(row.down), 1) << after.y - before.y;
+        }
+    }
+}
+
 TEST_F(SetPieceDrawingTest, ShakesMoveThePictureAndEndOnThePlainView)
 {
     TinTin dog;
     ArmorySword sword;
     CaveExplosion cave;
+    CottageDoor door;
     DeathOrbDrop orb;
     BogStones stones;
     Fountain fountain;
@@ -825,6 +1063,24 @@ TEST_F(SetPieceDrawingTest, ShakesMoveThePictureAndEndOnThePlainView)
              return cave;
          },
          1, 6, {}},
+        // The door: a light shake of 0.5 s at the first puff (amplitude 0.3, 8 x 0.3 px),
+        // a strong one of 2 s at the burst (amplitude 1, 8 px).
+        {"CottageDoor, the first puff",
+         [&]() -> IEffect& {
+             door.Setup();
+             Step(door);
+             SetFlag(u"CottageEnchantressShown");
+             runViewed(door, 2.0f / 60);
+             return door;
+         },
+         0.5f, 8 * 0.3f, {}},
+        {"CottageDoor, the burst",
+         [&]() -> IEffect& {
+             for (int i = 0; i < 120 && door.state != CottageDoor::stateBurst; ++i)
+                 ViewFrame(door);
+             return door;
+         },
+         2, 8, {}},
         {"DeathOrbDrop",
          [&]() -> IEffect& {
              orb.Setup();
@@ -986,6 +1242,13 @@ TEST_F(SetPieceDrawingTest, PansBringTheSubjectTowardsTheCentre)
 TEST_F(SetPieceDrawingTest, PicturesFadeAtTheirTimes)
 {
     AcornDrop acorn;
+    AnimalHeads heads;
+    ArmorySword sword;
+    CaveExplosion cave;
+    CottageDoor door;
+    FinalRose rose;
+    Fountain fountain;
+    Fox fox;
     TinTin dog;
     CastleZeppelin zeppelin;
     CrashSmoke smoke;
@@ -1032,6 +1295,54 @@ TEST_F(SetPieceDrawingTest, PicturesFadeAtTheirTimes)
              return acorn;
          },
          "nav.acorn", 0.5f},
+        // The bear fades in over 0.15 s once restored, the plaque out as it does.
+        {"the bear half hung 0.075 s after it is restored",
+         [&]() -> IEffect& {
+             heads.Setup();
+             Step(heads);
+             SetFlag(u"BearHeadRestored");
+             Step(heads, 0.075f);
+             return heads;
+         },
+         "nav.bear", 0.5f},
+        {"the plaque half gone by then", [&]() -> IEffect& { return heads; }, "nav.plaque", 0.5f},
+        // The taken sword fades over 0.15 s.
+        {"the raised sword whole",
+         [&]() -> IEffect& {
+             SetFlag(u"ExcaliburRaised");
+             sword.Setup();
+             Step(sword);
+             return sword;
+         },
+         "nav.sword", 1},
+        {"the sword half gone 0.075 s after it is taken",
+         [&]() -> IEffect& {
+             SetFlag(u"ExcaliburAcquired");
+             Step(sword, 0.075f);
+             return sword;
+         },
+         "nav.sword", 0.5f},
+        // The flash of the burst: (1 - u)(0.75 + 0.25 cos 5 pi u), u = t / 0.4.
+        {"the cave's flash 0.2 s after the burst",
+         [&]() -> IEffect& {
+             SetFlag(u"RocketLaunched");
+             cave.Setup();
+             Step(cave);
+             Run(cave, 0.2f);
+             return cave;
+         },
+         "nav.flash", 0.5f * 0.75f},
+        {"the flash gone 0.4 s after", [&]() -> IEffect& { Run(cave, 0.2f); return cave; }, "nav.flash", -1},
+        // The door's smoke shows at 0.5 from 2 % of its life (3 to 5 s) to half of it.
+        {"the door's puff at its full 0.5 s into it",
+         [&]() -> IEffect& {
+             door.Setup();
+             Step(door);
+             SetFlag(u"CottageEnchantressShown");
+             Run(door, 0.5f);
+             return door;
+         },
+         "cloud4", 0.5f},
         {"the dog leaping in",
          [&]() -> IEffect& {
              SetFlag(u"RobotDogDropped");
@@ -1331,6 +1642,38 @@ TEST_F(SetPieceDrawingTest, PicturesFadeAtTheirTimes)
              return ghost;
          },
          "nav.key", 0.5f},
+        // The rose fades in over 1 s.
+        {"the rose half shown 0.5 s after its flag",
+         [&]() -> IEffect& {
+             rose.Setup(&panel);
+             Step(rose);
+             SetFlag(u"ThroneVarrokRose");
+             Step(rose);
+             Run(rose, 0.5f);
+             return rose;
+         },
+         "nav.rose_effect", 0.5f},
+        // The angel returns over 4 s: the demon at 1 - p, the angel at p squared.
+        {"the demon half gone 2 s into the angel's return",
+         [&]() -> IEffect& {
+             for (const char16_t* flag : {u"FountainPuzzleSolved", u"FountainFairiesRaised", u"FairyWandsRestored"})
+                 SetFlag(flag);
+             fountain.Setup(&sceneLayers);
+             RunFountain(fountain, 2);
+             return fountain;
+         },
+         "nav.demon", 0.5f},
+        {"the angel a quarter shown by then", [&]() -> IEffect& { return fountain; }, "nav.angel", 0.25f},
+        // The fox shows 1 s after the meat drops, fading in over 0.2 s.
+        {"the fox half shown 1.1 s after the meat drops",
+         [&]() -> IEffect& {
+             fox.Setup();
+             Step(fox);
+             SetFlag(u"MysteryMeatDropped");
+             Run(fox, 1.1f);
+             return fox;
+         },
+         "nav.foxanim", 0.5f},
         // The bridge image is gone 0.35 s after the burst, 8.2 s after the boots.
         {"the bridge whole at the burst",
          [&]() -> IEffect& {

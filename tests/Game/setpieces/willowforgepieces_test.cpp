@@ -105,6 +105,25 @@ TEST_F(ForgeSmokeTest, TheFlagsAtEntryAndLaterChooseTheSmoke)
     EXPECT_EQ(smoke.emitter.CountSources(0), 0);
 }
 
+// No smoke, the chimney smoking once the puzzle is solved, then blown aside.
+TEST_F(ForgeSmokeTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/forgesmoke.draws", "ForgeSmoke", 1);
+    driver.course = &course;
+    ForgeSmoke smoke;
+    smoke.Setup();
+    Step(smoke);
+    course.Note("set BlacksmithPuzzleSolved");
+    SetFlag(u"BlacksmithPuzzleSolved");
+    for (int i = 0; i < 2 * 60; ++i)
+        Step(smoke);
+    course.Note("set ForgeSmokeDiverted");
+    SetFlag(u"ForgeSmokeDiverted");
+    for (int i = 0; i < 3 * 60; ++i)
+        Step(smoke);
+    course.Check();
+}
+
 TEST_F(HoneyDripTest, HiddenUntilTheFrameTheHoneyIsSeenRunning)
 {
     HoneyDrip honey;

@@ -1,0 +1,41 @@
+#include "Game/setpieces/deathorb.h"
+
+#include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawcourse.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DeathOrbTest : public SetPieceFixture {
+protected:
+    DeathOrb piece;
+
+    DeathOrbTest()
+    {
+        AddTexture("nav.deathorb", 128, 128);
+        for (const char* name : {"fire7", "cloud6", "hint_slash"})
+            AddTexture(name, 64, 64);
+        LoadWithFlags("", {"DeathOrbReleased", "DeathOrbAcquired"});
+    }
+};
+
+// Hidden, shown once released, hovering in its flames, then taken and fading.
+TEST_F(DeathOrbTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/deathorb.draws", "DeathOrb", 0.1f);
+    driver.course = &course;
+    piece.Setup();
+    Step(piece);
+    course.Note("set DeathOrbReleased");
+    SetFlag(u"DeathOrbReleased");
+    for (int i = 0; i < 90; ++i)
+        Step(piece);
+    course.Note("set DeathOrbAcquired");
+    SetFlag(u"DeathOrbAcquired");
+    for (int i = 0; i < 5 * 60 && piece.IsActive(); ++i)
+        Step(piece);
+    course.Check();
+}
+
+} // namespace
