@@ -8,10 +8,12 @@
 // mean colour and alpha to two places and the blend state. A run of four or more one-quad
 // draws (or of strips of one length) of one picture and view (a particle group, a line of
 // text, sprites drawn in two passes, a distortion's rows) is summed up as its count, the
-// centre and spread (standard deviation) of its members, their mean depth, colour and
-// alpha, and its blends in the order they first come. The view, projection and screen
-// transforms are written before the first draw and wherever they change. A frame that
-// draws the same as the last written one is written as "same".
+// centre and spread (standard deviation) of its members, their mean depth and depth order,
+// colour and alpha, and its blends in the order they first come. A longer run of one-quad
+// draws that interleaves a few pictures (an emitter of several groups sorted by depth) is
+// written as its count and depth order, then each picture's draws summed up so. The view,
+// projection and screen transforms are written before the first draw and wherever they
+// change. A frame that draws the same as the last written one is written as "same".
 //
 // The record's first line names the classes the course covers. With REWRITE_DRAW_RECORDS
 // set to 1 the record is written anew instead of compared; otherwise a difference fails the
@@ -210,34 +212,86 @@ private:
         return line + Depth(span) + " " + Colour(span) + " b" + std::to_string(draw.state);
     }
 
-    std::string GroupLine(const std::vector<Draw>& draws, std::size_t first, std::size_t end) const
+    // The members' depth order where their depths differ: " back-to-front" (the depth
+    // falls), " front-to-back" or " unsorted".
+    std::string DepthOrder(const std::vector<const Draw*>& members) const
+    {
+        bool falls = true, rises = true;
+        for (std::size_t i = 1; i < members.size(); ++i) {
+            const Span before = SpanOf(*members[i - 1]), after = SpanOf(*members[i]);
+            const double zBefore = before.z / before.vertices, zAfter = after.z / after.vertices;
+            falls = falls && zAfter <= zBefore;
+            rises = rises && zAfter >= zBefore;
+        }
+        if (falls && rises)
+            return "";
+        return falls ? " back-to-front" : rises ? " front-to-back" : " unsorted";
+    }
+
+    std::string GroupLine(const std::vector<const Draw*>& members, const std::string& indent = "  ") const
     {
         Span all;
         double sumX = 0, sumY = 0, sumXX = 0, sumYY = 0;
         std::vector<std::int32_t> blends;
-        for (std::size_t i = first; i < end; ++i) {
-            const Span one = SpanOf(draws[i]);
+        for (const Draw* member : members) {
+            const Span one = SpanOf(*member);
             sumX += one.CentreX();
             sumY += one.CentreY();
             sumXX += double(one.CentreX()) * one.CentreX();
             sumYY += double(one.CentreY()) * one.CentreY();
-            for (std::int32_t v = 0; v < draws[i].primitiveCount + 2; ++v)
-                all.Add(shader_.VertexAt<Vertex>(draws[i].key, draws[i].firstVertex + v));
-            if (std::find(blends.begin(), blends.end(), draws[i].state) == blends.end())
-                blends.push_back(draws[i].state);
+            for (std::int32_t v = 0; v < member->primitiveCount + 2; ++v)
+                all.Add(shader_.VertexAt<Vertex>(member->key, member->firstVertex + v));
+            if (std::find(blends.begin(), blends.end(), member->state) == blends.end())
+                blends.push_back(member->state);
         }
-        const double n = double(end - first);
+        const double n = double(members.size());
         const double meanX = sumX / n, meanY = sumY / n;
         const double spreadX = std::sqrt(std::max(0.0, sumXX / n - meanX * meanX));
         const double spreadY = std::sqrt(std::max(0.0, sumYY / n - meanY * meanY));
-        std::string line = "  " + Picture(draws[first]) + " x" + std::to_string(end - first);
-        if (draws[first].primitiveCount != 2)
-            line += " strip" + std::to_string(draws[first].primitiveCount);
+        std::string line = indent + Picture(*members.front()) + " x" + std::to_string(members.size());
+        if (members.front()->primitiveCount != 2)
+            line += " strip" + std::to_string(members.front()->primitiveCount);
         line += " centre " + Pixel(float(meanX)) + "," + Pixel(float(meanY)) + " spread " + Pixel(float(spreadX)) +
-                "," + Pixel(float(spreadY)) + Depth(all) + " " + Colour(all);
+                "," + Pixel(float(spreadY)) + Depth(all) + DepthOrder(members) + " " + Colour(all);
         for (std::size_t i = 0; i < blends.size(); ++i)
             line += (i ? "+" : " b") + std::to_string(blends[i]);
         return line;
+    }
+
+    // Where a run of one-quad draws in one view ends that interleaves a few pictures (an
+    // emitter of several groups sorted by depth): eight draws or more, two pictures or
+    // more, at most a third as many pictures as draws; first when there is none.
+    static std::size_t MixedRunEnd(const std::vector<Draw>& draws, std::size_t first)
+    {
+        std::vector<const ITexture*> pictures;
+        std::size_t end = first;
+        for (; end < draws.size() && draws[end].primitiveCount == 2 && SameView(draws[first], draws[end]); ++end)
+            if (std::find(pictures.begin(), pictures.end(), draws[end].texture) == pictures.end())
+                pictures.push_back(draws[end].texture);
+        const std::size_t count = end - first;
+        return count >= 8 && pictures.size() >= 2 && pictures.size() * 3 <= count ? end : first;
+    }
+
+    // Such a run: its count and depth order, then each picture's draws summed up, in the
+    // order the pictures first come.
+    void WriteMixedRun(const std::vector<Draw>& draws, std::size_t first, std::size_t end,
+                       std::vector<std::string>& frame) const
+    {
+        std::vector<const Draw*> all;
+        for (std::size_t i = first; i < end; ++i)
+            all.push_back(&draws[i]);
+        frame.push_back("  mixed x" + std::to_string(end - first) + DepthOrder(all));
+        std::vector<const ITexture*> pictures;
+        for (const Draw* draw : all)
+            if (std::find(pictures.begin(), pictures.end(), draw->texture) == pictures.end())
+                pictures.push_back(draw->texture);
+        for (const ITexture* picture : pictures) {
+            std::vector<const Draw*> members;
+            for (const Draw* draw : all)
+                if (draw->texture == picture)
+                    members.push_back(draw);
+            frame.push_back(GroupLine(members, "    "));
+        }
     }
 
     void Write(const std::vector<Draw>& draws)
@@ -249,11 +303,20 @@ private:
             if (view != lastView_)
                 frame.push_back(view);
             lastView_ = view;
+            const std::size_t mixedEnd = MixedRunEnd(draws, i);
+            if (mixedEnd > i) {
+                WriteMixedRun(draws, i, mixedEnd, frame);
+                i = mixedEnd;
+                continue;
+            }
             std::size_t end = i + 1;
             while (end < draws.size() && OneGroup(draws[i], draws[end]))
                 ++end;
             if (end - i >= 4) {
-                frame.push_back(GroupLine(draws, i, end));
+                std::vector<const Draw*> members;
+                for (std::size_t member = i; member < end; ++member)
+                    members.push_back(&draws[member]);
+                frame.push_back(GroupLine(members));
                 i = end;
             } else {
                 frame.push_back(DrawLine(draws[i]));
