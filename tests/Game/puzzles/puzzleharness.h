@@ -14,6 +14,9 @@
 #include "Game/scenes/scenefixture.h"
 #include "Strevan/Common/memorystream.h"
 #include "Strevan/Common/stringconversion.h"
+#include "fixedparticleseeds.h"
+#include "support/drawcourse.h"
+#include "support/screensizes.h"
 
 #include <gtest/gtest.h>
 
@@ -35,15 +38,19 @@ protected:
     // The location the puzzle is entered from and returns to.
     static constexpr const char16_t* room = u"Room";
 
+    FixedParticleSeeds particleSeeds; // before the host and its emitters
     PuzzleScene host;
     WideString puzzleName;
     WideString puzzlePath;
     std::vector<std::string> started; // sounds that started on the effects channels, in order
     std::vector<RecordingShaderManager::Draw> draws; // of the last frame
     float frameLength = frameSeconds; // longer frames speed a wait, as the driver's pace does
+    DrawCourse* course = nullptr;    // when set, is handed every frame's draws
 
     PuzzleHarness()
     {
+        // The display the game shows its screen on, whatever a test before set.
+        ScreenSizes::Set(1280, 768, 1280, 768);
         shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 14, 1);
     }
 
@@ -241,6 +248,8 @@ private:
         shader.UnlockVertexBuffers();
         host.Render();
         draws = shader.draws;
+        if (course)
+            course->Frame(draws, frameLength);
         shader.Flush();
         sound.Step(frameLength);
         keyboard.NextFrame();

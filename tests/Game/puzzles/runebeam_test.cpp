@@ -4,6 +4,7 @@
 #include "Game/effects/support/effectfixture.h"
 #include "Game/effects/support/particlelist.h"
 #include "Strevan/Common/mathutil.h"
+#include "fixedparticleseeds.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ constexpr std::int32_t stripVertices = 86;
 
 class RuneBeamTest : public EffectFixture {
 protected:
+    FixedParticleSeeds particleSeeds; // before the emitters
     RuneBeam beam;
     EffectDriver driver{shader};
 
@@ -213,6 +215,20 @@ TEST(RuneBeamPathShader, ARiderSitsAtItsDistanceAlongTheStrandAndDiesAtItsEnd)
     rider.UpdateParticle(&q, 0.1f);
     EXPECT_FLOAT_EQ(q.position.x, 5) << "a strand of no length";
     EXPECT_FLOAT_EQ(q.position.y, 5);
+}
+
+// Started between two tokens: the strip flickers between them and the riders stream in
+// from both ends; stopped, it is gone.
+TEST_F(RuneBeamTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/puzzles/records/runebeam.draws", "RuneBeam", 0.25f);
+    driver.course = &course;
+    Start({300, 400}, {900, 300});
+    driver.Run(beam, 240);
+    course.Note("stop");
+    beam.Stop();
+    driver.Run(beam, 10);
+    course.Check();
 }
 
 } // namespace

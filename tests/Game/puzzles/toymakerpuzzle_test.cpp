@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -208,6 +209,31 @@ TEST_F(ToyMakerPuzzleTest, ReentryWithTheCoverOpenedStartsOpenAtStepZero)
         EXPECT_EQ(Block(i).step, 0);
     Wait(frameSeconds);
     EXPECT_EQ(Toys().state, 1);
+}
+
+// The cover rolls away and the key fades in; seven clicks turn the blocks a quarter turn
+// each until every block shows its wanted face; the puzzle closes.
+TEST_F(ToyMakerPuzzleTest, DrawsItsCourse)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/toymakerpuzzle.draws", "ToyMakerPuzzle ToyBlock", 0.5f);
+    course = &drawn;
+    EnterPuzzle();
+    Wait(0.3f);
+    drawn.Note("the cover opened");
+    Complete(u"OpenCover");
+    Wait(0.5f);
+    for (const int i : {0, 0, 0, 1, 3, 4, 4}) {
+        const Box& box = frontBoxes[i];
+        drawn.Note("click block " + std::to_string(i) + " at " + std::to_string(static_cast<int>((box.left + box.right) / 2)) +
+                   "," + std::to_string(static_cast<int>((box.top + box.bottom) / 2)));
+        ClickBlock(i);
+        Wait(0.3f);
+    }
+    for (int i = 0; i < 120 && !Toys().IsSolved(); ++i)
+        Wait(frameSeconds);
+    ASSERT_TRUE(Toys().IsSolved());
+    Wait(0.3f);
+    drawn.Check();
 }
 
 } // namespace

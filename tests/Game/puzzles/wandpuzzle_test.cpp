@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -91,7 +92,7 @@ protected:
     void WaitUntil(const std::function<bool()>& done)
     {
         for (int frame = 0; frame < 600 && !done(); ++frame)
-            Wait(frameSeconds);
+            Wait(frameLength);
         ASSERT_TRUE(done());
     }
     // Frames until the forging has run that long.
@@ -288,6 +289,36 @@ TEST_F(WandPuzzleTest, ReenteringAfterTheSolveShowsTheWandOrClosesOnceItIsTaken)
     EXPECT_TRUE(Table().IsSolved());
     EXPECT_FALSE(host.panel.IsSkipMeterActive());
     EXPECT_FLOAT_EQ(Table().wand.GetAlpha(0), 0);
+}
+
+// Tokens and ingredients placed; three swaps form the ring and light the beams; three
+// more form the pentagram, and the wand is forged with the picture shaking; it is taken
+// and the puzzle closes.
+TEST_F(WandPuzzleTest, DrawsItsCourse)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/wandpuzzle.draws", "WandPuzzle", 1);
+    course = &drawn;
+    frameLength = 2 * frameSeconds;
+    EnterPuzzle();
+    Wait(0.3f);
+    drawn.Note("tokens and ingredients placed");
+    for (const char16_t* name : placements)
+        Complete(name);
+    Wait(0.5f);
+    for (const auto& [a, b] : {std::pair{1, 3}, {2, 3}, {3, 4}, {3, 4}, {2, 3}, {1, 3}}) {
+        drawn.Note("swap corners " + std::to_string(a) + " and " + std::to_string(b) + ": click " +
+                   std::to_string(cornerAt[a].x) + "," + std::to_string(cornerAt[a].y) + ", " +
+                   std::to_string(cornerAt[b].x) + "," + std::to_string(cornerAt[b].y));
+        SwapCorners(a, b);
+        if (a == 3 && b == 4 && Table().ringFormed)
+            Wait(1);
+    }
+    WaitUntil([&] { return Table().state == 7 && Table().shakeClock >= 4.1f; });
+    drawn.Note("the wand taken");
+    Complete(u"TakeWand");
+    WaitUntil([&] { return Table().IsSolved(); });
+    Wait(0.5f);
+    drawn.Check();
 }
 
 } // namespace
