@@ -4,7 +4,8 @@
 // transform reset, the devices' next sample, input, update, drawing into the recording
 // shader manager). The pointer moves, presses and drags; items are taken in hand from
 // the inventory bar; the skip meter's button skips; the profile goes through the save
-// store and the puzzle is entered again. Sounds that start are logged by name.
+// store and the puzzle is entered again. Sounds that start are logged by name. Every
+// frame's draws go to a course of draws when one is set; the particles' seeds are fixed.
 #include "Engine/spritevertex.h"
 #include "Game/core/players.h"
 #include "Game/gameui/panelinventory.h"
@@ -16,7 +17,6 @@
 #include "Strevan/Common/stringconversion.h"
 #include "fixedparticleseeds.h"
 #include "support/drawcourse.h"
-#include "support/screensizes.h"
 
 #include <gtest/gtest.h>
 
@@ -38,19 +38,17 @@ protected:
     // The location the puzzle is entered from and returns to.
     static constexpr const char16_t* room = u"Room";
 
-    FixedParticleSeeds particleSeeds; // before the host and its emitters
+    FixedParticleSeeds particleSeeds; // before the host, whose panel owns emitters
     PuzzleScene host;
     WideString puzzleName;
     WideString puzzlePath;
     std::vector<std::string> started; // sounds that started on the effects channels, in order
     std::vector<RecordingShaderManager::Draw> draws; // of the last frame
     float frameLength = frameSeconds; // longer frames speed a wait, as the driver's pace does
-    DrawCourse* course = nullptr;    // when set, is handed every frame's draws
+    DrawCourse* course = nullptr; // handed every frame's draws when set
 
     PuzzleHarness()
     {
-        // The display the game shows its screen on, whatever a test before set.
-        ScreenSizes::Set(1280, 768, 1280, 768);
         shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 14, 1);
     }
 

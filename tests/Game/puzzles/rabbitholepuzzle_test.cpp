@@ -1,6 +1,7 @@
 #include "Game/puzzles/rabbitholepuzzle.h"
 
 #include "Strevan/Common/mathutil.h"
+#include "gamedisplay.h"
 #include "puzzleharness.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@ constexpr float sixth = 1.0471976f;
 
 class RabbitHolePuzzleTest : public PuzzleHarness {
 protected:
+    GameDisplay display;
+
     void SetUp() override
     {
         AddTexture("puzzle.background", 1280, 768);

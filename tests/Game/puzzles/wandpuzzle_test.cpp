@@ -1,6 +1,7 @@
 #include "Game/puzzles/wandpuzzle.h"
 
 #include "Game/core/gamestate.h"
+#include "gamedisplay.h"
 #include "puzzleharness.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,8 @@ TEST(WandPuzzleLayout, RingAndStarAreToldByEachTokenAgainstItsSuccessor)
 // The wand table in the room, its art and sounds loaded.
 class WandPuzzleTest : public PuzzleHarness {
 protected:
+    GameDisplay display;
+
     void SetUp() override
     {
         for (const char* name : {"puzzle.background", "puzzle.ash", "puzzle.feather", "puzzle.twig", "puzzle.charr",
