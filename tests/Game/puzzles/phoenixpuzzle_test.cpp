@@ -1,7 +1,6 @@
 #include "Game/puzzles/phoenixpuzzle.h"
 
 #include "Game/core/players.h"
-#include "gamedisplay.h"
 #include "puzzleharness.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +19,6 @@ constexpr const char* searchScene = "<find15_gepetto type=\"hob\" path=\"Game/Ho
 // The eggs in the room with their art and sounds, the search the book opens beside it.
 class PhoenixPuzzleTest : public PuzzleHarness {
 protected:
-    GameDisplay display;
-
     void SetUp() override
     {
         AddTexture("puzzle.background", 1280, 768);

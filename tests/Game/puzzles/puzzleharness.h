@@ -5,7 +5,8 @@
 // shader manager). The pointer moves, presses and drags; items are taken in hand from
 // the inventory bar; the skip meter's button skips; the profile goes through the save
 // store and the puzzle is entered again. Sounds that start are logged by name. Every
-// frame's draws go to a course of draws when one is set; the particles' seeds are fixed.
+// frame's draws go to a course of draws when one is set; the particles' seeds are fixed
+// and the screen is the game's 1280 x 768 whatever tests ran before.
 #include "Engine/spritevertex.h"
 #include "Game/core/players.h"
 #include "Game/gameui/panelinventory.h"
@@ -17,6 +18,7 @@
 #include "Strevan/Common/stringconversion.h"
 #include "fixedparticleseeds.h"
 #include "support/drawcourse.h"
+#include "support/screensizes.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,8 @@ protected:
 
     PuzzleHarness()
     {
+        ScreenSizes::Set(1280, 768, 1280, 768);
+        ScreenSizes::SetViewOffset(0, 0);
         shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 14, 1);
     }
 

@@ -1,7 +1,6 @@
 #include "Game/puzzles/rabbitholepuzzle.h"
 
 #include "Strevan/Common/mathutil.h"
-#include "gamedisplay.h"
 #include "puzzleharness.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +22,6 @@ constexpr float sixth = 1.0471976f;
 
 class RabbitHolePuzzleTest : public PuzzleHarness {
 protected:
-    GameDisplay display;
-
     void SetUp() override
     {
         AddTexture("puzzle.background", 1280, 768);

@@ -1,7 +1,6 @@
 #include "Game/puzzles/wandpuzzle.h"
 
 #include "Game/core/gamestate.h"
-#include "gamedisplay.h"
 #include "puzzleharness.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +47,6 @@ TEST(WandPuzzleLayout, RingAndStarAreToldByEachTokenAgainstItsSuccessor)
 // The wand table in the room, its art and sounds loaded.
 class WandPuzzleTest : public PuzzleHarness {
 protected:
-    GameDisplay display;
-
     void SetUp() override
     {
         for (const char* name : {"puzzle.background", "puzzle.ash", "puzzle.feather", "puzzle.twig", "puzzle.charr",
