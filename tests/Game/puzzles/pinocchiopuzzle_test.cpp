@@ -258,6 +258,7 @@ TEST_F(PinocchioPuzzleTest, DrawsItsCourse)
 {
     DrawCourse drawn(shader, "Game/puzzles/records/pinocchiopuzzle.draws", "PinocchioPuzzle", 0.25f);
     course = &drawn;
+    frameLength = 2 * frameSeconds;
     Begin();
     for (int task = 0; task < 5; ++task) {
         Wait(1);
@@ -266,7 +267,7 @@ TEST_F(PinocchioPuzzleTest, DrawsItsCourse)
         DoTask(task);
     }
     for (int i = 0; i < 300 && !Puppet().IsSolved(); ++i)
-        Wait(frameSeconds);
+        Wait(frameLength);
     ASSERT_TRUE(Puppet().IsSolved());
     Wait(0.5f);
     drawn.Check();

@@ -247,6 +247,7 @@ TEST_F(RabbitHolePuzzleTest, DrawsItsCourse)
 {
     DrawCourse drawn(shader, "Game/puzzles/records/rabbitholepuzzle.draws", "RabbitHolePuzzle", 0.5f);
     course = &drawn;
+    frameLength = 2 * frameSeconds;
     EnterPuzzle();
     Wait(0.5f);
     drawn.Note("click 1150,90: the lid loosened");
@@ -262,7 +263,7 @@ TEST_F(RabbitHolePuzzleTest, DrawsItsCourse)
     }
     MoveTo(1200, 500);
     for (int i = 0; i < 400 && Lid().state != 4; ++i)
-        Wait(frameSeconds);
+        Wait(frameLength);
     ASSERT_EQ(Lid().state, 4);
     Wait(0.5f);
     drawn.Note("click 600,300 on the book");

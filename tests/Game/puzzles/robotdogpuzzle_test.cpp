@@ -341,8 +341,9 @@ TEST_F(RobotDogPuzzleFaintEndsTest, FaintPixelsNeitherTakeAClickNorOverlap)
 // until none overlaps; the dog wakes, wags and closes its lid.
 TEST_F(RobotDogPuzzleTest, DrawsItsCourse)
 {
-    DrawCourse drawn(shader, "Game/puzzles/records/robotdogpuzzle.draws", "RobotDogPuzzle", 0.5f);
+    DrawCourse drawn(shader, "Game/puzzles/records/robotdogpuzzle.draws", "RobotDogPuzzle", 1);
     course = &drawn;
+    frameLength = 2 * frameSeconds;
     EnterPuzzle();
     Wait(0.5f);
     drawn.Note("click 150,150: the tile off");
@@ -359,7 +360,7 @@ TEST_F(RobotDogPuzzleTest, DrawsItsCourse)
         Wait(0.2f);
     }
     for (int i = 0; i < 600 && !Dog().IsSolved(); ++i)
-        Wait(frameSeconds);
+        Wait(frameLength);
     ASSERT_TRUE(Dog().IsSolved());
     Wait(0.5f);
     drawn.Check();

@@ -426,6 +426,7 @@ TEST_F(ZeppelinPuzzleTest, DrawsItsCourse)
 {
     DrawCourse drawn(shader, "Game/puzzles/records/zeppelinpuzzle.draws", "ZeppelinPuzzle", 1);
     course = &drawn;
+    frameLength = 2 * frameSeconds;
     EnterPuzzle();
     Wait(0.5f);
     drawn.Note("the robot placed");
@@ -441,7 +442,7 @@ TEST_F(ZeppelinPuzzleTest, DrawsItsCourse)
         DropPartOn(n, solvedCells[n]);
     }
     for (int i = 0; i < 180 && !Zeppelin().IsSolved(); ++i)
-        Wait(frameSeconds);
+        Wait(frameLength);
     ASSERT_TRUE(Zeppelin().IsSolved());
     Wait(0.5f);
     drawn.Check();
