@@ -243,7 +243,7 @@ TEST_F(PhoenixPuzzleTest, DrawsItsCourse)
 {
     DrawCourse drawn(shader, "Game/puzzles/records/phoenixpuzzle.draws", "PhoenixPuzzle", 1);
     course = &drawn;
-    frameLength = 2 * frameSeconds;
+    frameLength = 3 * frameSeconds;
     EnterPuzzle();
     Wait(0.5f);
     drawn.Note("scepter and eggs placed");

@@ -357,7 +357,7 @@ TEST_F(SpiderCavePuzzleTest, DrawsItsCourse)
 {
     DrawCourse drawn(shader, "Game/puzzles/records/spidercavepuzzle.draws", "SpiderCavePuzzle", 1);
     course = &drawn;
-    frameLength = 2 * frameSeconds;
+    frameLength = 3 * frameSeconds;
     Playing();
     for (const int i : {0, 3, 6, 5, 1, 2, 4, 9, 7, 8}) {
         const Vector2 p = ClearPoint(i);

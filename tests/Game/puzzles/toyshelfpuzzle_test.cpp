@@ -338,7 +338,7 @@ TEST_F(ToyShelfPuzzleTest, DrawsItsCourse)
 {
     DrawCourse drawn(shader, "Game/puzzles/records/toyshelfpuzzle.draws", "ToyShelfPuzzle ToyEffect", 2);
     course = &drawn;
-    frameLength = 2 * frameSeconds;
+    frameLength = 3 * frameSeconds;
     EnterPuzzle();
     Wait(0.5f);
     drawn.Note("the missing halves placed");

@@ -298,7 +298,7 @@ TEST_F(WandPuzzleTest, DrawsItsCourse)
 {
     DrawCourse drawn(shader, "Game/puzzles/records/wandpuzzle.draws", "WandPuzzle", 1);
     course = &drawn;
-    frameLength = 2 * frameSeconds;
+    frameLength = 3 * frameSeconds;
     EnterPuzzle();
     Wait(0.3f);
     drawn.Note("tokens and ingredients placed");
