@@ -268,6 +268,28 @@ TEST_F(WandPuzzleTest, SkipForgesTheWandWithTheTokensAsTheyLie)
     EXPECT_EQ(Token(1).corner, 3);
 }
 
+// The picture zooms and trembles while the wand is forged; the panel, drawn after it,
+// keeps the plain screen.
+TEST_F(WandPuzzleTest, TheShakeMovesThePictureAndNeverThePanel)
+{
+    AddTexture("ui_inventory", 1024, 1024); // the panel's sheet, so its draws are known
+    Placed();
+    SkipNow();
+    Wait(0.5f);
+    ASSERT_FALSE(draws.empty());
+    EXPECT_GT(draws.front().screen.m11, 1.01f) << "the picture zoomed in by 2 % and more, fading over 4 s";
+    int panelDraws = 0;
+    for (const RecordingShaderManager::Draw& draw : draws) {
+        if (!draw.texture || std::string(draw.texture->GetName()) != "ui_inventory")
+            continue;
+        ++panelDraws;
+        const Matrix4& screen = draw.screen;
+        ASSERT_TRUE(screen.m11 == 1 && screen.m22 == 1 && screen.m41 == 0 && screen.m42 == 0)
+            << "a panel draw shaken: " << screen.m11 << " " << screen.m22 << " " << screen.m41 << " " << screen.m42;
+    }
+    EXPECT_GT(panelDraws, 0);
+}
+
 TEST_F(WandPuzzleTest, ReenteringAfterTheSolveShowsTheWandOrClosesOnceItIsTaken)
 {
     for (const char16_t* name : placements)
