@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -133,6 +134,26 @@ TEST_F(ToyMakerPuzzleTest, TheDrawnFrontFacesLieWhereTheyAreHit)
         EXPECT_NEAR(top, box.top, near) << "block " << i;
         EXPECT_NEAR(bottom, box.bottom, near) << "block " << i;
     }
+}
+
+// Opened, the cover's top edge comes down to its bottom edge at 274 + 192 within 0.2 s,
+// showing ever less of its picture.
+TEST_F(ToyMakerPuzzleTest, TheCoverRollsDownIntoItsBottomEdge)
+{
+    EnterPuzzle();
+    Wait(0.2f);
+    Complete(u"OpenCover");
+    const Sprite& cover = Toys().cover;
+    const auto edges = [&]() {
+        return std::pair{std::min(cover.vertices[0][0].y, cover.vertices[0][1].y),
+                         std::max(cover.vertices[0][2].y, cover.vertices[0][3].y)};
+    };
+    EXPECT_FLOAT_EQ(edges().first, 274) << "closed";
+    Wait(0.1f);
+    EXPECT_NEAR(edges().first, 274 + 96, 192.0f / 12) << "half way, within a frame";
+    EXPECT_FLOAT_EQ(edges().second, 466) << "the bottom edge stays";
+    Wait(0.15f);
+    EXPECT_FLOAT_EQ(edges().first, 466) << "rolled up into its bottom edge";
 }
 
 TEST_F(ToyMakerPuzzleTest, SevenClicksSolveItWhileTheLastBlockStillTurns)
