@@ -245,8 +245,9 @@ TEST_F(ToyMakerPuzzleTest, DrawsItsCourse)
     Wait(0.5f);
     for (const int i : {0, 0, 0, 1, 3, 4, 4}) {
         const Box& box = frontBoxes[i];
-        drawn.Note("click block " + std::to_string(i) + " at " + std::to_string(static_cast<int>((box.left + box.right) / 2)) +
-                   "," + std::to_string(static_cast<int>((box.top + box.bottom) / 2)));
+        const int x = static_cast<int>((box.left + box.right) / 2);
+        const int y = static_cast<int>((box.top + box.bottom) / 2);
+        drawn.Note("click block " + std::to_string(i) + " at " + std::to_string(x) + "," + std::to_string(y));
         ClickBlock(i);
         Wait(0.3f);
     }
