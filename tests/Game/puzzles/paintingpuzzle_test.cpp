@@ -117,6 +117,27 @@ TEST_F(PaintingPuzzleTest, ReentryAfterTheFirstZoneStartsAtTheTopAndStaysThere)
     EXPECT_TRUE(Moved()) << "set where it was not";
 }
 
+// The painting tilts and slides away, the plate is taken and fades, the puzzle closes.
+TEST_F(PaintingPuzzleTest, DrawsItsCourse)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/paintingpuzzle.draws", "PaintingPuzzle");
+    course = &drawn;
+    EnterPuzzle();
+    Wait(0.5f);
+    drawn.Note("click 640,100");
+    Click(640, 100);
+    for (int i = 0; i < 240 && !Moved(); ++i)
+        Wait(frameSeconds);
+    ASSERT_TRUE(Moved());
+    drawn.Note("click 650,540");
+    Click(650, 540);
+    for (int i = 0; i < 120 && !Painting().IsSolved(); ++i)
+        Wait(frameSeconds);
+    ASSERT_TRUE(Painting().IsSolved());
+    Wait(0.5f);
+    drawn.Check();
+}
+
 TEST_F(PaintingPuzzleTest, TheSavedBlockIsReadAndNeverStored)
 {
     SetSceneBytes({7, 8, 9});

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -28,6 +29,8 @@ protected:
         AddTexture("puzzle.pedestals", 1024, 256);
         AddTexture("puzzle.eggs", 448, 128);
         AddTexture("splatter", 1024, 512);
+        AddTexture("sliver", 32, 32);
+        AddTexture("star2", 32, 32);
         AddTexture("ui_inventory", 1024, 1024);
         for (const char* name : {"sfx.mouseclick", "sfx.eggsjump", "sfx.open", "sfx.book_enter", "sfx.puzzle_solved"})
             AddSound(name, 0.5);
@@ -232,6 +235,32 @@ TEST_F(PhoenixPuzzleTest, AJumpingEggTakesNoClickAndHoverSoundsOncePerChange)
     EXPECT_EQ(Phoenix().hovered, 1);
     EXPECT_EQ(Started("sfx.mouseclick"), hovers + 1);
     EXPECT_FLOAT_EQ(Egg(1).sprite.GetAlpha(1), 0.8f);
+}
+
+// Scepter and eggs placed, the pedestals rise, twenty-five jumps sort the eggs, the cover
+// fades from the book and a click on it opens the storybook.
+TEST_F(PhoenixPuzzleTest, DrawsItsCourse)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/phoenixpuzzle.draws", "PhoenixPuzzle", 1);
+    course = &drawn;
+    frameLength = 3 * frameSeconds;
+    EnterPuzzle();
+    Wait(0.5f);
+    drawn.Note("scepter and eggs placed");
+    Complete(u"PlaceScepter");
+    Complete(u"PlaceEggs");
+    Wait(2);
+    ASSERT_EQ(Phoenix().state, 2);
+    for (const int e : {4, 5, 3, 5, 4, 5, 2, 1, 5, 4, 3, 2, 1, 0, 5, 4, 3, 2, 1, 0, 3, 2, 1, 0, 2}) {
+        drawn.Note("egg " + std::to_string(e) + " jumps");
+        ClickEgg(e);
+    }
+    Wait(1);
+    ASSERT_EQ(Phoenix().state, 4);
+    drawn.Note("click 600,200 on the book");
+    Click(600, 200);
+    Wait(1);
+    drawn.Check();
 }
 
 } // namespace

@@ -253,4 +253,24 @@ TEST_F(PinocchioPuzzleTest, ReentryAfterTheFourthTaskWaitsForTheLastZoneWithTheN
     EXPECT_EQ(SceneBytes(), (std::vector<std::uint8_t>{5, 6})) << "never stored";
 }
 
+// Each card fades in and the nose grows with each task; the fifth zone closes the face.
+TEST_F(PinocchioPuzzleTest, DrawsItsCourse)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/pinocchiopuzzle.draws", "PinocchioPuzzle", 0.25f);
+    course = &drawn;
+    frameLength = 2 * frameSeconds;
+    Begin();
+    for (int task = 0; task < 5; ++task) {
+        Wait(1);
+        drawn.Note("task " + std::to_string(task + 1) + ": click " + std::to_string(taskPoints[task].first) + "," +
+                   std::to_string(taskPoints[task].second));
+        DoTask(task);
+    }
+    for (int i = 0; i < 300 && !Puppet().IsSolved(); ++i)
+        Wait(frameLength);
+    ASSERT_TRUE(Puppet().IsSolved());
+    Wait(0.5f);
+    drawn.Check();
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -238,6 +239,37 @@ TEST_F(RabbitHolePuzzleTest, ReentryAfterTheSolveRestoresTheOpenLid)
     }
     EXPECT_TRUE(Lid().bookHighlight.IsActive());
     EXPECT_EQ(SceneBytes(), (std::vector<std::uint8_t>{4, 5, 6}));
+}
+
+// The lid loosened, five swaps and the arrows set the pieces; the lid shakes open on the
+// book and a click opens the storybook.
+TEST_F(RabbitHolePuzzleTest, DrawsItsCourse)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/rabbitholepuzzle.draws", "RabbitHolePuzzle", 0.5f);
+    course = &drawn;
+    frameLength = 2 * frameSeconds;
+    EnterPuzzle();
+    Wait(0.5f);
+    drawn.Note("click 1150,90: the lid loosened");
+    Click(1150, 90);
+    Wait(0.5f);
+    for (const auto& [a, b] : {std::pair{0, 3}, {2, 6}, {1, 5}, {1, 7}, {1, 4}}) {
+        drawn.Note("swap sockets " + std::to_string(a) + " and " + std::to_string(b));
+        Swap(a, b);
+    }
+    for (int i = 0; i < RabbitHolePuzzle::pieceCount; ++i) {
+        drawn.Note("piece " + std::to_string(i) + " turned upright by its arrow");
+        TurnUpright(i);
+    }
+    MoveTo(1200, 500);
+    for (int i = 0; i < 400 && Lid().state != 4; ++i)
+        Wait(frameLength);
+    ASSERT_EQ(Lid().state, 4);
+    Wait(0.5f);
+    drawn.Note("click 600,300 on the book");
+    Click(600, 300);
+    Wait(1);
+    drawn.Check();
 }
 
 } // namespace

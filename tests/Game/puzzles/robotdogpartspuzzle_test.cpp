@@ -224,4 +224,30 @@ TEST_F(RobotDogPartsPuzzleTest, SkipFixesEveryPartButIsNotAPlayedSolve)
     EXPECT_FALSE(Dog().WasSolvedByPlay());
 }
 
+// Nine parts dragged home, each flashing as it locks; the dog woken, the puzzle closes.
+TEST_F(RobotDogPartsPuzzleTest, DrawsItsCourse)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/robotdogpartspuzzle.draws", "RobotDogPartsPuzzle", 1);
+    course = &drawn;
+    frameLength = 2 * frameSeconds;
+    Playing();
+    for (const int i : {0, 2, 3, 5, 8, 9, 1, 6, 7}) {
+        drawn.Note("part " + std::to_string(i) + " dragged to " + std::to_string(targets[i].x) + "," +
+                   std::to_string(targets[i].y));
+        DragPart(i);
+        Wait(0.25f);
+    }
+    for (int i = 0; i < 180 && Dog().state != 3; ++i)
+        Wait(frameLength);
+    ASSERT_EQ(Dog().state, 3);
+    Wait(1);
+    drawn.Note("the dog woken");
+    Complete(u"WakeDog");
+    for (int i = 0; i < 180 && !Dog().IsSolved(); ++i)
+        Wait(frameLength);
+    ASSERT_TRUE(Dog().IsSolved());
+    Wait(0.5f);
+    drawn.Check();
+}
+
 } // namespace

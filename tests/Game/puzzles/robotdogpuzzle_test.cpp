@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -334,6 +335,35 @@ TEST_F(RobotDogPuzzleFaintEndsTest, FaintPixelsNeitherTakeAClickNorOverlap)
         EXPECT_EQ(Bone(3).overlapping, c.overlapping);
         EXPECT_EQ(Bone(6).overlapping, c.overlapping);
     }
+}
+
+// The tile taken off and the bones put in; bones carried from the heap to their spots
+// until none overlaps; the dog wakes, wags and closes its lid.
+TEST_F(RobotDogPuzzleTest, DrawsItsCourse)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/robotdogpuzzle.draws", "RobotDogPuzzle", 1);
+    course = &drawn;
+    frameLength = 2 * frameSeconds;
+    EnterPuzzle();
+    Wait(0.5f);
+    drawn.Note("click 150,150: the tile off");
+    Click(150, 150);
+    Wait(0.5f);
+    drawn.Note("click 150,350: the bones in");
+    Click(150, 350);
+    Wait(0.5f);
+    // The dog wakes once no two bones overlap.
+    for (int i = 0; i < RobotDogPuzzle::boneCount && Dog().state == 1; ++i) {
+        drawn.Note("bone " + std::to_string(i) + " carried to " + std::to_string(SpotX(i)) + "," +
+                   std::to_string(SpotY(i)));
+        DragBone(i, SpotX(i), SpotY(i));
+        Wait(0.2f);
+    }
+    for (int i = 0; i < 600 && !Dog().IsSolved(); ++i)
+        Wait(frameLength);
+    ASSERT_TRUE(Dog().IsSolved());
+    Wait(0.5f);
+    drawn.Check();
 }
 
 } // namespace

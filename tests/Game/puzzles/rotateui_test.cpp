@@ -176,4 +176,27 @@ TEST_F(RotateUITest, TheGlowIsDrawnOnlyWithTheArrow)
     EXPECT_FLOAT_EQ(arrow.sprite.GetAlpha(1), 0.7f) << "kept while hidden";
 }
 
+// Shown beside its tile, lit under the pointer, turned with the tile, hidden.
+TEST_F(RotateUITest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/puzzles/records/rotateui.draws", "RotateUI");
+    driver.course = &course;
+    SetUpPlaced();
+    Frames(6);
+    course.Note("show");
+    arrow.Show();
+    Frames(18);
+    course.Note("highlight");
+    arrow.SetHighlight(true);
+    Frames(12);
+    course.Note("turn an eighth");
+    arrow.SetAngle(0.7853982f);
+    Frames(12);
+    course.Note("highlight off, hide");
+    arrow.SetHighlight(false);
+    arrow.Hide();
+    Frames(12);
+    course.Check();
+}
+
 } // namespace

@@ -215,4 +215,18 @@ TEST(RuneBeamPathShader, ARiderSitsAtItsDistanceAlongTheStrandAndDiesAtItsEnd)
     EXPECT_FLOAT_EQ(q.position.y, 5);
 }
 
+// Started between two tokens: the strip flickers between them and the riders stream in
+// from both ends; stopped, it is gone.
+TEST_F(RuneBeamTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/puzzles/records/runebeam.draws", "RuneBeam", 0.25f);
+    driver.course = &course;
+    Start({300, 400}, {900, 300});
+    driver.Run(beam, 240);
+    course.Note("stop");
+    beam.Stop();
+    driver.Run(beam, 10);
+    course.Check();
+}
+
 } // namespace

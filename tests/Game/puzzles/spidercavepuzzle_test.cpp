@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -27,11 +28,7 @@ protected:
         AddTexture("puzzle.key", 64, 128);
         AddTexture("puzzle.spider", 512, 384);
         AddTexture("puzzle.shadow", 128, 64);
-        auto* grid = new TextureGrid("puzzle.thread");
-        grid->width = 256;
-        grid->height = 32;
-        *grid->slices.Add() = TextureSlice{new FakeTexture(256, 32), 0, 0, 256, 32, 256, 32};
-        ActionFixture::host.loader.AddResource(grid);
+        AddTexture("puzzle.thread", 256, 32);
         AddSound("sfx.webcut", 0.1);
         AddSound("sfx.spidermove", 0.1);
         AddSound("sfx.puzzle_solved", 0.1);
@@ -82,10 +79,10 @@ protected:
     // Frames until the spiders rest again; false when they take longer than a walk.
     bool WaitForRest()
     {
-        for (float t = 0; t < walkLimit; t += frameSeconds) {
+        for (float t = 0; t < walkLimit; t += frameLength) {
             if (Cave().state != 2)
                 return true;
-            Wait(frameSeconds);
+            Wait(frameLength);
         }
         return Cave().state != 2;
     }
@@ -352,6 +349,32 @@ TEST_F(SpiderCavePuzzleTest, ReentryAfterTheSolveStartsSolvedWithTheSpidersFleei
     EXPECT_EQ(Cave().spiders[2].state, SpiderCavePuzzleItem::fleeing);
     EXPECT_FALSE(Cave().threads[0].IsActive());
     EXPECT_FALSE(host.panel.IsSkipMeterActive());
+}
+
+// The threads spin in; ten cuts, each followed by the spiders' walk; solved, the spiders
+// flee, the key is taken and fades.
+TEST_F(SpiderCavePuzzleTest, DrawsItsCourse)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/spidercavepuzzle.draws", "SpiderCavePuzzle", 1);
+    course = &drawn;
+    frameLength = 3 * frameSeconds;
+    Playing();
+    for (const int i : {0, 3, 6, 5, 1, 2, 4, 9, 7, 8}) {
+        const Vector2 p = ClearPoint(i);
+        drawn.Note("cut thread " + std::to_string(i) + " at " + std::to_string(static_cast<int>(p.x)) + "," +
+                   std::to_string(static_cast<int>(p.y)));
+        Cut(i);
+        ASSERT_TRUE(WaitForRest()) << "after cutting " << i;
+    }
+    Wait(1);
+    ASSERT_EQ(Cave().state, 4);
+    drawn.Note("the key taken");
+    Complete(u"TakeKey");
+    for (int i = 0; i < 90 && !Cave().IsSolved(); ++i)
+        Wait(frameLength);
+    ASSERT_TRUE(Cave().IsSolved());
+    Wait(0.5f);
+    drawn.Check();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -298,6 +299,38 @@ TEST_F(SpiderlingPuzzleTest, SkipBeforeTheGunIsLoadedPopsThemAll)
     EXPECT_EQ(CountIn(SpiderlingPuzzleItem::hit), 4);
     EXPECT_FALSE(Gallery().WasSolvedByPlay());
     EXPECT_TRUE(Interaction(u"puzzle_spiderlings", u"Puzzle").done);
+}
+
+// The gun loaded, four rounds drop in and are shot down where a shot takes the most,
+// bursting; the gallery closes.
+TEST_F(SpiderlingPuzzleTest, DrawsItsCourse)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/spiderlingpuzzle.draws", "SpiderlingPuzzle", 2);
+    course = &drawn;
+    frameLength = 3 * frameSeconds;
+    EnterPuzzle();
+    Wait(0.5f);
+    drawn.Note("the gun loaded");
+    Complete(u"LoadGun");
+    SpiderlingPuzzle& gallery = Gallery();
+    const Gunner gunner;
+    for (int frame = 0; frame < 30 * 20 && gallery.state < 4; ++frame) {
+        const std::optional<Vector3> aim = gallery.state == 2 ? gunner.Aim(gallery) : std::nullopt;
+        if (!aim) {
+            Wait(frameLength);
+            continue;
+        }
+        const int x = static_cast<int>(std::lround(aim->x));
+        const int y = static_cast<int>(std::lround(aim->y));
+        drawn.Note("shot at " + std::to_string(x) + "," + std::to_string(y));
+        Click(x, y);
+    }
+    ASSERT_GE(gallery.state, 4) << "round " << gallery.currentRound;
+    for (int i = 0; i < 40 && !gallery.IsSolved(); ++i)
+        Wait(frameLength);
+    ASSERT_TRUE(gallery.IsSolved());
+    Wait(0.5f);
+    drawn.Check();
 }
 
 } // namespace

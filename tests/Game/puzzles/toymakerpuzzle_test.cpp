@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -134,6 +136,26 @@ TEST_F(ToyMakerPuzzleTest, TheDrawnFrontFacesLieWhereTheyAreHit)
     }
 }
 
+// Opened, the cover's top edge comes down to its bottom edge at 274 + 192 within 0.2 s,
+// showing ever less of its picture.
+TEST_F(ToyMakerPuzzleTest, TheCoverRollsDownIntoItsBottomEdge)
+{
+    EnterPuzzle();
+    Wait(0.2f);
+    Complete(u"OpenCover");
+    const Sprite& cover = Toys().cover;
+    const auto edges = [&]() {
+        return std::pair{std::min(cover.vertices[0][0].y, cover.vertices[0][1].y),
+                         std::max(cover.vertices[0][2].y, cover.vertices[0][3].y)};
+    };
+    EXPECT_FLOAT_EQ(edges().first, 274) << "closed";
+    Wait(0.1f);
+    EXPECT_NEAR(edges().first, 274 + 96, 192.0f / 12) << "half way, within a frame";
+    EXPECT_FLOAT_EQ(edges().second, 466) << "the bottom edge stays";
+    Wait(0.15f);
+    EXPECT_FLOAT_EQ(edges().first, 466) << "rolled up into its bottom edge";
+}
+
 TEST_F(ToyMakerPuzzleTest, SevenClicksSolveItWhileTheLastBlockStillTurns)
 {
     EnterPuzzle();
@@ -208,6 +230,32 @@ TEST_F(ToyMakerPuzzleTest, ReentryWithTheCoverOpenedStartsOpenAtStepZero)
         EXPECT_EQ(Block(i).step, 0);
     Wait(frameSeconds);
     EXPECT_EQ(Toys().state, 1);
+}
+
+// The cover rolls away and the key fades in; seven clicks turn the blocks a quarter turn
+// each until every block shows its wanted face; the puzzle closes.
+TEST_F(ToyMakerPuzzleTest, DrawsItsCourse)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/toymakerpuzzle.draws", "ToyMakerPuzzle ToyBlock", 0.5f);
+    course = &drawn;
+    EnterPuzzle();
+    Wait(0.3f);
+    drawn.Note("the cover opened");
+    Complete(u"OpenCover");
+    Wait(0.5f);
+    for (const int i : {0, 0, 0, 1, 3, 4, 4}) {
+        const Box& box = frontBoxes[i];
+        const int x = static_cast<int>((box.left + box.right) / 2);
+        const int y = static_cast<int>((box.top + box.bottom) / 2);
+        drawn.Note("click block " + std::to_string(i) + " at " + std::to_string(x) + "," + std::to_string(y));
+        ClickBlock(i);
+        Wait(0.3f);
+    }
+    for (int i = 0; i < 120 && !Toys().IsSolved(); ++i)
+        Wait(frameSeconds);
+    ASSERT_TRUE(Toys().IsSolved());
+    Wait(0.3f);
+    drawn.Check();
 }
 
 } // namespace

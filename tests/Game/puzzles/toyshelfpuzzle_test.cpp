@@ -331,4 +331,37 @@ TEST_F(ToyShelfPuzzleTest, ToyEffectBurstsDrainsAndStartsOverClean)
     EXPECT_GT(effect.emitter.GetParticleCount(), 0) << "stopping keeps the particles in flight";
 }
 
+// The two missing halves placed; eighteen swaps put each toy's halves together, and each
+// toy forms in a burst of clouds and stars; the glass slides aside from the wand, which
+// is taken; the puzzle closes.
+TEST_F(ToyShelfPuzzleTest, DrawsItsCourse)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/toyshelfpuzzle.draws", "ToyShelfPuzzle ToyEffect", 2);
+    course = &drawn;
+    frameLength = 3 * frameSeconds;
+    EnterPuzzle();
+    Wait(0.5f);
+    drawn.Note("the missing halves placed");
+    Complete(u"Half15");
+    Complete(u"Half17");
+    Wait(0.5f);
+    for (int k = 0; k < ToyShelfPuzzle::toyCount; ++k)
+        for (int h : {2 * k, 2 * k + 1}) {
+            if (Half(h).position / 2 == k)
+                continue;
+            const int place = HalfOn(2 * k) / 2 != k ? 2 * k : 2 * k + 1;
+            drawn.Note("swap places " + std::to_string(Half(h).position) + " and " + std::to_string(place));
+            SwapPlaces(Half(h).position, place);
+        }
+    Wait(2.5f);
+    ASSERT_EQ(Shelf().state, 3);
+    drawn.Note("the wand taken");
+    Complete(u"TakeWand");
+    for (int i = 0; i < 90 && !Shelf().IsSolved(); ++i)
+        Wait(frameLength);
+    ASSERT_TRUE(Shelf().IsSolved());
+    Wait(0.5f);
+    drawn.Check();
+}
+
 } // namespace

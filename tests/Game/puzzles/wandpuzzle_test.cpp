@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -91,7 +92,7 @@ protected:
     void WaitUntil(const std::function<bool()>& done)
     {
         for (int frame = 0; frame < 600 && !done(); ++frame)
-            Wait(frameSeconds);
+            Wait(frameLength);
         ASSERT_TRUE(done());
     }
     // Frames until the forging has run that long.
@@ -267,6 +268,28 @@ TEST_F(WandPuzzleTest, SkipForgesTheWandWithTheTokensAsTheyLie)
     EXPECT_EQ(Token(1).corner, 3);
 }
 
+// The picture zooms and trembles while the wand is forged; the panel, drawn after it,
+// keeps the plain screen.
+TEST_F(WandPuzzleTest, TheShakeMovesThePictureAndNeverThePanel)
+{
+    AddTexture("ui_inventory", 1024, 1024); // the panel's sheet, so its draws are known
+    Placed();
+    SkipNow();
+    Wait(0.5f);
+    ASSERT_FALSE(draws.empty());
+    EXPECT_GT(draws.front().screen.m11, 1.01f) << "the picture zoomed in by 2 % and more, fading over 4 s";
+    int panelDraws = 0;
+    for (const RecordingShaderManager::Draw& draw : draws) {
+        if (!draw.texture || std::string(draw.texture->GetName()) != "ui_inventory")
+            continue;
+        ++panelDraws;
+        const Matrix4& screen = draw.screen;
+        ASSERT_TRUE(screen.m11 == 1 && screen.m22 == 1 && screen.m41 == 0 && screen.m42 == 0)
+            << "a panel draw shaken: " << screen.m11 << " " << screen.m22 << " " << screen.m41 << " " << screen.m42;
+    }
+    EXPECT_GT(panelDraws, 0);
+}
+
 TEST_F(WandPuzzleTest, ReenteringAfterTheSolveShowsTheWandOrClosesOnceItIsTaken)
 {
     for (const char16_t* name : placements)
@@ -288,6 +311,36 @@ TEST_F(WandPuzzleTest, ReenteringAfterTheSolveShowsTheWandOrClosesOnceItIsTaken)
     EXPECT_TRUE(Table().IsSolved());
     EXPECT_FALSE(host.panel.IsSkipMeterActive());
     EXPECT_FLOAT_EQ(Table().wand.GetAlpha(0), 0);
+}
+
+// Tokens and ingredients placed; three swaps form the ring and light the beams; three
+// more form the pentagram, and the wand is forged with the picture shaking; it is taken
+// and the puzzle closes.
+TEST_F(WandPuzzleTest, DrawsItsCourse)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/wandpuzzle.draws", "WandPuzzle", 1);
+    course = &drawn;
+    frameLength = 3 * frameSeconds;
+    EnterPuzzle();
+    Wait(0.3f);
+    drawn.Note("tokens and ingredients placed");
+    for (const char16_t* name : placements)
+        Complete(name);
+    Wait(0.5f);
+    for (const auto& [a, b] : {std::pair{1, 3}, {2, 3}, {3, 4}, {3, 4}, {2, 3}, {1, 3}}) {
+        drawn.Note("swap corners " + std::to_string(a) + " and " + std::to_string(b) + ": click " +
+                   std::to_string(cornerAt[a].x) + "," + std::to_string(cornerAt[a].y) + ", " +
+                   std::to_string(cornerAt[b].x) + "," + std::to_string(cornerAt[b].y));
+        SwapCorners(a, b);
+        if (a == 3 && b == 4 && Table().ringFormed)
+            Wait(1);
+    }
+    WaitUntil([&] { return Table().state == 7 && Table().shakeClock >= 4.1f; });
+    drawn.Note("the wand taken");
+    Complete(u"TakeWand");
+    WaitUntil([&] { return Table().IsSolved(); });
+    Wait(0.5f);
+    drawn.Check();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Game/puzzles/webthread.h"
 
+#include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,19 @@ TEST_F(WebThreadTest, ColoursRunFromStartToEndAtAlphaB4AndTheTextureStaysUpright
         EXPECT_LE(width, 2 * 18.0f + 0.01f);
         EndFrame();
     }
+}
+
+// Spun in from its first end, then its bulges travel along it; cut, it is gone.
+TEST_F(WebThreadTest, DrawsItsCourse)
+{
+    DrawCourse course(shader, "Game/puzzles/records/webthread.draws", "WebThread");
+    EffectDriver driver{shader};
+    driver.course = &course;
+    driver.Run(thread, 90);
+    course.Note("cut");
+    thread.Stop();
+    driver.Run(thread, 10);
+    course.Check();
 }
 
 } // namespace

@@ -419,3 +419,31 @@ TEST_F(ZeppelinPuzzleTest, TheEyeBeamsStartAtTheEyesAndTurnWithTheHead)
     EXPECT_NEAR(nearMiddle.x, 1039 - 40 * std::cos(angle) - 60 * std::sin(angle), 1e-2f);
     EXPECT_NEAR(nearMiddle.y, 311 - 60 * std::cos(angle) + 40 * std::sin(angle), 1e-2f);
 }
+
+// The robot shows and barks, the parts fly home; each part dropped on its cells of the
+// frame; the zeppelin's engine starts and the puzzle closes.
+TEST_F(ZeppelinPuzzleTest, DrawsItsCourse)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/zeppelinpuzzle.draws", "ZeppelinPuzzle", 1);
+    course = &drawn;
+    frameLength = 2 * frameSeconds;
+    EnterPuzzle();
+    Wait(0.5f);
+    drawn.Note("the robot placed");
+    Complete(u"Robot");
+    Wait(0.5f);
+    drawn.Note("the parts placed");
+    Complete(u"Parts");
+    Wait(2.5f);
+    ASSERT_EQ(Zeppelin().state, 1);
+    for (int n = 0; n < ZeppelinPuzzle::partCount; ++n) {
+        drawn.Note("part " + std::to_string(n) + " dropped on " + std::to_string(CornerX(solvedCells[n].gx)) + "," +
+                   std::to_string(CornerY(solvedCells[n].gy)));
+        DropPartOn(n, solvedCells[n]);
+    }
+    for (int i = 0; i < 180 && !Zeppelin().IsSolved(); ++i)
+        Wait(frameLength);
+    ASSERT_TRUE(Zeppelin().IsSolved());
+    Wait(0.5f);
+    drawn.Check();
+}
