@@ -7,13 +7,15 @@
 
 #include <cstdint>
 
-// Such a grid, handed to the loader, which deletes it.
-inline TextureGrid* AddFakeGrid(ResourceLoader& loader, const char* name, std::int32_t width, std::int32_t height)
+// Such a grid, handed to the loader, which deletes it; its slice's picture takes another
+// name when one is given (frames of one picture drawn as one).
+inline TextureGrid* AddFakeGrid(ResourceLoader& loader, const char* name, std::int32_t width, std::int32_t height,
+                                const char* pictureName = nullptr)
 {
     auto* grid = new TextureGrid(name);
     grid->width = width;
     grid->height = height;
-    *grid->slices.Add() = TextureSlice{new FakeTexture(name, width, height), 0, 0, width, height, width, height};
+    *grid->slices.Add() = TextureSlice{new FakeTexture(pictureName ? pictureName : name, width, height), 0, 0, width, height, width, height};
     loader.AddResource(grid);
     return grid;
 }

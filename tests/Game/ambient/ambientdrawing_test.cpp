@@ -23,13 +23,13 @@
 #include "Game/ambient/vines.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
+#include "Game/effects/support/particletravel.h"
+#include "support/drawnpictures.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -38,7 +38,6 @@ namespace {
 class AmbientDrawingTest : public EffectFixture {
 protected:
     EffectDriver driver{shader};
-    std::map<const ITexture*, std::string> pictureNames;
     Camera camera;
 
     AmbientDrawingTest()
@@ -57,7 +56,7 @@ protected:
                         {"lightray", 32, 32},           {"soot", 64, 64},      {"bats", 1152, 384},
                         {"leaves", 160, 64},            {"snowflakes", 256, 256}, {"snow", 32, 32}};
         for (const auto& picture : pictures)
-            pictureNames[AddGrid(picture.name, picture.width, picture.height)->slices[0].texture] = picture.name;
+            AddGrid(picture.name, picture.width, picture.height);
         LoadDefinition("<Field type=\"nav\" path=\"Game/Nav/Field\">"
                        "<interaction name=\"Scare\" type=\"click\"><award event=\"CrowsRemoved\"/>"
                        "<award event=\"VinesRemoved\"/></interaction></Field>");
@@ -71,92 +70,27 @@ protected:
 
     // The pictures among those named that the last frame drew, in order, a run of draws
     // of one picture named once.
-    std::vector<std::string> DrawnPictures(const std::vector<std::string>& among) const
+    std::vector<std::string> Drawn(const std::vector<std::string>& among) const
     {
-        std::vector<std::string> names;
-        for (const RecordingShaderManager::Draw& draw : driver.draws) {
-            const auto found = pictureNames.find(draw.texture);
-            if (found == pictureNames.end() || std::find(among.begin(), among.end(), found->second) == among.end())
-                continue;
-            if (names.empty() || names.back() != found->second)
-                names.push_back(found->second);
-        }
-        return names;
+        return DrawnPictures(driver.draws, among);
     }
+    // The quads of the picture in the last frame, in order.
+    std::vector<DrawnQuad> Quads(const std::string& picture) const
+    {
+        return DrawnQuads(shader, driver.draws, picture);
+    }
+    float Brightest(const std::string& picture) const { return BrightestAlpha(shader, driver.draws, picture); }
 
-    // The quads of the picture in the last frame, in order: their middle and opacity.
-    struct Quad {
-        float x = 0, y = 0;
-        float alpha = 0;
-    };
-    std::vector<Quad> DrawnQuads(const std::string& picture) const
+    // The mean way the records travel over the seconds, of those that live through them.
+    Vector3 Travel(IEffect& effect, const RecordLook& look, float seconds)
     {
-        std::vector<Quad> quads;
-        for (const RecordingShaderManager::Draw& draw : driver.draws) {
-            const auto found = pictureNames.find(draw.texture);
-            if (found == pictureNames.end() || found->second != picture)
-                continue;
-            for (std::int32_t first = 0; first + 4 <= draw.primitiveCount + 2; first += 4) {
-                Quad quad;
-                for (std::int32_t i = 0; i < 4; ++i) {
-                    const SpriteVertex v = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + first + i);
-                    quad.x += v.x / 4;
-                    quad.y += v.y / 4;
-                    quad.alpha = std::max(quad.alpha, static_cast<float>(v.colour >> 24) / 255);
-                }
-                quads.push_back(quad);
-            }
-        }
-        return quads;
-    }
-    float BrightestAlpha(const std::string& picture) const
-    {
-        float brightest = 0;
-        for (const Quad& quad : DrawnQuads(picture))
-            brightest = std::max(brightest, quad.alpha);
-        return brightest;
-    }
-
-    // A moving record seen at one moment: which one, where, and its age.
-    struct Seen {
-        std::int64_t id;
-        Vector3 at;
-        float age;
-    };
-    // The mean way the records travel over the seconds, of those that live through them
-    // (a record reused meanwhile is younger afterwards and left out).
-    Vector3 Travel(IEffect& effect, const std::function<std::vector<Seen>()>& look, float seconds)
-    {
-        const std::vector<Seen> before = look();
-        Run(effect, seconds);
-        const std::vector<Seen> after = look();
-        Vector3 sum;
-        int followed = 0;
-        for (const Seen& was : before)
-            for (const Seen& now : after)
-                if (now.id == was.id && now.age > was.age) {
-                    sum = sum + (now.at - was.at);
-                    ++followed;
-                }
-        EXPECT_GT(followed, 0) << "no record lived through";
-        return followed ? sum * (1.0f / static_cast<float>(followed)) : sum;
-    }
-    // The live particles of the group.
-    static std::vector<Seen> Particles(const ParticleEmitter& emitter, std::int32_t group)
-    {
-        std::vector<Seen> seen;
-        for (std::int32_t i = 0; i < emitter.drawList.count; ++i) {
-            const Particle* p = emitter.drawList[i];
-            if (p->group == group)
-                seen.push_back({reinterpret_cast<std::int64_t>(p), p->DrawnPosition(), p->age});
-        }
-        return seen;
+        return MeanTravel(FollowRecords(look, [&] { Run(effect, seconds); }));
     }
     // The born records of a fixed pool.
     template <class Pool>
-    static std::vector<Seen> PoolRecords(const Pool& pool)
+    static std::vector<SeenRecord> PoolRecords(const Pool& pool)
     {
-        std::vector<Seen> seen;
+        std::vector<SeenRecord> seen;
         for (std::int32_t i = 0; i < pool.count; ++i)
             if (pool[i].alive && pool[i].age >= 0)
                 seen.push_back({i, pool[i].position, pool[i].age});
@@ -164,9 +98,9 @@ protected:
     }
     // The born records of a list.
     template <class List>
-    static std::vector<Seen> ListRecords(const List& list)
+    static std::vector<SeenRecord> ListRecords(const List& list)
     {
-        std::vector<Seen> seen;
+        std::vector<SeenRecord> seen;
         for (std::int32_t i = list.head; i != -1; i = list.node(i).next)
             if (list[i].age >= 0)
                 seen.push_back({i, list[i].position, list[i].age});
@@ -263,7 +197,7 @@ TEST_F(AmbientDrawingTest, EachEffectDrawsItsPicturesInItsOrder)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.effect);
         row.bring();
-        EXPECT_EQ(DrawnPictures(row.order), row.order);
+        EXPECT_EQ(Drawn(row.order), row.order);
     }
 }
 
@@ -303,14 +237,14 @@ TEST_F(AmbientDrawingTest, MovingThingsTravelTheirWay)
          [&] {
              candle.Setup(300, 200, 1, 0);
              Run(candle, 0.1f);
-             return Travel(candle, [&] { return Particles(candle.emitter, 1); }, 0.2f);
+             return Travel(candle, [&] { return DrawnParticles(candle.emitter, 1); }, 0.2f);
          },
          {0, -1, 0}},
         {"BrazierFlame flames",
          [&] {
              brazier.Setup(400, 500, 1, 0);
              Run(brazier, 0.3f);
-             return Travel(brazier, [&] { return Particles(brazier.emitter, 1); }, 0.3f);
+             return Travel(brazier, [&] { return DrawnParticles(brazier.emitter, 1); }, 0.3f);
          },
          {0, -1, 0}},
         // Flames and smoke are drawn to a point above the bed.
@@ -318,11 +252,11 @@ TEST_F(AmbientDrawingTest, MovingThingsTravelTheirWay)
          [&] {
              fire.Setup(100, 400, 200, 60, 1, 30);
              Run(fire, 0.1f);
-             return Travel(fire, [&] { return Particles(fire.emitter, 1); }, 0.2f);
+             return Travel(fire, [&] { return DrawnParticles(fire.emitter, 1); }, 0.2f);
          },
          {0, -1, 0}},
         {"Fireplace smoke",
-         [&] { return Travel(fire, [&] { return Particles(fire.emitter, 2); }, 0.3f); },
+         [&] { return Travel(fire, [&] { return DrawnParticles(fire.emitter, 2); }, 0.3f); },
          {0, -1, 0}},
         // The magic cloud round the vines drifts up.
         {"Vines cloud",
@@ -330,7 +264,7 @@ TEST_F(AmbientDrawingTest, MovingThingsTravelTheirWay)
              const FRect area{100, 100, 300, 200};
              vines.Setup(&area, 64, 2, &removal);
              Run(vines, 0.1f);
-             return Travel(vines, [&] { return Particles(vines.emitter, 0); }, 0.5f);
+             return Travel(vines, [&] { return DrawnParticles(vines.emitter, 0); }, 0.5f);
          },
          {0, -1, 0}},
         // The bits of a burst fall.
@@ -338,7 +272,7 @@ TEST_F(AmbientDrawingTest, MovingThingsTravelTheirWay)
          [&] {
              pop.Start({400, 300, 0}, 1, true, 0);
              Run(pop, 0.3f);
-             return Travel(pop, [&] { return Particles(pop.emitter, 1); }, 0.5f);
+             return Travel(pop, [&] { return DrawnParticles(pop.emitter, 1); }, 0.5f);
          },
          {0, 1, 0}},
         // Fireflies rise.
@@ -405,9 +339,9 @@ TEST_F(AmbientDrawingTest, MovingThingsTravelTheirWay)
          [&] {
              bats.Setup(camera, {-2000, 0, 3000}, {-500, -300, 4000}, {500, -300, 5000}, {2000, 0, 6000}, 1, 0, 0);
              driver.Frame({&bats});
-             const float before = DrawnQuads("bats").at(0).x;
+             const float before = Quads("bats").at(0).x;
              Run(bats, 1);
-             return Vector3{DrawnQuads("bats").at(0).x - before, 0, 0};
+             return Vector3{Quads("bats").at(0).x - before, 0, 0};
          },
          {1, 0, 0}},
         // A spiderling let down goes down.
@@ -416,9 +350,9 @@ TEST_F(AmbientDrawingTest, MovingThingsTravelTheirWay)
              spiderling.Setup({600, 0, 0}, 0, 0.5f);
              spiderling.Start(0, 200, 1, 0);
              driver.Frame({&spiderling});
-             const float before = DrawnQuads("spiderling").at(0).y;
+             const float before = Quads("spiderling").at(0).y;
              Run(spiderling, 0.5f);
-             return Vector3{0, DrawnQuads("spiderling").at(0).y - before, 0};
+             return Vector3{0, Quads("spiderling").at(0).y - before, 0};
          },
          {0, 1, 0}},
     };
@@ -437,18 +371,8 @@ TEST_F(AmbientDrawingTest, LampGlowSpreadsOutFromItsCentre)
     LampGlow glow;
     glow.Setup(400, 300, 32, 0.65f, 1, 30, 0xFFFFD660);
     driver.Frame({&glow});
-    std::vector<Seen> before = Particles(glow.emitter, 1);
-    Run(glow, 0.5f);
-    float outward = 0;
-    int followed = 0;
-    for (const Seen& was : before)
-        for (const Seen& now : Particles(glow.emitter, 1))
-            if (now.id == was.id && now.age > was.age) {
-                outward += std::hypot(now.at.x, now.at.y) - std::hypot(was.at.x, was.at.y);
-                ++followed;
-            }
-    ASSERT_GT(followed, 0);
-    EXPECT_GT(outward / static_cast<float>(followed), 0);
+    const Followed followed = FollowRecords([&] { return DrawnParticles(glow.emitter, 1); }, [&] { Run(glow, 0.5f); });
+    EXPECT_GT(MeanSpread(followed, 0, 0), 0);
 }
 
 TEST_F(AmbientDrawingTest, PicturesFadeAtTheirTimes)
@@ -466,7 +390,7 @@ TEST_F(AmbientDrawingTest, PicturesFadeAtTheirTimes)
              candle.Setup(300, 200, 1, 1);
              for (const float until : {0.9f, 1.25f, 1.6f}) {
                  Run(candle, until - candle.fadeClock - 1);
-                 seen.push_back(BrightestAlpha("candleflame_normal"));
+                 seen.push_back(Brightest("candleflame_normal"));
              }
          },
          {0, 0.5f, 1},
@@ -478,9 +402,9 @@ TEST_F(AmbientDrawingTest, PicturesFadeAtTheirTimes)
              BrazierFlame brazier;
              brazier.Setup(400, 500, 1, 0);
              Run(brazier, 0.1f);
-             const float half = BrightestAlpha("fire3");
+             const float half = Brightest("fire3");
              Run(brazier, 0.4f);
-             seen.push_back(half / BrightestAlpha("fire3"));
+             seen.push_back(half / Brightest("fire3"));
          },
          {0.5f},
          0.1f},
@@ -492,9 +416,9 @@ TEST_F(AmbientDrawingTest, PicturesFadeAtTheirTimes)
              Run(crow, 0.1f);
              state.SetEvent(WideString(u"CrowsRemoved"), true);
              Run(crow, 0.1f);
-             seen.push_back(BrightestAlpha("nav.crow_anim"));
+             seen.push_back(Brightest("nav.crow_anim"));
              Run(crow, 0.15f);
-             seen.push_back(BrightestAlpha("nav.crow_anim"));
+             seen.push_back(Brightest("nav.crow_anim"));
              state.SetEvent(WideString(u"CrowsRemoved"), false);
          },
          {0.5f, 0},
@@ -505,9 +429,9 @@ TEST_F(AmbientDrawingTest, PicturesFadeAtTheirTimes)
              Bats bats;
              bats.Setup(camera, {-2000, 0, 3000}, {-500, -300, 4000}, {500, -300, 5000}, {2000, 0, 6000}, 1, 0, 0);
              driver.Frame({&bats}, {}, 0.075f);
-             seen.push_back(BrightestAlpha("bats"));
+             seen.push_back(Brightest("bats"));
              driver.Frame({&bats}, {}, 0.1f);
-             seen.push_back(BrightestAlpha("bats"));
+             seen.push_back(Brightest("bats"));
          },
          {0.5f, 1},
          0.02f},
@@ -521,10 +445,10 @@ TEST_F(AmbientDrawingTest, PicturesFadeAtTheirTimes)
              const Vector3 from{100, 300, 0}, to{400, 150, 0};
              vines.AddVine(&from, &to, 24);
              Run(vines, 0.1f);
-             seen.push_back(BrightestAlpha("vine"));
+             seen.push_back(Brightest("vine"));
              state.SetEvent(removal, true);
              Run(vines, 1);
-             seen.push_back(BrightestAlpha("vine"));
+             seen.push_back(Brightest("vine"));
              state.SetEvent(removal, false);
          },
          {1, 0.5f},

@@ -6,6 +6,7 @@
 #include "Game/battles/portal.h"
 #include "Game/battles/support/screenview.h"
 #include "Game/core/voices.h"
+#include "Game/effects/support/particletravel.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "Strevan/Common/mathutil.h"
@@ -147,17 +148,17 @@ TEST_F(BattleDrawingTest, MovingThingsTravelTheirWay)
     };
     const BattleDrawingRow rows[] = {
         {"a hit orb's sparks burst at the viewer", [&] { HitOrb(); },
-         [&] { return MeanMove(orb.emitter, 1, [&] { Run(orb, 0.1f); }).z; }, -endless, -1},
+         [&] { return ParticleTravel(orb.emitter, 1, [&] { Run(orb, 0.1f); }).z; }, -endless, -1},
         {"then fall",
          [&] {
              HitOrb();
              Run(orb, 0.8f);
          },
-         [&] { return MeanMove(orb.emitter, 1, [&] { Run(orb, 0.3f); }).y; }, 1, endless},
+         [&] { return ParticleTravel(orb.emitter, 1, [&] { Run(orb, 0.3f); }).y; }, 1, endless},
         {"the hut's sparks drift towards the viewer", hutSpeaks,
-         [&] { return MeanMove(hut.emitter, EnchantressHut::starGroup, [&] { Run(hut, 1); }).z; }, -endless, -1},
+         [&] { return ParticleTravel(hut.emitter, EnchantressHut::starGroup, [&] { Run(hut, 1); }).z; }, -endless, -1},
         {"the cottage's sparks drift towards the viewer", cottageSpeaks,
-         [&] { return MeanMove(cottage.emitter, EnchantressCottage::starGroup, [&] { Run(cottage, 1); }).z; },
+         [&] { return ParticleTravel(cottage.emitter, EnchantressCottage::starGroup, [&] { Run(cottage, 1); }).z; },
          -endless, -1},
         {"the portal's fan turns counter-clockwise a two-hundredth of a half turn a second",
          [&] {

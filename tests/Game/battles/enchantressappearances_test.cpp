@@ -1,11 +1,11 @@
 #include "Game/battles/enchantressappearances.h"
 
-#include "Game/battles/support/drawnpictures.h"
 #include "Game/battles/support/screenview.h"
 #include "Game/core/voices.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "support/drawcourse.h"
+#include "support/drawnpictures.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +18,12 @@ namespace {
 class EnchantressHutTest : public SetPieceFixture {
 protected:
     EnchantressHut hut;
-    DrawnPictures pictures;
 
     EnchantressHutTest()
     {
         for (const char* name : {"flare7", "snow", "star5", "nav.enchantress", "enchantress_bust", "nav.lightmap",
                                  "null", "nav.portal0", "nav.portal1", "nav.portal2"})
-            pictures.Add(AddGrid(name, 64, 64));
+            AddGrid(name, 64, 64);
         AddSound("sfx.enchantresshut", 1);
         LoadWithFlags("", {"HutEnchantressVanish", "LairPortalOpen", "EchantressRooftopEscape"});
         SetSubtitleAnchor(78);
@@ -92,7 +91,7 @@ TEST_F(EnchantressHutTest, HerBustTakesTheFiguresPlaceInFrontOfThePortal)
         for (long i = std::lround(seconds / EffectDriver::frameSeconds); i > 0; --i)
             Step(hut);
     };
-    const auto alpha = [&](const char* picture) { return pictures.Alpha(shader, driver.draws, picture); };
+    const auto alpha = [&](const char* picture) { return FirstAlpha(shader, driver.draws, picture); };
     frames(1);
     EXPECT_NEAR(alpha("nav.enchantress"), 1, 0.01f) << "before she speaks";
     EXPECT_EQ(alpha("enchantress_bust"), 0);
@@ -103,7 +102,7 @@ TEST_F(EnchantressHutTest, HerBustTakesTheFiguresPlaceInFrontOfThePortal)
     EXPECT_NEAR(alpha("enchantress_bust"), 0.5f, 0.01f);
     EXPECT_NEAR(alpha("nav.enchantress"), 0.5f, 0.01f);
     const std::vector<std::string> order = {"flare7", "snow", "nav.enchantress", "enchantress_bust"};
-    EXPECT_EQ(pictures.Order(driver.draws, order), order);
+    EXPECT_EQ(DrawnPictures(driver.draws, order), order);
     frames(0.1f);
     EXPECT_NEAR(alpha("enchantress_bust"), 1, 0.01f);
     EXPECT_NEAR(alpha("nav.enchantress"), 0, 0.01f);

@@ -3,6 +3,7 @@
 #include "Game/battles/support/enchantressfixture.h"
 #include "Game/core/inputblock.h"
 #include "Game/core/sceneref.h"
+#include "Game/effects/support/particletravel.h"
 
 #include <gtest/gtest.h>
 
@@ -510,7 +511,7 @@ TEST_F(EnchantressBattleStagesTest, SparksAndTheVictoryRingRise)
 {
     Begin({1, 0, 0, 0, 0, 0, 0, 0});
     WaitFor(battle, 3);
-    EXPECT_LT(MeanMove(battle.auraEmitter, 3, [&] { WaitFor(battle, 1); }).y, -1) << "sparks";
+    EXPECT_LT(ParticleTravel(battle.auraEmitter, 3, [&] { WaitFor(battle, 1); }).y, -1) << "sparks";
 
     battle.Stop();
     state.Reset();

@@ -1,10 +1,11 @@
 #include "Game/battles/forestguardian.h"
 
-#include "Game/battles/support/drawnpictures.h"
 #include "Game/battles/support/screenview.h"
 #include "Game/core/players.h"
+#include "Game/effects/support/particletravel.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "support/drawcourse.h"
+#include "support/drawnpictures.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,17 @@ namespace {
 class ForestGuardianTest : public SetPieceFixture {
 protected:
     ForestGuardian guardian;
-    DrawnPictures pictures;
 
     ForestGuardianTest()
     {
-        pictures.Add(AddGrid("nav.demon", 512, 1024));
-        pictures.Add(AddGrid("nav.moonstone", 256, 128));
-        pictures.Add(AddGrid("nav.moonshard", 64, 64));
-        pictures.Add(AddGrid("cloud6", 64, 64));
-        pictures.Add(AddGrid("clouds", 1024, 512));
-        pictures.Add(AddGrid("nav.rubble", 64, 16));
-        pictures.Add(AddGrid("nav.demonwings", 1024, 512));
-        pictures.Add(AddGrid("lightning3", 256, 64));
+        AddGrid("nav.demon", 512, 1024);
+        AddGrid("nav.moonstone", 256, 128);
+        AddGrid("nav.moonshard", 64, 64);
+        AddGrid("cloud6", 64, 64);
+        AddGrid("clouds", 1024, 512);
+        AddGrid("nav.rubble", 64, 16);
+        AddGrid("nav.demonwings", 1024, 512);
+        AddGrid("lightning3", 256, 64);
         for (const char* name : {"sfx.attack", "sfx.eyebolt1", "sfx.eyebolt2", "sfx.eyebolt3", "sfx.eyebolt4"})
             AddSound(name, 0.1);
         AddSound("sfx.guardianexplode", 4);
@@ -68,9 +68,9 @@ protected:
 
     std::vector<std::string> Drawn(const std::vector<std::string>& wanted) const
     {
-        return pictures.Order(driver.draws, wanted);
+        return DrawnPictures(driver.draws, wanted);
     }
-    float DrawnAlpha(const std::string& name) const { return pictures.Alpha(shader, driver.draws, name); }
+    float DrawnAlpha(const std::string& name) const { return FirstAlpha(shader, driver.draws, name); }
     bool Shaken()
     {
         const Matrix4& screen = shader.GetTransform(2);
@@ -303,7 +303,7 @@ TEST_F(ForestGuardianTest, MovingPartsTravelTheirWay)
              Until([] { return false; }, 1.5f);
          },
          [&] {
-             const float fall = MeanMove(guardian.explosion.rubble, 1, [&] { Until([] { return false; }, 1); }).y;
+             const float fall = ParticleTravel(guardian.explosion.rubble, 1, [&] { Until([] { return false; }, 1); }).y;
              return Vector3{0, fall, 0};
          },
          0, 0, 1},

@@ -1,10 +1,11 @@
 #include "Game/battles/phoenixdragon.h"
 
-#include "Game/battles/support/drawnpictures.h"
 #include "Game/battles/support/screenview.h"
+#include "Game/effects/support/particletravel.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "support/drawcourse.h"
 #include "Strevan/Common/mathutil.h"
+#include "support/drawnpictures.h"
 
 #include <gtest/gtest.h>
 
@@ -23,19 +24,18 @@ protected:
     PhoenixDragon battle;
     MaskResource* crystalMask = nullptr;
     float step = 0.05f;
-    DrawnPictures pictures;
-    DrawnPictures::Draws drawn; // of the last frame
+    Draws drawn; // of the last frame
 
     PhoenixDragonTest()
     {
-        pictures.Add(AddGrid("nav.phoenixdragon", 1024, 1024));
-        pictures.Add(AddGrid("nav.featherfall", 96, 128));
-        pictures.Add(AddGrid("nav.feather", 96, 128));
-        pictures.Add(AddGrid("nav.firewall", 256, 64));
+        AddGrid("nav.phoenixdragon", 1024, 1024);
+        AddGrid("nav.featherfall", 96, 128);
+        AddGrid("nav.feather", 96, 128);
+        AddGrid("nav.firewall", 256, 64);
         for (const char* name : {"fire8", "nav.frost8", "spark", "cloud4"})
-            pictures.Add(AddGrid(name, 64, 64));
-        pictures.Add(AddGrid("splatter", 1024, 512));
-        pictures.Add(AddGrid("nav.glassshards", 512, 256));
+            AddGrid(name, 64, 64);
+        AddGrid("splatter", 1024, 512);
+        AddGrid("nav.glassshards", 512, 256);
         AddSound("sfx.phoenixappear", 2);
         for (const char* name : {"sfx.fireballice", "sfx.phoenixhit", "sfx.phoenixexplode"})
             AddSound(name, 0.2);
@@ -372,14 +372,14 @@ TEST_F(PhoenixDragonTest, DrawsBackToFront)
     }
     ASSERT_TRUE(behind && before);
     const std::vector<std::string> fight = {"cloud4", "fire8", "nav.phoenixdragon", "cloud4"};
-    EXPECT_EQ(pictures.Order(drawn, fight), fight);
+    EXPECT_EQ(DrawnPictures(drawn, fight), fight);
 
     ASSERT_EQ(HitAll(), dropAccepted);
     ASSERT_TRUE(FramesUntil([&] { return IsFlagSet(u"PhoenixDefeated"); }));
     Wait(0.4f); // the 0.3 s before the feather, and a frame into it
     const std::vector<std::string> shattered = {"nav.phoenixdragon", "nav.feather", "nav.featherfall",
                                                 "nav.glassshards"};
-    EXPECT_EQ(pictures.Order(drawn, shattered), shattered);
+    EXPECT_EQ(DrawnPictures(drawn, shattered), shattered);
 }
 
 // The dragon vanishes in 0.2 s as the falling feather shows; the landed feather shows as
@@ -391,7 +391,7 @@ TEST_F(PhoenixDragonTest, TheFeatherTakesTheDragonsPlace)
     Frame(step);
     ASSERT_EQ(HitAll(), dropAccepted);
     ASSERT_TRUE(FramesUntil([&] { return IsFlagSet(u"PhoenixDefeated"); }));
-    const auto alpha = [&](const char* picture) { return pictures.Alpha(shader, drawn, picture); };
+    const auto alpha = [&](const char* picture) { return FirstAlpha(shader, drawn, picture); };
     Wait(0.4f); // 0.1 s into the fall
     EXPECT_NEAR(alpha("nav.phoenixdragon"), 0.5f, 0.01f);
     EXPECT_NEAR(alpha("nav.featherfall"), 0.5f, 0.01f);
@@ -423,7 +423,7 @@ TEST_F(PhoenixDragonTest, TheAuraRisesAndBurstsShake)
     SetFlag(u"DeathOrbReleased");
     Load();
     Frame(step);
-    EXPECT_LT(MeanMove(battle.aura, 0, [&] { Wait(1); }).y, -1) << "the aura's fire";
+    EXPECT_LT(ParticleTravel(battle.aura, 0, [&] { Wait(1); }).y, -1) << "the aura's fire";
     Place(0, 630, 360, 10000);
     ASSERT_EQ(battle.UseItem(Crystal(630, 360)), dropKeptInHand);
     ASSERT_TRUE(FramesUntil([&] { return FirstBurst(); }, 20, true));

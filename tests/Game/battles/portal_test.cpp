@@ -1,10 +1,10 @@
 #include "Game/battles/portal.h"
 
-#include "Game/battles/support/drawnpictures.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "support/drawcourse.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
+#include "support/drawnpictures.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,11 @@ namespace {
 class PortalTest : public SetPieceFixture {
 protected:
     Portal portal;
-    DrawnPictures pictures;
 
     PortalTest()
     {
-        pictures.Add(AddGrid("null", 64, 64));
-        pictures.Add(AddGrid("flare7", 64, 64));
+        AddGrid("null", 64, 64);
+        AddGrid("flare7", 64, 64);
         AddSound("sfx.portal", 2);
         LoadWithFlags("", {});
     }
@@ -202,7 +201,7 @@ TEST_F(PortalTest, DrawsAllStreaksUnderTheBandsAndTheFirstBandOnTop)
     portal.Setup(true);
     portal.Open(false);
     Step(portal);
-    EXPECT_EQ(pictures.Order(driver.draws), (std::vector<std::string>{"flare7", "null"}));
+    EXPECT_EQ(DrawnPictures(driver.draws), (std::vector<std::string>{"flare7", "null"}));
     ASSERT_FALSE(driver.draws.empty());
     // The band of the last draw: the record whose vertices start nearest below it.
     const std::int32_t last = driver.draws.back().firstVertex;

@@ -1,8 +1,8 @@
 #include "Game/battles/spiderattack.h"
 
-#include "Game/battles/support/drawnpictures.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "support/drawcourse.h"
+#include "support/drawnpictures.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +16,12 @@ class SpiderAttackTest : public SetPieceFixture {
 protected:
     SpiderAttack attack;
     Camera camera;
-    DrawnPictures pictures;
 
     SpiderAttackTest()
     {
         for (const auto& [name, width, height] :
              {std::tuple{"spiderling", 1024, 512}, {"splatter", 1024, 512}, {"flare4", 64, 64}})
-            pictures.Add(AddGrid(name, width, height));
+            AddGrid(name, width, height);
         LoadWithFlags("", {});
         camera.Reset(1280, 768, 700);
     }
@@ -93,7 +92,7 @@ TEST_F(SpiderAttackTest, TheLeapGlowsUnderTheSpiderlingAndTheGooRunsDown)
     Start();
     Run(0.1f);
     EXPECT_NEAR(attack.glowSprite.GetAlpha(0), 0.5f, 0.01f);
-    EXPECT_EQ(pictures.Order(driver.draws), (std::vector<std::string>{"flare4", "spiderling"}));
+    EXPECT_EQ(DrawnPictures(driver.draws), (std::vector<std::string>{"flare4", "spiderling"}));
     Run(0.1f);
     EXPECT_NEAR(attack.glowSprite.GetAlpha(0), 1, 0.01f);
     Run(0.8f + 1.0f / 60);
@@ -108,7 +107,7 @@ TEST_F(SpiderAttackTest, TheLeapGlowsUnderTheSpiderlingAndTheGooRunsDown)
     EXPECT_NEAR(leaping.x, crouched.x, 0.5f);
     Run(0.7f);
     ASSERT_GT(attack.emitter.drawList.count, 0);
-    EXPECT_EQ(pictures.Order(driver.draws), (std::vector<std::string>{"spiderling", "splatter"}));
+    EXPECT_EQ(DrawnPictures(driver.draws), (std::vector<std::string>{"spiderling", "splatter"}));
     const float landed = MeanGooHeight();
     Run(0.5f);
     EXPECT_GT(MeanGooHeight(), landed + 1) << "runs down";

@@ -3,6 +3,7 @@
 #include "Engine/Win32/gameprocess.h"
 #include "Game/battles/support/screenview.h"
 #include "Game/battles/support/spiderbattlefixture.h"
+#include "Game/effects/support/particletravel.h"
 
 #include <gtest/gtest.h>
 
@@ -601,14 +602,14 @@ TEST_F(SpiderBattleStagesTest, MovingPartsTravelTheirWay)
              StartDescent();
              Wait(5.3f);
          },
-         [&] { return Vector3{0, MeanMove(battle.effectEmitter, 0, [&] { Wait(1); }).y, 0}; }, 0, 0, -1, 0},
+         [&] { return Vector3{0, ParticleTravel(battle.effectEmitter, 0, [&] { Wait(1); }).y, 0}; }, 0, 0, -1, 0},
         {"a strike's splatter falls",
          [&] {
              ResumeAtStrike(0);
              Strike();
              Wait(1.2f);
          },
-         [&] { return Vector3{0, MeanMove(battle.effectEmitter, 1, [&] { Wait(0.3f); }).y, 0}; }, 0, 0, 1, 0},
+         [&] { return Vector3{0, ParticleTravel(battle.effectEmitter, 1, [&] { Wait(0.3f); }).y, 0}; }, 0, 0, 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,12 +9,12 @@
 
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
+#include "support/drawnpictures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -24,7 +24,6 @@ namespace {
 class EffectDrawingTest : public EffectFixture {
 public:
     EffectDriver driver{shader};
-    std::map<const ITexture*, std::string> pictureNames;
     Sparks sparks;
     AcquireItemEffect item;
     FoundObject_Panel panel;
@@ -37,16 +36,11 @@ public:
     {
         for (const char* name : {"flare5", "dust2", "hint_slash", "star6", "star5", "flare7", "hint_ribbon",
                                  "lightning3"})
-            Picture(name, 32, 32);
-        Picture("lightray", 64, 8);
-        Picture("inv_key", 64, 48);
-        Picture("journalpen", 256, 64);
+            AddGrid(name, 32, 32);
+        AddGrid("lightray", 64, 8);
+        AddGrid("inv_key", 64, 48);
+        AddGrid("journalpen", 256, 64);
         AddMask("mask.inv_key", 2, 1, {255, 255});
-    }
-
-    void Picture(const char* name, std::int32_t width, std::int32_t height)
-    {
-        pictureNames[AddGrid(name, width, height)->slices[0].texture] = name;
     }
 
     // Frames of the effect until the time, counted from its start.
@@ -66,42 +60,17 @@ public:
     Look LookOf(const std::string& picture) const
     {
         Look look;
-        for (const RecordingShaderManager::Draw& draw : driver.draws) {
-            const auto found = pictureNames.find(draw.texture);
-            if (found == pictureNames.end() || found->second != picture)
-                continue;
-            for (std::int32_t first = 0; first + 4 <= draw.primitiveCount + 2; first += 4) {
-                float x = 0, y = 0, alpha = 0;
-                for (std::int32_t k = 0; k < 4; ++k) {
-                    const auto v = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + first + k);
-                    x += v.x / 4;
-                    y += v.y / 4;
-                    alpha += static_cast<float>(v.colour >> 24) / 255 / 4;
-                }
-                look.x += x;
-                look.y += y;
-                look.alpha = std::max(look.alpha, alpha);
-                ++look.quads;
-            }
+        for (const DrawnQuad& quad : DrawnQuads(shader, driver.draws, picture)) {
+            look.x += quad.x;
+            look.y += quad.y;
+            look.alpha = std::max(look.alpha, quad.Mean());
+            ++look.quads;
         }
         if (look.quads) {
             look.x /= static_cast<float>(look.quads);
             look.y /= static_cast<float>(look.quads);
         }
         return look;
-    }
-
-    // The pictures the last frame drew, in order, a run of draws of one picture named once.
-    std::vector<std::string> DrawnPictures() const
-    {
-        std::vector<std::string> names;
-        for (const RecordingShaderManager::Draw& draw : driver.draws) {
-            const auto found = pictureNames.find(draw.texture);
-            const std::string name = found == pictureNames.end() ? "(other)" : found->second;
-            if (names.empty() || names.back() != name)
-                names.push_back(name);
-        }
-        return names;
     }
 
     // A spark thrown to the right from (400, 300), slow enough to show no rays.
@@ -233,7 +202,7 @@ TEST_F(EffectDrawingTest, DrawOrder)
         elapsed = 0;
         IEffect& effect = c.start(*this);
         RunTo(effect, c.at);
-        EXPECT_EQ(DrawnPictures(), c.order);
+        EXPECT_EQ(DrawnPictures(driver.draws), c.order);
         effect.Stop();
     }
 }

@@ -2,7 +2,7 @@
 
 #include "Engine/layermanager.h"
 #include "Game/scenes/scenefixture.h"
-#include "particletravel.h"
+#include "Game/effects/support/particletravel.h"
 
 #include <gtest/gtest.h>
 

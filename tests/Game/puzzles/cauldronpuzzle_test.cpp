@@ -2,7 +2,7 @@
 
 #include "Game/core/gamestate.h"
 #include "Strevan/Common/rngtwister.h"
-#include "particletravel.h"
+#include "Game/effects/support/particletravel.h"
 #include "puzzleharness.h"
 #include "support/drawcourse.h"
 

@@ -1,7 +1,7 @@
 #include "Game/puzzles/icedoorpuzzle.h"
 
 #include "Game/core/gamerecords.h"
-#include "particletravel.h"
+#include "Game/effects/support/particletravel.h"
 #include "puzzleharness.h"
 #include "support/drawcourse.h"
 

@@ -5,6 +5,7 @@
 #include "Game/core/ambientsound.h"
 #include "Game/core/inputblock.h"
 #include "Game/core/voices.h"
+#include "Game/effects/support/particletravel.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/acorndrop.h"
@@ -44,13 +45,14 @@
 #include "Game/setpieces/varrokzoom.h"
 #include "Game/setpieces/willowforgepieces.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "support/drawnpictures.h"
+#include "support/fakegrid.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,7 +61,6 @@ namespace {
 
 class SetPieceDrawingTest : public SetPieceFixture {
 protected:
-    std::map<const ITexture*, std::string> pictureNames;
     UIPanel panel;
     LayerManager sceneLayers;
 
@@ -149,22 +150,14 @@ protected:
 
     void Picture(const char* name, std::int32_t width, std::int32_t height, const char* shownAs = nullptr)
     {
-        pictureNames[AddGrid(name, width, height)->slices[0].texture] = shownAs ? shownAs : name;
+        AddFakeGrid(host.loader, name, width, height, shownAs);
     }
 
     // The pictures among those named that the last frame drew, in order, a run of draws
     // of one picture named once.
-    std::vector<std::string> DrawnPictures(const std::vector<std::string>& among) const
+    std::vector<std::string> Drawn(const std::vector<std::string>& among) const
     {
-        std::vector<std::string> names;
-        for (const RecordingShaderManager::Draw& draw : driver.draws) {
-            const auto found = pictureNames.find(draw.texture);
-            if (found == pictureNames.end() || std::find(among.begin(), among.end(), found->second) == among.end())
-                continue;
-            if (names.empty() || names.back() != found->second)
-                names.push_back(found->second);
-        }
-        return names;
+        return DrawnPictures(driver.draws, among);
     }
 
     // The first quad of the picture in the last frame: its middle and its opacity; no
@@ -174,39 +167,16 @@ protected:
         float x = 0, y = 0;
         float alpha = 0;
     };
-    Quad DrawnQuad(const std::string& picture) const
+    Quad FirstQuad(const std::string& picture) const
     {
-        for (const RecordingShaderManager::Draw& draw : driver.draws) {
-            const auto found = pictureNames.find(draw.texture);
-            if (found == pictureNames.end() || found->second != picture)
-                continue;
-            Quad quad{true};
-            for (std::int32_t i = 0; i < 4; ++i) {
-                const SpriteVertex v = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + i);
-                quad.x += v.x / 4;
-                quad.y += v.y / 4;
-            }
-            quad.alpha = static_cast<float>(shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex).colour >> 24) / 255;
-            return quad;
-        }
-        return {};
+        const std::vector<DrawnQuad> quads = DrawnQuads(shader, driver.draws, picture);
+        if (quads.empty())
+            return {};
+        return {true, quads.front().x, quads.front().y, quads.front().alphas[0]};
     }
 
-    // The most opaque quad of the picture in the last frame; 0 when it was not drawn.
-    float BrightestAlpha(const std::string& picture) const
-    {
-        float brightest = 0;
-        for (const RecordingShaderManager::Draw& draw : driver.draws) {
-            const auto found = pictureNames.find(draw.texture);
-            if (found == pictureNames.end() || found->second != picture)
-                continue;
-            for (std::int32_t quad = 0; quad < draw.primitiveCount / 2; ++quad) {
-                const SpriteVertex v = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + 4 * quad);
-                brightest = std::max(brightest, static_cast<float>(v.colour >> 24) / 255);
-            }
-        }
-        return brightest;
-    }
+    // The most opaque corner of the picture's quads in the last frame; 0 when it was not drawn.
+    float Brightest(const std::string& picture) const { return BrightestAlpha(shader, driver.draws, picture); }
 
     // Where the screen transform puts the display centre (the display is 1280 x 768),
     // and whether it is the plain view.
@@ -232,53 +202,13 @@ protected:
         return screen.m11 == 1 && screen.m22 == 1 && screen.m41 == 0 && screen.m42 == 0;
     }
 
-    // Where the group's started particles are before and after the seconds, of those that
-    // live through them (followed by their records, which never move while they live).
-    struct Followed {
-        Vector3 before, after;
-    };
-    std::vector<Followed> Follow(IEffect& piece, const ParticleEmitter& emitter, std::int32_t group, float seconds)
-    {
-        struct Seen {
-            const Particle* particle;
-            Vector3 at;
-            float age;
-        };
-        std::vector<Seen> before;
-        for (std::int32_t i = 0; i < emitter.drawList.count; ++i) {
-            const Particle* p = emitter.drawList[i];
-            if (p->group == group)
-                before.push_back({p, p->DrawnPosition(), p->age});
-        }
-        Run(piece, seconds);
-        std::vector<Followed> followed;
-        for (const Seen& seen : before)
-            for (std::int32_t i = 0; i < emitter.drawList.count; ++i)
-                if (emitter.drawList[i] == seen.particle && std::fabs(seen.particle->age - seen.age - seconds) < 0.02f)
-                    followed.push_back({seen.at, seen.particle->DrawnPosition()});
-        EXPECT_FALSE(followed.empty()) << "no particle of group " << group << " lived through";
-        return followed;
-    }
-
-    // The mean way those particles travel.
     Vector3 Travel(IEffect& piece, const ParticleEmitter& emitter, std::int32_t group, float seconds)
     {
-        const std::vector<Followed> followed = Follow(piece, emitter, group, seconds);
-        Vector3 sum;
-        for (const Followed& f : followed)
-            sum = sum + (f.after - f.before);
-        return followed.empty() ? sum : sum * (1.0f / static_cast<float>(followed.size()));
+        return ParticleTravel(emitter, group, seconds, [&](float run) { Run(piece, run); });
     }
-
-    // How far those particles move away from the point, on the mean.
     float Spread(IEffect& piece, const ParticleEmitter& emitter, std::int32_t group, float seconds, Vector2 from)
     {
-        const auto distance = [&](const Vector3& at) { return std::hypot(at.x - from.x, at.y - from.y); };
-        const std::vector<Followed> followed = Follow(piece, emitter, group, seconds);
-        float sum = 0;
-        for (const Followed& f : followed)
-            sum += distance(f.after) - distance(f.before);
-        return followed.empty() ? 0 : sum / static_cast<float>(followed.size());
+        return ParticleSpread(emitter, group, seconds, from.x, from.y, [&](float run) { Run(piece, run); });
     }
 
     // The mean place of the group's live particles.
@@ -585,7 +515,7 @@ TEST_F(SetPieceDrawingTest, EachPieceDrawsItsPicturesInItsOrder)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.piece);
         row.bring();
-        EXPECT_EQ(DrawnPictures(row.order), row.order);
+        EXPECT_EQ(Drawn(row.order), row.order);
     }
 }
 
@@ -626,9 +556,9 @@ TEST_F(SetPieceDrawingTest, MovingPartsTravelTheirWay)
     // Picture by picture: the acorn drops, 120 px in its first half second, spinning
     // about a point 15 px off the picture's middle.
     fallingAcorn();
-    const Quad top = DrawnQuad("nav.acorn");
+    const Quad top = FirstQuad("nav.acorn");
     Run(acorn, 0.5f);
-    const Quad lower = DrawnQuad("nav.acorn");
+    const Quad lower = FirstQuad("nav.acorn");
     ASSERT_TRUE(top.drawn && lower.drawn);
     EXPECT_GT(lower.y - top.y, 120 - 30) << "the acorn falls";
 
@@ -1001,10 +931,10 @@ TEST_F(SetPieceDrawingTest, PicturesTravelTheirWay)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         row.bring();
-        const Quad before = DrawnQuad(row.picture);
+        const Quad before = FirstQuad(row.picture);
         for (int i = 0; i < static_cast<int>(std::lround(row.seconds * 60)); ++i)
             row.frame();
-        const Quad after = DrawnQuad(row.picture);
+        const Quad after = FirstQuad(row.picture);
         ASSERT_TRUE(before.drawn && after.drawn);
         if (row.right != 0) {
             EXPECT_GT((after.x - before.x) * static_cast<float>(row.right), 1) << after.x - before.x;
@@ -1693,7 +1623,7 @@ TEST_F(SetPieceDrawingTest, PicturesFadeAtTheirTimes)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         row.bring();
-        const float alpha = BrightestAlpha(row.picture);
+        const float alpha = Brightest(row.picture);
         if (row.alpha < 0) {
             EXPECT_EQ(alpha, 0);
         } else if (row.alpha == any) {

@@ -4,13 +4,13 @@
 // bytes of an action scene, and frames run as the navigation scene runs its actions
 // (input, update, drawing, overlay), the draws of the last one kept with each picture
 // known by its name and handed to a course of draws when one is set.
-#include "Game/battles/support/drawnpictures.h"
 #include "Game/battles/support/screenview.h"
 #include "Game/core/voices.h"
 #include "Game/director/actioninscene.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "Strevan/Common/memorystream.h"
 #include "support/drawcourse.h"
+#include "support/drawnpictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +21,7 @@ class EnchantressFixture : public SetPieceFixture {
 protected:
     std::vector<std::u16string> voices; // sets asked for, in order
     float step = frameSeconds;          // of the frames that give no length
-    DrawnPictures pictures;
-    DrawnPictures::Draws drawn; // of the last frame
+    Draws drawn;                        // of the last frame
     DrawCourse* course = nullptr; // handed every frame's draws when set
 
     EnchantressFixture()
@@ -31,9 +30,9 @@ protected:
                                  "lightningorb128", "star5", "star6", "snow", "cloud4", "cloud6", "hint_slash",
                                  "nav.orb", "barrier0", "barrier1", "nav.portal", "nav.portal_empty",
                                  "nav.portal_dark", "flare7", "lightning3"})
-            pictures.Add(AddGrid(name, 64, 64));
-        pictures.Add(AddGrid("enchantress_anim", 1024, 1024));
-        pictures.Add(AddGrid("nav.spell_symbols", 512, 512));
+            AddGrid(name, 64, 64);
+        AddGrid("enchantress_anim", 1024, 1024);
+        AddGrid("nav.spell_symbols", 512, 512);
         for (const char16_t* set : {u"VO_EnchantressBattle_Taunt", u"VO_EnchantressBattle_Start",
                                     u"VO_EnchantressBattle_Cast", u"VO_EnchantressBattle_Hit",
                                     u"VO_EnchantressBattle_Laugh", u"VO_EnchantressBattle_End"}) {
@@ -117,9 +116,9 @@ protected:
     // The named pictures of the last frame in the order drawn, a run of one counted once.
     std::vector<std::string> Drawn(const std::vector<std::string>& wanted) const
     {
-        return pictures.Order(drawn, wanted);
+        return DrawnPictures(drawn, wanted);
     }
-    float DrawnAlpha(const std::string& name) const { return pictures.Alpha(shader, drawn, name); }
+    float DrawnAlpha(const std::string& name) const { return FirstAlpha(shader, drawn, name); }
 
     // Whole frames for the time, the pointer off everything.
     void WaitFor(Action_InScene& battle, float seconds)

@@ -5,11 +5,11 @@
 // sets asked for are logged by name; the draws of the last frame are kept, each picture
 // known by its name, and handed to a course of draws when one is set.
 #include "Game/battles/spiderbattle.h"
-#include "Game/battles/support/drawnpictures.h"
 #include "Game/core/voices.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "Strevan/Common/memorystream.h"
 #include "support/drawcourse.h"
+#include "support/drawnpictures.h"
 
 #include <algorithm>
 #include <string>
@@ -30,21 +30,21 @@ protected:
 
     SpiderBattleFixture()
     {
-        AddPicture("nav.giantspider", 1024, 1024);
-        AddPicture("nav.spiderslash", 64, 64);
-        AddPicture("nav.varrokzoom", 1280, 768);
-        AddPicture("nav.spidershadow", 64, 64);
-        AddPicture("nav.sword", 256, 512);
-        AddPicture("nav.swordslash", 256, 256);
-        AddPicture("spiderling", 1024, 512);
-        AddPicture("splatter", 1024, 512);
-        AddPicture("clouds", 1024, 512);
-        AddPicture("flare4", 64, 64);
-        AddPicture("snow", 32, 32);
-        AddPicture("rain", 16, 16);
+        AddGrid("nav.giantspider", 1024, 1024);
+        AddGrid("nav.spiderslash", 64, 64);
+        AddGrid("nav.varrokzoom", 1280, 768);
+        AddGrid("nav.spidershadow", 64, 64);
+        AddGrid("nav.sword", 256, 512);
+        AddGrid("nav.swordslash", 256, 256);
+        AddGrid("spiderling", 1024, 512);
+        AddGrid("splatter", 1024, 512);
+        AddGrid("clouds", 1024, 512);
+        AddGrid("flare4", 64, 64);
+        AddGrid("snow", 32, 32);
+        AddGrid("rain", 16, 16);
         for (int i = 1; i <= SpiderBattle::ropeCount; ++i) {
             const std::string n = std::to_string(i);
-            AddPicture(("nav.rope" + n).c_str(), 256, 512);
+            AddGrid(("nav.rope" + n).c_str(), 256, 512);
             AddMask(("nav.mask.rope" + n).c_str(), ropeMaskWidth, ropeMaskHeight,
                     std::vector<std::uint8_t>(ropeMaskWidth * ropeMaskHeight, 255));
         }
@@ -188,9 +188,9 @@ protected:
     // The named pictures of the last frame in the order drawn, a run of one counted once.
     std::vector<std::string> Drawn(const std::vector<std::string>& wanted) const
     {
-        return pictures.Order(drawn, wanted);
+        return DrawnPictures(drawn, wanted);
     }
-    float DrawnAlpha(const std::string& name) const { return pictures.Alpha(shader, drawn, name); }
+    float DrawnAlpha(const std::string& name) const { return FirstAlpha(shader, drawn, name); }
 
     std::int32_t Heard(const char16_t* set) const
     {
@@ -198,13 +198,6 @@ protected:
     }
 
 private:
-    DrawnPictures pictures;
-
-    // A picture as the game loads it, so that its draws can be told apart.
-    void AddPicture(const char* name, std::int32_t width, std::int32_t height)
-    {
-        pictures.Add(AddGrid(name, width, height));
-    }
     void LogVoices()
     {
         Voices& all = *Voices::Instance();

@@ -3,7 +3,9 @@
 #include "Game/scenes/cutscenes/canopyframe1.h"
 #include "Game/scenes/cutscenes/canopyframe5.h"
 #include "Game/scenes/cutscenes/canopyframe8.h"
+#include "Game/effects/support/particletravel.h"
 #include "framefixture.h"
+#include "support/drawnpictures.h"
 
 #include <gtest/gtest.h>
 
@@ -51,20 +53,6 @@ protected:
         return shader.draws;
     }
 
-    // The pictures of the list in the order they are first drawn.
-    static std::vector<std::string> DrawnPictures(const std::vector<RecordingShaderManager::Draw>& draws,
-                                                  const std::vector<std::string>& pictures)
-    {
-        std::vector<std::string> seen;
-        for (const auto& draw : draws) {
-            const std::string name = draw.texture && draw.texture->GetName() ? draw.texture->GetName() : "";
-            if (std::find(pictures.begin(), pictures.end(), name) != pictures.end() &&
-                std::find(seen.begin(), seen.end(), name) == seen.end())
-                seen.push_back(name);
-        }
-        return seen;
-    }
-
     // The panel point that the screen transform of the frame's first draw puts at the
     // middle of the screen.
     Vector2 ShownCentre(ICutsceneFrame& frame)
@@ -81,26 +69,7 @@ protected:
     // through them.
     Vector3 Travel(ICutsceneFrame& frame, const ParticleEmitter& emitter, std::int32_t group, float seconds)
     {
-        struct Seen {
-            const Particle* particle;
-            Vector3 at;
-            float age;
-        };
-        std::vector<Seen> before;
-        for (std::int32_t i = 0; i < emitter.drawList.count; ++i)
-            if (emitter.drawList[i]->group == group)
-                before.push_back({emitter.drawList[i], emitter.drawList[i]->DrawnPosition(), emitter.drawList[i]->age});
-        RunFlushing(frame, clock + seconds);
-        Vector3 sum;
-        int followed = 0;
-        for (const Seen& seen : before)
-            for (std::int32_t i = 0; i < emitter.drawList.count; ++i)
-                if (emitter.drawList[i] == seen.particle && std::fabs(seen.particle->age - seen.age - seconds) < 0.02f) {
-                    sum = sum + (seen.particle->DrawnPosition() - seen.at);
-                    ++followed;
-                }
-        EXPECT_GT(followed, 0) << "no particle of group " << group << " lived through";
-        return followed > 0 ? sum * (1.0f / static_cast<float>(followed)) : sum;
+        return ParticleTravel(emitter, group, seconds, [&](float run) { RunFlushing(frame, clock + run); });
     }
 };
 
@@ -139,7 +108,7 @@ TEST_F(FrameDrawingTest, EachFrameDrawsItsPicturesInItsOrder)
         ASSERT_TRUE(frame);
         globalRng.Seed(seed);
         Bring(*frame, 1, 13, row.t);
-        EXPECT_EQ(DrawnPictures(Drawn(*frame), row.order), row.order);
+        EXPECT_EQ(FirstDrawnPictures(Drawn(*frame), row.order), row.order);
     }
 }
 
