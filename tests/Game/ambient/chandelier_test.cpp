@@ -54,6 +54,18 @@ protected:
             AddGrid(name, 32, 32);
     }
 
+    // A tapestry armed by hand: hung at (200, 50) on a 120-pixel pendulum swinging at 0.4.
+    void Arm(Tapestry& tapestry) const
+    {
+        SetWholeImage(tapestry.sprite, image);
+        tapestry.x = 200;
+        tapestry.y = 50;
+        tapestry.length = 120;
+        tapestry.swingSpeed = 0.4f;
+        tapestry.swingSpeedCap = 0.4f;
+        tapestry.state = 0;
+    }
+
     Vector2 Tip() const
     {
         const float reach = chandelier.length * chandelier.scale;
@@ -167,13 +179,7 @@ TEST_F(ChandelierTest, TapestryIsIdleUntilArmedAndThenTipsOnTheSamePendulum)
     driver.Frame({&tapestry});
     EXPECT_TRUE(driver.draws.empty());
 
-    SetWholeImage(tapestry.sprite, image);
-    tapestry.x = 200;
-    tapestry.y = 50;
-    tapestry.length = 120;
-    tapestry.swingSpeed = 0.4f;
-    tapestry.swingSpeedCap = 0.4f;
-    tapestry.state = 0;
+    Arm(tapestry);
     Pendulum same{.length = 120, .swingSpeed = 0.4f, .swingSpeedCap = 0.4f};
     for (int frame = 0; frame < 30; ++frame) {
         driver.Frame({&tapestry});
@@ -211,13 +217,7 @@ TEST_F(TapestryTest, DrawsItsCourse)
     DrawCourse course(shader, "Game/ambient/records/tapestry.draws", "Tapestry");
     driver.course = &course;
     Tapestry tapestry;
-    SetWholeImage(tapestry.sprite, image);
-    tapestry.x = 200;
-    tapestry.y = 50;
-    tapestry.length = 120;
-    tapestry.swingSpeed = 0.4f;
-    tapestry.swingSpeedCap = 0.4f;
-    tapestry.state = 0;
+    Arm(tapestry);
     driver.Run(tapestry, 120);
     course.Check();
 }

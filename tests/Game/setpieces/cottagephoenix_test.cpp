@@ -134,7 +134,7 @@ TEST_F(PhoenixAspectTest, AFullPoolSpendsTheDropsOwed)
 // The rose raises the phoenix: it swells, sheds its drops and fades, until the last drop is gone.
 TEST_F(PhoenixAspectTest, DrawsItsCourse)
 {
-    DrawCourse course(shader, "Game/setpieces/records/phoenixaspect.draws", "PhoenixAspect");
+    DrawCourse course(shader, "Game/setpieces/records/cottagephoenix.draws", "PhoenixAspect");
     driver.course = &course;
     Step(piece);
     course.Note("phoenix rose");
