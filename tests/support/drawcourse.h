@@ -97,8 +97,6 @@ public:
         }
     }
 
-    const std::vector<std::string>& Lines() const { return lines_; }
-
 private:
     using Draw = RecordingShaderManager::Draw;
     struct Vertex {
@@ -124,6 +122,7 @@ private:
             ++vertices;
         }
         float CentreX() const { return (left + right) / 2; }
+        double MeanZ() const { return vertices ? z / vertices : 0; }
         float CentreY() const { return (top + bottom) / 2; }
     };
 
@@ -169,7 +168,7 @@ private:
     // The mean depth, where it is not 0.
     static std::string Depth(const Span& span)
     {
-        const std::string z = Fixed(span.z / (span.vertices ? span.vertices : 1));
+        const std::string z = Fixed(span.MeanZ());
         return z == "0.00" ? "" : " z" + z;
     }
 
@@ -217,11 +216,12 @@ private:
     std::string DepthOrder(const std::vector<const Draw*>& members) const
     {
         bool falls = true, rises = true;
+        double zBefore = members.empty() ? 0 : SpanOf(*members.front()).MeanZ();
         for (std::size_t i = 1; i < members.size(); ++i) {
-            const Span before = SpanOf(*members[i - 1]), after = SpanOf(*members[i]);
-            const double zBefore = before.z / before.vertices, zAfter = after.z / after.vertices;
+            const double zAfter = SpanOf(*members[i]).MeanZ();
             falls = falls && zAfter <= zBefore;
             rises = rises && zAfter >= zBefore;
+            zBefore = zAfter;
         }
         if (falls && rises)
             return "";
