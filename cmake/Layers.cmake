@@ -12,6 +12,8 @@ function(strevan_batch_sources name)
     set(batch 16)
   endif()
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/batches/${name}.sources
+    CONTENT "$<TARGET_PROPERTY:${name},SOURCE_DIR>\n$<JOIN:$<TARGET_PROPERTY:${name},SOURCES>,\n>\n")
   target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
 endfunction()
 

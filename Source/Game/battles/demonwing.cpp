@@ -2,7 +2,6 @@
 
 #include "Engine/spritevertex.h"
 #include "Game/effects/effecthelpers.h"
-#include "Game/setpieces/piecemaths.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Graphics/primitivetypes.h"
 #include "Strevan/Graphics/shadermanager.h"

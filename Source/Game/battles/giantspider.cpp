@@ -2,7 +2,6 @@
 
 #include "Game/core/gamestate.h"
 #include "Game/effects/effecthelpers.h"
-#include "Game/setpieces/piecemaths.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/matrix4.h"
 #include "Strevan/Common/rngtwister.h"

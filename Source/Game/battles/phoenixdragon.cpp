@@ -8,7 +8,7 @@
 #include "Game/effects/streakquad.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/layersinview.h"
-#include "Game/setpieces/piecemaths.h"
+#include "Strevan/Common/mathutil.h"
 #include "Game/setpieces/storyflags.h"
 
 #include <algorithm>

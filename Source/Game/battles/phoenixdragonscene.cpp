@@ -3,7 +3,6 @@
 #include "Engine/Win32/gameprocess.h"
 #include "Engine/bspline.h"
 #include "Game/effects/effecthelpers.h"
-#include "Game/setpieces/piecemaths.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Resources/resourceloader.h"
 

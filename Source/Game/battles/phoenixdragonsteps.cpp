@@ -5,7 +5,6 @@
 #include "Game/core/soundeffects.h"
 #include "Game/director/puzzleinfostep.h"
 #include "Game/effects/effecthelpers.h"
-#include "Game/setpieces/piecemaths.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Graphics/shadermanager.h"

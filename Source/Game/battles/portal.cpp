@@ -23,8 +23,6 @@ constexpr float glideRate = 10;
 constexpr std::int32_t ribbonBlend = 1;
 constexpr std::int32_t flareBlend = 7;
 
-float Cube(float x) { return x * x * x; }
-
 // A spring that rings about its base: base x (1 + amplitude x sin(cycles x pi x (1 - (1 - e)^2))).
 float Ringing(float base, float e, float amplitude, float cycles)
 {
@@ -189,8 +187,8 @@ void Portal::StepState(float seconds)
     if (t <= 0)
         return;
     if (state == stateOpening) {
-        openAmount = LengthRing(1 - Cube(1 - std::min(t / openingLengthSeconds, 1.0f)));
-        widthAmount = WidthRing(1 - Cube(1 - std::min(t / openingSeconds, 1.0f)));
+        openAmount = LengthRing(1 - Cubed(1 - std::min(t / openingLengthSeconds, 1.0f)));
+        widthAmount = WidthRing(1 - Cubed(1 - std::min(t / openingSeconds, 1.0f)));
         if (t >= openingSeconds) {
             timer = 0;
             state = stateOpen;
@@ -199,8 +197,8 @@ void Portal::StepState(float seconds)
         openAmount = Glide(openAmount, OpenTarget(), seconds);
         widthAmount = Glide(widthAmount, WidthTarget(), seconds);
     } else if (state == stateClosing) {
-        openAmount = LengthRing(Cube(1 - std::min(t / closingLengthSeconds, 1.0f)));
-        widthAmount = WidthRing(Cube(1 - std::min(t / closingSeconds, 1.0f)));
+        openAmount = LengthRing(Cubed(1 - std::min(t / closingLengthSeconds, 1.0f)));
+        widthAmount = WidthRing(Cubed(1 - std::min(t / closingSeconds, 1.0f)));
         if (t >= closingSeconds)
             Stop();
     }

@@ -11,7 +11,6 @@
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
 #include "Game/gameui/uipanel.h"
-#include "Game/setpieces/piecemaths.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/memorystream.h"

@@ -10,7 +10,6 @@
 #include "Game/director/puzzleinfostep.h"
 #include "Game/gameui/bookpieces.h"
 #include "Game/gameui/uipanel.h"
-#include "Game/setpieces/piecemaths.h"
 #include "Game/setpieces/screensway.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
@@ -23,8 +22,6 @@ namespace {
 
 constexpr float fallHeight = 320;
 constexpr float jumpHeight = 180;
-
-float EaseOut(float f) { return 1 - (1 - f) * (1 - f); }
 
 // Translation by minus half the screen, the world transform of plain screen drawing.
 Matrix4 ScreenSpace()

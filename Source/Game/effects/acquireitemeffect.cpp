@@ -22,8 +22,6 @@ constexpr float pushFromStart = -20;
 constexpr float maxSlashTilt = 0.17453294f; // 10 degrees
 constexpr std::uint32_t trailColours[2] = {0xFFDF5011, 0xFF7757DF};
 
-float Squared(float x) { return x * x; }
-
 // Particles of the group born now, spread evenly over the frame.
 void AddSpread(ParticleEmitter& emitter, std::int32_t group, std::int32_t count, float seconds)
 {

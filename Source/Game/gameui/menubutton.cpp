@@ -23,9 +23,6 @@ constexpr float glowRise = 12;
 constexpr float glowFall = 8;
 constexpr float disabledTextAlpha = 0.6f;
 constexpr float disabledImageX = 448;
-
-// Where a piece sits between its place at the left end and at the right end.
-float Spread(float left, float right, float spread) { return left + spread * (right - left); }
 } // namespace
 
 MenuButton::MenuButton()
@@ -209,9 +206,9 @@ void MenuButton::LayoutGears(float x, float y, float t, float stretch, float sec
     const float rightEnd = x + 192 + 32 * stretch;
     const float s = gearSpread;
     const float gearAlpha = gearsShown ? t : 0;
-    bracket.SetPosition(Spread(x + 38, rightEnd - 32 - 38, s), y + 48, 0);
-    gear1.SetPosition(Spread(x + 36, rightEnd - 36, s), y + 26, 0);
-    gear2.SetPosition(Spread(x + 80, rightEnd - 80, s), y + 19, 0);
+    bracket.SetPosition(Lerp(x + 38, rightEnd - 32 - 38, s), y + 48, 0);
+    gear1.SetPosition(Lerp(x + 36, rightEnd - 36, s), y + 26, 0);
+    gear2.SetPosition(Lerp(x + 80, rightEnd - 80, s), y + 19, 0);
     gear1.SetScale(gear1Size / buttonGearImageSize, gear1Size / buttonGearImageSize);
     gear2.SetScale(gear2Size / buttonGearImageSize, gear2Size / buttonGearImageSize);
     if (hover) {

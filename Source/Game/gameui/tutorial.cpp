@@ -52,14 +52,6 @@ constexpr const char16_t* inventoryItem = u"inv_pitchfork";
 constexpr const char16_t* cellarRootsEvent = u"CellarRootsInspected";
 
 // 1 - (1 - x)^2 of x held in 0..1.
-float Ease(float x)
-{
-    const float rest = 1 - Clamped01(x);
-    return 1 - rest * rest;
-}
-
-float Smooth(float x) { return 0.5f - 0.5f * std::cos(pi * x); }
-
 bool IsSet(const WideString& event) { return GetGameState()->IsEventSet(event); }
 
 bool InTutorialLocation()
@@ -344,8 +336,8 @@ void Tutorial::StepStates(float seconds)
     if (state == stateShowing && timer > 0) {
         if (IsInventoryPage())
             panel->GetInventoryPanel()->KeepOpen();
-        open = Ease(timer / openSeconds);
-        textFade = Ease(timer / fadeInSeconds);
+        open = EaseOut(Clamped01(timer / openSeconds));
+        textFade = EaseOut(Clamped01(timer / fadeInSeconds));
         const auto shown = static_cast<std::int32_t>(static_cast<float>(pageText.GetText().count) *
                                                      std::fmin(1.0f, 2 * timer));
         pageText.SetVisibleRange(0, shown);
@@ -354,7 +346,7 @@ void Tutorial::StepStates(float seconds)
             timer = 0;
         }
     } else if (state == stateClosing && timer > 0) {
-        textFade = Ease(1 - timer / fadeOutSeconds);
+        textFade = EaseOut(Clamped01(1 - timer / fadeOutSeconds));
         const float rest = Clamped01(1 - timer / closeSeconds);
         open = rest * rest;
         if (timer >= closeSeconds) {
@@ -391,10 +383,10 @@ void Tutorial::PlaceView()
     const float width = ScreenWidthF();
     const float height = ScreenHeightF();
     const Vector2 screenCentre{width / 2, height / 2};
-    const float s = Smooth(open);
+    const float s = EaseInOut(open);
     centre = Vector2{screenCentre.x + (target.x - screenCentre.x) * s, screenCentre.y + (target.y - screenCentre.y) * s};
     const float z = 1 + (zoom - 1) * s;
-    const float radius = neutralSize + (size - neutralSize) * Smooth(textFade);
+    const float radius = neutralSize + (size - neutralSize) * EaseInOut(textFade);
     if (state == stateDone && GetGameState()->GetPendingLocation().count == 0) {
         zoom = z;
         size = radius;

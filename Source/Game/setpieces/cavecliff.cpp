@@ -10,7 +10,6 @@
 #include "Game/gameui/menusystem.h"
 #include "Game/setpieces/easedkeys.h"
 #include "Game/setpieces/layersinview.h"
-#include "Game/setpieces/piecemaths.h"
 #include "Game/setpieces/scenesound.h"
 #include "Game/setpieces/screensway.h"
 #include "Game/setpieces/storyflags.h"

@@ -6,7 +6,6 @@
 #include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/layersinview.h"
-#include "Game/setpieces/piecemaths.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"

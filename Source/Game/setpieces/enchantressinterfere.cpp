@@ -18,8 +18,6 @@ constexpr float streakSeconds = 0.6f;
 constexpr float fadeOutSeconds = 0.4f;
 constexpr std::int32_t trailPoints = 40;
 
-float EaseOut(float t) { return 1 - (1 - t) * (1 - t); }
-
 void StartShader(ParticleShader0& shader, const char* image, std::int32_t blend, float lifeMin, float lifeMax)
 {
     SetShaderImage(shader, image);

@@ -8,7 +8,6 @@
 #include "Game/gameui/panelinventoryslot.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/layersinview.h"
-#include "Game/setpieces/piecemaths.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Graphics/color.h"

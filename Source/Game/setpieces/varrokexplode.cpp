@@ -8,7 +8,6 @@
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/layersinview.h"
-#include "Game/setpieces/piecemaths.h"
 #include "Game/setpieces/screenpoint.h"
 #include "Game/setpieces/screensway.h"
 #include "Game/setpieces/shadersetup.h"

@@ -1,16 +1,31 @@
 #pragma once
 // Scalar helpers shared by the maths types, the drawing and the game play.
+#include <cmath>
 #include <cstdint>
 
 inline constexpr float pi = 3.14159265f;
 inline constexpr float twoPi = 6.28318531f;
+
+// One degree in radians: 20 * degree.
+inline constexpr float degree = pi / 180;
 
 // Magnitudes below this count as zero.
 inline constexpr float nearZero = 1.0f / 8388608.0f; // 2^-23
 
 inline bool IsNearZero(float x) { return -nearZero < x && x < nearZero; }
 
+inline float Squared(float x) { return x * x; }
+
 inline float Cubed(float x) { return x * x * x; }
+
+// 0 to 1 as t goes 0 to 1, fast at first and slowing to a stop.
+inline float EaseOut(float t) { return 1 - Squared(1 - t); }
+
+// 0 to 1 as t goes 0 to 1, flat at both ends.
+inline float EaseInOut(float t) { return 0.5f - 0.5f * std::cos(pi * t); }
+
+// a at t = 0, b at t = 1, on the line through them elsewhere.
+inline float Lerp(float a, float b, float t) { return a + t * (b - a); }
 
 // -1 for x < 0, else 1 (also for -0).
 inline float SignOf(float x) { return x < 0 ? -1.0f : 1.0f; }

@@ -94,7 +94,7 @@ void CanopyFrame1::MoveCamera(float t)
     zoomWeight = 1;
     if (t > 3) {
         const float k2 = Clamped01((t - 3) / (end - start - 3));
-        zoom = 1.2f - EasedWeight(k2) * 0.2f;
+        zoom = 1.2f - EaseInOut(k2) * 0.2f;
     }
 }
 

@@ -123,7 +123,7 @@ void CanopyFrame7::Update(float seconds)
     if (StartReached())
         Activate(1.6f, 600, 344);
     if (t > 0)
-        zoomWeight = EasedWeight(EaseOut(p));
+        zoomWeight = EaseInOut(EaseOut(p));
     const float a = Clamped01(t);
     SetSpriteAlphas(a, sprites.count);
 

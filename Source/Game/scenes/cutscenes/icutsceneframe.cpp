@@ -8,10 +8,6 @@
 
 #include <cmath>
 
-float EasedWeight(float x) { return 0.5f - 0.5f * std::cos(x * pi); }
-
-float EaseOut(float x) { return 1 - (1 - x) * (1 - x); }
-
 void ICutsceneFrame::Stop()
 {
     state = -1;
@@ -162,7 +158,7 @@ void ICutsceneFrame::EaseZoomWhileRunning(float progress, float newZoom, float c
 {
     if (state != 1 || timer <= 0)
         return;
-    zoomWeight = EasedWeight(progress);
+    zoomWeight = EaseInOut(progress);
     zoom = newZoom;
     zoomCentre.Set(centreX, centreY, 0);
 }

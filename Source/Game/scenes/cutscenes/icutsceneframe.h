@@ -104,8 +104,3 @@ protected:
     FrameSprite& AddSpriteInDepth(const char* image, std::int32_t preset, float x, float y, float distance,
                                   float depth);
 };
-
-// Rises from 0 to 1 as x goes from 0 to 1, flat at both ends.
-float EasedWeight(float x);
-// Rises from 0 to 1 as x goes from 0 to 1, flat at the end.
-float EaseOut(float x);
