@@ -1,20 +1,24 @@
 # A target's files compile sixteen to a file, or all in one with WHOLE (the test programs,
 # which are mostly the code of the templates their files share): most of a file's build is
 # the code of the headers and templates it shares with the others (the standard library's,
-# the engine's, GoogleTest's), which a batch builds once. So no two files of a target may
-# define one name in an unnamed namespace. A test fixture there then sits in a file another
-# includes, which GCC warns of as if that were a header.
+# the engine's, GoogleTest's), which a batch builds once. STREVAN_BATCH off compiles each
+# file alone. A batch's files see each other's private names, so no two files of a target
+# may define one alike: scripts/privatenames checks the lists of sources written here under
+# batches/. A test fixture in an unnamed namespace then sits in a file another includes,
+# which GCC warns of as if that were a header.
 function(strevan_batch_sources name)
   cmake_parse_arguments(B "WHOLE" "" "" ${ARGN})
-  if(B_WHOLE)
-    set(batch 0)
-  else()
-    set(batch 16)
-  endif()
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/batches/${name}.sources
     CONTENT "$<TARGET_PROPERTY:${name},SOURCE_DIR>\n$<JOIN:$<TARGET_PROPERTY:${name},SOURCES>,\n>\n")
-  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  if(NOT STREVAN_BATCH)
+    return()
+  endif()
+  if(B_WHOLE)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  else()
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
 endfunction()
 
 # One static library per layer. Sources are picked up from the layer's folders and their
@@ -118,20 +122,26 @@ function(strevan_tests name)
   strevan_test_program(${name} ${T_TIMEOUT} "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0")
 endfunction()
 
-# Registers a GoogleTest program's tests twice: each test by its name, labelled "single",
-# for `ctest -R Suite.Test`; and the whole program as one test named after it, which the
-# test command runs instead (`ctest -LE single`): under the sanitizers a process's start
-# costs about as much as most tests. A failing program's output names each failing test
-# and shows its messages. A program starts before the shorter scenarios, so that it does
-# not run alone at the end; its tests must leave the process as they found it. A program
-# that runs past <timeout> seconds fails, and so does a test run alone: a loop that stalls
-# fails the command instead of holding it. <environment> is one variable (a list would be
-# split into two properties); the rest goes to gtest_discover_tests.
+# Registers a GoogleTest program's tests: each test by its name, labelled "single", so
+# `ctest` runs each in a process of its own and `ctest -R Suite.Test` runs one; and, with
+# `ctest -C programs` only, the whole program as one test named after it, which the test
+# command runs instead (`ctest -C programs -LE single`): under the sanitizers a process's
+# start costs about as much as most tests. A failing program's output names each failing
+# test and shows its messages. A program starts before the shorter scenarios, so that it
+# does not run alone at the end; its tests must leave the process as they found it. A
+# program that runs past <timeout> seconds fails, and so does a test run alone: a loop that
+# stalls fails the command instead of holding it. <environment> is one variable (a list
+# would be split into two properties); the rest goes to gtest_discover_tests.
 function(strevan_test_program name timeout environment)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${ARGN}
     PROPERTIES LABELS single ENVIRONMENT "${environment}" TIMEOUT ${timeout})
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" COST 100 TIMEOUT ${timeout})
+  set(whole ${CMAKE_CURRENT_BINARY_DIR}/${name}_whole.cmake)
+  file(GENERATE OUTPUT ${whole} CONTENT "if(CTEST_CONFIGURATION_TYPE STREQUAL \"programs\")
+  add_test(${name} \"$<TARGET_FILE:${name}>\")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT \"${environment}\" COST 100 TIMEOUT ${timeout})
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${whole})
 endfunction()
 
 # One benchmark program per source file in bench/.

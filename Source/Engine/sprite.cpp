@@ -2,7 +2,6 @@
 
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Graphics/color.h"
-#include "Strevan/Graphics/primitivetypes.h"
 #include "Strevan/Graphics/shadermanager.h"
 #include "Strevan/Graphics/texturegrid.h"
 
@@ -355,7 +354,7 @@ void Sprite::DrawPass(const SpriteInstance& instance, std::int32_t preset, std::
         shader->SetTexture(instance.textures[i]);
         shader->SetFFState(preset);
         shader->SelectVertexBuffer(instance.vertexKey, start);
-        shader->DrawPrimitive(triangleStrip, start, 2);
+        shader->DrawPrimitive(ShaderManager::triangleStrip, start, 2);
     }
 }
 

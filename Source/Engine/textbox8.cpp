@@ -1,6 +1,5 @@
 #include "Engine/textbox8.h"
 
-#include "Port/d3d8/d3d8types.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/widetext.h"
 #include "Strevan/Graphics/color.h"
@@ -500,7 +499,7 @@ void TextBox8::DrawQuads(std::int32_t firstVertex, std::int32_t count, std::int3
         shader->SetTexture(texture);
         shader->SetFFState(preset);
         shader->SelectVertexBuffer(sharedVertexKey, vertex);
-        shader->DrawPrimitive(D3DPT_TRIANGLESTRIP, vertex, 2);
+        shader->DrawPrimitive(ShaderManager::triangleStrip, vertex, 2);
     }
 }
 

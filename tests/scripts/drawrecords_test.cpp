@@ -21,7 +21,7 @@ TEST(DrawRecords, EveryDrawingClassOfTodaysTreeHasARecord)
 // A set piece drawn through an effect, a base that only its child is made of, the child,
 // a base with a pure virtual function, a helper that draws nothing, and a record of each
 // drawing class.
-void WriteSmallTree(const TempFolder& tree)
+void WriteSmallDrawingTree(const TempFolder& tree)
 {
     tree.Write("Source/Engine/ieffect.h", "#pragma once\nclass IEffect {\npublic:\n    virtual void Render() = 0;\n};\n");
     tree.Write("Source/Game/setpieces/swing.h", "#pragma once\nclass Swing final : public IEffect {\n};\n");
@@ -55,7 +55,7 @@ TEST(DrawRecords, NamesEachClassWithoutARecordAndEachRecordOfNoDrawingClass)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder tree;
-        WriteSmallTree(tree);
+        WriteSmallDrawingTree(tree);
         if (c.file)
             tree.Write(c.file, c.text);
         const ToolRun run = RunTool(drawRecords, {tree.Path().string()});

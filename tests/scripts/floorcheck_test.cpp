@@ -39,7 +39,7 @@ TEST(FloorCheck, CatchesAnIncludePlantedUpAFloorOfTheTree)
 
 // Floors low, mid (links low), side (links low) and top (links mid), each with a file
 // that includes only what it may.
-void WriteSmallTree(const TempFolder& tree, const std::string& lowDeps = "")
+void WriteSmallFloors(const TempFolder& tree, const std::string& lowDeps = "")
 {
     tree.Write("Source/CMakeLists.txt", "# The floors.\n"
                                         "strevan_layer(low DIRS Source/Low " + lowDeps + ")\n"
@@ -84,7 +84,7 @@ TEST(FloorCheck, NamesEachFaultWithItsFileAndLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder tree;
-        WriteSmallTree(tree, c.lowDeps);
+        WriteSmallFloors(tree, c.lowDeps);
         if (c.file)
             tree.Write(c.file, c.text);
         const ToolRun run = RunTool(floorCheck, {tree.Path().string()});

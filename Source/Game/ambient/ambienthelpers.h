@@ -1,7 +1,6 @@
 #pragma once
 // The pre-run step and faintest drawn alpha of the ambient effects' drifting leaves and
-// motes; their uniform draws come with the effects' helpers.
-#include "Game/effects/effecthelpers.h"
+// motes.
 
 // Seconds per step of a pre-run.
 inline constexpr float prerunStep = 0.1f;

@@ -1,7 +1,6 @@
 #include "Game/ambient/bats.h"
 
 #include "Engine/bspline.h"
-#include "Game/ambient/ambienthelpers.h"
 #include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"

@@ -1,6 +1,5 @@
 #include "Game/ambient/crow.h"
 
-#include "Game/ambient/ambienthelpers.h"
 #include "Game/core/gamestate.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"

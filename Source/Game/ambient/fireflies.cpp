@@ -1,7 +1,6 @@
 #include "Game/ambient/fireflies.h"
 
 #include "Engine/Win32/gameprocess.h"
-#include "Game/ambient/ambienthelpers.h"
 #include "Game/core/screenmapping.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"

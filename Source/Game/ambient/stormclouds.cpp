@@ -1,6 +1,5 @@
 #include "Game/ambient/stormclouds.h"
 
-#include "Game/ambient/ambienthelpers.h"
 #include "Game/core/soundeffects.h"
 #include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"

@@ -3,7 +3,6 @@
 #include "Engine/spritevertex.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
-#include "Strevan/Graphics/primitivetypes.h"
 #include "Strevan/Graphics/shadermanager.h"
 #include "Strevan/Graphics/texturegrid.h"
 #include "Strevan/Resources/resourceloader.h"
@@ -206,5 +205,5 @@ void DemonWing::Render()
     shader->SelectVertexBuffer(sharedVertexKey, firstVertex);
     shader->SetTexture(grid && grid->GetSliceCount() > 0 ? grid->GetSlice(0).texture : nullptr);
     for (std::int32_t j = 0; j < rows; ++j)
-        shader->DrawPrimitive(triangleStrip, firstVertex + (2 * columns + 2) * j, 2 * columns);
+        shader->DrawPrimitive(ShaderManager::triangleStrip, firstVertex + (2 * columns + 2) * j, 2 * columns);
 }

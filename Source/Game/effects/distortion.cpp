@@ -3,7 +3,6 @@
 #include "Engine/spritevertex.h"
 #include "Game/core/players.h"
 #include "Game/core/xmlattributes.h"
-#include "Strevan/Graphics/primitivetypes.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
@@ -376,7 +375,7 @@ void Distortion::DrawStrips(const VertexReservation& reservation, std::int32_t p
     shader->SelectVertexBuffer(sharedVertexKey, reservation.first);
     shader->SetTexture(texture->GetSliceCount() > 0 ? texture->GetSlice(0).texture : nullptr);
     for (std::int32_t r = 0; r < rows; ++r)
-        shader->DrawPrimitive(triangleStrip, reservation.first + r * VerticesPerRow(), 2 * columns);
+        shader->DrawPrimitive(ShaderManager::triangleStrip, reservation.first + r * VerticesPerRow(), 2 * columns);
 }
 
 void Distortion::WarpTowardPoints(const MemPodPool<Vector2>& targets, float radius)

@@ -1,7 +1,6 @@
 #include "Game/effects/ribbon.h"
 
 #include "Game/effects/effecthelpers.h"
-#include "Strevan/Graphics/primitivetypes.h"
 #include "Port/w32/lasterror.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Graphics/shadermanager.h"
@@ -85,5 +84,5 @@ void Ribbon::Render()
     shader->SelectVertexBuffer(sharedVertexKey, firstVertex);
     shader->SetTexture(texture && texture->GetSliceCount() > 0 ? texture->GetSlice(0).texture : nullptr);
     for (std::int32_t cell = 0; cell < CellCount(); ++cell)
-        shader->DrawPrimitive(triangleStrip, firstVertex + verticesPerCell * cell, 2);
+        shader->DrawPrimitive(ShaderManager::triangleStrip, firstVertex + verticesPerCell * cell, 2);
 }

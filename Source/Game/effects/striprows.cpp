@@ -1,6 +1,5 @@
 #include "Game/effects/striprows.h"
 
-#include "Strevan/Graphics/primitivetypes.h"
 #include "Strevan/Graphics/shadermanager.h"
 
 void StripRows::Clear()
@@ -35,5 +34,5 @@ void StripRows::Draw(ShaderManager& shader, std::int32_t blend, ITexture* textur
     shader.SelectVertexBuffer(sharedVertexKey, firstVertex);
     shader.SetTexture(texture);
     for (std::int32_t row = 0; row < rows; ++row)
-        shader.DrawPrimitive(triangleStrip, firstVertex + row * RowVertices(), 2 * columns);
+        shader.DrawPrimitive(ShaderManager::triangleStrip, firstVertex + row * RowVertices(), 2 * columns);
 }

@@ -5,7 +5,6 @@
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Graphics/color.h"
-#include "Strevan/Graphics/primitivetypes.h"
 #include "Strevan/Graphics/shadermanager.h"
 
 #include <cmath>
@@ -250,7 +249,7 @@ void RuneBeam::Render()
         shader->SetFFState(stripPreset);
         shader->SelectVertexBuffer(sharedVertexKey, firstVertex);
         shader->SetTexture(nullptr);
-        shader->DrawPrimitive(triangleStrip, firstVertex, 2 * segmentsBuilt);
+        shader->DrawPrimitive(ShaderManager::triangleStrip, firstVertex, 2 * segmentsBuilt);
     }
     emitter.Render();
 }

@@ -4,7 +4,6 @@
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Graphics/color.h"
-#include "Strevan/Graphics/primitivetypes.h"
 #include "Strevan/Graphics/shadermanager.h"
 #include "Strevan/Graphics/texturegrid.h"
 #include "Strevan/Resources/resourceloader.h"
@@ -129,7 +128,7 @@ void WebThread::Render()
     shader->SetFFState(wrappedBlend);
     shader->SelectVertexBuffer(sharedVertexKey, firstVertex);
     shader->SetTexture(texture && texture->GetSliceCount() > 0 ? texture->GetSlice(0).texture : nullptr);
-    shader->DrawPrimitive(triangleStrip, firstVertex, 2 * segmentsBuilt);
+    shader->DrawPrimitive(ShaderManager::triangleStrip, firstVertex, 2 * segmentsBuilt);
 }
 
 bool WebThread::HitTest(float x, float y) const

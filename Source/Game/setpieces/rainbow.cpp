@@ -5,7 +5,6 @@
 #include "Game/setpieces/layersinview.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
-#include "Strevan/Graphics/primitivetypes.h"
 #include "Strevan/Graphics/shadermanager.h"
 #include "Strevan/Graphics/texturegrid.h"
 #include "Strevan/Resources/resourceloader.h"
@@ -181,7 +180,7 @@ void Rainbow::Render()
         shaderManager->SetFFState(additiveBlend);
         shaderManager->SelectVertexBuffer(sharedVertexKey, firstVertex);
         shaderManager->SetTexture(texture && texture->GetSliceCount() > 0 ? texture->GetSlice(0).texture : nullptr);
-        shaderManager->DrawPrimitive(triangleStrip, firstVertex, 2 * stripSegments);
+        shaderManager->DrawPrimitive(ShaderManager::triangleStrip, firstVertex, 2 * stripSegments);
     }
     emitter.Render();
     EndCameraView();

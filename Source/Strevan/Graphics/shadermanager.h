@@ -5,6 +5,7 @@
 // index buffer and merges consecutive draws that share everything into one record.
 // Flush replays the records once per frame. The platform shader manager registers
 // itself when it is built and clears the registration when it is destroyed.
+#include "Port/d3d8/d3d8types.h"
 #include "Strevan/Common/matrix4.h"
 #include "Strevan/Common/memobjpoolfixed.h"
 #include "Strevan/Graphics/shadermanageritems.h"
@@ -71,6 +72,8 @@ public:
     // Transform 2: scales the picture about its top-left corner and moves it by
     // (x, y) display pixels.
     virtual void SetScreenTransform(float x, float y, float scaleX, float scaleY);
+    // The primitive type of the strips the game draws.
+    static constexpr std::int32_t triangleStrip = D3DPT_TRIANGLESTRIP;
     // Queues count primitives of the type (1-6) from the key's vertex index.
     virtual void DrawPrimitive(std::int32_t type, std::int32_t firstVertex, std::int32_t count) = 0;
     // After a device reset.

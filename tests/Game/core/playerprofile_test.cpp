@@ -1,6 +1,8 @@
 #include "Game/core/playerrecords.h"
 #include "Game/core/players.h"
 
+#include "Game/core/storedrecord.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,13 +16,6 @@ void FillWithOnes(ProfileStats& stats)
 {
     std::vector<std::uint8_t> ones(ProfileStats::storedSize, 1);
     ReadRecord(ones.data(), stats);
-}
-
-std::vector<std::uint8_t> Stored(const ProfileStats& stats)
-{
-    std::vector<std::uint8_t> bytes(ProfileStats::storedSize);
-    WriteRecord(stats, bytes.data());
-    return bytes;
 }
 
 } // namespace

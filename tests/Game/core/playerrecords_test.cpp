@@ -1,19 +1,13 @@
 #include "Game/core/playerrecords.h"
 
+#include "Game/core/storedrecord.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 namespace {
-
-template <class Record>
-std::vector<std::uint8_t> Stored(const Record& record)
-{
-    std::vector<std::uint8_t> bytes(Record::storedSize, 0xCC);
-    WriteRecord(record, bytes.data());
-    return bytes;
-}
 
 std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::size_t offset)
 {

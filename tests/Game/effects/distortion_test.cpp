@@ -5,7 +5,6 @@
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/xmldocument.h"
 #include "Strevan/Common/xmlnode.h"
-#include "Strevan/Graphics/primitivetypes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +16,8 @@ namespace {
 
 class DistortionTest : public EffectFixture {
 protected:
+    static constexpr std::int32_t triangleStrip = 5;
+
     Distortion distortion;
     EffectDriver driver{shader};
     TextureGrid* picture = nullptr;

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::string Text(const NarrowString& s) { return std::string(s.data, static_cast<std::size_t>(s.count)); }
+std::string NarrowText(const NarrowString& s) { return std::string(s.data, static_cast<std::size_t>(s.count)); }
 
 TEST(NarrowString, AssignAndAppend)
 {
@@ -17,10 +17,10 @@ TEST(NarrowString, AssignAndAppend)
     s.AppendText("\\ui");
     s.AppendText(nullptr);
     s.Append(NarrowString("\\x.png"));
-    EXPECT_EQ(Text(s), "media\\ui\\x.png");
+    EXPECT_EQ(NarrowText(s), "media\\ui\\x.png");
     EXPECT_EQ(s.capacity, s.count + 1);
     s.Append(s);
-    EXPECT_EQ(Text(s), "media\\ui\\x.pngmedia\\ui\\x.png");
+    EXPECT_EQ(NarrowText(s), "media\\ui\\x.pngmedia\\ui\\x.png");
     s.Assign(static_cast<const char*>(nullptr));
     EXPECT_EQ(s.count, 0);
     EXPECT_EQ(s.data[0], 0);
@@ -39,14 +39,14 @@ TEST(NarrowString, ToLowerLeavesHighBytesAlone)
 {
     NarrowString s("AbZ[\xC0\xDE@");
     s.ToLower();
-    EXPECT_EQ(Text(s), "abz[\xC0\xDE@");
+    EXPECT_EQ(NarrowText(s), "abz[\xC0\xDE@");
 }
 
 TEST(NarrowString, SetLengthKeepsTheUnitsBelow)
 {
     NarrowString s("abcdef");
     s.SetLength(3);
-    EXPECT_EQ(Text(s), "abc");
+    EXPECT_EQ(NarrowText(s), "abc");
     EXPECT_EQ(s.data[3], 0);
     s.SetLength(5);
     EXPECT_EQ(s.count, 5);
@@ -60,10 +60,10 @@ TEST(NarrowString, AssignJoinedBuildsOnceAndMayReadItself)
 {
     NarrowString s("dir\\");
     s.AssignJoined({s.data, s.count}, {"file.txt", 8});
-    EXPECT_EQ(Text(s), "dir\\file.txt");
+    EXPECT_EQ(NarrowText(s), "dir\\file.txt");
     EXPECT_EQ(s.capacity, 13);
     s.AssignJoined({s.data + 4, 4}, {s.data, 3});
-    EXPECT_EQ(Text(s), "filedir");
+    EXPECT_EQ(NarrowText(s), "filedir");
     s.AssignJoined({"", 0}, {"", 0});
     EXPECT_EQ(s.count, 0);
     EXPECT_EQ(s.data[0], 0);
@@ -73,7 +73,7 @@ TEST(NarrowString, FormatBeyondItsBoundLeavesTheStringEmpty)
 {
     NarrowString s("old");
     s.Format("hint_border%d", 3);
-    EXPECT_EQ(Text(s), "hint_border3");
+    EXPECT_EQ(NarrowText(s), "hint_border3");
     EXPECT_EQ(s.capacity, 1025);
 
     s.Format("%s", std::string(1023, 'x').c_str());

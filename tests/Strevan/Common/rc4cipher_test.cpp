@@ -1,5 +1,6 @@
 #include "Strevan/Common/rc4cipher.h"
 
+#include "support/hextext.h"
 #include "support/raisefilter.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +14,6 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes FromText(const std::string& text) { return Bytes(text.begin(), text.end()); }
-
-std::string Hex(const Bytes& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (std::uint8_t byte : bytes) {
-        text += digits[byte >> 4];
-        text += digits[byte & 15];
-    }
-    return text;
-}
 
 struct KeystreamCase {
     Bytes key;

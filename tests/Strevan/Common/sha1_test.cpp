@@ -1,5 +1,7 @@
 #include "Strevan/Common/sha1.h"
 
+#include "support/hextext.h"
+
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/evp.h>
 #include <openssl/sha.h>
@@ -17,17 +19,6 @@ namespace {
 
 // OpenSSL's sha.h declares a function named SHA1 too.
 using Sha1 = class SHA1;
-
-std::string Hex(const std::uint8_t* bytes, std::size_t count)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    for (std::size_t k = 0; k < count; ++k) {
-        text += digits[bytes[k] >> 4];
-        text += digits[bytes[k] & 15];
-    }
-    return text;
-}
 
 std::string Digest(Sha1& hash)
 {

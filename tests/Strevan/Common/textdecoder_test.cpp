@@ -11,7 +11,7 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-std::u16string Decode(Bytes bytes)
+std::u16string DecodeBytes(Bytes bytes)
 {
     MemoryStream source(bytes.data(), static_cast<std::int32_t>(bytes.size()), streamReadable);
     MemoryStream target(FilePath(""), 0, 0, streamReadable | streamWritable);
@@ -49,7 +49,7 @@ TEST(DecodeTextStream, ChoosesTheEncodingByItsMark)
         {{0xFF, 0xFE}, u""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Decode(c.bytes), c.units) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(DecodeBytes(c.bytes), c.units) << testing::PrintToString(c.bytes);
 }
 
 TEST(DecodeTextStream, DecodesUtf8AfterItsMark)
@@ -77,7 +77,7 @@ TEST(DecodeTextStream, DecodesUtf8AfterItsMark)
         {"\xFF" "A\xC3\xA9", u"\uFFFDA\u00E9"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Decode(Concat(mark, c.bytes)), c.units) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(DecodeBytes(Concat(mark, c.bytes)), c.units) << testing::PrintToString(c.bytes);
 }
 
 TEST(DecodeTextStream, UnitsSplitAcrossChunksArriveWhole)
@@ -91,12 +91,12 @@ TEST(DecodeTextStream, UnitsSplitAcrossChunksArriveWhole)
         expected.push_back(unit);
     }
     ASSERT_EQ(bigEndian.size(), 10000u);
-    EXPECT_EQ(Decode(bigEndian), expected);
+    EXPECT_EQ(DecodeBytes(bigEndian), expected);
 
     // A text of exactly one chunk behind the mark ends with an empty read.
     Bytes littleEndian = {0xFF, 0xFE};
     littleEndian.resize(2 + 4096, 0x41);
-    EXPECT_EQ(Decode(littleEndian), std::u16string(2048, u'\u4141'));
+    EXPECT_EQ(DecodeBytes(littleEndian), std::u16string(2048, u'\u4141'));
 
     // UTF-8 sequences of 2, 3 and 4 bytes, shifted so that every cut position meets the
     // chunk boundaries.
@@ -113,7 +113,7 @@ TEST(DecodeTextStream, UnitsSplitAcrossChunksArriveWhole)
                 text += sequence.bytes;
                 units += sequence.units;
             }
-            EXPECT_EQ(Decode(Concat(mark, text)), units) << sequence.bytes.size() << " bytes, shift " << shift;
+            EXPECT_EQ(DecodeBytes(Concat(mark, text)), units) << sequence.bytes.size() << " bytes, shift " << shift;
         }
 }
 
@@ -124,7 +124,7 @@ TEST(DecodeTextStream, Utf8SequencesAnywhereInPlainRunsDecode)
     for (std::size_t offset = 0; offset <= 40; ++offset) {
         std::string text = std::string(offset, 'a') + "\xE2\x82\xAC" + std::string(40 - offset, 'b');
         std::u16string units = std::u16string(offset, u'a') + u"\u20AC" + std::u16string(40 - offset, u'b');
-        EXPECT_EQ(Decode(Concat(mark, text)), units) << "offset " << offset;
+        EXPECT_EQ(DecodeBytes(Concat(mark, text)), units) << "offset " << offset;
     }
 }
 
@@ -155,7 +155,7 @@ TEST(DecodeTextToMemory, WritesWhereAWriteOfTheUnitsWould)
         MemoryStream written(FilePath(""), 0, 0, streamReadable | streamWritable);
         DecodeTextStream(source, written);
         const std::u16string expected = Units(written);
-        EXPECT_EQ(Decode(bytes), expected);
+        EXPECT_EQ(DecodeBytes(bytes), expected);
 
         // A caller's buffer: filled up to its length (a unit cut in half too), the rest dropped.
         for (const std::size_t length : {expected.size() * 2, expected.size(), std::size_t{7}}) {

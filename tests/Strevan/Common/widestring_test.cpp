@@ -10,7 +10,7 @@
 
 namespace {
 
-std::u16string Text(const WideString& s) { return std::u16string(s.data, static_cast<std::size_t>(s.count)); }
+std::u16string WideText(const WideString& s) { return std::u16string(s.data, static_cast<std::size_t>(s.count)); }
 
 void ExpectTerminated(const WideString& s)
 {
@@ -43,7 +43,7 @@ TEST(WideString, ReservationsAreExactAndOnlyPushBackSteps)
     EXPECT_EQ(s.capacity, 4);
     s.Append(WideString(u"de"));
     EXPECT_EQ(s.capacity, 6);
-    EXPECT_EQ(Text(s), u"abcde");
+    EXPECT_EQ(WideText(s), u"abcde");
 
     WideString pushed;
     std::u16string capacities;
@@ -53,7 +53,7 @@ TEST(WideString, ReservationsAreExactAndOnlyPushBackSteps)
         ExpectTerminated(pushed);
     }
     EXPECT_EQ(capacities, (std::u16string{2, 4, 4, 8, 8}));
-    EXPECT_EQ(Text(pushed), u"abcde");
+    EXPECT_EQ(WideText(pushed), u"abcde");
 }
 
 TEST(WideString, CopyTakesTheTextWithExactRoom)
@@ -63,26 +63,26 @@ TEST(WideString, CopyTakesTheTextWithExactRoom)
     roomy.Assign(u"abc");
     WideString copy(roomy);
     EXPECT_EQ(copy.capacity, 4);
-    EXPECT_EQ(Text(copy), u"abc");
+    EXPECT_EQ(WideText(copy), u"abc");
     copy.PushBack('d');
-    EXPECT_EQ(Text(roomy), u"abc");
+    EXPECT_EQ(WideText(roomy), u"abc");
 
     WideString target(u"longer text");
     target = roomy;
-    EXPECT_EQ(Text(target), u"abc");
+    EXPECT_EQ(WideText(target), u"abc");
     target.Assign(target);
-    EXPECT_EQ(Text(target), u"abc");
+    EXPECT_EQ(WideText(target), u"abc");
 }
 
 TEST(WideString, AssignRangeOfNothingKeepsTheText)
 {
     WideString s(u"kept");
     s.AssignRange(u"xyz", 0);
-    EXPECT_EQ(Text(s), u"kept");
+    EXPECT_EQ(WideText(s), u"kept");
     s.AssignRange(u"xyz", -3);
-    EXPECT_EQ(Text(s), u"kept");
+    EXPECT_EQ(WideText(s), u"kept");
     s.AssignRange(u"xyz", 2);
-    EXPECT_EQ(Text(s), u"xy");
+    EXPECT_EQ(WideText(s), u"xy");
     ExpectTerminated(s);
 }
 
@@ -90,9 +90,9 @@ TEST(WideString, AssignFromInsideItself)
 {
     WideString s(u"abcdef");
     s.Assign(s.data + 2);
-    EXPECT_EQ(Text(s), u"cdef");
+    EXPECT_EQ(WideText(s), u"cdef");
     s.AssignRange(s.data + 1, 2);
-    EXPECT_EQ(Text(s), u"de");
+    EXPECT_EQ(WideText(s), u"de");
 }
 
 struct FindCase {
@@ -127,35 +127,35 @@ TEST(WideString, MidAndExtractClampToTheText)
 {
     const WideString seven(u"abcdefg");
     const WideString tail = seven.Mid(5, 10);
-    EXPECT_EQ(Text(tail), u"fg");
+    EXPECT_EQ(WideText(tail), u"fg");
     EXPECT_EQ(tail.capacity, 3);
     const WideString beyond = seven.Mid(9, 1);
     EXPECT_EQ(beyond.count, 0);
     EXPECT_EQ(beyond.capacity, 1);
-    EXPECT_EQ(Text(seven.Mid(1, 3)), u"bcd");
+    EXPECT_EQ(WideText(seven.Mid(1, 3)), u"bcd");
 
     WideString s(u"abcdefg");
-    EXPECT_EQ(Text(s.Extract(2, 3)), u"cde");
-    EXPECT_EQ(Text(s), u"abfg");
+    EXPECT_EQ(WideText(s.Extract(2, 3)), u"cde");
+    EXPECT_EQ(WideText(s), u"abfg");
     ExpectTerminated(s);
-    EXPECT_EQ(Text(s.Extract(3, 10)), u"g");
-    EXPECT_EQ(Text(s), u"abf");
+    EXPECT_EQ(WideText(s.Extract(3, 10)), u"g");
+    EXPECT_EQ(WideText(s), u"abf");
     EXPECT_EQ(s.Extract(8, 1).count, 0);
-    EXPECT_EQ(Text(s), u"abf");
+    EXPECT_EQ(WideText(s), u"abf");
 }
 
 TEST(WideString, Insert)
 {
     WideString s(u"ad");
     EXPECT_EQ(s.Insert(1, u"bc"), 4);
-    EXPECT_EQ(Text(s), u"abcd");
+    EXPECT_EQ(WideText(s), u"abcd");
     EXPECT_EQ(s.Insert(99, u"ef"), 6);
-    EXPECT_EQ(Text(s), u"abcdef");
+    EXPECT_EQ(WideText(s), u"abcdef");
     EXPECT_EQ(s.Insert(0, u">"), 7);
-    EXPECT_EQ(Text(s), u">abcdef");
+    EXPECT_EQ(WideText(s), u">abcdef");
     EXPECT_EQ(s.Insert(2, u""), 7);
     EXPECT_EQ(s.Insert(2, nullptr), 7);
-    EXPECT_EQ(Text(s), u">abcdef");
+    EXPECT_EQ(WideText(s), u">abcdef");
     EXPECT_EQ(s.capacity, 8);
     ExpectTerminated(s);
 }
@@ -165,9 +165,9 @@ TEST(WideString, TrimsRemoveExactlyTheWhiteSpaceUnits)
     const std::u16string white = u"\t\n\v\f\r \u3000";
     WideString s((white + u"\u00A0x y\u00A0" + white).c_str());
     s.TrimLeft();
-    EXPECT_EQ(Text(s), u"\u00A0x y\u00A0" + white);
+    EXPECT_EQ(WideText(s), u"\u00A0x y\u00A0" + white);
     s.TrimRight();
-    EXPECT_EQ(Text(s), u"\u00A0x y\u00A0");
+    EXPECT_EQ(WideText(s), u"\u00A0x y\u00A0");
     ExpectTerminated(s);
 
     for (char16_t unit : {char16_t(8), char16_t(14), char16_t(0x85), char16_t(0x2000), char16_t(0xFEFF)}) {
@@ -175,7 +175,7 @@ TEST(WideString, TrimsRemoveExactlyTheWhiteSpaceUnits)
         WideString other(kept.c_str());
         other.TrimLeft();
         other.TrimRight();
-        EXPECT_EQ(Text(other), kept) << int(unit);
+        EXPECT_EQ(WideText(other), kept) << int(unit);
     }
 
     WideString allWhite(white.c_str());
@@ -195,7 +195,7 @@ TEST(WideString, ToLowerChangesOnlyAToZ)
 {
     WideString s(u"\u00C0B@AZ[`az{\u00DE\u0410");
     s.ToLower();
-    EXPECT_EQ(Text(s), u"\u00C0b@az[`az{\u00DE\u0410");
+    EXPECT_EQ(WideText(s), u"\u00C0b@az[`az{\u00DE\u0410");
 }
 
 TEST(WideString, EqualsIsExactAndCaseSensitive)
@@ -216,7 +216,7 @@ TEST(WideString, FormatUsesTheWideEngine)
 {
     WideString s;
     s.Format(u"%ls=%d %s %03u %X", u"wide", -7, "narrow", 5u, 0xBEEFu);
-    EXPECT_EQ(Text(s), u"wide=-7 narrow 005 BEEF");
+    EXPECT_EQ(WideText(s), u"wide=-7 narrow 005 BEEF");
     EXPECT_EQ(s.capacity, 1025);
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::u16string Text(const char16_t* text) { return text ? std::u16string(text) : u"(null)"; }
+std::u16string TextOrNull(const char16_t* text) { return text ? std::u16string(text) : u"(null)"; }
 
 std::vector<std::u16string> Names(const MemPodPool<XmlNode*>& list)
 {
@@ -54,7 +54,7 @@ TEST(XmlDocument, ReadsTheRootBehindTheDeclaration)
 {
     const XmlNode* root = Fixture().GetRoot();
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(Text(root->GetName()), u"Root");
+    EXPECT_EQ(TextOrNull(root->GetName()), u"Root");
     EXPECT_EQ(root->GetParent(), nullptr);
     EXPECT_EQ(ChildNames(root),
               (std::vector<std::u16string>{u"tag", u"a", u"m", u"twin", u"twin", u"spaced", u"quoted", u"empty", u"empty"}));
@@ -79,7 +79,7 @@ TEST(XmlDocument, ReadsTheRootBehindTheDeclaration)
     };
     for (const Case& c : cases) {
         const XmlDocument document(c.text);
-        EXPECT_EQ(Text(document.GetRoot() ? document.GetRoot()->GetName() : nullptr), Text(c.root)) << testing::PrintToString(std::u16string(c.text));
+        EXPECT_EQ(TextOrNull(document.GetRoot() ? document.GetRoot()->GetName() : nullptr), TextOrNull(c.root)) << testing::PrintToString(std::u16string(c.text));
     }
     const XmlDocument doctype(u"<!DOCTYPE r><r/>");
     EXPECT_NE(doctype.FindPath(u"!DOCTYPE/r"), nullptr);
@@ -92,18 +92,18 @@ TEST(XmlDocument, KeepsOnlyQuotedAttributes)
     ASSERT_EQ(tag->GetAttributeCount(), 3);
     const std::u16string expected[][2] = {{u"x", u"1"}, {u"y", u"2"}, {u"w", u""}};
     for (std::int32_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(Text(tag->GetAttributeName(i)), expected[i][0]);
-        EXPECT_EQ(Text(tag->GetAttributeValue(i)), expected[i][1]);
+        EXPECT_EQ(TextOrNull(tag->GetAttributeName(i)), expected[i][0]);
+        EXPECT_EQ(TextOrNull(tag->GetAttributeValue(i)), expected[i][1]);
     }
     EXPECT_EQ(tag->GetAttribute(u"z"), nullptr);
     EXPECT_EQ(tag->GetChildCount(), 0);
 
     const XmlNode* quoted = Fixture().FindPath(u"Root/quoted");
     ASSERT_NE(quoted, nullptr);
-    EXPECT_EQ(Text(quoted->GetAttribute(u"d")), u"a b");
-    EXPECT_EQ(Text(quoted->GetAttribute(u"s")), u"say \"hi\"");
-    EXPECT_EQ(Text(quoted->GetAttribute(u"e")), u"&lt;"); // decoded once
-    EXPECT_EQ(Text(quoted->GetAttribute(u"Case")), u"upper");
+    EXPECT_EQ(TextOrNull(quoted->GetAttribute(u"d")), u"a b");
+    EXPECT_EQ(TextOrNull(quoted->GetAttribute(u"s")), u"say \"hi\"");
+    EXPECT_EQ(TextOrNull(quoted->GetAttribute(u"e")), u"&lt;"); // decoded once
+    EXPECT_EQ(TextOrNull(quoted->GetAttribute(u"Case")), u"upper");
     EXPECT_EQ(quoted->GetAttribute(u"case"), nullptr);
     EXPECT_EQ(quoted->GetAttribute(u"CASE"), nullptr);
     EXPECT_EQ(quoted->GetAttribute(nullptr), nullptr);
@@ -137,13 +137,13 @@ TEST(XmlDocument, KeepsOnlyQuotedAttributes)
 
 TEST(XmlDocument, JoinsTheOwnTextRunsAndTrimsTheEnds)
 {
-    EXPECT_EQ(Text(Fixture().FindPath(u"Root/a")->GetText()), u"xz");
-    EXPECT_EQ(Text(Fixture().FindPath(u"Root/a/b")->GetText()), u"y");
-    EXPECT_EQ(Text(Fixture().FindPath(u"Root/spaced")->GetText()), u"one  two");
-    EXPECT_EQ(Text(Fixture().GetRoot()->GetText()), u"");
+    EXPECT_EQ(TextOrNull(Fixture().FindPath(u"Root/a")->GetText()), u"xz");
+    EXPECT_EQ(TextOrNull(Fixture().FindPath(u"Root/a/b")->GetText()), u"y");
+    EXPECT_EQ(TextOrNull(Fixture().FindPath(u"Root/spaced")->GetText()), u"one  two");
+    EXPECT_EQ(TextOrNull(Fixture().GetRoot()->GetText()), u"");
 
     const XmlDocument document(u"<t> a &amp; <c/> b&#65;&lt; <!-- gone --> </t>");
-    EXPECT_EQ(Text(document.GetRoot()->GetText()), u"a &  bA<");
+    EXPECT_EQ(TextOrNull(document.GetRoot()->GetText()), u"a &  bA<");
 }
 
 TEST(XmlDocument, AnyClosingTagEndsTheOpenElement)
@@ -157,29 +157,29 @@ TEST(XmlDocument, AnyClosingTagEndsTheOpenElement)
 
     const XmlDocument unterminated(u"<r><a><b>text");
     EXPECT_NE(unterminated.FindPath(u"r/a/b"), nullptr);
-    EXPECT_EQ(Text(unterminated.FindPath(u"r/a/b")->GetText()), u"text");
+    EXPECT_EQ(TextOrNull(unterminated.FindPath(u"r/a/b")->GetText()), u"text");
 }
 
 TEST(XmlDocument, IndexesTheLaterOfTwoEqualPaths)
 {
     const XmlDocument& document = Fixture();
     const XmlNode* root = document.GetRoot();
-    EXPECT_EQ(Text(document.FindPath(u"Root/twin")->GetAttribute(u"n")), u"second");
-    EXPECT_EQ(Text(root->FindChild(u"twin")->GetAttribute(u"n")), u"first");
-    EXPECT_EQ(Text(root->FindChild(u"twin/leaf/")->GetParent()->GetAttribute(u"n")), u"first");
-    EXPECT_EQ(Text(root->FindChild(u"twin/leaf")->GetAttribute(u"id")), u"(null)");
-    EXPECT_EQ(Text(document.FindPath(u"Root/twin/leaf")->GetAttribute(u"id")), u"3");
+    EXPECT_EQ(TextOrNull(document.FindPath(u"Root/twin")->GetAttribute(u"n")), u"second");
+    EXPECT_EQ(TextOrNull(root->FindChild(u"twin")->GetAttribute(u"n")), u"first");
+    EXPECT_EQ(TextOrNull(root->FindChild(u"twin/leaf/")->GetParent()->GetAttribute(u"n")), u"first");
+    EXPECT_EQ(TextOrNull(root->FindChild(u"twin/leaf")->GetAttribute(u"id")), u"(null)");
+    EXPECT_EQ(TextOrNull(document.FindPath(u"Root/twin/leaf")->GetAttribute(u"id")), u"3");
 
     MemPodPool<XmlNode*> list;
     list.PushBack(nullptr); // emptied first
     root->FindChildren(u"twin", list);
     ASSERT_EQ(list.count, 2);
-    EXPECT_EQ(Text(list[0]->GetAttribute(u"n")), u"first");
-    EXPECT_EQ(Text(list[1]->GetAttribute(u"n")), u"second");
+    EXPECT_EQ(TextOrNull(list[0]->GetAttribute(u"n")), u"first");
+    EXPECT_EQ(TextOrNull(list[1]->GetAttribute(u"n")), u"second");
     root->FindChildren(u"twin/leaf", list);
     ASSERT_EQ(list.count, 3);
-    EXPECT_EQ(Text(list[1]->GetAttribute(u"id")), u"2");
-    EXPECT_EQ(Text(list[2]->GetAttribute(u"id")), u"3");
+    EXPECT_EQ(TextOrNull(list[1]->GetAttribute(u"id")), u"2");
+    EXPECT_EQ(TextOrNull(list[2]->GetAttribute(u"id")), u"3");
     root->FindChildren(u"none", list);
     EXPECT_EQ(list.count, 0);
 
@@ -193,11 +193,11 @@ TEST(XmlDocument, NamesHoldingSlashesMeetTheSamePathsAsNestedNames)
 {
     // r/a/b is one path whichever names make it: the later element replaces the earlier.
     XmlDocument document(u"<r><a/b n='named'></a/b><a><b n='nested'/></a><a/b n='again'></a/b></r>");
-    EXPECT_EQ(Text(document.FindPath(u"r/a/b")->GetAttribute(u"n")), u"again");
+    EXPECT_EQ(TextOrNull(document.FindPath(u"r/a/b")->GetAttribute(u"n")), u"again");
     EXPECT_EQ(document.pathIndex.entryCount, 3);
     document.Parse(u"<r><a><b n='nested'/></a><a/b n='named'></a/b><a/bc n='longer'></a/bc></r>");
-    EXPECT_EQ(Text(document.FindPath(u"r/a/b")->GetAttribute(u"n")), u"named");
-    EXPECT_EQ(Text(document.FindPath(u"r/a/bc")->GetAttribute(u"n")), u"longer");
+    EXPECT_EQ(TextOrNull(document.FindPath(u"r/a/b")->GetAttribute(u"n")), u"named");
+    EXPECT_EQ(TextOrNull(document.FindPath(u"r/a/bc")->GetAttribute(u"n")), u"longer");
     EXPECT_EQ(document.FindPath(u"a/b"), nullptr);
     EXPECT_EQ(document.pathIndex.entryCount, 4);
 }
@@ -236,7 +236,7 @@ TEST(XmlDocument, BasePathPrefixesQueriesUntilTheNextParse)
     EXPECT_EQ(document.GetRoot(), nullptr);
 
     document.Parse(u"<Other><a/></Other>");
-    EXPECT_EQ(Text(document.GetRoot()->GetName()), u"Other");
+    EXPECT_EQ(TextOrNull(document.GetRoot()->GetName()), u"Other");
     EXPECT_EQ(document.FindPath(u"Root/a"), nullptr);
     EXPECT_NE(document.FindPath(u"Other/a"), nullptr);
     EXPECT_EQ(document.nodes.count, 2);
@@ -284,10 +284,10 @@ TEST(XmlDocument, NodesStayValidUntilTheDocumentIsReadAgain)
     document.SetBasePath(u"catalogue");
     EXPECT_EQ(document.FindPath(u"item"), last);
 
-    EXPECT_EQ(Text(firstText), u"text 0");
-    EXPECT_EQ(Text(firstNote), u"a & b");
-    EXPECT_EQ(Text(first->GetAttribute(u"id")), u"0");
-    EXPECT_EQ(Text(last->GetText()), u"text 2999");
+    EXPECT_EQ(TextOrNull(firstText), u"text 0");
+    EXPECT_EQ(TextOrNull(firstNote), u"a & b");
+    EXPECT_EQ(TextOrNull(first->GetAttribute(u"id")), u"0");
+    EXPECT_EQ(TextOrNull(last->GetText()), u"text 2999");
     EXPECT_EQ(first->GetChild(0)->GetParent(), first);
     EXPECT_EQ(all[2999]->GetParent(), last);
 }
@@ -308,7 +308,7 @@ TEST(XmlDocument, ReadingAgainReplacesTheWholeTree)
         EXPECT_LT(hook.Calls(), 8);
     }
     EXPECT_EQ(document.nodes.count, 4001);
-    EXPECT_EQ(Text(document.FindPath(u"catalogue/item")->GetText()), u"text 1999");
+    EXPECT_EQ(TextOrNull(document.FindPath(u"catalogue/item")->GetText()), u"text 1999");
 
     std::string bytes(text.begin(), text.end());
     MemoryStream stream(bytes.data(), static_cast<std::int32_t>(bytes.size()), streamReadable);
@@ -378,11 +378,11 @@ TEST(XmlDocument, ParsesATextOfItsOwn)
                          u"&lt;c&gt;x<i/>&lt;d/&gt;&lt;/c&gt;<t>&lt;e&gt;in place&lt;/e&gt;</t></r>");
         copy.Parse(c.text(copy));
         ASSERT_NE(copy.GetRoot(), nullptr);
-        EXPECT_EQ(Text(copy.GetRoot()->GetName()), c.rootName);
+        EXPECT_EQ(TextOrNull(copy.GetRoot()->GetName()), c.rootName);
         EXPECT_EQ(ChildNames(copy.GetRoot()), c.children);
     }
     document.Parse(document.GetRoot()->GetAttribute(u"v"));
-    EXPECT_EQ(Text(document.GetRoot()->GetAttribute(u"n")), u"1");
+    EXPECT_EQ(TextOrNull(document.GetRoot()->GetAttribute(u"n")), u"1");
     EXPECT_NE(document.FindPath(u"a/b"), nullptr);
 }
 
@@ -394,14 +394,14 @@ TEST(XmlDocument, AttributeNamesAndValuesThatShareUnits)
     const XmlNode* root = document.GetRoot();
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->GetAttributeCount(), 1);
-    EXPECT_EQ(Text(root->GetAttributeName(0)), u"\"x");
-    EXPECT_EQ(Text(root->GetAttributeValue(0)), u"x=y");
+    EXPECT_EQ(TextOrNull(root->GetAttributeName(0)), u"\"x");
+    EXPECT_EQ(TextOrNull(root->GetAttributeValue(0)), u"x=y");
     // Two attributes run together without a blank are one word: the value is the first
     // quoted run behind the first '='.
     const XmlDocument joined(u"<a b=\"&amp;\"c=\"2\"/>");
     ASSERT_EQ(joined.GetRoot()->GetAttributeCount(), 1);
-    EXPECT_EQ(Text(joined.GetRoot()->GetAttributeName(0)), u"b");
-    EXPECT_EQ(Text(joined.GetRoot()->GetAttributeValue(0)), u"&");
+    EXPECT_EQ(TextOrNull(joined.GetRoot()->GetAttributeName(0)), u"b");
+    EXPECT_EQ(TextOrNull(joined.GetRoot()->GetAttributeValue(0)), u"&");
 }
 
 XmlDocument* LoadBytes(const std::vector<unsigned char>& bytes)
@@ -429,7 +429,7 @@ TEST(XmlDocument, LoadsEveryEncoding)
     };
     for (const Case& c : cases) {
         const std::unique_ptr<XmlDocument> document(LoadBytes(c.bytes));
-        EXPECT_EQ(Text(document->GetRoot() ? document->GetRoot()->GetName() : nullptr), Text(c.root))
+        EXPECT_EQ(TextOrNull(document->GetRoot() ? document->GetRoot()->GetName() : nullptr), TextOrNull(c.root))
             << testing::PrintToString(c.bytes);
     }
 
@@ -440,7 +440,7 @@ TEST(XmlDocument, LoadsEveryEncoding)
     document.SetBasePath(u"old");
     stream.Seek(2, seekFromStart);
     document.Load(stream);
-    EXPECT_EQ(Text(document.GetRoot()->GetName()), u"n");
+    EXPECT_EQ(TextOrNull(document.GetRoot()->GetName()), u"n");
     EXPECT_EQ(document.FindPath(u"old"), nullptr);
 }
 
@@ -463,7 +463,7 @@ TEST(XmlDocument, NestingDeeperThanTheLimitLeavesNoRoot)
     std::u16string path = u"e";
     for (int i = 1; i < XmlDocument::maxDepth; ++i)
         path += u"/e";
-    EXPECT_EQ(Text(limit.FindPath(path.c_str())->GetText()), u"deep");
+    EXPECT_EQ(TextOrNull(limit.FindPath(path.c_str())->GetText()), u"deep");
 
     for (int depth : {XmlDocument::maxDepth + 1, 100000}) {
         const XmlDocument tooDeep(Nested(depth).c_str());

@@ -12,7 +12,7 @@ std::u16string Strip(std::u16string text)
     return text;
 }
 
-std::u16string Decode(const std::u16string& text)
+std::u16string DecodeEntities(const std::u16string& text)
 {
     WideString out(u"=");
     DecodeXmlEntities(text.data(), static_cast<std::int32_t>(text.size()), out);
@@ -78,7 +78,7 @@ TEST(DecodeXmlEntities, ReplacesKnownReferencesAndKeepsTheRest)
         {u"", u""},
     };
     for (const TextCase& c : cases)
-        EXPECT_EQ(Decode(c.text), u"=" + c.result) << testing::PrintToString(c.text);
+        EXPECT_EQ(DecodeEntities(c.text), u"=" + c.result) << testing::PrintToString(c.text);
 }
 
 TEST(DecodeXmlEntities, ScansLongRunsOfBrokenReferencesInLinearTime)
@@ -86,7 +86,7 @@ TEST(DecodeXmlEntities, ScansLongRunsOfBrokenReferencesInLinearTime)
     std::u16string text;
     for (int i = 0; i < 50000; ++i)
         text += u"&#&";
-    EXPECT_EQ(Decode(text), u"=" + text);
+    EXPECT_EQ(DecodeEntities(text), u"=" + text);
 }
 
 TEST(AppendXmlEscaped, WritesTheFiveMarkupCharactersAsReferencesThatDecodeBack)
@@ -95,7 +95,7 @@ TEST(AppendXmlEscaped, WritesTheFiveMarkupCharactersAsReferencesThatDecodeBack)
     WideString out(u"=");
     AppendXmlEscaped(text, out);
     EXPECT_EQ(std::u16string(out.data), u"=a&amp;b&lt;c&gt;d&quot;e&apos;f \u00e9");
-    EXPECT_EQ(Decode(std::u16string(out.data + 1)), u"=a&b<c>d\"e'f \u00e9");
+    EXPECT_EQ(DecodeEntities(std::u16string(out.data + 1)), u"=a&b<c>d\"e'f \u00e9");
     const std::int32_t count = out.count;
     AppendXmlEscaped(nullptr, out);
     EXPECT_EQ(out.count, count);

@@ -7,16 +7,6 @@
 
 namespace {
 
-void ExpectRaise(void (*access)(), const char* expected)
-{
-    EXPECT_EXIT(
-        {
-            SetUnhandledExceptionFilter(PrintRaisedRecordAndExit);
-            access();
-        },
-        testing::ExitedWithCode(raisedExitCode), expected);
-}
-
 constexpr const char* canvasMissing = "raised 0xE0000001 Canvas object was not initialized @ Source/Strevan/Graphics/canvas:67";
 constexpr const char* managerMissing =
     "raised 0xE0000001 Shader Manager is not initialized. @ Source/Strevan/Graphics/shadermanager:84";

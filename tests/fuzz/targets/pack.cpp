@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::uint8_t key[] = {'f', 'u', 'z', 'z', '-', 'k', 'e', 'y'};
 
-void Encipher(std::uint8_t* bytes, std::uint32_t size, std::uint32_t drop)
+void EncipherWithPackKey(std::uint8_t* bytes, std::uint32_t size, std::uint32_t drop)
 {
     Rc4Cipher cipher;
     cipher.SetKey(key, sizeof key, drop);
@@ -34,7 +34,7 @@ void EncipherEntries(std::vector<std::uint8_t>& archive, const std::uint8_t* dir
         const std::uint64_t offset = packformat::ReadU32(trailer + packformat::recordOffsetField);
         const std::uint32_t packed = packformat::ReadU32(trailer + packformat::recordPackedField);
         if (offset + packed <= archive.size())
-            Encipher(archive.data() + offset, packed, packformat::EntryDrop(packed));
+            EncipherWithPackKey(archive.data() + offset, packed, packformat::EntryDrop(packed));
     }
 }
 
@@ -54,7 +54,7 @@ FUZZ_TARGET(pack)
         digest.Final();
         digest.GetDigest(archive.data() + packformat::digestOffset);
         EncipherEntries(archive, plain.data(), size);
-        Encipher(archive.data() + packformat::headerSize, size, packformat::directoryDrop);
+        EncipherWithPackKey(archive.data() + packformat::headerSize, size, packformat::directoryDrop);
     }
     const std::filesystem::path path = fuzz::ScratchFolder() / "media.pack";
     fuzz::WriteScratchFile(path, archive);

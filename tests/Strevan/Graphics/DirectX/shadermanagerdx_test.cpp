@@ -365,16 +365,6 @@ TEST_F(ShaderManagerTest, TheProjectionAtFlushIsTransformOneTimesTwo)
     ShaderManager::drawCallCount = ShaderManager::primitiveCount = 0;
 }
 
-void ExpectRaise(const std::function<void()>& call, const char* expected)
-{
-    EXPECT_EXIT(
-        {
-            SetUnhandledExceptionFilter(PrintRaisedRecordAndExit);
-            call();
-        },
-        testing::ExitedWithCode(raisedExitCode), expected);
-}
-
 TEST_F(ShaderManagerTest, MisuseRaisesWithItsTextAndLine)
 {
     ExpectRaise(

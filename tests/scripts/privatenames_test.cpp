@@ -1,0 +1,114 @@
+// The check that no two files of one target keep a private name alike, over today's
+// build and over small targets with one clash or one look-alike each.
+#include "support/tempfolder.h"
+#include "support/toolrun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string privateNames = SOURCE_ROOT "/scripts/privatenames";
+
+TEST(PrivateNames, TodaysBuildPasses)
+{
+    const ToolRun run = RunTool(privateNames, {BUILD_ROOT});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+}
+
+// A build folder whose target "game" has a.cpp and b.cpp with the given texts, and whose
+// target "other" has c.cpp.
+void WriteBatchLists(const TempFolder& build, const std::string& a, const std::string& b,
+                     const std::string& c = "")
+{
+    const std::string source = (build / "src").string();
+    build.Write("batches/game.sources", source + "\na.cpp\nb.cpp\n" + (build / "made/unity_0_cxx.cxx").string() +
+                                            "\nshared.h\n");
+    build.Write("batches/other.sources", source + "\nc.cpp\n");
+    build.Write("src/a.cpp", a);
+    build.Write("src/b.cpp", b);
+    build.Write("src/c.cpp", c);
+    build.Write("src/shared.h", "namespace {\nint Helper() { return 0; }\n}\n");
+    build.Write("made/unity_0_cxx.cxx", "#include \"a.cpp\"\n#include \"b.cpp\"\n");
+}
+
+TEST(PrivateNames, NamesBothFilesOfAClash)
+{
+    struct Case {
+        const char* what;
+        const char* a;
+        const char* b;
+        const char* clash; // the name reported, or none
+    };
+    const Case cases[] = {
+        {"helpers in unnamed namespaces", "namespace {\nint Helper() { return 1; }\n}\n",
+         "#include <cmath>\n\nnamespace {\n\nfloat Helper(float x)\n{\n    return x;\n}\n} // namespace\n", "Helper"},
+        {"a static function and a helper", "static void Start(int) {}\n",
+         "namespace {\nvoid Start(const char* image) {}\n}\n", "Start"},
+        {"constants at namespace scope", "constexpr float focal = 500;\n",
+         "namespace game {\nconst int focal[2] = {1, 2};\n}\n", "focal"},
+        {"classes in unnamed namespaces", "namespace {\nstruct Fixture {\n    int a;\n};\n}\n",
+         "namespace {\nclass Fixture final : public Base {};\n}\n", "Fixture"},
+        {"a helper after a test macro's body", "namespace {\nTEST(Suite, Name)\n{\n    int x{1};\n}\nint Bytes() { return 0; }\n}\n",
+         "namespace {\nstd::string Bytes(int n) { return {}; }\n}\n", "Bytes"},
+        {"members of classes", "struct A {\n    static constexpr float focal = 1;\n    void Start();\n};\n",
+         "struct B {\n    static constexpr float focal = 2;\n    void Start();\n};\nvoid B::Start() {}\n", nullptr},
+        {"functions other files may call", "namespace game {\nvoid Start() {}\n}\nint Count(int n) { return n; }\n",
+         "void Start() {}\nextern const int Count = 1;\ninline constexpr int Count2 = 2;\n", nullptr},
+        {"names in comments and text", "// namespace { void Helper(); }\nconst char* text = \"static int Helper()\";\n",
+         "/* constexpr int Helper = 1; */\nnamespace {\nint Other() { return 0; }\n}\n", nullptr},
+        {"aliases of one type", "namespace {\nusing Bytes = std::vector<char>;\n}\n",
+         "namespace {\nusing Bytes = std::vector<char>;\nusing std::string;\n}\n", nullptr},
+        {"locals and lambdas in function bodies", "void A()\n{\n    constexpr int step = 1;\n    auto f = [] {};\n}\n",
+         "void B()\n{\n    const int step = 2;\n}\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder build;
+        WriteBatchLists(build, c.a, c.b);
+        const ToolRun run = RunTool(privateNames, {build.Path().string()});
+        if (!c.clash) {
+            EXPECT_EQ(run.exitCode, 0) << run.errors;
+            EXPECT_EQ(run.errors, "");
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 1) << run.errors;
+        const std::string where = "game: " + std::string(c.clash) + " is private to more than one file: ";
+        EXPECT_NE(run.errors.find(where), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find((build / "src/a.cpp").string() + ":"), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find((build / "src/b.cpp").string() + ":"), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find("privatenames: 1 name(s)"), std::string::npos) << run.errors;
+    }
+}
+
+TEST(PrivateNames, TargetsAreCheckedApart)
+{
+    TempFolder build;
+    const std::string helper = "namespace {\nint Helper() { return 1; }\n}\n";
+    WriteBatchLists(build, helper, "", helper);
+    const ToolRun run = RunTool(privateNames, {build.Path().string()});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+}
+
+TEST(PrivateNames, GivesTheLineOfEachDefinition)
+{
+    TempFolder build;
+    WriteBatchLists(build, "\n\nnamespace {\nint Helper() { return 1; }\n}\n", "static int Helper(int) { return 2; }\n");
+    const ToolRun run = RunTool(privateNames, {build.Path().string()});
+    EXPECT_NE(run.errors.find("src/a.cpp:4, "), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("src/b.cpp:1\n"), std::string::npos) << run.errors;
+}
+
+TEST(PrivateNames, AnUnconfiguredBuildIsNamed)
+{
+    TempFolder build;
+    const ToolRun run = RunTool(privateNames, {build.Path().string()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find("batches: no lists of sources; configure the build first"), std::string::npos)
+        << run.errors;
+}
+
+} // namespace
