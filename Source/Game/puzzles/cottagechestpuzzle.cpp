@@ -16,30 +16,19 @@
 
 namespace {
 
-constexpr std::int32_t chestTileSize = 170;
 constexpr float cellPitch = 168;
 constexpr float boardLeft = 390;
 constexpr float boardTop = 260;
-constexpr std::int32_t chestColumns = 3;
 constexpr std::int32_t startCells[CottageChestPuzzle::tileCount] = {2, 3, 5, 0, 1, 4};
 
-
-constexpr float chestTileDepth = 5;
-constexpr float chestHoveredDepth = 16;
 constexpr float glidingDepth = 20;
 constexpr float arrowAbove = 2;
-constexpr float chestArrowReach = 88; // from the tile's centre towards the board's outer corner
 constexpr float arrowSize = 120;
 
-constexpr float chestAppearSeconds = 0.2f;
-constexpr float chestOpenSeconds = 0.3f;
 constexpr float pauseSeconds = 0.5f;
 constexpr float openSoundDelay = 0.15f;
-constexpr float chestUprightTolerance = 0.174533f; // 10 degrees
-constexpr float chestTurnCreep = 0.349066f;        // radians a second beside the proportional turn
-constexpr float glideRate = 6;                     // of the distance, a second
-constexpr float glideCreep = 10;                   // pixels a second
-constexpr float chestSelectVolume = 0.2f;
+constexpr float glideRate = 6;   // of the distance, a second
+constexpr float glideCreep = 10; // pixels a second
 
 constexpr std::int32_t lidAct = 0;
 
@@ -63,8 +52,8 @@ void CottageChestPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     items.Clear();
     cells.count = 0;
     for (std::int32_t c = 0; c < tileCount; ++c)
-        cells.PushBack({boardLeft + cellPitch * static_cast<float>(c % chestColumns),
-                        boardTop + cellPitch * static_cast<float>(c / chestColumns)});
+        cells.PushBack({boardLeft + cellPitch * static_cast<float>(c % columns),
+                        boardTop + cellPitch * static_cast<float>(c / columns)});
     ITexture* tiles = FindTexture("puzzle.tiles");
 
     for (std::int32_t t = 0; t < tileCount; ++t) {
@@ -76,21 +65,21 @@ void CottageChestPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
         tile.state = CottageChestPuzzleItem::hidden;
         tile.timer = 0;
 
-        SetGridImage(tile.sprite, tiles, chestTileSize, chestTileSize, tileCount, chestColumns, 2);
+        SetGridImage(tile.sprite, tiles, tileSize, tileSize, tileCount, columns, 2);
         tile.sprite.SetFrame(t);
         tile.sprite.SetBlend(1, additiveBlend);
         tile.sprite.SetAnchor(0.5f, 0.5f);
         tile.sprite.SetAlpha(0, 0);
         tile.sprite.SetRotation(tile.TargetAngle());
-        tile.sprite.SetDepth(chestTileDepth);
+        tile.sprite.SetDepth(tileDepth);
         layers->Add(&tile.sprite);
 
         tile.outline.Setup(&tile.sprite, outlineRadius, outlineColour, additiveTinted);
-        tile.outline.SetDepth(chestTileDepth - 1);
+        tile.outline.SetDepth(tileDepth - 1);
         layers->Add(&tile.outline);
 
         tile.arrow.Setup();
-        tile.arrow.SetDepth(chestTileDepth + 1);
+        tile.arrow.SetDepth(tileDepth + 1);
         layers->Add(&tile.arrow);
     }
 
@@ -177,7 +166,7 @@ bool CottageChestPuzzle::PointAtTile(std::int32_t t, std::int32_t previous, std:
         return false;
     tile.arrow.Show();
     if (previous != t)
-        PlaySfxEx("sfx.select", chestSelectVolume, centrePan, 0);
+        PlaySfxEx("sfx.select", selectVolume, centrePan, 0);
     hovered = t;
     mouse->SetCursor(interactCursor, 0);
     if (mouse->WasPressed(MouseDevice::buttonLeft))
@@ -234,8 +223,8 @@ void CottageChestPuzzle::Update(float seconds)
         PlaySfx("sfx.open", openSoundDelay);
     }
     if (state == 3 && stateTimer > 0) {
-        open.SetAlpha(0, std::min(stateTimer / chestOpenSeconds, 1.0f));
-        if (stateTimer >= chestOpenSeconds) {
+        open.SetAlpha(0, std::min(stateTimer / openSeconds, 1.0f));
+        if (stateTimer >= openSeconds) {
             stateTimer = 0;
             state = 5;
         }
@@ -264,9 +253,9 @@ void CottageChestPuzzle::UpdateTile(std::int32_t t, float seconds)
         solved = 0;
 
     if (hovered == t && tile.state == CottageChestPuzzleItem::resting) {
-        tile.sprite.SetDepth(chestHoveredDepth);
+        tile.sprite.SetDepth(hoveredDepth);
     } else if (hovered != t + arrowHover) {
-        tile.sprite.SetDepth(chestTileDepth);
+        tile.sprite.SetDepth(tileDepth);
         tile.arrow.SetHighlight(false);
         tile.arrow.Hide();
     }
@@ -278,8 +267,8 @@ void CottageChestPuzzle::UpdateTile(std::int32_t t, float seconds)
         break;
     case CottageChestPuzzleItem::appearing:
         if (tile.timer > 0) {
-            tile.sprite.SetAlpha(0, std::min(tile.timer / chestAppearSeconds, 1.0f));
-            if (tile.timer >= chestAppearSeconds) {
+            tile.sprite.SetAlpha(0, std::min(tile.timer / appearSeconds, 1.0f));
+            if (tile.timer >= appearSeconds) {
                 tile.state = CottageChestPuzzleItem::resting;
                 tile.timer = 0;
             }
@@ -308,9 +297,9 @@ void CottageChestPuzzle::UpdateTile(std::int32_t t, float seconds)
     tile.outline.SetDepth(tile.sprite.GetDepth() - 1);
     tile.outline.Layout();
 
-    const float column = static_cast<float>(tile.cell % chestColumns);
-    const float row = static_cast<float>(tile.cell / chestColumns);
-    tile.arrow.Place(chestArrowReach * (column - 1), chestArrowReach * (2 * row - 1), arrowSize);
+    const float column = static_cast<float>(tile.cell % columns);
+    const float row = static_cast<float>(tile.cell / columns);
+    tile.arrow.Place(arrowReach * (column - 1), arrowReach * (2 * row - 1), arrowSize);
     tile.arrow.SetPivot(centreX, centreY);
     tile.arrow.SetAngle(-2 * tile.sprite.rotation);
     tile.arrow.SetDepth(tile.sprite.GetDepth() + arrowAbove);
@@ -346,10 +335,10 @@ void CottageChestPuzzle::TurnTile(CottageChestPuzzleItem& tile, float seconds)
         angle += twoPi * SignOf(d);
         d = target - angle;
     }
-    if (std::fabs(d) > chestUprightTolerance)
+    if (std::fabs(d) > uprightTolerance)
         solved = 0;
     if (d != 0) {
-        angle += (glideRate * d + chestTurnCreep * SignOf(d)) * seconds;
+        angle += (glideRate * d + turnCreep * SignOf(d)) * seconds;
         if ((target - angle) * d <= 0)
             angle = target;
     }

@@ -6,6 +6,7 @@
 #include "Engine/sprite.h"
 #include "Game/puzzles/cottagechestpuzzleitem.h"
 #include "Game/puzzles/ipuzzle.h"
+#include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/memobjpoolfixed.h"
 #include "Strevan/Common/mempodpool.h"
 #include "Strevan/Common/vector.h"
@@ -43,6 +44,17 @@ public:
     bool WasSolvedByPlay() override { return solved != 0; }
 
 private:
+    static constexpr std::int32_t tileSize = 170;
+    static constexpr std::int32_t columns = 3;
+    static constexpr float tileDepth = 5;
+    static constexpr float hoveredDepth = 16;
+    static constexpr float arrowReach = 88; // from the tile's centre towards the board's outer corner
+    static constexpr float appearSeconds = 0.2f;
+    static constexpr float openSeconds = 0.3f;
+    static constexpr float uprightTolerance = 10 * degree;
+    static constexpr float turnCreep = 20 * degree; // radians a second beside the proportional turn
+    static constexpr float selectVolume = 0.2f;
+
     void TakePointer(std::int32_t previous);
     // Whether the tile took the pointer (and ended the search).
     bool PointAtTile(std::int32_t t, std::int32_t previous, std::int32_t px, std::int32_t py);

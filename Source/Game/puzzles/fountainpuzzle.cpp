@@ -21,7 +21,6 @@ constexpr float emptyX = 443;
 constexpr float emptyY = 63;
 constexpr float outerRadius = 220;
 constexpr float innerRadius = 158;
-constexpr std::int32_t fountainTileSize = 100;
 constexpr std::int32_t tileColumns = 5;
 constexpr std::int32_t tileRows = 4;
 constexpr std::int32_t missingStones[] = {11, 16, 17};
@@ -30,25 +29,15 @@ constexpr std::int32_t pairs[][2] = {{0, 4},  {1, 17}, {2, 18},  {3, 19},  {5, 6
 
 constexpr float stoneAnchorY = 0.53125f;
 
-constexpr float fountainEmptyDepth = 1;
-constexpr float fountainRestingDepth = 5;
-constexpr float fountainHoveredDepth = 10;
-constexpr float fountainSelectedDepth = 15;
 constexpr float firstGlidingDepth = 30;
 constexpr float glidingDepthStep = 10;
 constexpr float outlineDepth = 4;
 
 constexpr float hitRadius = 32;
-constexpr float fountainFadeSeconds = 0.2f;
-constexpr float fountainGlideSeconds = 1.4f;
 constexpr float sinkSeconds = 2;
 constexpr float sinkDepth = 0.08f;
 constexpr float rumbleSeconds = 5;
-constexpr float fountainClosingSeconds = 1.5f;
 constexpr float matchRepeatSeconds = 0.2f;
-constexpr float fountainSelectVolume = 0.2f;
-constexpr float fountainSelectedGlow = 0.8f;
-constexpr float fountainHoveredGlow = 0.5f;
 
 constexpr std::int32_t stonesAct = 0;
 
@@ -57,13 +46,6 @@ bool IsMissing(std::int32_t stone) { return std::ranges::find(missingStones, sto
 std::int32_t StartSocket(std::int32_t stone)
 {
     return stone % 2 == 0 ? stone : FountainPuzzle::stoneCount - stone;
-}
-
-Vector2 Turned(const Vector2& v, float theta)
-{
-    const float c = std::cos(theta);
-    const float s = std::sin(theta);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
 } // namespace
@@ -106,7 +88,7 @@ void FountainPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     SetWholeImage(empty, FindTexture("puzzle.empty"));
     empty.SetPosition(emptyX, emptyY, 0);
     empty.SetAlpha(0, 1);
-    empty.SetDepth(fountainEmptyDepth);
+    empty.SetDepth(emptyDepth);
     layers->Add(&empty);
     centre = {emptyX + static_cast<float>(empty.image.frameWidth) / 2,
               emptyY + static_cast<float>(empty.image.frameHeight) / 2};
@@ -117,7 +99,7 @@ void FountainPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
         for (std::int32_t k = 0; k < ringSize; ++k)
             sockets.PushBack({pi / 2 - static_cast<float>(k) * pi / 5, radius});
     ImageInfo tiles;
-    tiles.Set(FindTexture("puzzle.tiles"), 0, 0, fountainTileSize, fountainTileSize, stoneCount, tileColumns, tileRows);
+    tiles.Set(FindTexture("puzzle.tiles"), 0, 0, tileSize, tileSize, stoneCount, tileColumns, tileRows);
     for (std::int32_t i = 0; i < stoneCount; ++i)
         AddStone(i, tiles);
 
@@ -151,7 +133,7 @@ void FountainPuzzle::AddStone(std::int32_t i, const ImageInfo& tiles)
     stone.tile.SetAnchor(0.5f, 0.5f);
     stone.tile.SetScale(1, 1);
     stone.tile.SetAlpha(0, alpha);
-    stone.tile.SetDepth(fountainRestingDepth);
+    stone.tile.SetDepth(restingDepth);
     layers->Add(&stone.tile);
 
     SetWholeImage(stone.body, FindTexture("puzzle.stone"));
@@ -218,7 +200,7 @@ void FountainPuzzle::HandleInput()
             if (std::hypot(px - at.x, py - at.y) >= hitRadius)
                 continue;
             if (i != previous)
-                PlaySfxEx("sfx.select", fountainSelectVolume, centrePan, 0);
+                PlaySfxEx("sfx.select", selectVolume, centrePan, 0);
             hovered = i;
             mouse->SetCursor(interactCursor, 0);
             if (mouse->WasPressed(MouseDevice::buttonLeft))
@@ -266,7 +248,7 @@ void FountainPuzzle::Update(float seconds)
             stones[i].state = FountainPuzzleItem::appearing;
     }
     if (state == 1)
-        empty.SetAlpha(0, Clamped01(empty.GetAlpha(0) - seconds / fountainFadeSeconds));
+        empty.SetAlpha(0, Clamped01(empty.GetAlpha(0) - seconds / fadeSeconds));
     if (state == 3) {
         state = 5;
         CompleteInteraction(u"Puzzle");
@@ -274,7 +256,7 @@ void FountainPuzzle::Update(float seconds)
         SaveState(savedByte);
         PlaySfx("sfx.puzzle.rumble", 0);
     }
-    if (state == 5 && stateTimer > fountainClosingSeconds) {
+    if (state == 5 && stateTimer > closingSeconds) {
         stateTimer = 0;
         state = 10;
     }
@@ -306,7 +288,7 @@ bool FountainPuzzle::UpdateStone(std::int32_t i, float seconds, float& glidingDe
         break;
     case FountainPuzzleItem::appearing:
         if (stone.timer > 0) {
-            stone.tile.SetAlpha(0, stone.tile.GetAlpha(0) + seconds / fountainFadeSeconds);
+            stone.tile.SetAlpha(0, stone.tile.GetAlpha(0) + seconds / fadeSeconds);
             if (stone.tile.GetAlpha(0) >= 1) {
                 stone.state = FountainPuzzleItem::resting;
                 stone.timer = 0;
@@ -316,9 +298,9 @@ bool FountainPuzzle::UpdateStone(std::int32_t i, float seconds, float& glidingDe
     case FountainPuzzleItem::resting:
         if (stone.timer > 0) {
             stone.angle = sockets[stone.socket].angle;
-            stone.tile.SetDepth(i == hovered    ? fountainHoveredDepth
-                                : i == selected ? fountainSelectedDepth
-                                                : fountainRestingDepth);
+            stone.tile.SetDepth(i == hovered    ? hoveredDepth
+                                : i == selected ? selectedDepth
+                                                : restingDepth);
             if (IsMatched(i)) {
                 stone.state = FountainPuzzleItem::matched;
                 stone.timer = 0;
@@ -348,7 +330,7 @@ bool FountainPuzzle::UpdateStone(std::int32_t i, float seconds, float& glidingDe
         break;
     }
 
-    const float glow = i == selected ? fountainSelectedGlow : i == hovered ? fountainHoveredGlow : 0;
+    const float glow = i == selected ? selectedGlow : i == hovered ? hoveredGlow : 0;
     const float rotation = stone.angle - pi / 2;
     const float depth = stone.tile.GetDepth();
     stone.tile.SetAlpha(1, glow);
@@ -381,9 +363,11 @@ void FountainPuzzle::Glide(FountainPuzzleItem& stone)
     const Vector2 v{from.x - to.x, from.y - to.y};
     const float length = std::hypot(v.x, v.y);
     const Vector2 u = length > 0 ? Vector2{v.x / length, v.y / length} : Vector2{0, 0};
-    const float f = std::min(stone.timer / fountainGlideSeconds, 1.0f);
+    const float f = std::min(stone.timer / glideSeconds, 1.0f);
     const float left = 1 - f;
-    const Vector2 arm = Turned(u, pi / 2 * (1 - left * left));
+    // The arm from the target swings through a quarter turn as the stone closes in.
+    Vector2 arm = u;
+    Rotate2D(-pi / 2 * (1 - left * left), arm.x, arm.y);
     stone.x = to.x + arm.x * length * left * left;
     stone.y = to.y + arm.y * length * left * left;
 
@@ -395,7 +379,7 @@ void FountainPuzzle::Glide(FountainPuzzleItem& stone)
         d = b - a;
     }
     stone.angle = a + d * (1 - left * left * left);
-    if (stone.timer >= fountainGlideSeconds) {
+    if (stone.timer >= glideSeconds) {
         stone.timer = 0;
         stone.state = FountainPuzzleItem::resting;
         stone.socket = stone.target;

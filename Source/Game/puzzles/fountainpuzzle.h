@@ -55,6 +55,18 @@ public:
     bool IsMatched(std::int32_t stone) const;
 
 private:
+    static constexpr std::int32_t tileSize = 100;
+    static constexpr float emptyDepth = 1;
+    static constexpr float restingDepth = 5;
+    static constexpr float hoveredDepth = 10;
+    static constexpr float selectedDepth = 15;
+    static constexpr float fadeSeconds = 0.2f;
+    static constexpr float glideSeconds = 1.4f;
+    static constexpr float closingSeconds = 1.5f;
+    static constexpr float selectVolume = 0.2f;
+    static constexpr float selectedGlow = 0.8f;
+    static constexpr float hoveredGlow = 0.5f;
+
     void AddStone(std::int32_t i, const ImageInfo& tiles);
     void ClickStone(std::int32_t i);
     // Whether the stone has settled.

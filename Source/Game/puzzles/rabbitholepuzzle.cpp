@@ -17,33 +17,20 @@
 
 namespace {
 
-constexpr Vector2 rabbitSocketCentres[RabbitHolePuzzle::pieceCount] = {{549, 120}, {743, 120}, {880, 255}, {880, 446},
-                                                                 {744, 583}, {553, 584}, {417, 449}, {417, 257}};
-constexpr std::int32_t rabbitStartSockets[RabbitHolePuzzle::pieceCount] = {3, 4, 6, 0, 7, 1, 2, 5};
-
 constexpr float lidX = 360;
 constexpr float lidY = 63;
 constexpr float lidSize = 580;
 constexpr std::int32_t pieceSize = 128;
-constexpr float rabbitOutlineRadius = 4;
 constexpr float pieceDepth = 5;
 constexpr float movingDepth = 20;
 constexpr float arrowDepth = 2;
-constexpr float rabbitArrowReach = 60;
 constexpr float arrowTurn = -1.4f; // of the piece's angle
 
-constexpr float turnStep = 1.0471976f; // a sixth of a turn
-constexpr float rabbitUprightTolerance = 0.17453294f;
-constexpr float rabbitTurnCreep = 0.34906587f; // radians a second beside the proportional turn
-constexpr float rabbitTurnRate = 6;
+constexpr float turnStep = 60 * degree; // a sixth of a turn
 constexpr float moveSeconds = 1.4f;
 constexpr float solvedPause = 1;
-constexpr float rabbitOpenSeconds = 2.5f;
 constexpr float shakePixels = 2;
 constexpr float shakeZoom = 0.002f;
-constexpr float rabbitHoveredGlow = 0.25f;
-constexpr float rabbitSelectVolume = 0.1f;
-constexpr float rabbitSelectRepeat = 0.2f;
 
 constexpr std::int32_t playAct = 0;
 constexpr std::int32_t openedAct = 1;
@@ -76,7 +63,7 @@ void RabbitHolePuzzle::Create(UIPanel* panel, LayerManager* layerManager)
 
     pieces.Clear();
     sockets.Clear();
-    for (const Vector2& centre : rabbitSocketCentres) {
+    for (const Vector2& centre : socketCentres) {
         RabbitHoleSocket& socket = *sockets.Add();
         socket.x = centre.x;
         socket.y = centre.y;
@@ -109,7 +96,7 @@ void RabbitHolePuzzle::SetUpLid()
 void RabbitHolePuzzle::AddPiece(std::int32_t i, const ImageInfo& frames)
 {
     RabbitHolePuzzleItem& piece = *pieces.Add();
-    piece.socket = piece.target = rabbitStartSockets[i];
+    piece.socket = piece.target = startSockets[i];
     piece.rotation = 1 + static_cast<std::int32_t>(globalRng.NextUInt32() % 5);
     piece.angle = static_cast<float>(piece.rotation) * turnStep;
     piece.x = sockets[piece.socket].x;
@@ -126,7 +113,7 @@ void RabbitHolePuzzle::AddPiece(std::int32_t i, const ImageInfo& frames)
     layers->Add(&piece.sprite);
     sockets[piece.socket].piece = i;
 
-    piece.outline.Setup(&piece.sprite, rabbitOutlineRadius, outlineColour, additiveTinted);
+    piece.outline.Setup(&piece.sprite, outlineRadius, outlineColour, additiveTinted);
     piece.outline.SetDepth(pieceDepth - 1);
     layers->Add(&piece.outline);
     piece.arrow.Setup();
@@ -196,7 +183,7 @@ bool RabbitHolePuzzle::PointAtPiece(std::int32_t i, std::int32_t previous, float
     const float dy = y - piece.y;
     if (dx * dx + dy * dy <= pieceRadius * pieceRadius) {
         if (previous != i)
-            PlaySfxOnce("sfx.select", rabbitSelectVolume, rabbitSelectRepeat);
+            PlaySfxOnce("sfx.select", selectVolume, selectRepeat);
         piece.arrow.Show();
         hovered = i;
         if (mouse->WasPressed(MouseDevice::buttonLeft))
@@ -312,18 +299,18 @@ void RabbitHolePuzzle::RestoreSolvedBoard()
 
 void RabbitHolePuzzle::OpenLid()
 {
-    const float p = std::min(stateTimer / rabbitOpenSeconds, 1.0f);
+    const float p = std::min(stateTimer / openSeconds, 1.0f);
     lidAngle = (0.5f - 0.5f * std::cos(pi * p)) * openAngle;
     const float fade = (1 - p) * (1 - p);
     const float k = shakePixels * fade;
     const float z = shakeZoom * fade;
     const float t = stateTimer;
-    const float zx = (1 - std::cos(62.831856f * t)) * z;
-    const float zy = (1 - std::cos(72.25663f * t)) * z;
-    const float offsetX = std::sin(84.823006f * t) * k - static_cast<float>(GameProcess::GetDisplayWidth()) * zx / 2;
-    const float offsetY = std::cos(103.67256f * t) * k - static_cast<float>(GameProcess::GetDisplayHeight()) * zy / 2;
+    const float zx = (1 - std::cos(20 * pi * t)) * z;
+    const float zy = (1 - std::cos(23 * pi * t)) * z;
+    const float offsetX = std::sin(27 * pi * t) * k - static_cast<float>(GameProcess::GetDisplayWidth()) * zx / 2;
+    const float offsetY = std::cos(33 * pi * t) * k - static_cast<float>(GameProcess::GetDisplayHeight()) * zy / 2;
     ShaderManager::Instance()->SetScreenTransform(offsetX, offsetY, 1 + zx, 1 + zy);
-    if (stateTimer >= rabbitOpenSeconds) {
+    if (stateTimer >= openSeconds) {
         state = 4;
         stateTimer = 0;
     }
@@ -342,7 +329,7 @@ void RabbitHolePuzzle::UpdatePiece(RabbitHolePuzzleItem& piece, std::int32_t i, 
         MovePiece(piece, i);
     }
     TurnPiece(piece, seconds);
-    piece.sprite.SetAlpha(1, i == selected ? 1 : i == hovered ? rabbitHoveredGlow : 0);
+    piece.sprite.SetAlpha(1, i == selected ? 1 : i == hovered ? hoveredGlow : 0);
     if (i != hovered || piece.state != RabbitHolePuzzleItem::resting || state >= 2) {
         piece.arrow.SetHighlight(false);
         piece.arrow.Hide();
@@ -380,9 +367,9 @@ void RabbitHolePuzzle::TurnPiece(RabbitHolePuzzleItem& piece, float seconds)
         piece.angle += twoPi * SignOf(d);
         d = target - piece.angle;
     }
-    if (std::fabs(d) > rabbitUprightTolerance)
+    if (std::fabs(d) > uprightTolerance)
         solved = 0;
-    piece.angle += seconds * (SignOf(d) * rabbitTurnCreep + rabbitTurnRate * d);
+    piece.angle += seconds * (SignOf(d) * turnCreep + turnRate * d);
     if (SignOf(target - piece.angle) != SignOf(d))
         piece.angle = target;
 }
@@ -400,7 +387,7 @@ void RabbitHolePuzzle::DrawPiece(RabbitHolePuzzleItem& piece, float seconds)
     piece.outline.Layout();
 
     const Vector3 away = Normalized({drawn.x - boardCentre.x, drawn.y - boardCentre.y, 0});
-    piece.arrow.Place(away.x * rabbitArrowReach, away.y * rabbitArrowReach, static_cast<float>(pieceSize));
+    piece.arrow.Place(away.x * arrowReach, away.y * arrowReach, static_cast<float>(pieceSize));
     piece.arrow.SetPivot(drawn.x, drawn.y);
     piece.arrow.SetAngle(arrowTurn * (piece.angle + lidAngle));
     piece.arrow.Update(seconds);

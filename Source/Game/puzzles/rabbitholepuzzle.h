@@ -11,6 +11,7 @@
 #include "Game/puzzles/ipuzzle.h"
 #include "Game/puzzles/rabbitholepuzzleitem.h"
 #include "Game/puzzles/rabbitholesocket.h"
+#include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/memobjpoolfixed.h"
 #include "Strevan/Common/rect.h"
 #include "Strevan/Common/vector.h"
@@ -21,7 +22,7 @@ class RabbitHolePuzzle : public IPuzzle {
 public:
     static constexpr std::int32_t pieceCount = 8;
     static constexpr std::int32_t bookHover = 100;
-    static constexpr float openAngle = 2.6179938f; // 150 degrees
+    static constexpr float openAngle = 150 * degree;
     static constexpr float pieceRadius = 62;
     static constexpr Vector2 boardCentre{650, 353};
     static constexpr FRect bookZone{550, 220, 175, 265};
@@ -57,6 +58,19 @@ public:
     bool WasSolvedByPlay() override { return solved != 0; }
 
 private:
+    static constexpr Vector2 socketCentres[pieceCount] = {{549, 120}, {743, 120}, {880, 255}, {880, 446},
+                                                          {744, 583}, {553, 584}, {417, 449}, {417, 257}};
+    static constexpr std::int32_t startSockets[pieceCount] = {3, 4, 6, 0, 7, 1, 2, 5};
+    static constexpr float outlineRadius = 4; // wider than the other puzzles' outlines
+    static constexpr float arrowReach = 60;
+    static constexpr float uprightTolerance = 10 * degree;
+    static constexpr float turnCreep = 20 * degree; // radians a second beside the proportional turn
+    static constexpr float turnRate = 6;
+    static constexpr float openSeconds = 2.5f;
+    static constexpr float hoveredGlow = 0.25f;
+    static constexpr float selectVolume = 0.1f;
+    static constexpr float selectRepeat = 0.2f;
+
     void SetUpLid();
     void AddPiece(std::int32_t i, const ImageInfo& frames);
     void RestoreSolvedBoard();

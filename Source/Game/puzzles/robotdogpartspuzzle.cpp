@@ -22,7 +22,7 @@ struct DogPartRow {
     float fixedDepth;
 };
 
-constexpr DogPartRow dogPartTable[RobotDogPartsPuzzle::partCount] = {
+constexpr DogPartRow partPlaces[RobotDogPartsPuzzle::partCount] = {
     {221, 200, 493, 264, 493, 271, 2}, {333, 299, 468, 476, 478, 477, 8}, {960, 363, 601, 451, 644, 468, 2},
     {218, 325, 540, 416, 464, 449, 2}, {500, 292, 522, 401, 485, 282, 3}, {869, 88, 757, 304, 757, 376, 4},
     {339, 85, 411, 181, 415, 197, 5},  {318, 508, 411, 248, 413, 254, 6}, {661, 99, 565, 422, 628, 423, 7},
@@ -34,16 +34,10 @@ constexpr std::int32_t flashBlend = 4;
 constexpr std::uint32_t flashColour = 0xFFFFE199;
 constexpr std::uint32_t handColour = 0xFF8BFBFF;
 constexpr std::uint32_t pulseColour = 0xFFFF0000;
-constexpr float partsHeldDepth = 21;
 constexpr float looseDepth = 20; // minus the part's index
-constexpr float partsFadeSeconds = 0.2f;
 constexpr float flashDecay = 0.8f;
 constexpr float heldGlow = 0.15f;
-constexpr float partsHoveredGlow = 0.3f;
-constexpr float partsPickupVolume = 0.2f;
 constexpr float pickupGuard = 0.2f;
-constexpr float partsBarkDelay = 2;
-constexpr std::int32_t partsSolvedAct = 0;
 constexpr std::int32_t wakeAct = 1;
 
 void SetPicture(Sprite& sprite, const char* format, std::int32_t i)
@@ -74,7 +68,7 @@ void RobotDogPartsPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     solvedByPlay = false;
 
     LoadState(savedBlock);
-    if (IsActDone(*this, partsSolvedAct)) {
+    if (IsActDone(*this, solvedAct)) {
         stateTimer = 0;
         solvedByPlay = true;
         state = 2;
@@ -87,7 +81,7 @@ void RobotDogPartsPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
 
 void RobotDogPartsPuzzle::AddPart(std::int32_t i)
 {
-    const DogPartRow& row = dogPartTable[i];
+    const DogPartRow& row = partPlaces[i];
     RobotDogPartsPuzzleItem& part = *parts.Add();
     part.timer = 0;
     part.position = {row.startX, row.startY};
@@ -173,7 +167,7 @@ void RobotDogPartsPuzzle::PickPart(float x, float y, std::int32_t lastHovered)
             continue;
         hoveredPart = i;
         if (i != lastHovered)
-            PlaySfxOnce("sfx.pickup", partsPickupVolume, pickupGuard);
+            PlaySfxOnce("sfx.pickup", pickupVolume, pickupGuard);
         if (mouse->WasPressed(MouseDevice::buttonLeft)) {
             busyState = i;
             dragTime = 0;
@@ -228,7 +222,7 @@ void RobotDogPartsPuzzle::Update(float seconds)
         owner->ShowSkipMeter(false);
         CompleteInteraction(u"Puzzle");
         PlaySfx("sfx.activate", 0);
-        PlaySfx("sfx.tinbotbark", partsBarkDelay);
+        PlaySfx("sfx.tinbotbark", barkDelay);
     }
     if (state == 3 && stateTimer > 0 && IsActDone(*this, wakeAct)) {
         state = 4;
@@ -266,14 +260,14 @@ bool RobotDogPartsPuzzle::UpdatePart(std::int32_t i, float seconds)
 
     bool settled = false;
     if (part.state == RobotDogPartsPuzzleItem::appearing && part.timer > 0) {
-        const float alpha = loose.GetAlpha(0) + seconds / partsFadeSeconds;
+        const float alpha = loose.GetAlpha(0) + seconds / fadeSeconds;
         loose.SetAlpha(0, alpha);
         if (alpha >= 1) {
             part.state = RobotDogPartsPuzzleItem::loose;
             part.timer = 0;
         }
     } else if (part.state == RobotDogPartsPuzzleItem::fixed && part.timer > 0) {
-        loose.SetAlpha(0, Clamped01(loose.GetAlpha(0) - seconds / partsFadeSeconds));
+        loose.SetAlpha(0, Clamped01(loose.GetAlpha(0) - seconds / fadeSeconds));
         fixed.SetAlpha(0, 1 - loose.GetAlpha(0));
         if (part.timer < flashSeconds) {
             fixed.SetAlpha(1, 1);
@@ -283,19 +277,19 @@ bool RobotDogPartsPuzzle::UpdatePart(std::int32_t i, float seconds)
             settled = true;
         }
     } else if (part.state == RobotDogPartsPuzzleItem::fadingOut && part.timer > 0) {
-        fixed.SetAlpha(0, Clamped01(fixed.GetAlpha(0) - seconds / partsFadeSeconds));
+        fixed.SetAlpha(0, Clamped01(fixed.GetAlpha(0) - seconds / fadeSeconds));
     }
 
     const bool held = i == HeldPart();
     float glow = 0;
     if (held || i == hoveredPart) {
         loose.SetColor(handColour);
-        glow = held ? heldGlow : partsHoveredGlow;
+        glow = held ? heldGlow : hoveredGlow;
     } else if (part.state == RobotDogPartsPuzzleItem::loose) {
         loose.SetColor(pulseColour);
         glow = 0.2f + 0.15f * std::sin(pi * clock);
     }
-    loose.SetDepth(held ? partsHeldDepth : looseDepth - static_cast<float>(i));
+    loose.SetDepth(held ? heldDepth : looseDepth - static_cast<float>(i));
     loose.SetAlpha(1, glow);
     loose.SetPosition(part.position.x, part.position.y, 0);
     loose.Commit();

@@ -51,6 +51,13 @@ public:
     std::int32_t HeldPart() const { return busyState >= 0 && busyState < partCount ? busyState : -1; }
 
 private:
+    static constexpr float heldDepth = 21;
+    static constexpr float fadeSeconds = 0.2f;
+    static constexpr float hoveredGlow = 0.3f;
+    static constexpr float pickupVolume = 0.2f;
+    static constexpr float barkDelay = 2;
+    static constexpr std::int32_t solvedAct = 0;
+
     void AddPart(std::int32_t i);
     void PickPart(float x, float y, std::int32_t lastHovered);
     void DropPart();

@@ -31,17 +31,13 @@ constexpr float topBoneDepth = 14; // less the bone's index
 constexpr float overlapTint = 0.3f;
 constexpr float heldTint = 0.15f;
 
-constexpr float dogFadeSeconds = 0.2f;
 constexpr float borderFadeOutSeconds = 0.4f;
 constexpr float eyeFadeSeconds = 1.5f;
-constexpr float dogBarkDelay = 2;
 constexpr float wakeSeconds = 2;
 constexpr float lidSeconds = 0.2f;
-constexpr float dogClosingSeconds = 1.5f;
-constexpr float tailTurnLimit = 0.34906587f; // 20 degrees
-constexpr float tailSwing = 0.5235988f;      // 30 degrees
+constexpr float tailTurnLimit = 20 * degree;
+constexpr float tailSwing = 30 * degree;
 constexpr float tailRate = 6;
-constexpr float dogPickupVolume = 0.3f;
 constexpr float pickupRepeat = 0.2f;
 
 constexpr std::int32_t pickupCursor = 6;
@@ -210,7 +206,7 @@ void RobotDogPuzzle::PickBone(std::int32_t previous, float x, float y)
         if (!boneMask->HitTestEx(x, y, bone.x, bone.y, 1, 1, bone.angle, bone.mirrored != 0, maskThreshold))
             continue;
         if (previous != i)
-            PlaySfxOnce("sfx.pickup", dogPickupVolume, pickupRepeat);
+            PlaySfxOnce("sfx.pickup", pickupVolume, pickupRepeat);
         hovered = i;
         if (mouse->WasPressed(MouseDevice::buttonLeft)) {
             dragClock = 0;
@@ -240,7 +236,7 @@ void RobotDogPuzzle::Update(float seconds)
         owner->ShowSkipMeter(false);
         CompleteInteraction(u"Puzzle");
         PlaySfx("sfx.activate", 0);
-        PlaySfx("sfx.tinbotbark", dogBarkDelay);
+        PlaySfx("sfx.tinbotbark", barkDelay);
     }
     if (state == 3 && stateTimer > wakeSeconds) {
         state = 4;
@@ -250,7 +246,7 @@ void RobotDogPuzzle::Update(float seconds)
         const float p = std::min(stateTimer / lidSeconds, 1.0f);
         openLid.SetAlpha(0, 1 - p);
         closedLid.SetAlpha(0, p);
-        if (stateTimer > dogClosingSeconds) {
+        if (stateTimer > closingSeconds) {
             state = 10;
             stateTimer = 0;
         }
@@ -265,7 +261,7 @@ void RobotDogPuzzle::Update(float seconds)
     }
 
     if (IsActDone(*this, bonesAct))
-        bonesAlpha = Clamped01(bonesAlpha + seconds / dogFadeSeconds);
+        bonesAlpha = Clamped01(bonesAlpha + seconds / fadeSeconds);
     for (std::int32_t i = 0; i < bones.count; ++i)
         UpdateBone(bones[i], i);
 
@@ -273,7 +269,7 @@ void RobotDogPuzzle::Update(float seconds)
     robotOverlay.Commit();
     eyeGlow.Commit();
     if (state < 3) {
-        FadeAlpha(borderGlow, touching ? seconds / dogFadeSeconds : -seconds / borderFadeOutSeconds);
+        FadeAlpha(borderGlow, touching ? seconds / fadeSeconds : -seconds / borderFadeOutSeconds);
     } else {
         FadeAlpha(eyeGlow, seconds / eyeFadeSeconds);
         borderGlow.SetColor(awakeCyan);
@@ -283,7 +279,7 @@ void RobotDogPuzzle::Update(float seconds)
     for (Sprite* sprite : {&borderGlow, &openLid, &closedLid, &tail, &tailOverlay})
         sprite->Commit();
     if (IsActDone(*this, tileAct))
-        FadeAlpha(tile, -seconds / dogFadeSeconds);
+        FadeAlpha(tile, -seconds / fadeSeconds);
     tile.Commit();
 }
 

@@ -62,6 +62,11 @@ public:
     bool WasSolvedByPlay() override { return solvedByPlay != 0; }
 
 private:
+    static constexpr float fadeSeconds = 0.2f;
+    static constexpr float barkDelay = 2;
+    static constexpr float closingSeconds = 1.5f;
+    static constexpr float pickupVolume = 0.3f;
+
     void SetUpSprites();
     void FindMasks();
     void AddBone(std::int32_t i);

@@ -17,20 +17,16 @@
 
 namespace {
 
-
-constexpr std::int32_t shelfColumns = 3;
-constexpr std::int32_t compartmentX[shelfColumns] = {180, 432, 680};
-constexpr std::int32_t compartmentWidth[shelfColumns] = {234, 230, 234};
+constexpr std::int32_t compartmentX[] = {180, 432, 680}; // by column
+constexpr std::int32_t compartmentWidth[] = {234, 230, 234};
 constexpr std::int32_t compartmentTop = 72;
 constexpr std::int32_t compartmentPitch = 138;
 constexpr std::int32_t compartmentHeight = 112;
 constexpr float leftPlace = 0.27f;
 constexpr float rightPlace = 0.73f;
 
-constexpr std::int32_t shelfHalfWidth = 128;
 constexpr std::int32_t halfHeight = 160;
 constexpr std::int32_t sheetColumns = 8;
-constexpr std::int32_t shelfSheetRows = 3;
 
 constexpr float toyLeft = 170;
 constexpr float toyWidth = 250;
@@ -45,40 +41,21 @@ constexpr float glassWidth = 120;
 constexpr float glassTravel = 108;
 constexpr float glassHeight = 174;
 
-constexpr float shelfRestingDepth = 5;
-constexpr float shelfHoveredDepth = 10;
-constexpr float shelfSelectedDepth = 15;
 constexpr float firstMovingDepth = 30;
 constexpr float movingDepthStep = 10;
-constexpr float shelfShadowDepth = 2;
-constexpr float shelfOutlineBelow = 2;
 constexpr float effectDepth = 50;
 
-constexpr float shelfAppearSeconds = 0.2f;
 constexpr float swingSeconds = 1.4f;
 constexpr float dissolveDelay = 0.4f;
 constexpr float dissolveRate = 2;
 constexpr float glassSeconds = 1;
-constexpr float shelfWandFadeSeconds = 0.2f;
 constexpr float closeSeconds = 1.5f;
-constexpr float shelfSelectedGlow = 0.8f;
-constexpr float shelfHoveredGlow = 0.5f;
-
-constexpr float shelfSelectVolume = 0.2f;
-constexpr float shelfSelectRepeat = 0.1f;
 
 constexpr std::int32_t firstMissing = 15;
 constexpr std::int32_t secondMissing = 17;
 constexpr std::int32_t firstHalfAct = 0;
 constexpr std::int32_t secondHalfAct = 1;
-constexpr std::int32_t shelfSolvedAct = 2;
 constexpr std::int32_t wandAct = 3;
-
-FRect ToyRect(std::int32_t k)
-{
-    const std::int32_t row = k / shelfColumns;
-    return {toyLeft + toyWidth * static_cast<float>(k % shelfColumns), toyTop[row], toyWidth, toyHeight[row]};
-}
 
 } // namespace
 
@@ -89,6 +66,12 @@ ToyShelfPuzzle::~ToyShelfPuzzle() = default;
 std::int32_t ToyShelfPuzzle::StartPosition(std::int32_t half)
 {
     return half % 2 == 0 ? (half + 5) % halfCount : halfCount - 1 - half;
+}
+
+FRect ToyShelfPuzzle::ToyRect(std::int32_t k)
+{
+    const std::int32_t row = k / columns;
+    return {toyLeft + toyWidth * static_cast<float>(k % columns), toyTop[row], toyWidth, toyHeight[row]};
 }
 
 void ToyShelfPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
@@ -113,8 +96,8 @@ void ToyShelfPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     toyEffects.Clear();
     compartments.count = 0;
     for (std::int32_t k = 0; k < toyCount; ++k) {
-        const std::int32_t column = k % shelfColumns;
-        compartments.PushBack({compartmentX[column], compartmentTop + compartmentPitch * (k / shelfColumns),
+        const std::int32_t column = k % columns;
+        compartments.PushBack({compartmentX[column], compartmentTop + compartmentPitch * (k / columns),
                                compartmentWidth[column], compartmentHeight});
     }
     AddPlaces();
@@ -140,7 +123,7 @@ void ToyShelfPuzzle::SetUpSparkles()
     sparkleShader.SetLife(0.8f, 1.2f);
     SetEmissionBox(sparkleShader, 1005, 270, 80, 150, true);
     sparkleShader.SetAcceleration(0, 0, 10, 30);
-    sparkleShader.SetOscillationX(1, 4, 1.2566371f, pi, 0, twoPi, 0, 0);
+    sparkleShader.SetOscillationX(1, 4, 0.4f * pi, pi, 0, twoPi, 0, 0);
     sparkleShader.SetColors(0xffff81f2, 0xffffa581);
     sparkleShader.SetSize(0.3f, 0.8f);
     AddKeys(sparkleShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.2f, 1}, {0.6f, 1}, {1, 0}});
@@ -162,10 +145,10 @@ void ToyShelfPuzzle::AddPlaces()
 void ToyShelfPuzzle::AddHalves()
 {
     ImageInfo frames;
-    frames.Set(FindTexture("puzzle.parts"), 0, 0, shelfHalfWidth, halfHeight, halfCount, sheetColumns, shelfSheetRows);
+    frames.Set(FindTexture("puzzle.parts"), 0, 0, halfWidth, halfHeight, halfCount, sheetColumns, sheetRows);
     ImageInfo shadowFrames;
-    shadowFrames.Set(FindTexture("puzzle.parts_shadows"), 0, 0, shelfHalfWidth, halfHeight, halfCount, sheetColumns,
-                     shelfSheetRows);
+    shadowFrames.Set(FindTexture("puzzle.parts_shadows"), 0, 0, halfWidth, halfHeight, halfCount, sheetColumns,
+                     sheetRows);
     for (std::int32_t i = 0; i < halfCount; ++i) {
         ToyShelfPuzzleItem& half = *halves.Add();
         const std::int32_t p = StartPosition(i);
@@ -183,7 +166,7 @@ void ToyShelfPuzzle::AddHalves()
         half.sprite.SetAnchor(0.5f, 0.5f);
         half.sprite.SetAlpha(0, 1);
         half.sprite.SetScale(1, 1);
-        half.sprite.SetDepth(shelfRestingDepth);
+        half.sprite.SetDepth(restingDepth);
         layers->Add(&half.sprite);
 
         half.shadow.SetImageInfo(&shadowFrames);
@@ -191,11 +174,11 @@ void ToyShelfPuzzle::AddHalves()
         half.shadow.SetAnchor(0.5f, 0.5f);
         half.shadow.SetAlpha(0, 1);
         half.shadow.SetScale(1, 1);
-        half.shadow.SetDepth(shelfShadowDepth);
+        half.shadow.SetDepth(shadowDepth);
         layers->Add(&half.shadow);
 
         half.outline.Setup(&half.sprite, outlineRadius, outlineColour, additiveTinted);
-        half.outline.SetDepth(shelfRestingDepth - 1);
+        half.outline.SetDepth(restingDepth - 1);
         layers->Add(&half.outline);
         if (i == firstMissing || i == secondMissing)
             half.state = ToyShelfPuzzleItem::missing;
@@ -213,7 +196,7 @@ void ToyShelfPuzzle::AddToys()
         // the formed toy glows additively on its second pass
         toy.SetBlend(1, additiveBlend);
         toy.SetAlpha(0, 0);
-        toy.SetDepth(shelfRestingDepth);
+        toy.SetDepth(restingDepth);
         layers->Add(&toy);
 
         ToyEffect& effect = *toyEffects.Add();
@@ -229,7 +212,7 @@ void ToyShelfPuzzle::TakeDoneActs()
             halves[h].state = ToyShelfPuzzleItem::appearing;
             halves[h].sprite.SetAlpha(0, 1);
         }
-    if (IsActDone(*this, shelfSolvedAct)) {
+    if (IsActDone(*this, solvedAct)) {
         stateTimer = 2;
         glassSlide = 1;
         solvedByPlay = 1;
@@ -277,11 +260,11 @@ void ToyShelfPuzzle::HandleInput()
         const auto py = static_cast<float>(mouse->GetAxis(MouseDevice::axisY));
         for (std::int32_t h = 0; h < halves.count; ++h) {
             const ToyShelfPuzzleItem& half = halves[h];
-            const FRect box{half.x - shelfHalfWidth / 2.0f, half.y - halfHeight / 2.0f, shelfHalfWidth, halfHeight};
+            const FRect box{half.x - halfWidth / 2.0f, half.y - halfHeight / 2.0f, halfWidth, halfHeight};
             if (half.state != ToyShelfPuzzleItem::resting || !box.Contains(px, py))
                 continue;
             if (h != previous)
-                PlaySfxOnce("sfx.select", shelfSelectVolume, shelfSelectRepeat);
+                PlaySfxOnce("sfx.select", selectVolume, selectRepeat);
             hovered = h;
             wantedCursor = interactCursor;
             if (mouse->WasPressed(MouseDevice::buttonLeft))
@@ -346,8 +329,8 @@ void ToyShelfPuzzle::Update(float seconds)
         }
     }
     if (state == 4 && stateTimer > 0) {
-        wand.SetAlpha(0, 1 - std::min(stateTimer / shelfWandFadeSeconds, 1.0f));
-        if (stateTimer >= shelfWandFadeSeconds) {
+        wand.SetAlpha(0, 1 - std::min(stateTimer / wandFadeSeconds, 1.0f));
+        if (stateTimer >= wandFadeSeconds) {
             state = 5;
             stateTimer = 0;
         }
@@ -394,7 +377,7 @@ bool ToyShelfPuzzle::UpdateHalf(std::int32_t h, float seconds, float& movingDept
         break;
     case ToyShelfPuzzleItem::appearing:
         if (half.timer > 0) {
-            const float alpha = std::min(half.sprite.GetAlpha(0) + seconds / shelfAppearSeconds, 1.0f);
+            const float alpha = std::min(half.sprite.GetAlpha(0) + seconds / appearSeconds, 1.0f);
             half.sprite.SetAlpha(0, alpha);
             if (alpha >= 1) {
                 half.state = ToyShelfPuzzleItem::resting;
@@ -404,9 +387,9 @@ bool ToyShelfPuzzle::UpdateHalf(std::int32_t h, float seconds, float& movingDept
         break;
     case ToyShelfPuzzleItem::resting:
         if (half.timer > 0) {
-            half.sprite.SetDepth(h == hovered    ? shelfHoveredDepth
-                                 : h == selected ? shelfSelectedDepth
-                                                 : shelfRestingDepth);
+            half.sprite.SetDepth(h == hovered    ? hoveredDepth
+                                 : h == selected ? selectedDepth
+                                                 : restingDepth);
             FormToyWithPartner(h);
         }
         break;
@@ -423,7 +406,7 @@ bool ToyShelfPuzzle::UpdateHalf(std::int32_t h, float seconds, float& movingDept
         break;
     }
 
-    const float glow = h == selected ? shelfSelectedGlow : h == hovered ? shelfHoveredGlow : 0;
+    const float glow = h == selected ? selectedGlow : h == hovered ? hoveredGlow : 0;
     half.sprite.SetAlpha(1, glow);
     half.sprite.SetPosition(half.x, half.y, half.sprite.z);
     half.sprite.Commit();
@@ -432,7 +415,7 @@ bool ToyShelfPuzzle::UpdateHalf(std::int32_t h, float seconds, float& movingDept
     half.shadow.Commit();
     half.outline.SetAlpha(half.state == ToyShelfPuzzleItem::dissolving ? 0 : glow);
     half.outline.SetCentre(half.sprite.x, half.sprite.y);
-    half.outline.SetDepth(half.sprite.GetDepth() - shelfOutlineBelow);
+    half.outline.SetDepth(half.sprite.GetDepth() - outlineBelow);
     half.outline.Layout();
     return gone;
 }

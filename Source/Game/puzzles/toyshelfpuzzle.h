@@ -14,6 +14,7 @@
 #include "Game/puzzles/toyshelfpuzzleitem.h"
 #include "Strevan/Common/memobjpoolfixed.h"
 #include "Strevan/Common/mempodpool.h"
+#include "Strevan/Common/rect.h"
 
 #include <cstdint>
 
@@ -60,6 +61,24 @@ public:
     static std::int32_t StartPosition(std::int32_t half);
 
 private:
+    static constexpr std::int32_t columns = 3; // of compartments
+    static constexpr std::int32_t halfWidth = 128;
+    static constexpr std::int32_t sheetRows = 3;
+    static constexpr float shadowDepth = 2;
+    static constexpr float restingDepth = 5;
+    static constexpr float hoveredDepth = 10;
+    static constexpr float selectedDepth = 15;
+    static constexpr float outlineBelow = 2;
+    static constexpr float appearSeconds = 0.2f;
+    static constexpr float wandFadeSeconds = 0.2f;
+    static constexpr float selectedGlow = 0.8f;
+    static constexpr float hoveredGlow = 0.5f;
+    static constexpr float selectVolume = 0.2f;
+    static constexpr float selectRepeat = 0.1f;
+    static constexpr std::int32_t solvedAct = 2;
+
+    // Where toy k's picture lies, on the shelf and in "puzzle.toys" alike.
+    static FRect ToyRect(std::int32_t k);
     void SetUpSparkles();
     void AddPlaces();
     void AddHalves();

@@ -36,7 +36,7 @@ struct ZeppelinPartRow {
     std::int32_t sourceX, sourceY; // cell in "puzzle.parts"
 };
 
-constexpr ZeppelinPartRow zeppelinPartTable[ZeppelinPuzzle::partCount] = {
+constexpr ZeppelinPartRow partShapes[ZeppelinPuzzle::partCount] = {
     {"### ### #.# #.#", 350, 150, 1, 1},
     {"###### ###### #.####", 580, 150, 5, 1},
     {"....## ###### ######", 800, 150, 12, 1},
@@ -53,26 +53,20 @@ constexpr std::uint32_t beamColour = 0xff8bfbff;
 constexpr std::uint32_t glowColour = 0xff98f7ff;
 constexpr std::uint32_t blockedColour = 0xffff0000;
 constexpr std::uint32_t shadowColour = 0xff000000;
-constexpr float zeppelinBeamDepth = 30;
-constexpr float zeppelinHeldDepth = 16;
 constexpr float restDepth = 15; // minus the part's index
-constexpr float zeppelinFadeSeconds = 0.2f;
-constexpr float zeppelinBarkDelay = 1;
-constexpr float zeppelinHoverVolume = 0.2f;
 constexpr float hoverGuard = 0.2f;
-constexpr float pulseSpeed = 2.8274333f;
+constexpr float pulseSpeed = 0.9f * pi;
 constexpr float dimmedAlpha = 0.4f; // placed parts while another is in hand
 constexpr float landDistance = 0.4f;
 constexpr float minFlySpeed = 2;
 constexpr float maxFlySpeed = 1000;
-constexpr float minHeadTurn = 0.017453292f;
-constexpr float maxHeadTurn = 2.0943952f;
-constexpr float headLow = -0.6981317f;
-constexpr float headRange = 1.9198622f;
+constexpr float minHeadTurn = degree; // radians a second
+constexpr float maxHeadTurn = 120 * degree;
+constexpr float headLow = -40 * degree;
+constexpr float headRange = 110 * degree;
 constexpr float eyeX = 40;
 constexpr float eyeY = -60;
 constexpr float eyeHalfWidth = 16;
-const Vector3 screenAxis{0, 0, 1};
 
 constexpr std::size_t At(std::int32_t c, std::int32_t r)
 {
@@ -102,11 +96,11 @@ void SetLayer(Sprite& sprite, const char* name, float x, float y, float depth)
     sprite.SetDepth(depth);
 }
 
-Vector3 Turned(float angle, float x, float y)
+// The head's offset (x, y) turned with the head by its angle.
+Vector3 TurnedWithHead(float angle, float x, float y)
 {
-    Vector3 v{x, y, 0};
-    Vector3::RotateAroundAxis(angle, screenAxis, v);
-    return v;
+    Rotate2D(angle, x, y);
+    return {x, y, 0};
 }
 
 } // namespace
@@ -142,7 +136,7 @@ void ZeppelinPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
         beam->SetBlend(additiveTinted);
         beam->SetColour(beamColour);
         beam->SetIntensityRange(0.4f, 0.8f);
-        beam->SetDepth(zeppelinBeamDepth);
+        beam->SetDepth(beamDepth);
         layers->Add(beam);
     }
 
@@ -173,7 +167,7 @@ void ZeppelinPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
 
 void ZeppelinPuzzle::AddPart(std::int32_t n)
 {
-    const ZeppelinPartRow& row = zeppelinPartTable[n];
+    const ZeppelinPartRow& row = partShapes[n];
     ZeppelinPuzzleItem& part = *parts.Add();
     part.timer = 0;
     ReadMask(row.mask, part);
@@ -334,7 +328,7 @@ void ZeppelinPuzzle::HoverParts(float x, float y, std::int32_t lastHovered)
         }
     }
     if (hoveredPart >= 0 && hoveredPart != lastHovered)
-        PlaySfxOnce("sfx.drop", zeppelinHoverVolume, hoverGuard);
+        PlaySfxOnce("sfx.drop", hoverVolume, hoverGuard);
 }
 
 void ZeppelinPuzzle::DropPart()
@@ -380,7 +374,7 @@ void ZeppelinPuzzle::Update(float seconds)
         std::int32_t ready = 0;
         if (ActDone(u"Robot")) {
             if (!dog.IsVisible())
-                PlaySfx("sfx.tinbotbark", zeppelinBarkDelay);
+                PlaySfx("sfx.tinbotbark", barkDelay);
             ShowRobot();
             ++ready;
         }
@@ -458,7 +452,7 @@ bool ZeppelinPuzzle::UpdatePart(std::int32_t n, float seconds)
     if (part.state == ZeppelinPuzzleItem::flyingHome)
         glow = 0;
     const float depth =
-        held || part.state == ZeppelinPuzzleItem::flyingHome ? zeppelinHeldDepth : restDepth - static_cast<float>(n);
+        held || part.state == ZeppelinPuzzleItem::flyingHome ? heldDepth : restDepth - static_cast<float>(n);
 
     part.sprite.SetAlpha(0, alpha);
     part.sprite.SetAlpha(1, pulse);
@@ -488,7 +482,7 @@ void ZeppelinPuzzle::UpdateDog(float seconds)
 {
     float alpha = 0;
     if (dog.IsVisible()) {
-        alpha = Clamped01(dog.GetAlpha(0) + seconds / zeppelinFadeSeconds);
+        alpha = Clamped01(dog.GetAlpha(0) + seconds / fadeSeconds);
         headCountdown -= seconds;
     }
     dog.SetAlpha(0, alpha);
@@ -514,11 +508,11 @@ void ZeppelinPuzzle::AimBeam(LightBeam& beam, float eyeOffsetX, float seconds)
 {
     Vector3 headAt;
     head.GetPosition(&headAt);
-    const Vector3 eye = headAt + Turned(headAngle, eyeOffsetX, eyeY);
-    const Vector3 direction = Turned(headAngle, 0, -1);
+    const Vector3 eye = headAt + TurnedWithHead(headAngle, eyeOffsetX, eyeY);
+    const Vector3 direction = TurnedWithHead(headAngle, 0, -1);
     const Vector3 across{-direction.y, direction.x, 0};
-    const float length = 290 + 20 * std::sin(0.62831855f * clock);
-    const float halfWidth = 48 + 8 * std::sin(0.9424779f * clock);
+    const float length = 290 + 20 * std::sin(0.2f * pi * clock);
+    const float halfWidth = 48 + 8 * std::sin(0.3f * pi * clock);
     const Vector3 far = eye + direction * length;
     beam.SetEdges(eye - across * eyeHalfWidth, eye + across * eyeHalfWidth, far - across * halfWidth,
                   far + across * halfWidth);
@@ -529,7 +523,7 @@ void ZeppelinPuzzle::AimBeam(LightBeam& beam, float eyeOffsetX, float seconds)
 void ZeppelinPuzzle::UpdateCovers(float seconds)
 {
     if (cover1.IsVisible()) {
-        cover1.SetAlpha(0, Clamped01(cover1.GetAlpha(0) + seconds / zeppelinFadeSeconds));
+        cover1.SetAlpha(0, Clamped01(cover1.GetAlpha(0) + seconds / fadeSeconds));
         cover0.SetAlpha(0, 1 - cover1.GetAlpha(0));
     } else {
         cover0.SetAlpha(0, 1);

@@ -77,6 +77,12 @@ public:
     std::int32_t HeldPart() const { return busyState >= 0 && busyState < partCount ? busyState : -1; }
 
 private:
+    static constexpr float beamDepth = 30;
+    static constexpr float heldDepth = 16;
+    static constexpr float fadeSeconds = 0.2f;
+    static constexpr float barkDelay = 1;
+    static constexpr float hoverVolume = 0.2f;
+
     void AddPart(std::int32_t n);
     // Whether the scene's interaction of that name is done.
     bool ActDone(const char16_t* name) const;
