@@ -41,6 +41,8 @@ public:
     bool WasSolvedByPlay() override { return solvedByPlay != 0; }
 
 private:
+    static constexpr float closingSeconds = 1;
+
     void Tilt(float seconds);
     void Slide(float seconds);
 };

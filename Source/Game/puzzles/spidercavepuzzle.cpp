@@ -26,8 +26,6 @@ constexpr AnchorRow anchorTable[SpiderCavePuzzle::threadCount] = {
 };
 
 constexpr std::int32_t cutCursor = 16;
-constexpr std::int32_t caveSolvedAct = 0;
-constexpr std::int32_t caveKeyAct = 1;
 constexpr std::int32_t spiderFrame = 128;
 constexpr float walkSeconds = 3;
 constexpr float maxWalkDelay = 0.4f;
@@ -37,7 +35,6 @@ constexpr float fleeRadius = 150;
 constexpr Vector2 fleeOrigin{620, 500};
 constexpr float tilt = 0.349066f; // 20 degrees
 constexpr float restingShadow = 0.8f;
-constexpr float caveKeyFadeSeconds = 0.15f;
 constexpr float keyFadeDoneSeconds = 1.5f;
 constexpr float swingReach = 0.0698132f; // 4 degrees
 constexpr Vector2 keyHook{600, 180};
@@ -131,7 +128,7 @@ void SpiderCavePuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     solvedByPlay = false;
 
     LoadState(savedByte);
-    if (IsActDone(*this, caveSolvedAct)) {
+    if (IsActDone(*this, solvedAct)) {
         state = 3;
         stateTimer = 0;
     }
@@ -334,7 +331,7 @@ void SpiderCavePuzzle::Update(float seconds)
             if (threads[i].IsActive())
                 CutThread(threads[i]);
     }
-    if (state == 4 && IsActDone(*this, caveKeyAct)) {
+    if (state == 4 && IsActDone(*this, keyAct)) {
         state = 5;
         stateTimer = 0;
     }
@@ -453,8 +450,8 @@ void SpiderCavePuzzle::RestoreFilledThreads()
 void SpiderCavePuzzle::UpdateKey(float seconds)
 {
     if (state >= 5) {
-        key.SetAlpha(0, Clamped01(key.GetAlpha(0) - seconds / caveKeyFadeSeconds));
-        keyThread.SetAlpha(0, Clamped01(keyThread.GetAlpha(0) - seconds / caveKeyFadeSeconds));
+        key.SetAlpha(0, Clamped01(key.GetAlpha(0) - seconds / keyFadeSeconds));
+        keyThread.SetAlpha(0, Clamped01(keyThread.GetAlpha(0) - seconds / keyFadeSeconds));
         return;
     }
     const float angle = swingReach * std::sin(twoPi * clock / 12) - pi / 2;

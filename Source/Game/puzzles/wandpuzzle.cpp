@@ -52,17 +52,10 @@ constexpr float flameScale = 2.5f;
 constexpr std::uint32_t ringColour = 0xff62ffee;
 constexpr std::uint32_t linkColour = 0xff6ae5ff;
 constexpr float tokenDepth = 5;
-constexpr float wandBeamDepth = 10;
 constexpr float linkDepth = 1.1f;
 constexpr float ringLift = 8;
 constexpr std::int32_t tokenFrame = 128;
 
-constexpr std::int32_t tokensAct = 0;
-constexpr std::int32_t firstIngredientAct = 1;
-constexpr std::int32_t wandSolvedAct = 4;
-constexpr std::int32_t takeWandAct = 5;
-
-constexpr float wandSelectVolume = 0.2f;
 constexpr float selectGuard = 0.2f;
 constexpr float beamGuard = 0.5f;
 constexpr float tokenFadeSeconds = 0.3f;
@@ -205,7 +198,7 @@ void WandPuzzle::AddToken(std::int32_t i, const ImageInfo& frames)
 
     RuneBeam& beam = *beams.Add();
     beam.Stop();
-    beam.SetDepth(wandBeamDepth);
+    beam.SetDepth(beamDepth);
     ownLayers.Add(&beam);
 
     Sprite& link = *links.Add();
@@ -287,7 +280,7 @@ void WandPuzzle::HandleInput()
             continue;
         hoveredCorner = i;
         if (i != lastHovered)
-            PlaySfxOnce("sfx.select", wandSelectVolume, selectGuard);
+            PlaySfxOnce("sfx.select", selectVolume, selectGuard);
         if (mouse->WasPressed(MouseDevice::buttonLeft))
             ClickCorner(i);
     }
@@ -353,7 +346,7 @@ void WandPuzzle::Update(float seconds)
     shakeClock += seconds;
 
     if (state == 0 && stateTimer > 0) {
-        if (IsActDone(*this, wandSolvedAct)) {
+        if (IsActDone(*this, solvedAct)) {
             state = 7;
             stateTimer = 0;
             wandMade = 1;
