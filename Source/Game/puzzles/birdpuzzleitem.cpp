@@ -60,7 +60,7 @@ Vector2 BirdPuzzleItem::Pose(float t)
         position = {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
         return {0, -arcHeight * std::sin(pi * t)};
     case gliding: {
-        const float k = 0.5f - 0.5f * std::cos(pi * t);
+        const float k = EaseInOut(t);
         position = {from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k};
         return {};
     }

@@ -215,7 +215,7 @@ void BlacksmithPuzzle::Update(float seconds)
     }
     if (state == 2 && stateTimer > 0) {
         const float t = std::min(stateTimer / stepSeconds, 1.0f);
-        PlaceKnight(0.5f - 0.5f * std::cos(pi * t));
+        PlaceKnight(EaseInOut(t));
         SparkTrail(seconds, {0.15f, 0.25f, {18, 28}, {0.1f, 0.15f}, {0.6f, 1.2f}},
                    200 + 400 * (0.5f - 0.5f * std::cos(twoPi * t)));
         if (stateTimer >= stepSeconds)

@@ -245,7 +245,7 @@ void Blobs::Update(float seconds)
     timer += seconds;
     for (std::int32_t i = 0; i < blobs.count; ++i) {
         Blob& drop = blobs[i];
-        drop.sprite.SetAlpha(0, 1 - (1 - appearance) * (1 - appearance));
+        drop.sprite.SetAlpha(0, EaseOut(appearance));
         drop.Update(seconds);
     }
     for (std::int32_t i = 0; i < membranes.count; ++i)

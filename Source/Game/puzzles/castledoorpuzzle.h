@@ -68,8 +68,8 @@ private:
     static constexpr float sparkDepth = 5;
     static constexpr float sparkZ = 640;
     static constexpr float turnRate = 0.2f * pi; // of the driving gear, radians per second
-    static constexpr float sparkSpread = 0.349066f;
-    static constexpr float sparkTwist = 0.0174533f;
+    static constexpr float sparkSpread = 20 * degree;
+    static constexpr float sparkTwist = degree;
 
     void BuildMechanism();
     void StartGearLoops();

@@ -30,8 +30,8 @@ constexpr std::int32_t gaugeAct = 0;
 constexpr std::int32_t puzzleAct = 1;
 constexpr std::int32_t aleAct = 2;
 constexpr float needleEase = 5;
-constexpr float needleLow = 2.58309f;   // 148 degrees
-constexpr float needleSolved = -0.558505f; // -32 degrees
+constexpr float needleLow = 148 * degree;
+constexpr float needleSolved = -32 * degree;
 
 void PlaceImage(Sprite& sprite, const char* image, float x, float y, float depth)
 {

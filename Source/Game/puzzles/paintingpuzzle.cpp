@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr float tiltRate = 3;           // of the angle left, a second
-constexpr float tiltCreep = 0.008726646f; // half a degree a second
-constexpr float slideRate = 3;          // of the distance left, a second
-constexpr float slideCreep = 16;        // pixels a second
+constexpr float tiltRate = 3;              // of the angle left, a second
+constexpr float tiltCreep = 0.5f * degree; // a second
+constexpr float slideRate = 3;             // of the distance left, a second
+constexpr float slideCreep = 16;           // pixels a second
 constexpr float slideDelay = 0.3f;
 constexpr float crossFadeSeconds = 0.2f;
 constexpr float plateFadeSeconds = 0.2f;

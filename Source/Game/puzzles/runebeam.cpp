@@ -184,7 +184,7 @@ void RuneBeam::BuildStrand(Path& strand, const MemObjPoolFixed<RuneWave>& waves,
             displacement += wave.amplitude * swell * swell * std::sin(twoPi * (s - wave.offset) / wave.wavelength);
         }
         const float e = 0.5f - 0.5f * std::cos(twoPi * f);
-        displacement *= 1 - (1 - e) * (1 - e);
+        displacement *= EaseOut(e);
         const Vector2 point{from.x + d.x * s + n.x * displacement, from.y + d.y * s + n.y * displacement};
         strand.AddPointV2(&point);
     }

@@ -33,10 +33,10 @@ constexpr float maxFleeDelay = 0.5f;
 constexpr float fleeSpeed = 300;
 constexpr float fleeRadius = 150;
 constexpr Vector2 fleeOrigin{620, 500};
-constexpr float tilt = 0.349066f; // 20 degrees
+constexpr float tilt = 20 * degree;
 constexpr float restingShadow = 0.8f;
 constexpr float keyFadeDoneSeconds = 1.5f;
-constexpr float swingReach = 0.0698132f; // 4 degrees
+constexpr float swingReach = 4 * degree;
 constexpr Vector2 keyHook{600, 180};
 constexpr float keyReach = 270;
 
@@ -385,8 +385,8 @@ bool SpiderCavePuzzle::UpdateSpider(SpiderCavePuzzleItem& spider, std::int32_t k
     } else if (spider.state == SpiderCavePuzzleItem::walking && spider.timer > 0) {
         const float t = std::min(spider.timer / walkSeconds, 1.0f);
         shade = restingShadow - 0.6f * (0.5f - 0.5f * std::cos(twoPi * t));
-        const float eased = 0.5f - 0.5f * std::cos(pi * t);
-        const float u = 1 - (1 - eased) * (1 - eased);
+        const float eased = EaseInOut(t);
+        const float u = EaseOut(eased);
         const WebNode& from = nodes[spider.anchor];
         const WebNode& to = nodes[spider.target];
         const Vector2 d{to.x - from.x, to.y - from.y};

@@ -331,7 +331,7 @@ void SpiderlingPuzzle::UpdateSpiderling(SpiderlingPuzzleItem& spiderling, float 
         spiderling.legs.SetAlpha(0, 1);
         spiderling.thread.SetAlpha(0, 0.5f);
         const float length = (spiderling.restLength + spiderling.bobReach * std::sin(spiderling.bobPhase))
-            * (1 - (1 - drop) * (1 - drop));
+            * EaseOut(drop);
         spiderling.body.SetPosition(spiderling.hangPoint.x + length * std::sin(swing),
                                     spiderling.hangPoint.y + length * std::cos(swing), 0);
         spiderling.body.SetRotation(swing);

@@ -228,7 +228,7 @@ void WandPuzzle::SetUpForge()
         AddKeys(shader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.7f}, {0.7f, 0.7f}, {1, 0}});
         for (std::int32_t j = 0; j <= 9; ++j) {
             const float t = static_cast<float>(j) / 9;
-            shader.AddSizeKey(t, 1 + 1.5f * (1 - (1 - t) * (1 - t)));
+            shader.AddSizeKey(t, 1 + 1.5f * EaseOut(t));
         }
         forge.SetShader(i, &shader);
     }
@@ -461,7 +461,7 @@ void WandPuzzle::UpdateToken(std::int32_t k, bool anyMoving, float seconds)
         if (token.state == WandPuzzleItem::moving) {
             const float t = Clamped01(token.timer / swapSeconds);
             Vector2 at;
-            token.path.EvaluateV2(0.5f - 0.5f * std::cos(pi * t), &at);
+            token.path.EvaluateV2(EaseInOut(t), &at);
             token.x = at.x;
             token.y = at.y;
             if (token.timer >= swapSeconds)
