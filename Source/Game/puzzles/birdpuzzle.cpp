@@ -35,12 +35,7 @@ constexpr BirdRow birdTable[BirdPuzzle::birdCount] = {
     {0, 170, 180, 86, 110, 840, 380, 803, 245, 5, 1.3f},
 };
 
-constexpr float birdShadowDepth = 3;
 constexpr float maxStartDelay = 0.2f;
-constexpr float birdKeyFadeSeconds = 0.15f;
-constexpr float birdClosingSeconds = 2;
-constexpr std::int32_t birdSolvedAct = 0;
-constexpr std::int32_t birdKeyAct = 1;
 
 float StartDelay() { return maxStartDelay * globalRng.NextFloat(); }
 
@@ -84,7 +79,7 @@ void BirdPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     PlaySfx("sfx.enter", 0);
 
     LoadState(savedBlock);
-    if (IsActDone(*this, birdSolvedAct)) {
+    if (IsActDone(*this, solvedAct)) {
         key.SetAlpha(0, 1);
         stateTimer = 0;
         state = 4;
@@ -108,7 +103,7 @@ void BirdPuzzle::AddBird(std::int32_t i)
     SetWholeImage(bird.shadow, FindTexture("puzzle.shadow"));
     bird.shadow.SetAnchor(0.5f, 0.6f);
     bird.shadow.SetScale(row.shadowScale, row.shadowScale);
-    bird.shadow.SetDepth(birdShadowDepth);
+    bird.shadow.SetDepth(shadowDepth);
     layers->Add(&bird.shadow);
 
     char maskName[32];
@@ -159,7 +154,7 @@ void BirdPuzzle::HandleInput()
         if (AllHomeBound())
             CompleteInteraction(u"Puzzle");
     }
-    if (state == 4 && IsActDone(*this, birdKeyAct)) {
+    if (state == 4 && IsActDone(*this, keyAct)) {
         state = 5;
         stateTimer = 0;
     }
@@ -221,7 +216,7 @@ void BirdPuzzle::Update(float seconds)
             if (!birds[i].homeBound)
                 birds[i].SetOff(true, false, 0);
     }
-    if (state == 5 && stateTimer > birdClosingSeconds) {
+    if (state == 5 && stateTimer > closingSeconds) {
         state = 10;
         stateTimer = 0;
     }
@@ -236,9 +231,9 @@ void BirdPuzzle::Update(float seconds)
 
     background.Commit();
     textPanel.Commit();
-    if (IsActDone(*this, birdSolvedAct)) {
+    if (IsActDone(*this, solvedAct)) {
         const float direction = state >= 1 && state <= 4 ? 1.0f : -1.0f;
-        key.SetAlpha(0, Clamped01(key.GetAlpha(0) + direction * seconds / birdKeyFadeSeconds));
+        key.SetAlpha(0, Clamped01(key.GetAlpha(0) + direction * seconds / keyFadeSeconds));
     }
     key.Commit();
 }

@@ -43,6 +43,12 @@ public:
     bool WasSolvedByPlay() override { return solvedByPlay; }
 
 private:
+    static constexpr float shadowDepth = 3;
+    static constexpr float keyFadeSeconds = 0.15f;
+    static constexpr float closingSeconds = 2;
+    static constexpr std::int32_t solvedAct = 0;
+    static constexpr std::int32_t keyAct = 1;
+
     void AddBird(std::int32_t i);
     void PickBird();
     // Once every bird rests: those home out of turn hop back out, or play goes on.

@@ -9,27 +9,11 @@
 
 namespace {
 
-constexpr float squashSeconds = 0.14f;
-constexpr float hopSeconds = 0.2f;
-constexpr float birdGlideSeconds = 0.3f;
-constexpr float birdArcHeight = 50;
 constexpr float squashDepth = 0.02f;
 constexpr std::int32_t alphaThreshold = 64;
 constexpr float hoverDrop = 192; // of the hovering bird's shadow
 constexpr float bobReach = 4;
 constexpr float wingBeatsFrames = 20; // frames a second: 10 beats
-
-float PhaseSeconds(std::int32_t state)
-{
-    switch (state) {
-    case BirdPuzzleItem::hopping:
-        return hopSeconds;
-    case BirdPuzzleItem::gliding:
-        return birdGlideSeconds;
-    default:
-        return squashSeconds;
-    }
-}
 
 std::int32_t NextPhase(std::int32_t state)
 {
@@ -38,6 +22,18 @@ std::int32_t NextPhase(std::int32_t state)
 }
 
 } // namespace
+
+float BirdPuzzleItem::PhaseSeconds(std::int32_t state)
+{
+    switch (state) {
+    case hopping:
+        return hopSeconds;
+    case gliding:
+        return glideSeconds;
+    default:
+        return squashSeconds;
+    }
+}
 
 void BirdPuzzleItem::SetOff(bool homeward, bool hovers, float delay)
 {
@@ -62,9 +58,9 @@ Vector2 BirdPuzzleItem::Pose(float t)
     switch (state) {
     case hopping:
         position = {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
-        return {0, -birdArcHeight * std::sin(pi * t)};
+        return {0, -arcHeight * std::sin(pi * t)};
     case gliding: {
-        const float k = 0.5f - 0.5f * std::cos(pi * t);
+        const float k = EaseInOut(t);
         position = {from.x + (to.x - from.x) * k, from.y + (to.y - from.y) * k};
         return {};
     }

@@ -39,6 +39,13 @@ public:
     void Update(float seconds, float totalTime, bool hovers);
 
 private:
+    static constexpr float squashSeconds = 0.14f;
+    static constexpr float hopSeconds = 0.2f;
+    static constexpr float glideSeconds = 0.3f;
+    static constexpr float arcHeight = 50;
+
+    // How long the phase lasts.
+    static float PhaseSeconds(std::int32_t state);
     // The pose of the phase at t (0 to 1) of its length; returns the display offset.
     Vector2 Pose(float t);
 };

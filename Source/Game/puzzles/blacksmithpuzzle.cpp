@@ -31,12 +31,10 @@ constexpr PlateRow plateTable[BlacksmithPuzzle::plateCount] = {
     {1007, 603, {14, -1, -1, -1}},
 };
 
-constexpr float blacksmithSparkDepth = 5;
 constexpr float lockDepth = 1.5f;
 constexpr float ghostDepth = 9;
 constexpr float knightDepth = 10;
 constexpr float resetDepth = 1;
-constexpr float blacksmithSparkZ = 640;
 constexpr std::uint32_t ghostColour = 0xFFFF0000;
 constexpr float ghostAlpha = 0.5f;
 constexpr float unlinkedTint = 0.7f;
@@ -44,8 +42,6 @@ constexpr float moveSoundDelay = 0.15f;
 
 const Vector3 sparkDirection{1, 0, 0};
 const Vector3 sparkAxis{0, 0, -1};
-constexpr float blacksmithSparkSpread = twoPi;
-constexpr float blacksmithSparkTwist = pi / 10;
 
 void PlayMoveSound(std::uint32_t index)
 {
@@ -54,13 +50,13 @@ void PlayMoveSound(std::uint32_t index)
     PlaySfx(name.data, moveSoundDelay);
 }
 
-void StartSparks(Sparks& effect, float x, float y)
-{
-    const Vector3 origin{x, y, blacksmithSparkZ};
-    effect.Start(&origin, &sparkDirection, &sparkAxis, blacksmithSparkSpread, blacksmithSparkTwist);
-}
-
 } // namespace
+
+void BlacksmithPuzzle::StartSparks(Sparks& effect, float x, float y)
+{
+    const Vector3 origin{x, y, sparkZ};
+    effect.Start(&origin, &sparkDirection, &sparkAxis, sparkSpread, sparkTwist);
+}
 
 void BlacksmithPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
 {
@@ -117,7 +113,7 @@ void BlacksmithPuzzle::BuildBoard()
     for (std::int32_t i = 0; i < plateCount; ++i) {
         Sparks& trail = *sparks.Add();
         StartSparks(trail, plates[i].x, plates[i].y);
-        trail.SetDepth(blacksmithSparkDepth);
+        trail.SetDepth(sparkDepth);
         layers->Add(&trail);
         NodeLockEffect& lock = *locks.Add();
         lock.SetDepth(lockDepth);
@@ -219,7 +215,7 @@ void BlacksmithPuzzle::Update(float seconds)
     }
     if (state == 2 && stateTimer > 0) {
         const float t = std::min(stateTimer / stepSeconds, 1.0f);
-        PlaceKnight(0.5f - 0.5f * std::cos(pi * t));
+        PlaceKnight(EaseInOut(t));
         SparkTrail(seconds, {0.15f, 0.25f, {18, 28}, {0.1f, 0.15f}, {0.6f, 1.2f}},
                    200 + 400 * (0.5f - 0.5f * std::cos(twoPi * t)));
         if (stateTimer >= stepSeconds)

@@ -10,6 +10,7 @@
 #include "Game/puzzles/blacksmithplate.h"
 #include "Game/puzzles/ipuzzle.h"
 #include "Game/puzzles/nodelockeffect.h"
+#include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/memobjpoolfixed.h"
 #include "Strevan/Common/vector.h"
 
@@ -65,6 +66,11 @@ public:
     std::int32_t FindWayHome(std::int32_t plate);
 
 private:
+    static constexpr float sparkDepth = 5;
+    static constexpr float sparkZ = 640;
+    static constexpr float sparkSpread = twoPi;
+    static constexpr float sparkTwist = pi / 10;
+
     struct Burst {
         float pauseMin, pauseSpread; // until the next burst
         float count[2];
@@ -72,6 +78,8 @@ private:
         float life[2];
     };
 
+    // Starts the effect throwing sparks from (x, y).
+    static void StartSparks(Sparks& effect, float x, float y);
     void BuildBoard();
     void StartWalkHome(std::uint32_t sound);
     // One step of the knight from the current to the target plate, t of 0 .. 1.

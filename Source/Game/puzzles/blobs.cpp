@@ -18,10 +18,9 @@ constexpr std::int32_t membraneGrid = 5;
 constexpr float membraneSource = 256;
 constexpr float touching = 0.8f; // of the sum of the radii
 constexpr float appearRate = 12;
-constexpr float blobFadeSeconds = 0.1f;
 constexpr float fullMembrane = 0.7f;
 
-float Distance(const Blob& a, const Blob& b) { return Length(a.position - b.position); }
+float CentreDistance(const Blob& a, const Blob& b) { return Length(a.position - b.position); }
 
 } // namespace
 
@@ -90,7 +89,7 @@ void Blobs::Interact(Blobs& other, float step)
             const Blob& b = other.blobs[j];
             if (own && j == i)
                 continue;
-            const float d = Distance(a, b);
+            const float d = CentreDistance(a, b);
             const Vector3 apart = Normalized(a.position - b.position);
             const float reach = touching * (a.radius + b.radius);
             if (own) {
@@ -114,7 +113,7 @@ void Blobs::LabelClump(std::int32_t drop, std::int32_t clump)
     a.clumpNumber = clump;
     for (std::int32_t i = 0; i < blobs.count; ++i) {
         Blob& p = blobs[i];
-        if (p.clumpNumber != clump && Distance(p, a) < touching * (p.radius + a.radius)) {
+        if (p.clumpNumber != clump && CentreDistance(p, a) < touching * (p.radius + a.radius)) {
             p.clumpCount = a.clumpCount;
             LabelClump(i, clump);
             a.clumpCount = p.clumpCount;
@@ -164,9 +163,9 @@ void Blobs::Step(float step)
         BlobMembrane& membrane = membranes[i];
         float fade = membrane.distortion.GetFade();
         if (membrane.slotState == BlobMembrane::wrapping) {
-            fade = Clamped(fade + appearance * step / blobFadeSeconds, 0, fullMembrane);
+            fade = Clamped(fade + appearance * step / fadeSeconds, 0, fullMembrane);
         } else if (membrane.slotState == BlobMembrane::fading) {
-            fade -= step / blobFadeSeconds;
+            fade -= step / fadeSeconds;
             if (fade < 0) {
                 fade = 0;
                 membrane.slotState = BlobMembrane::free;
@@ -246,7 +245,7 @@ void Blobs::Update(float seconds)
     timer += seconds;
     for (std::int32_t i = 0; i < blobs.count; ++i) {
         Blob& drop = blobs[i];
-        drop.sprite.SetAlpha(0, 1 - (1 - appearance) * (1 - appearance));
+        drop.sprite.SetAlpha(0, EaseOut(appearance));
         drop.Update(seconds);
     }
     for (std::int32_t i = 0; i < membranes.count; ++i)

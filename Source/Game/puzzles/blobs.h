@@ -59,6 +59,8 @@ public:
     void Stop() override;
 
 private:
+    static constexpr float fadeSeconds = 0.1f;
+
     // The clumps' numbers: one more than the highest.
     std::int32_t LabelClumps();
     void WrapClump(std::int32_t clump, float step);

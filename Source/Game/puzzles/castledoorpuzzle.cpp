@@ -43,17 +43,12 @@ constexpr GearRow gearTable[CastleDoorPuzzle::gearCount] = {
 constexpr std::int32_t drivingPeg = 0;
 constexpr std::int32_t gearFrameSize = 256;
 constexpr float gearDepth = 5;
-constexpr float doorSparkDepth = 5;
-constexpr float doorSparkZ = 640;
-constexpr float doorTurnRate = 0.2f * pi; // of the driving gear, radians per second
 constexpr float jerkPeriod = 1;
 constexpr float jerkSeconds = 0.3f;
 constexpr float contactGap = 16;
 
 const Vector3 restDirection{1, 0, 0};
 const Vector3 sparkNormal{0, 0, -1};
-constexpr float doorSparkSpread = 0.349066f;
-constexpr float doorSparkTwist = 0.0174533f;
 
 // The walls of the door opening that the sparks bounce off.
 struct Wall {
@@ -72,8 +67,6 @@ SoundSample* FindLoop(std::int32_t i)
     name.Format("sfx.gear%d", i);
     return dynamic_cast<SoundSample*>(ResourceLoader::Instance()->Find(name.data));
 }
-
-float Distance(float x0, float y0, float x1, float y1) { return std::hypot(x1 - x0, y1 - y0); }
 
 } // namespace
 
@@ -129,11 +122,11 @@ void CastleDoorPuzzle::BuildMechanism()
     gears[pegTable[drivingPeg].gear].turnState = CastleDoorPuzzleItem::turning;
 
     sparks.Clear();
-    const Vector3 origin{0, 0, doorSparkZ};
+    const Vector3 origin{0, 0, sparkZ};
     for (std::int32_t i = 0; i < 24; ++i) {
         Sparks& effect = *sparks.Add();
         effect.Start(&origin, &restDirection, &sparkNormal, twoPi, pi / 10);
-        effect.SetDepth(doorSparkDepth);
+        effect.SetDepth(sparkDepth);
         layers->Add(&effect);
     }
 }
@@ -205,7 +198,7 @@ void CastleDoorPuzzle::PickGear(float x, float y)
 {
     for (std::int32_t i = 0; i < gears.count; ++i) {
         const CastleDoorPuzzleItem& gear = gears[i];
-        if (gear.peg != drivingPeg && Distance(gear.x, gear.y, x, y) < gear.size / 2.0f) {
+        if (gear.peg != drivingPeg && std::hypot(x - gear.x, y - gear.y) < gear.size / 2.0f) {
             hoveredGear = i;
             break;
         }
@@ -226,7 +219,7 @@ void CastleDoorPuzzle::DropGear(float x, float y)
     if (hoveredGear < 0 && (released || mouse->WasPressed(MouseDevice::buttonLeft))) {
         for (std::int32_t p = drivingPeg + 1; p < pegs.count; ++p) {
             CastleDoorPeg& peg = pegs[p];
-            if (p == gear->peg || Distance(peg.x, peg.y, x, y) >= dropRadius)
+            if (p == gear->peg || std::hypot(x - peg.x, y - peg.y) >= dropRadius)
                 continue;
             gear->peg = p;
             gear->x = peg.x;
@@ -327,10 +320,10 @@ std::int32_t CastleDoorPuzzle::TurnGears(float seconds)
         const bool held = i == heldGear;
         if (gear.peg >= 0 && !held) {
             if (gear.turnState == CastleDoorPuzzleItem::turning) {
-                gear.angle += gear.speedRatio * doorTurnRate * seconds;
+                gear.angle += gear.speedRatio * turnRate * seconds;
                 ++turning;
             } else if (gear.turnState == CastleDoorPuzzleItem::jerking) {
-                gear.angle += slowing * doorTurnRate * gear.speedRatio * seconds;
+                gear.angle += slowing * turnRate * gear.speedRatio * seconds;
             }
         }
         gear.sprite.SetPosition(gear.x, gear.y, 0);
@@ -365,7 +358,7 @@ void CastleDoorPuzzle::ThrowSparks()
             if ((aStill && bStill) || (aStill && b.turnState == CastleDoorPuzzleItem::jerking) ||
                 (bStill && a.turnState == CastleDoorPuzzleItem::jerking))
                 continue;
-            const float distance = Distance(a.x, a.y, b.x, b.y);
+            const float distance = std::hypot(b.x - a.x, b.y - a.y);
             if (distance >= static_cast<float>(a.size + b.size + contactGap) / 2)
                 continue;
             CastleDoorPuzzleItem& on = a.size < b.size ? gears[i] : gears[j];
@@ -384,11 +377,11 @@ void CastleDoorPuzzle::ThrowSparks()
     if (!free)
         return;
     const float sense = contact.speedRatio >= 0 ? 1.0f : -1.0f;
-    const Vector3 origin{contact.x + contact.offsetX, contact.y + contact.offsetY, doorSparkZ};
+    const Vector3 origin{contact.x + contact.offsetX, contact.y + contact.offsetY, sparkZ};
     const Vector3 tangent = Normalized(Vector3{contact.offsetY, -contact.offsetX, 0} * sense);
-    free->Start(&origin, &tangent, &sparkNormal, doorSparkSpread, doorSparkTwist);
+    free->Start(&origin, &tangent, &sparkNormal, sparkSpread, sparkTwist);
     for (const Wall& wall : walls) {
-        const Vector3 point{wall.x, wall.y, doorSparkZ};
+        const Vector3 point{wall.x, wall.y, sparkZ};
         const Vector3 normal{wall.nx, wall.ny, 0};
         free->AddEmitPoint(&point, &normal);
     }

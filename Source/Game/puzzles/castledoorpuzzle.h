@@ -8,6 +8,7 @@
 #include "Game/effects/sparks.h"
 #include "Game/puzzles/castledoorpuzzleitem.h"
 #include "Game/puzzles/ipuzzle.h"
+#include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/memobjpoolfixed.h"
 
 #include <array>
@@ -64,6 +65,12 @@ public:
     void SetLoopVolumes(std::int32_t turning);
 
 private:
+    static constexpr float sparkDepth = 5;
+    static constexpr float sparkZ = 640;
+    static constexpr float turnRate = 0.2f * pi; // of the driving gear, radians per second
+    static constexpr float sparkSpread = 20 * degree;
+    static constexpr float sparkTwist = degree;
+
     void BuildMechanism();
     void StartGearLoops();
     void StopGearLoops();

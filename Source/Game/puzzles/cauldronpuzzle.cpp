@@ -27,7 +27,6 @@ constexpr FRect waterSquare{400, 100, 480, 480};
 constexpr std::int32_t runeSize = 128;
 constexpr float firstRuneDepth = 25;
 constexpr float hooksDepth = 15;
-constexpr float cauldronEmptyDepth = 18;
 constexpr float waterDepth = 1;
 constexpr float emitterDepth = 30;
 constexpr std::int32_t bubbleGroup = 0;
@@ -37,7 +36,6 @@ constexpr float steamStart = 0.6f;
 constexpr float steamEnd = 5;
 constexpr float runesAppear = 4; // and take a second
 constexpr float runesWait = 2;
-constexpr float cauldronClosingSeconds = 2;
 constexpr float runeFadeSeconds = 0.2f;
 
 } // namespace
@@ -53,7 +51,7 @@ void CauldronPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     layers->Add(&hooks);
     SetWholeImage(empty, FindTexture("puzzle.empty"));
     empty.SetPosition(0, 0, 0);
-    empty.SetDepth(cauldronEmptyDepth);
+    empty.SetDepth(emptyDepth);
     empty.SetAlpha(0, 0);
     layers->Add(&empty);
 
@@ -211,7 +209,7 @@ void CauldronPuzzle::Update(float seconds)
             stateTimer = 0;
         }
     }
-    if (state == 6 && stateTimer > cauldronClosingSeconds) {
+    if (state == 6 && stateTimer > closingSeconds) {
         state = 10;
         stateTimer = 0;
     }

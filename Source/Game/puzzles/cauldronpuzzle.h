@@ -58,6 +58,9 @@ public:
     std::int32_t CountGathered() const;
 
 private:
+    static constexpr float emptyDepth = 18;
+    static constexpr float closingSeconds = 2;
+
     void SetupBoiling();
     // Starts the groups whose element is in; how many are in.
     std::int32_t BeginDroppedGroups();

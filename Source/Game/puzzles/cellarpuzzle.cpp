@@ -26,12 +26,9 @@ constexpr TileRow tileTable[CellarPuzzle::tileCount] = {
 
 constexpr std::int32_t tileWidth = 150;
 constexpr std::int32_t tileHeight = 100;
-constexpr float cellarTileDepth = 5;
-constexpr float cellarSparkleDepth = 6;
 constexpr std::int32_t highlightBlend = 4;
 constexpr float hoverAlpha = 0.5f;
 constexpr float hoverSoundSeconds = 0.15f;
-constexpr float cellarHoverVolume = 0.08f;
 constexpr float swapReleaseDelay = -0.2f;
 constexpr float celebrationReleaseSeconds = 0.4f;
 constexpr float waveStep = 0.1f; // seconds per row and per column
@@ -75,10 +72,10 @@ void CellarPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
         tile.sprite.SetAnchor(0.5f, 0.5f);
         tile.sprite.SetAlpha(0, 0);
         tile.sprite.SetScale(TileScale(i), TileScale(i));
-        tile.sprite.SetDepth(cellarTileDepth);
+        tile.sprite.SetDepth(tileDepth);
         layers->Add(&tile.sprite);
         TileSparkle& sparkle = *sparkles.Add();
-        sparkle.SetDepth(cellarSparkleDepth);
+        sparkle.SetDepth(sparkleDepth);
         layers->Add(&sparkle);
     }
 
@@ -133,7 +130,7 @@ void CellarPuzzle::HandleInput()
     }
     if (hoveredTile >= 0) {
         if (hoveredTile != lastHovered)
-            PlaySfxOnce("sfx.select", cellarHoverVolume, hoverSoundSeconds);
+            PlaySfxOnce("sfx.select", hoverVolume, hoverSoundSeconds);
         cursor = tileCursor;
         if (mouse->WasPressed(MouseDevice::buttonLeft)) {
             busyState = hoveredTile;

@@ -51,6 +51,10 @@ public:
     bool IsGridSolved() const;
 
 private:
+    static constexpr float tileDepth = 5;
+    static constexpr float sparkleDepth = 6;
+    static constexpr float hoverVolume = 0.08f;
+
     // The wanted cursor, or -1.
     std::int32_t HandleTiles(float x, float y);
     void ClickTile(std::int32_t tile);

@@ -29,13 +29,11 @@ constexpr float boardRadius = 266;
 constexpr float skullRadius = 290;
 constexpr float flightStartDepth = 2000;
 constexpr float flightEndDepth = 10000;
-constexpr float dartArcHeight = 3000;
 constexpr float swerveFactor = 4;
 constexpr float fallAcceleration = 1500;
 constexpr float fallDepth = 1024;
 constexpr float missPause = 1.5f;
 constexpr float wrongPause = 1;
-constexpr float dartClosingSeconds = 1.5f;
 constexpr float flashSeconds = 3;
 constexpr float reticleFadeSeconds = 0.4f;
 constexpr float reticleAlpha = 0.7f;
@@ -224,7 +222,7 @@ void DartPuzzle::Update(float seconds)
         for (const float delay : {0.0f, 0.03f, 0.1f})
             PlaySfx("sfx.skull", delay);
     }
-    if (state == 4 && stateTimer > dartClosingSeconds) {
+    if (state == 4 && stateTimer > closingSeconds) {
         stateTimer = 0;
         state = 10;
     }
@@ -312,7 +310,7 @@ void DartPuzzle::Fly(DartPuzzleDart& dart, bool& missed)
         dart.sprite.SetPosition(screenX, screenY, 0);
     const float arc = std::sin(pi * f);
     Vector3 p = start + (end - start) * f;
-    p.y -= dartArcHeight * arc;
+    p.y -= arcHeight * arc;
     p.x += swerveFactor * (dart.x - swerveX) * arc;
     camera.view.InverseTransformPoint(p);
     const float scale = camera.ProjectToScreen(p);

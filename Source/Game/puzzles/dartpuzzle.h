@@ -62,6 +62,9 @@ public:
     static std::int32_t ScoreAt(float x, float y);
 
 private:
+    static constexpr float arcHeight = 3000;
+    static constexpr float closingSeconds = 1.5f;
+
     void AddSkulls();
     void AddDarts();
     void Throw(DartPuzzleDart& dart);

@@ -29,13 +29,11 @@ constexpr DialRow dialTable[DistilleryPuzzle::dialCount] = {
 constexpr std::int32_t gaugeAct = 0;
 constexpr std::int32_t puzzleAct = 1;
 constexpr std::int32_t aleAct = 2;
-constexpr float distilleryFadeSeconds = 0.2f;
-constexpr float distilleryClosingSeconds = 2;
 constexpr float needleEase = 5;
-constexpr float needleLow = 2.58309f;   // 148 degrees
-constexpr float needleSolved = -0.558505f; // -32 degrees
+constexpr float needleLow = 148 * degree;
+constexpr float needleSolved = -32 * degree;
 
-void Place(Sprite& sprite, const char* image, float x, float y, float depth)
+void PlaceImage(Sprite& sprite, const char* image, float x, float y, float depth)
 {
     SetWholeImage(sprite, FindTexture(image));
     sprite.SetPosition(x, y, 0);
@@ -47,17 +45,17 @@ void Place(Sprite& sprite, const char* image, float x, float y, float depth)
 void DistilleryPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
 {
     IPuzzle::Create(panel, layerManager);
-    Place(background, "puzzle.background", 0, 0, 0);
+    PlaceImage(background, "puzzle.background", 0, 0, 0);
     background.SetBlend(0, opaqueBlend);
-    Place(gauge, "puzzle.gauge", 627, 21, 1);
+    PlaceImage(gauge, "puzzle.gauge", 627, 21, 1);
     layers->Add(&gauge);
-    Place(needle, "puzzle.needle", 715, 92, 1.5f);
+    PlaceImage(needle, "puzzle.needle", 715, 92, 1.5f);
     needle.SetAnchor(0.09375f, 0.5f);
     needle.SetAlpha(0, 0);
     layers->Add(&needle);
-    Place(mug, "puzzle.mug", 427, 512, 1);
+    PlaceImage(mug, "puzzle.mug", 427, 512, 1);
     layers->Add(&mug);
-    Place(spout, "puzzle.spout", 609, 358, 2);
+    PlaceImage(spout, "puzzle.spout", 609, 358, 2);
     layers->Add(&spout);
 
     pour.Stop();
@@ -190,7 +188,7 @@ void DistilleryPuzzle::Update(float seconds)
         owner->ShowSkipMeter(true);
     }
     if (state == 1 && stateTimer > 0)
-        mug.SetAlpha(0, Clamped01(mug.GetAlpha(0) + seconds / distilleryFadeSeconds));
+        mug.SetAlpha(0, Clamped01(mug.GetAlpha(0) + seconds / fadeSeconds));
     if (state == 2) {
         savedBlock[1] = 1;
         SaveState(savedBlock);
@@ -210,8 +208,8 @@ void DistilleryPuzzle::Update(float seconds)
     }
     if (state == 4 && stateTimer > 0) {
         pour.Stop();
-        mug.SetAlpha(0, Clamped01(mug.GetAlpha(0) - seconds / distilleryFadeSeconds));
-        if (stateTimer > distilleryClosingSeconds) {
+        mug.SetAlpha(0, Clamped01(mug.GetAlpha(0) - seconds / fadeSeconds));
+        if (stateTimer > closingSeconds) {
             state = 10;
             stateTimer = 0;
         }
@@ -240,7 +238,7 @@ void DistilleryPuzzle::UpdateDials()
 
 void DistilleryPuzzle::UpdateGauge(float seconds)
 {
-    gauge.SetAlpha(0, state >= 1 ? Clamped01(gauge.GetAlpha(0) + seconds / distilleryFadeSeconds) : 0.0f);
+    gauge.SetAlpha(0, state >= 1 ? Clamped01(gauge.GetAlpha(0) + seconds / fadeSeconds) : 0.0f);
     gauge.Commit();
     const float target = NeedleTarget(Reading());
     float rotation = needle.rotation;

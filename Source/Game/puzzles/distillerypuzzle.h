@@ -54,6 +54,9 @@ public:
     static float NeedleTarget(std::int32_t reading);
 
 private:
+    static constexpr float fadeSeconds = 0.2f;
+    static constexpr float closingSeconds = 2;
+
     void LoadState();
     void AddDials();
     void PressDial(DistilleryDial& dial);

@@ -7,10 +7,9 @@
 
 namespace {
 
-constexpr float sparkleFadeSeconds = 0.4f;
 constexpr float preRunSeconds = 2;
 
-void SetUpShader(ParticleShader0& shader, const char* image, std::uint32_t colour, std::int32_t preset)
+void SetUpRisingShader(ParticleShader0& shader, const char* image, std::uint32_t colour, std::int32_t preset)
 {
     SetShaderImage(shader, image);
     shader.ClearCurves();
@@ -26,14 +25,14 @@ void SetUpShader(ParticleShader0& shader, const char* image, std::uint32_t colou
 void EggSparkle::Start(std::uint32_t colour, float x, float y, float scale, float delay, std::int32_t preset)
 {
     const float s = scale;
-    SetUpShader(slivers, "sliver", colour, preset);
+    SetUpRisingShader(slivers, "sliver", colour, preset);
     SetEmissionBox(slivers, x - 40 * s, y - 25 * s - 16, 80 * s, 50 * s, false);
     slivers.SetLife(1.8f, 2);
     slivers.SetSpeed(40 * s, 40 * s);
     slivers.SetSize(1, 1);
     AddKeys(slivers, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.3f, 0.5f}, {0.7f, 0.5f}, {1, 0}});
 
-    SetUpShader(stars, "star2", colour, preset);
+    SetUpRisingShader(stars, "star2", colour, preset);
     SetEmissionBox(stars, x - 40 * s, y - 25 * s, 80 * s, 60 * s, false);
     stars.SetLife(2.8f, 3);
     stars.SetAcceleration(0, 0, -50 * s, -50 * s);
@@ -74,16 +73,16 @@ void EggSparkle::Update(float seconds)
         return;
     clock += seconds;
     if (state == running && clock > 0) {
-        const float alpha = std::min(clock / sparkleFadeSeconds, 1.0f);
+        const float alpha = std::min(clock / fadeSeconds, 1.0f);
         emitter.SetGroupAlpha(0, alpha);
         emitter.SetGroupAlpha(1, alpha);
     }
     if (state == fadingOut && clock > 0) {
         emitter.ClearSources();
-        const float alpha = 1 - std::min(clock / sparkleFadeSeconds, 1.0f);
+        const float alpha = 1 - std::min(clock / fadeSeconds, 1.0f);
         emitter.SetGroupAlpha(0, alpha);
         emitter.SetGroupAlpha(1, alpha);
-        if (clock >= sparkleFadeSeconds) {
+        if (clock >= fadeSeconds) {
             Stop();
             return;
         }

@@ -30,4 +30,7 @@ public:
     // particles drawn with the render-state preset.
     void Start(std::uint32_t colour, float x, float y, float scale, float delay, std::int32_t preset);
     void FadeOut();
+
+private:
+    static constexpr float fadeSeconds = 0.4f;
 };

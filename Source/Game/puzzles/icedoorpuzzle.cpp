@@ -22,12 +22,10 @@ struct Centre {
     float x, y;
 };
 
-constexpr Centre iceSocketCentres[IceDoorPuzzle::socketCount] = {
+constexpr Centre socketCentres[IceDoorPuzzle::socketCount] = {
     {644, 228}, {758, 232}, {822, 336}, {807, 471}, {722, 623}, {538, 606}, {515, 455}, {547, 325},
     {643, 323}, {715, 325}, {633, 389}, {706, 392}, {620, 463}, {694, 465}, {607, 533}, {682, 536},
 };
-constexpr std::int32_t iceStartSockets[IceDoorPuzzle::stoneCount] = {10, 9, 11, 8, 12, 13, 14, 15};
-constexpr std::int32_t targetSockets[IceDoorPuzzle::stoneCount] = {0, 1, 5, 6, 4, 2, 7, 3};
 
 struct SpriteRow {
     const char* image;
@@ -39,7 +37,7 @@ struct SpriteRow {
 constexpr SpriteRow doorRow{"puzzle.door", 334, 133, 1, 1};
 constexpr SpriteRow maskRow{"puzzle.doormask", 256, 0, 1, 12};
 constexpr SpriteRow symbolsRow{"puzzle.symbols", 503, 202, 0, 1.5f};
-constexpr SpriteRow iceSheetRows[IceDoorPuzzle::sheetCount] = {
+constexpr SpriteRow sheetRows[IceDoorPuzzle::sheetCount] = {
     {"puzzle.sheet0", 0, 0, 1, 23}, {"puzzle.sheet1", 0, 0, 1, 22}, {"puzzle.sheet2", 0, 0, 1, 21}};
 
 constexpr std::int32_t glowBlend = 4;
@@ -49,12 +47,11 @@ constexpr std::int32_t northCursor = 7;
 constexpr float doorSlide = 480;
 constexpr float ridingDepth = 10;
 constexpr float lyingDepth = 13;
-constexpr float iceHeldDepth = 14;
 constexpr FRect doorway{435, 175, 490, 449};
 
 bool OnRing(std::int32_t socket) { return socket < IceDoorPuzzle::ringCount; }
 
-void Place(Sprite& sprite, const SpriteRow& row)
+void PlaceFromRow(Sprite& sprite, const SpriteRow& row)
 {
     SetWholeImage(sprite, FindTexture(row.image));
     sprite.SetPosition(row.x, row.y, 0);
@@ -74,7 +71,7 @@ void IceDoorPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     snow.Setup();
     snow.SetDepth(50);
     layers->Add(&snow);
-    for (const Centre& centre : iceSocketCentres)
+    for (const Centre& centre : socketCentres)
         *sockets.Add() = IceDoorSocket{centre.x, centre.y, -1};
     AddStones();
     shatter.Stop();
@@ -93,16 +90,16 @@ void IceDoorPuzzle::AddSprites()
 {
     SetWholeImage(background, FindTexture("puzzle.background"));
     background.SetBlend(0, opaqueBlend);
-    Place(door, doorRow);
+    PlaceFromRow(door, doorRow);
     layers->Add(&door);
-    Place(doorMask, maskRow);
+    PlaceFromRow(doorMask, maskRow);
     layers->Add(&doorMask);
-    Place(symbols, symbolsRow);
+    PlaceFromRow(symbols, symbolsRow);
     symbols.SetBlend(0, additiveTinted);
     symbols.SetColor(symbolColour);
     layers->Add(&symbols);
     for (std::int32_t n = 0; n < sheetCount; ++n) {
-        Place(sheets[n], iceSheetRows[n]);
+        PlaceFromRow(sheets[n], sheetRows[n]);
         layers->Add(&sheets[n]);
     }
 }
@@ -136,7 +133,7 @@ void IceDoorPuzzle::AddStones()
     frames.Set(FindTexture("puzzle.stones"), 0, 0, 64, 64, 8, 4, 2);
     for (std::int32_t k = 0; k < stoneCount; ++k) {
         IceDoorPuzzleItem& stone = *stones.Add();
-        const std::int32_t socket = iceStartSockets[k];
+        const std::int32_t socket = startSockets[k];
         sockets[socket].stone = k;
         stone.socket = socket;
         stone.x = sockets[socket].x;
@@ -371,7 +368,7 @@ void IceDoorPuzzle::UpdateStones(float seconds)
             if (k == held) {
                 stone.x = px;
                 stone.y = py;
-                stone.sprite.SetDepth(iceHeldDepth);
+                stone.sprite.SetDepth(heldDepth);
             } else {
                 const float dx = socket.x - stone.x;
                 const float dy = socket.y - stone.y;

@@ -67,6 +67,10 @@ public:
     void LoadState();
 
 private:
+    static constexpr std::int32_t startSockets[stoneCount] = {10, 9, 11, 8, 12, 13, 14, 15};
+    static constexpr std::int32_t targetSockets[stoneCount] = {0, 1, 5, 6, 4, 2, 7, 3};
+    static constexpr float heldDepth = 14;
+
     void AddSprites();
     void SetUpGlitter();
     void AddStones();

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr float shardDepth = 8000;
-constexpr float shatterFarDepth = 100000;
 
 } // namespace
 
@@ -66,7 +65,7 @@ void IceShatter::Render()
 {
     if (!IsActive())
         return;
-    BeginCameraView(camera, shatterFarDepth);
+    BeginCameraView(camera, farDepth);
     emitter.Render();
     EndCameraView();
 }

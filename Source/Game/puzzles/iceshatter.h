@@ -24,4 +24,7 @@ public:
     bool IsActive() override { return state >= 0; }
     void Update(float seconds) override;
     void Stop() override { state = -1; }
+
+private:
+    static constexpr float farDepth = 100000;
 };

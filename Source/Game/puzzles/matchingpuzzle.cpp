@@ -52,7 +52,6 @@ constexpr float gridTop = 56;
 constexpr float nailsX = 256;
 constexpr float nailsDepth = 30;
 constexpr float objectDepth = 5;
-constexpr float matchingShadowDepth = 4;
 constexpr float glowDepth = 40;
 
 constexpr std::int32_t kindShuffles = 5;
@@ -61,12 +60,7 @@ constexpr float mirrorChance = 0.5f;
 
 constexpr float vanishSeconds = 0.3f;
 constexpr float growth = 0.5f;
-constexpr float matchingFadeSeconds = 0.2f;
-constexpr float matchingClosingSeconds = 1.5f;
 constexpr float glowRiseSeconds = 0.3f;
-constexpr float matchingHoveredGlow = 0.5f;
-constexpr float matchingSelectedGlow = 0.8f;
-constexpr float matchingSelectVolume = 0.2f;
 constexpr float selectRepeatSeconds = 0.2f;
 constexpr std::int32_t maskThreshold = 64;
 
@@ -210,7 +204,7 @@ void MatchingPuzzle::SetUpBoard(const MatchingVariant& board)
             item.shadow.SetAnchor(item.anchorX, item.anchorY);
             item.shadow.SetFrame(item.kind);
             item.shadow.SetFlipX(mirrored);
-            item.shadow.SetDepth(matchingShadowDepth);
+            item.shadow.SetDepth(shadowDepth);
             layers->Add(&item.shadow);
         }
 
@@ -298,7 +292,7 @@ void MatchingPuzzle::HandleInput()
 void MatchingPuzzle::PointAt(std::int32_t i, std::int32_t previous)
 {
     if (i != previous)
-        PlaySfxOnce("sfx.select", matchingSelectVolume, selectRepeatSeconds);
+        PlaySfxOnce("sfx.select", selectVolume, selectRepeatSeconds);
     hovered = i;
     mouse->SetCursor(interactCursor, 0);
     if (mouse->WasPressed(MouseDevice::buttonLeft))
@@ -357,7 +351,7 @@ void MatchingPuzzle::Update(float seconds)
                 items[i].timer = 0;
             }
     }
-    if (state == 4 && stateTimer > matchingClosingSeconds) {
+    if (state == 4 && stateTimer > closingSeconds) {
         state = 10;
         stateTimer = 0;
     }
@@ -367,8 +361,8 @@ void MatchingPuzzle::Update(float seconds)
         MatchingPuzzleItem& item = items[i];
         present += UpdateObject(item, seconds) ? 1 : 0;
         item.sprite.SetAlpha(1, item.state == MatchingPuzzleItem::vanishing ? 0
-                                : i == selected                            ? matchingSelectedGlow
-                                : i == hovered                             ? matchingHoveredGlow
+                                : i == selected                            ? selectedGlow
+                                : i == hovered                             ? hoveredGlow
                                                                            : 0);
         item.sprite.Commit();
         if (item.shadow.IsVisible()) {
@@ -410,7 +404,7 @@ bool MatchingPuzzle::UpdateObject(MatchingPuzzleItem& item, float seconds)
         break;
     case MatchingPuzzleItem::fading:
         if (item.timer > 0)
-            item.sprite.SetAlpha(0, Clamped01(item.sprite.GetAlpha(0) - seconds / matchingFadeSeconds));
+            item.sprite.SetAlpha(0, Clamped01(item.sprite.GetAlpha(0) - seconds / fadeSeconds));
         break;
     default:
         break;

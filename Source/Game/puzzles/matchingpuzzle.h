@@ -53,6 +53,13 @@ public:
     Vector2 FrameCorner(std::int32_t i) const;
 
 private:
+    static constexpr float shadowDepth = 4;
+    static constexpr float fadeSeconds = 0.2f;
+    static constexpr float closingSeconds = 1.5f;
+    static constexpr float hoveredGlow = 0.5f;
+    static constexpr float selectedGlow = 0.8f;
+    static constexpr float selectVolume = 0.2f;
+
     const MatchingVariant* variant = nullptr;
 
     void SetUpBoard(const MatchingVariant& board);

@@ -11,14 +11,13 @@
 
 namespace {
 
-constexpr float tiltRate = 3;           // of the angle left, a second
-constexpr float tiltCreep = 0.008726646f; // half a degree a second
-constexpr float slideRate = 3;          // of the distance left, a second
-constexpr float slideCreep = 16;        // pixels a second
+constexpr float tiltRate = 3;              // of the angle left, a second
+constexpr float tiltCreep = 0.5f * degree; // a second
+constexpr float slideRate = 3;             // of the distance left, a second
+constexpr float slideCreep = 16;           // pixels a second
 constexpr float slideDelay = 0.3f;
 constexpr float crossFadeSeconds = 0.2f;
 constexpr float plateFadeSeconds = 0.2f;
-constexpr float paintingClosingSeconds = 1;
 
 constexpr std::int32_t moveAct = 0;
 constexpr std::int32_t plateAct = 1;
@@ -110,7 +109,7 @@ void PaintingPuzzle::Update(float seconds)
             stateTimer = 0;
         }
     }
-    if (state == 5 && stateTimer > paintingClosingSeconds) {
+    if (state == 5 && stateTimer > closingSeconds) {
         state = 10;
         stateTimer = 0;
     }

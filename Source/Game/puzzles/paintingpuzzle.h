@@ -5,6 +5,7 @@
 // no skip meter and is never counted as solved by play.
 #include "Engine/sprite.h"
 #include "Game/puzzles/ipuzzle.h"
+#include "Strevan/Common/mathutil.h"
 
 #include <cstdint>
 
@@ -12,7 +13,7 @@ class PaintingPuzzle : public IPuzzle {
 public:
     static constexpr float startY = -32;
     static constexpr float endY = -256;
-    static constexpr float endTilt = -0.034906585f; // -2 degrees
+    static constexpr float endTilt = -2 * degree;
 
     std::uint8_t savedBlock[2] = {}; // read back, never stored
     Sprite background;               // "puzzle.background"
@@ -41,6 +42,8 @@ public:
     bool WasSolvedByPlay() override { return solvedByPlay != 0; }
 
 private:
+    static constexpr float closingSeconds = 1;
+
     void Tilt(float seconds);
     void Slide(float seconds);
 };

@@ -33,31 +33,22 @@ constexpr std::int32_t splatterSize = 256;
 constexpr std::int32_t splatterFrames = 4;
 
 constexpr float eggDepth = 5;
-constexpr float phoenixOutlineBelow = 0.1f;
-constexpr float phoenixSparkleDepth = 10.5f;
 constexpr float splatterDepth = 11;
 constexpr float highlightDepth = 2;
 constexpr float storybookDepth = 50;
 
-constexpr float phoenixFadeSeconds = 0.2f;
 constexpr float settleSeconds = 3;
 constexpr float jumpSeconds = 0.75f;
 constexpr float jumpHeight = 128;
-constexpr float rockAngle = 0.12217305f; // 7 degrees
+constexpr float rockAngle = 7 * degree;
 constexpr float squash = 0.02f;
-constexpr float phoenixHoveredGlow = 0.8f;
 constexpr float firstSparkleDelay = 0.5f;
-constexpr float phoenixHoverVolume = 0.5f;
 constexpr float hoverRepeatSeconds = 0.2f;
 constexpr float jumpVolume = 0.65f;
 
 constexpr FRect bookZone{534, 116, 160, 165};
 constexpr FRect bookGlow{540, 100, 140, 170};
 constexpr const char16_t* bookSearch = u"find15_gepetto";
-
-constexpr std::int32_t scepterAct = 0;
-constexpr std::int32_t eggsAct = 1;
-constexpr std::int32_t phoenixSolvedAct = 2;
 
 std::int32_t PresetOf(std::int32_t pedestal) { return pedestal == darkPedestal ? tintedBlend : additiveTinted; }
 
@@ -149,7 +140,7 @@ void PhoenixPuzzle::AddPedestal(std::int32_t i, const ImageInfo& splash)
     splatter.SetShader(i, &shader);
 
     EggSparkle& sparkle = *sparkles.Add();
-    sparkle.SetDepth(phoenixSparkleDepth);
+    sparkle.SetDepth(sparkleDepth);
     layers->Add(&sparkle);
 }
 
@@ -197,7 +188,7 @@ void PhoenixPuzzle::SyncWithZones()
             eggs[e].sprite.SetAlpha(0, 1);
         }
     }
-    if (IsActDone(*this, phoenixSolvedAct)) {
+    if (IsActDone(*this, solvedAct)) {
         state = 4;
         stateTimer = 0;
         closed.SetAlpha(0, 0);
@@ -280,7 +271,7 @@ void PhoenixPuzzle::PointAtEggs(std::int32_t previous)
         if (to < 0 || !egg.sprite.HitTest(x, y))
             continue;
         if (e != previous)
-            PlaySfxOnce("sfx.mouseclick", phoenixHoverVolume, hoverRepeatSeconds);
+            PlaySfxOnce("sfx.mouseclick", hoverVolume, hoverRepeatSeconds);
         hovered = e;
         mouse->SetCursor(interactCursor, 0);
         if (mouse->WasPressed(MouseDevice::buttonLeft)) {
@@ -333,7 +324,7 @@ void PhoenixPuzzle::Update(float seconds)
         PlaySfx("sfx.open", 0);
     }
     if (state == 4 && stateTimer > 0) {
-        closed.SetAlpha(0, Clamped01(closed.GetAlpha(0) - seconds / phoenixFadeSeconds));
+        closed.SetAlpha(0, Clamped01(closed.GetAlpha(0) - seconds / fadeSeconds));
         if (!bookHighlight.IsActive())
             bookHighlight.SetRect(bookGlow, 0);
     }
@@ -341,7 +332,7 @@ void PhoenixPuzzle::Update(float seconds)
     for (std::int32_t e = 0; e < eggs.count; ++e)
         UpdateEgg(e, seconds);
     if (IsActDone(*this, scepterAct))
-        scepter.SetAlpha(0, Clamped01(scepter.GetAlpha(0) - seconds / phoenixFadeSeconds));
+        scepter.SetAlpha(0, Clamped01(scepter.GetAlpha(0) - seconds / fadeSeconds));
     UpdateSparkles(seconds);
     bookHighlight.Update(seconds);
     storybook.Update(seconds);
@@ -377,7 +368,7 @@ void PhoenixPuzzle::UpdateEgg(std::int32_t e, float seconds)
         break;
     case PhoenixPuzzleItem::appearing:
         if (egg.timer > 0) {
-            egg.sprite.SetAlpha(0, egg.sprite.GetAlpha(0) + seconds / phoenixFadeSeconds);
+            egg.sprite.SetAlpha(0, egg.sprite.GetAlpha(0) + seconds / fadeSeconds);
             if (egg.sprite.GetAlpha(0) >= 1) {
                 egg.state = PhoenixPuzzleItem::resting;
                 egg.timer = 0;
@@ -412,7 +403,7 @@ void PhoenixPuzzle::UpdateEgg(std::int32_t e, float seconds)
     const float k = 1 - egg.settle;
     const float rotation = std::sin(4 * pi * egg.settle) * -egg.direction * k * rockAngle;
     const float scaleY = 1 - std::sin(14 * pi * egg.settle) * k * squash;
-    const float glow = e == hovered ? phoenixHoveredGlow : 0;
+    const float glow = e == hovered ? hoveredGlow : 0;
     egg.sprite.SetRotation(rotation);
     egg.sprite.SetScale(1, scaleY);
     egg.sprite.SetPosition(egg.x, egg.y + rise, 0);
@@ -422,7 +413,7 @@ void PhoenixPuzzle::UpdateEgg(std::int32_t e, float seconds)
     egg.outline.SetCentre(egg.sprite.x, egg.sprite.y);
     egg.outline.sprite.SetRotation(rotation);
     egg.outline.SetScale(1, scaleY);
-    egg.outline.SetDepth(egg.sprite.GetDepth() - phoenixOutlineBelow);
+    egg.outline.SetDepth(egg.sprite.GetDepth() - outlineBelow);
     egg.outline.Layout();
 }
 

@@ -69,6 +69,15 @@ public:
     std::int32_t FindMove(std::int32_t egg) const;
 
 private:
+    static constexpr float outlineBelow = 0.1f;
+    static constexpr float sparkleDepth = 10.5f;
+    static constexpr float fadeSeconds = 0.2f;
+    static constexpr float hoveredGlow = 0.8f;
+    static constexpr float hoverVolume = 0.5f;
+    static constexpr std::int32_t scepterAct = 0;
+    static constexpr std::int32_t eggsAct = 1;
+    static constexpr std::int32_t solvedAct = 2;
+
     void AddSprite(Sprite& sprite, const char* key, float x, float y, float depth);
     void AddPedestal(std::int32_t i, const ImageInfo& splash);
     void AddEgg(std::int32_t egg, std::int32_t pedestal, const ImageInfo& frames);

@@ -36,7 +36,6 @@ constexpr float glowFadeInSeconds = 0.15f;
 constexpr float glowFadeOutSeconds = 0.2f;
 constexpr float cardFadeInSeconds = 1;
 constexpr float cardFadeOutSeconds = 0.2f;
-constexpr float pinocchioClosingSeconds = 2.5f;
 
 constexpr std::int32_t lastCard = PinocchioPuzzle::cardCount - 1;
 constexpr std::int32_t greetingLines = 3; // after the first visit's
@@ -222,7 +221,7 @@ void PinocchioPuzzle::Update(float seconds)
         state = 5;
         stateTimer = 0;
     }
-    if (state == 5 && stateTimer > pinocchioClosingSeconds) {
+    if (state == 5 && stateTimer > closingSeconds) {
         state = 10;
         stateTimer = 0;
     }

@@ -57,6 +57,8 @@ public:
     bool WasSolvedByPlay() override { return solvedByPlay != 0; }
 
 private:
+    static constexpr float closingSeconds = 2.5f;
+
     void SetUpSprites();
     // Tasks done among the first four zones.
     std::int32_t CountTasksDone() const;

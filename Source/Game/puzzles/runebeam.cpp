@@ -14,7 +14,6 @@ namespace {
 constexpr float firstWavelength = 256;
 constexpr float wavelengthStep = 0.75f;
 constexpr float travelFactor = 16384;
-constexpr float beamHalfWidth = 3;
 constexpr float maxAlpha = 127;
 constexpr float fadeSteps = 3;
 constexpr float rideSpeedMin = 64;
@@ -184,7 +183,7 @@ void RuneBeam::BuildStrand(Path& strand, const MemObjPoolFixed<RuneWave>& waves,
             displacement += wave.amplitude * swell * swell * std::sin(twoPi * (s - wave.offset) / wave.wavelength);
         }
         const float e = 0.5f - 0.5f * std::cos(twoPi * f);
-        displacement *= 1 - (1 - e) * (1 - e);
+        displacement *= EaseOut(e);
         const Vector2 point{from.x + d.x * s + n.x * displacement, from.y + d.y * s + n.y * displacement};
         strand.AddPointV2(&point);
     }
@@ -228,14 +227,14 @@ void RuneBeam::BuildStrip()
     std::int32_t pair = 0;
     for (std::int32_t j = 0; j < half; ++j, ++pair) {
         const float f = static_cast<float>(j) / static_cast<float>(half);
-        const float width = j == 0 ? beamHalfWidth : beamHalfWidth * (1 + Swell(f, waveClock, 0.8f));
+        const float width = j == 0 ? halfWidth : halfWidth * (1 + Swell(f, waveClock, 0.8f));
         WritePair(strandA, f, width, false, pair);
         if (j > 0)
             ++segmentsBuilt;
     }
     for (std::int32_t j = 0; j <= rest; ++j, ++pair) {
         const float f = 1 - static_cast<float>(j) / static_cast<float>(rest);
-        const float width = j == 0 || j == rest ? beamHalfWidth : beamHalfWidth * (1 + Swell(f, waveClock, 0.7f));
+        const float width = j == 0 || j == rest ? halfWidth : halfWidth * (1 + Swell(f, waveClock, 0.7f));
         WritePair(strandB, f, width, true, pair);
         ++segmentsBuilt;
     }

@@ -80,6 +80,8 @@ public:
     void Stop() override;
 
 private:
+    static constexpr float halfWidth = 3;
+
     void BuildStrand(Path& strand, const MemObjPoolFixed<RuneWave>& waves, const Vector2& from, const Vector2& to);
     // Reserves again when the shader manager has flushed since; false without room.
     bool Reserve();

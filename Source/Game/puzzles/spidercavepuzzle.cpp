@@ -26,8 +26,6 @@ constexpr AnchorRow anchorTable[SpiderCavePuzzle::threadCount] = {
 };
 
 constexpr std::int32_t cutCursor = 16;
-constexpr std::int32_t caveSolvedAct = 0;
-constexpr std::int32_t caveKeyAct = 1;
 constexpr std::int32_t spiderFrame = 128;
 constexpr float walkSeconds = 3;
 constexpr float maxWalkDelay = 0.4f;
@@ -35,11 +33,10 @@ constexpr float maxFleeDelay = 0.5f;
 constexpr float fleeSpeed = 300;
 constexpr float fleeRadius = 150;
 constexpr Vector2 fleeOrigin{620, 500};
-constexpr float tilt = 0.349066f; // 20 degrees
+constexpr float tilt = 20 * degree;
 constexpr float restingShadow = 0.8f;
-constexpr float caveKeyFadeSeconds = 0.15f;
 constexpr float keyFadeDoneSeconds = 1.5f;
-constexpr float swingReach = 0.0698132f; // 4 degrees
+constexpr float swingReach = 4 * degree;
 constexpr Vector2 keyHook{600, 180};
 constexpr float keyReach = 270;
 
@@ -131,7 +128,7 @@ void SpiderCavePuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     solvedByPlay = false;
 
     LoadState(savedByte);
-    if (IsActDone(*this, caveSolvedAct)) {
+    if (IsActDone(*this, solvedAct)) {
         state = 3;
         stateTimer = 0;
     }
@@ -334,7 +331,7 @@ void SpiderCavePuzzle::Update(float seconds)
             if (threads[i].IsActive())
                 CutThread(threads[i]);
     }
-    if (state == 4 && IsActDone(*this, caveKeyAct)) {
+    if (state == 4 && IsActDone(*this, keyAct)) {
         state = 5;
         stateTimer = 0;
     }
@@ -388,8 +385,8 @@ bool SpiderCavePuzzle::UpdateSpider(SpiderCavePuzzleItem& spider, std::int32_t k
     } else if (spider.state == SpiderCavePuzzleItem::walking && spider.timer > 0) {
         const float t = std::min(spider.timer / walkSeconds, 1.0f);
         shade = restingShadow - 0.6f * (0.5f - 0.5f * std::cos(twoPi * t));
-        const float eased = 0.5f - 0.5f * std::cos(pi * t);
-        const float u = 1 - (1 - eased) * (1 - eased);
+        const float eased = EaseInOut(t);
+        const float u = EaseOut(eased);
         const WebNode& from = nodes[spider.anchor];
         const WebNode& to = nodes[spider.target];
         const Vector2 d{to.x - from.x, to.y - from.y};
@@ -453,8 +450,8 @@ void SpiderCavePuzzle::RestoreFilledThreads()
 void SpiderCavePuzzle::UpdateKey(float seconds)
 {
     if (state >= 5) {
-        key.SetAlpha(0, Clamped01(key.GetAlpha(0) - seconds / caveKeyFadeSeconds));
-        keyThread.SetAlpha(0, Clamped01(keyThread.GetAlpha(0) - seconds / caveKeyFadeSeconds));
+        key.SetAlpha(0, Clamped01(key.GetAlpha(0) - seconds / keyFadeSeconds));
+        keyThread.SetAlpha(0, Clamped01(keyThread.GetAlpha(0) - seconds / keyFadeSeconds));
         return;
     }
     const float angle = swingReach * std::sin(twoPi * clock / 12) - pi / 2;

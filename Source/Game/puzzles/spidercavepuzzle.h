@@ -58,6 +58,10 @@ public:
     bool MeasureRun(std::int32_t anchor, std::int32_t direction, std::int32_t& count);
 
 private:
+    static constexpr std::int32_t solvedAct = 0;
+    static constexpr std::int32_t keyAct = 1;
+    static constexpr float keyFadeSeconds = 0.15f;
+
     void AddSpider(std::int32_t k, const ImageInfo frames[3]);
     bool IsBlocked(std::int32_t anchor) const;
     void Decide(SpiderCavePuzzleItem& spider);

@@ -53,7 +53,6 @@ constexpr SpiderlingTarget round3[] = {
     {{795, 385, -0.6283185f, 155, 0, -1.256637f, 0.008726646f, 0}},
 };
 
-constexpr std::int32_t spiderlingStartAct = 0;
 constexpr std::int32_t frameCell = 200;
 constexpr std::int32_t bodyFrame = 9;
 constexpr std::int32_t legFrames = 9;
@@ -62,7 +61,6 @@ constexpr float threadImageLength = 256;
 constexpr float dropSeconds = 4;
 constexpr float burstSeconds = 0.5f;
 constexpr float reloadSeconds = 3;
-constexpr float spiderlingClosingSeconds = 1;
 constexpr float fadeIn = 3.3333333f;
 constexpr std::uint32_t reloadingColour = 0xFFFF0000;
 constexpr std::uint32_t aimingColour = 0xFF90FF98;
@@ -269,7 +267,7 @@ void SpiderlingPuzzle::Update(float seconds)
 
     if (state == 0) {
         reticle.SetAlpha(0, 0);
-        if (stateTimer > 0 && IsActDone(*this, spiderlingStartAct)) {
+        if (stateTimer > 0 && IsActDone(*this, startAct)) {
             reticle.SetAlpha(0, 1);
             stateTimer = 0;
             shotsLeft = shotCount;
@@ -302,7 +300,7 @@ void SpiderlingPuzzle::Update(float seconds)
         owner->ShowSkipMeter(false);
         CompleteInteraction(u"Puzzle");
     }
-    if (state == 5 && stateTimer > spiderlingClosingSeconds)
+    if (state == 5 && stateTimer > closingSeconds)
         state = 10;
 
     for (std::int32_t i = 0; i < spiderlings.count; ++i)
@@ -333,7 +331,7 @@ void SpiderlingPuzzle::UpdateSpiderling(SpiderlingPuzzleItem& spiderling, float 
         spiderling.legs.SetAlpha(0, 1);
         spiderling.thread.SetAlpha(0, 0.5f);
         const float length = (spiderling.restLength + spiderling.bobReach * std::sin(spiderling.bobPhase))
-            * (1 - (1 - drop) * (1 - drop));
+            * EaseOut(drop);
         spiderling.body.SetPosition(spiderling.hangPoint.x + length * std::sin(swing),
                                     spiderling.hangPoint.y + length * std::cos(swing), 0);
         spiderling.body.SetRotation(swing);

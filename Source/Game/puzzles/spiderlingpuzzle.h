@@ -55,6 +55,9 @@ public:
     void StartRound();
 
 private:
+    static constexpr std::int32_t startAct = 0;
+    static constexpr float closingSeconds = 1;
+
     void AddSpiderling(std::int32_t i, const ImageInfo& frames);
     void FillRoundTables();
     void Shoot(float x, float y);

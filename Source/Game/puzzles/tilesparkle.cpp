@@ -7,21 +7,19 @@
 
 namespace {
 
-constexpr std::int32_t sliverGroup = 0;
-constexpr std::int32_t tileStarGroup = 1;
 constexpr float fadeInSeconds = 0.2f;
 constexpr float fadeOutSeconds = 1.5f;
 constexpr float warmUpSeconds = 2;
 constexpr std::uint32_t colourA = 0xFFFFEAB0;
 constexpr std::uint32_t colourB = 0xFFFFF8B0;
 
-void SetGroupAlphas(ParticleEmitter& emitter, float alpha)
+} // namespace
+
+void TileSparkle::SetGroupAlphas(float alpha)
 {
     emitter.SetGroupAlpha(sliverGroup, alpha);
-    emitter.SetGroupAlpha(tileStarGroup, alpha);
+    emitter.SetGroupAlpha(starGroup, alpha);
 }
-
-} // namespace
 
 void TileSparkle::Start(float x, float y, float scale, float delay)
 {
@@ -56,13 +54,13 @@ void TileSparkle::Start(float x, float y, float scale, float delay)
 
     emitter.Reset();
     emitter.SetShader(sliverGroup, &sliverShader);
-    emitter.SetShader(tileStarGroup, &starShader);
-    SetGroupAlphas(emitter, 0);
+    emitter.SetShader(starGroup, &starShader);
+    SetGroupAlphas(0);
     const Vector2 noDelay{0, 0};
     const Vector2 sliverRate{8, 9};
     const Vector2 starRate{12, 14};
     emitter.AddSource(sliverGroup, &sliverRate, &noDelay);
-    emitter.AddSource(tileStarGroup, &starRate, &noDelay);
+    emitter.AddSource(starGroup, &starRate, &noDelay);
     emitter.Advance(warmUpSeconds);
     timer = -delay;
     state = glowing;
@@ -89,10 +87,10 @@ void TileSparkle::Update(float seconds)
         return;
     timer += seconds;
     if (state == glowing && timer > 0)
-        SetGroupAlphas(emitter, std::min(timer / fadeInSeconds, 1.0f));
+        SetGroupAlphas(std::min(timer / fadeInSeconds, 1.0f));
     if (state == fading && timer > 0) {
         emitter.ClearSources();
-        SetGroupAlphas(emitter, std::max(1 - timer / fadeOutSeconds, 0.0f));
+        SetGroupAlphas(std::max(1 - timer / fadeOutSeconds, 0.0f));
         if (emitter.GetParticleCount() == 0) {
             Stop();
             return;

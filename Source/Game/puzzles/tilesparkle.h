@@ -30,4 +30,10 @@ public:
     bool IsActive() override { return state >= 0; }
     void Update(float seconds) override;
     void Stop() override;
+
+private:
+    static constexpr std::int32_t sliverGroup = 0;
+    static constexpr std::int32_t starGroup = 1;
+
+    void SetGroupAlphas(float alpha);
 };

@@ -120,7 +120,7 @@ void ToyBlock::Update(float seconds)
     if (state == 1 && timer > 0) {
         const float t = std::min(timer / turnSeconds, 1.0f);
         shownMatrix = baseMatrix;
-        shownMatrix.RotateBasisAboutAxis(axis, (1 - (1 - t) * (1 - t)) * halfPi);
+        shownMatrix.RotateBasisAboutAxis(axis, EaseOut(t) * halfPi);
         if (timer >= turnSeconds) {
             state = 0;
             timer = 0;

@@ -5,11 +5,9 @@
 
 namespace {
 
-constexpr std::int32_t cloudGroup = 0;
-constexpr std::int32_t toyStarGroup = 1;
 constexpr float emitSeconds = 0.9f;
 
-void SetUpShader(ParticleShader0& shader, const char* image)
+void SetUpBurstShader(ParticleShader0& shader, const char* image)
 {
     shader.ClearCurves();
     SetShaderImage(shader, image);
@@ -21,7 +19,7 @@ void SetUpShader(ParticleShader0& shader, const char* image)
 
 void ToyEffect::Start(float x, float y, float delay)
 {
-    SetUpShader(clouds, "cloud4");
+    SetUpBurstShader(clouds, "cloud4");
     SetEmissionBox(clouds, x - 95, y - 30, 190, 60, true);
     SetScreenSpin(clouds, 0, twoPi, -0.4712389f, 0.4712389f);
     clouds.SetColors(0xff009989, 0xff966300);
@@ -29,7 +27,7 @@ void ToyEffect::Start(float x, float y, float delay)
     AddKeys(clouds, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.7f}, {0.5f, 0.7f}, {1, 0}});
     AddKeys(clouds, &ParticleShader0::AddSizeKey, {{0, 0.2f}, {0.2f, 0.5f}, {1, 1}});
 
-    SetUpShader(stars, "star11");
+    SetUpBurstShader(stars, "star11");
     SetEmissionBox(stars, x - 75, y - 55, 150, 110, true);
     SetScreenSpin(stars, 0, twoPi, -0.9424779f, 0.9424779f);
     stars.SetSpeed(40, 150);
@@ -41,7 +39,7 @@ void ToyEffect::Start(float x, float y, float delay)
 
     emitter.Reset();
     emitter.SetShader(cloudGroup, &clouds);
-    emitter.SetShader(toyStarGroup, &stars);
+    emitter.SetShader(starGroup, &stars);
     state = waiting;
     timer = -delay;
 }
@@ -62,7 +60,7 @@ void ToyEffect::Update(float seconds)
         const Vector2 starRate{40, 50};
         const Vector2 delay{0, 0.01f};
         emitter.AddSource(cloudGroup, &cloudRate, &delay);
-        emitter.AddSource(toyStarGroup, &starRate, &delay);
+        emitter.AddSource(starGroup, &starRate, &delay);
         timer = 0;
         state = emitting;
     }

@@ -29,4 +29,8 @@ public:
 
     // Bursts about (x, y) once the delay has passed; a burst still running starts over.
     void Start(float x, float y, float delay);
+
+private:
+    static constexpr std::int32_t cloudGroup = 0;
+    static constexpr std::int32_t starGroup = 1;
 };

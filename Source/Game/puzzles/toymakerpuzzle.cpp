@@ -13,11 +13,8 @@
 
 namespace {
 
-constexpr std::int32_t toymakerStartAct = 0;
 constexpr float focalLength = 2600;
-constexpr float toymakerFarDepth = 100000;
 constexpr float blockSize = 110;
-constexpr float toymakerClosingSeconds = 1;
 constexpr float coverSeconds = 0.2f;
 constexpr float coverWidth = 1024;
 constexpr float coverHeight = 192;
@@ -77,7 +74,7 @@ void ToyMakerPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
     hovered = -1;
     busyState = idle;
     solvedByPlay = false;
-    if (IsActDone(*this, toymakerStartAct))
+    if (IsActDone(*this, startAct))
         coverFraction = 1;
 }
 
@@ -86,7 +83,7 @@ void ToyMakerPuzzle::Render()
     if (!IsActive())
         return;
     background.Render();
-    BeginCameraView(camera, toymakerFarDepth);
+    BeginCameraView(camera, farDepth);
     for (std::int32_t i = 0; i < blocks.count; ++i)
         blocks[i].Render();
     EndCameraView();
@@ -142,7 +139,7 @@ void ToyMakerPuzzle::Update(float seconds)
     IPuzzle::Update(seconds);
     stateTimer += seconds;
 
-    if (state == 0 && stateTimer > 0 && IsActDone(*this, toymakerStartAct)) {
+    if (state == 0 && stateTimer > 0 && IsActDone(*this, startAct)) {
         stateTimer = 0;
         state = 1;
         owner->ShowSkipMeter(true);
@@ -153,7 +150,7 @@ void ToyMakerPuzzle::Update(float seconds)
         CompleteInteraction(u"Puzzle");
         PlaySfx("sfx.open", 0);
     }
-    if (state == 3 && stateTimer > toymakerClosingSeconds) {
+    if (state == 3 && stateTimer > closingSeconds) {
         state = 10;
         stateTimer = 0;
     }

@@ -46,5 +46,9 @@ public:
     bool WasSolvedByPlay() override { return solvedByPlay; }
 
 private:
+    static constexpr std::int32_t startAct = 0;
+    static constexpr float farDepth = 100000;
+    static constexpr float closingSeconds = 1;
+
     void UpdateCover(float seconds);
 };

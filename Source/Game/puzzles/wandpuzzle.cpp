@@ -52,17 +52,10 @@ constexpr float flameScale = 2.5f;
 constexpr std::uint32_t ringColour = 0xff62ffee;
 constexpr std::uint32_t linkColour = 0xff6ae5ff;
 constexpr float tokenDepth = 5;
-constexpr float wandBeamDepth = 10;
 constexpr float linkDepth = 1.1f;
 constexpr float ringLift = 8;
 constexpr std::int32_t tokenFrame = 128;
 
-constexpr std::int32_t tokensAct = 0;
-constexpr std::int32_t firstIngredientAct = 1;
-constexpr std::int32_t wandSolvedAct = 4;
-constexpr std::int32_t takeWandAct = 5;
-
-constexpr float wandSelectVolume = 0.2f;
 constexpr float selectGuard = 0.2f;
 constexpr float beamGuard = 0.5f;
 constexpr float tokenFadeSeconds = 0.3f;
@@ -205,7 +198,7 @@ void WandPuzzle::AddToken(std::int32_t i, const ImageInfo& frames)
 
     RuneBeam& beam = *beams.Add();
     beam.Stop();
-    beam.SetDepth(wandBeamDepth);
+    beam.SetDepth(beamDepth);
     ownLayers.Add(&beam);
 
     Sprite& link = *links.Add();
@@ -235,7 +228,7 @@ void WandPuzzle::SetUpForge()
         AddKeys(shader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.7f}, {0.7f, 0.7f}, {1, 0}});
         for (std::int32_t j = 0; j <= 9; ++j) {
             const float t = static_cast<float>(j) / 9;
-            shader.AddSizeKey(t, 1 + 1.5f * (1 - (1 - t) * (1 - t)));
+            shader.AddSizeKey(t, 1 + 1.5f * EaseOut(t));
         }
         forge.SetShader(i, &shader);
     }
@@ -287,7 +280,7 @@ void WandPuzzle::HandleInput()
             continue;
         hoveredCorner = i;
         if (i != lastHovered)
-            PlaySfxOnce("sfx.select", wandSelectVolume, selectGuard);
+            PlaySfxOnce("sfx.select", selectVolume, selectGuard);
         if (mouse->WasPressed(MouseDevice::buttonLeft))
             ClickCorner(i);
     }
@@ -353,7 +346,7 @@ void WandPuzzle::Update(float seconds)
     shakeClock += seconds;
 
     if (state == 0 && stateTimer > 0) {
-        if (IsActDone(*this, wandSolvedAct)) {
+        if (IsActDone(*this, solvedAct)) {
             state = 7;
             stateTimer = 0;
             wandMade = 1;
@@ -468,7 +461,7 @@ void WandPuzzle::UpdateToken(std::int32_t k, bool anyMoving, float seconds)
         if (token.state == WandPuzzleItem::moving) {
             const float t = Clamped01(token.timer / swapSeconds);
             Vector2 at;
-            token.path.EvaluateV2(0.5f - 0.5f * std::cos(pi * t), &at);
+            token.path.EvaluateV2(EaseInOut(t), &at);
             token.x = at.x;
             token.y = at.y;
             if (token.timer >= swapSeconds)

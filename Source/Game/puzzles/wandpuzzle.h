@@ -82,6 +82,13 @@ public:
     static bool IsStar(const std::int32_t (&corners)[tokenCount]);
 
 private:
+    static constexpr float beamDepth = 10;
+    static constexpr std::int32_t tokensAct = 0;
+    static constexpr std::int32_t firstIngredientAct = 1;
+    static constexpr std::int32_t solvedAct = 4;
+    static constexpr std::int32_t takeWandAct = 5;
+    static constexpr float selectVolume = 0.2f;
+
     void SetUpSprites();
     void AddToken(std::int32_t i, const ImageInfo& frames);
     void SetUpForge();
