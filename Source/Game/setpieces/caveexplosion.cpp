@@ -20,7 +20,6 @@ namespace {
 
 constexpr float wallFlagDelay = 0.3f;
 constexpr float flashSeconds = 0.4f;
-constexpr float caveShakeSeconds = 1;
 
 constexpr ScreenPoint flightPoints[] = {{200, 800, 1800},   {280, 470, 6000},   {690, 310, 30000},
                                         {1220, 500, 50000}, {1050, 265, 70000}, {1035, 575, 90000}};
@@ -253,7 +252,7 @@ void CaveExplosion::Explode()
 void CaveExplosion::Shake() const
 {
     const float t = timer;
-    if (!(t > 0 && t < caveShakeSeconds))
+    if (!(t > 0 && t < shakeSeconds))
         return;
     const float k = (1 - t) * (1 - t);
     const float a = 6 * k;

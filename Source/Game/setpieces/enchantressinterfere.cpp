@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr float figureFadeInSeconds = 0.6f;
 constexpr float streakSeconds = 0.6f;
 constexpr float fadeOutSeconds = 0.4f;
 constexpr std::int32_t trailPoints = 40;
@@ -177,8 +176,8 @@ void EnchantressInterfere::Update(float seconds)
     timer += seconds;
     bobClock += seconds;
     if (state == stateStreak && timer > 0) {
-        figure.SetAlpha(0, std::min(timer / figureFadeInSeconds, 1.0f));
-        if (timer >= figureFadeInSeconds) {
+        figure.SetAlpha(0, std::min(timer / fadeInSeconds, 1.0f));
+        if (timer >= fadeInSeconds) {
             state = stateHold;
             timer = -hold;
         }

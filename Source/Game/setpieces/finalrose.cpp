@@ -22,7 +22,6 @@ namespace {
 
 constexpr float roseX = 640;
 constexpr float roseY = 380;
-constexpr std::int32_t roseGlowGroup = 2;
 constexpr std::int32_t starGroup = 0;
 constexpr std::int32_t sparkleGroup = 1;
 
@@ -55,7 +54,7 @@ void FinalRose::Setup(UIPanel* panel)
     SetUpRose(roseGlowSprite, position, 0.75f * depthScale, additiveBlend);
     SetUpShaders();
     glowEmitter.Reset();
-    glowEmitter.SetShader(roseGlowGroup, &glowShader);
+    glowEmitter.SetShader(glowGroup, &glowShader);
     starEmitter.Reset();
     starEmitter.SetShader(starGroup, &starShader);
     starEmitter.SetShader(sparkleGroup, &sparkleShader);
@@ -116,7 +115,7 @@ void FinalRose::Start()
     const Vector2 glowRate{10, 14};
     const Vector2 noDelay{0, 0};
     starEmitter.AddSource(starGroup, &starRate, &noDelay);
-    glowEmitter.AddSource(roseGlowGroup, &glowRate, &noDelay);
+    glowEmitter.AddSource(glowGroup, &glowRate, &noDelay);
     if (hud)
         hud->Stop();
     PlaySfx("sfx.gameend", 0);

@@ -308,7 +308,7 @@ void VarrokExplode::Shake(float seconds)
     const float panY = 0.4f * f * (halfHeight - onScreen.y) + 14 * e * std::cos(72.2566299f * timer);
     zoomX = 1 + 0.4f * f + e * (0.1f + 0.03f * std::sin(75.3982239f * timer));
     zoomY = 1 + 0.4f * f + e * (0.1f + 0.03f * std::sin(59.6902618f * timer));
-    roll = 0.209439516f * f * f; // up to 12 degrees
+    roll = 12 * degree * f * f;
     ScreenSway(zoomX, zoomY, roll, panX, panY);
     MakeBolts(seconds);
     if (timer >= shakeSeconds)
