@@ -14,7 +14,8 @@ void SetSteadyColour(ParticleShader0& shader, std::uint32_t colour)
     shader.AddColorKey(1, colour);
 }
 
-void SetDepthRange(ParticleShader0& shader, float nearest, float farthest)
+// Born from nearest to farthest off the emission shape's depth.
+void SetBirthDepthBetween(ParticleShader0& shader, float nearest, float farthest)
 {
     const Vector2 range{nearest, farthest};
     shader.SetDepthRange(&range);
@@ -63,7 +64,7 @@ void Fireplace::SetUpFlames(float x, float y, float width, float height, float s
     flames.SetLife(0.7f, 1.2f);
     flames.SetRectangle(width, height, true);
     flames.SetCenter(x, y, 0);
-    SetDepthRange(flames, 0, 10);
+    SetBirthDepthBetween(flames, 0, 10);
     flames.SetStartRotation(0, 0, 0, 0, -pi / 4, pi / 4);
     flames.SetRotationSpeed(0, 0, 0, 0, -pi / 10, pi / 10);
     flames.SetDirectionAngle(pi / 2, pi / 2);
@@ -95,7 +96,7 @@ void Fireplace::SetUpSmoke(float x, float y, float width, float height, float s)
     smoke.SetLife(1.3f, 2.5f);
     smoke.SetRectangle(width, height, true);
     smoke.SetCenter(x, y - 0.1f * height, 0);
-    SetDepthRange(smoke, 1, 10);
+    SetBirthDepthBetween(smoke, 1, 10);
     smoke.SetStartRotation(0, 0, 0, 0, 0, twoPi);
     smoke.SetRotationSpeed(0, 0, 0, 0, -pi / 5, pi / 5);
     smoke.SetDirectionAngle(0, 0);
@@ -120,7 +121,7 @@ void Fireplace::SetUpGlows(float x, float y, float width, float height, float s)
     glows.SetLife(1, 1);
     glows.SetEllipse(width, height, false);
     glows.SetCenter(x, y, 20);
-    SetDepthRange(glows, 10, 20);
+    SetBirthDepthBetween(glows, 10, 20);
     glows.SetStartRotation(0, 0, 0, 0, 0, 0);
     glows.SetRotationSpeed(0, 0, 0, 0, 0, 0);
     glows.SetDirectionAngle(0, twoPi);
@@ -143,7 +144,7 @@ void Fireplace::SetUpEmbers(float x, float y, float width, float height, float s
     embers.SetLife(1, 3);
     embers.SetRectangle(width, 0.1f * height, true);
     embers.SetCenter(x, y + 0.9f * height, 0);
-    SetDepthRange(embers, 15, 20);
+    SetBirthDepthBetween(embers, 15, 20);
     embers.SetStartRotation(0, 0, 0, 0, 0, twoPi);
     embers.SetRotationSpeed(0, 0, 0, 0, -pi / 5, pi / 5);
     embers.SetDirectionAngle(0, twoPi);

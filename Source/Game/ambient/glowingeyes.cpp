@@ -11,8 +11,8 @@
 namespace {
 
 constexpr float eyeCell = 32;
-constexpr float slantOpen = 0.61086524f;   // 35 degrees
-constexpr float slantTravel = 0.87266463f; // to -15 degrees
+constexpr float slantOpen = 35 * degree;
+constexpr float slantTravel = 50 * degree; // to -15 degrees
 constexpr float slantSeconds = 0.8f;
 
 

@@ -168,7 +168,7 @@ void SnowEffect::StepFlake(SnowFlake& flake, float h)
     }
     // The grid is never stepped, pushed or blown here, so the air it would add is zero.
     const float w = 0.5f - 0.5f * std::cos(0.5f * flake.flutterRate * flake.age + flake.spin);
-    const float tilt = 0.34906587f + 1.5707964f * (1 - (1 - w) * (1 - w));
+    const float tilt = 0.34906587f + pi / 2 * (1 - (1 - w) * (1 - w));
     const float speed = Length(flake.drift);
     const Vector3 u = speed > 0 ? flake.drift * (1 / speed) : flake.drift;
     const Vector3 across = Normalized({u.y * u.y - u.x * u.z, u.z * u.z - u.x * u.y, u.x * u.x - u.y * u.z});

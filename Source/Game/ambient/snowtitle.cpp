@@ -1,13 +1,14 @@
 #include "Game/ambient/snowtitle.h"
 
+#include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Graphics/color.h"
 
 namespace {
 
-constexpr SnowPlace title{{0, 0, -43326}, true, 0.2617994f, 640, {60000, 60000, 40000},
+constexpr SnowPlace title{{0, 0, -43326}, true, 15 * degree, 640, {60000, 60000, 40000},
                           {-30000, -30000, 10000}, {60000, 45000, 30000}, 120, 138, 0.3f};
-constexpr SnowPlace extras{{-20000, 10000, -53326}, false, -0.7853982f, 640, {60000, 60000, 40000},
+constexpr SnowPlace extras{{-20000, 10000, -53326}, false, -45 * degree, 640, {60000, 60000, 40000},
                            {-30000, -30000, 10000}, {60000, 45000, 30000}, 120, 138, 0.3f};
 
 } // namespace

@@ -96,7 +96,7 @@ void Spider::Steer(float seconds, float gait)
         turnAcceleration = -2 * turnRate;
         if (held > edge * radius && direction.x * outward.x + direction.y * outward.y > 0) {
             // Back towards the centre, give or take 45 degrees.
-            turnTarget = std::atan2(outward.y, -outward.x) + globalRng.RandomFloat(-1, 1) * 0.7853982f;
+            turnTarget = std::atan2(outward.y, -outward.x) + globalRng.RandomFloat(-1, 1) * (45 * degree);
             state = 1;
             timer = 0;
         }
@@ -115,7 +115,7 @@ void Spider::Steer(float seconds, float gait)
     position.x += velocity.x * seconds;
     position.y += velocity.y * seconds;
     if (speed > 0.01f) {
-        const float rotation = Atan2Safe(velocity.x, -velocity.y) + 1.5707964f;
+        const float rotation = Atan2Safe(velocity.x, -velocity.y) + pi / 2;
         body.SetRotation(rotation);
         legs.SetRotation(rotation);
     }

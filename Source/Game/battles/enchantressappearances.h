@@ -133,6 +133,11 @@ public:
     bool IsShowing() const { return state >= 1 && state <= stateReceding; }
 
 private:
+    static constexpr float bustDepth = 36000;
+    static constexpr float speakSeconds = 9;
+    static constexpr float recedeSeconds = 3;
+    static constexpr float shake = 8;
+
     void SetUpEmitter(const Vector3& c, float k);
     float Step();
     void Speak(float t);

@@ -17,11 +17,7 @@
 namespace {
 
 constexpr float portalDepth = 40000;
-constexpr float hutBustDepth = 36000;
 constexpr float preludeSeconds = 2;
-constexpr float hutSpeakSeconds = 9;
-constexpr float hutRecedeSeconds = 3;
-constexpr float hutShake = 8;
 constexpr std::uint32_t greyEnds = 0xFFB2B27C;
 constexpr std::uint32_t greyMiddle = 0xFF668743;
 
@@ -32,9 +28,9 @@ void EnchantressHut::Setup(UIPanel* panel)
     Begin(panel);
     WorldPoint(640, 384, portalDepth, anchor);
     SetUpLightmap();
-    const float k2 = WorldPoint(640, 384, hutBustDepth, bustAnchor);
+    const float k2 = WorldPoint(640, 384, bustDepth, bustAnchor);
     Vector3 bustPoint;
-    WorldPoint(576, 384, hutBustDepth, bustPoint);
+    WorldPoint(576, 384, bustDepth, bustPoint);
     SetUpBust(bustPoint, 0.32f * k2);
 
     figure.ResetDefaults();
@@ -101,7 +97,7 @@ void EnchantressHut::Update(float seconds)
     const bool swaying = timer > 0 && state <= stateSettling;
     const float calm = Step();
     if (swaying)
-        Sway(calm, hutShake);
+        Sway(calm, shake);
     camera.view.m41 = bustAnchor.x;
     camera.view.m42 = bustAnchor.y;
     camera.view.m43 = 0.75f * bustAnchor.z * appear;
@@ -133,12 +129,12 @@ float EnchantressHut::Step()
             PlaySfx("sfx.enchantresshut", 0);
         }
     } else if (state == stateSpeaking && t > 0) {
-        calm = t < hutSpeakSeconds - 0.8f ? 1 : Clamped01((hutSpeakSeconds - t) / 0.8f);
+        calm = t < speakSeconds - 0.8f ? 1 : Clamped01((speakSeconds - t) / 0.8f);
         Speak(t);
     } else if (state == stateReceding && t > 0) {
         const float v = 1 - std::min(t / 0.4f, 1.0f);
         appear = 0.7f * v * v;
-        if (t >= hutRecedeSeconds) {
+        if (t >= recedeSeconds) {
             SetPanelVisible(true);
             GetGameState()->SetEvent(WideString(u"HutEnchantressVanish"), true);
             SetSubtitleAnchor(normalSubtitles);
@@ -160,13 +156,13 @@ float EnchantressHut::Step()
 // goes.
 void EnchantressHut::Speak(float t)
 {
-    const float u = std::min(t / hutSpeakSeconds, 1.0f);
+    const float u = std::min(t / speakSeconds, 1.0f);
     const float a0 = Clamped01(t / 0.2f);
     appear = 0.5f * (1 - (1 - a0) * (1 - a0)) + 0.2f * (0.5f - 0.5f * std::cos(pi * u));
     const bool opening = u < 0.5f;
-    TintBust(opening ? 1 : Clamped01((hutSpeakSeconds - t) / 0.6f));
+    TintBust(opening ? 1 : Clamped01((speakSeconds - t) / 0.6f));
     bust.SetAlpha(0, a0);
-    glow = opening ? a0 : Clamped01((hutSpeakSeconds - t) / 0.2f);
+    glow = opening ? a0 : Clamped01((speakSeconds - t) / 0.2f);
     if (t > 8 && !portal.IsActive()) {
         portal.Setup(true);
         portal.SetColors(PortalItem::endColour, PortalItem::middleColour);
@@ -175,7 +171,7 @@ void EnchantressHut::Speak(float t)
     }
     if (t >= 8.8f)
         portal.SetTexture(pictures[0]);
-    if (t < hutSpeakSeconds)
+    if (t < speakSeconds)
         return;
     EndSpeech(snowGroup, starGroup, stateReceding);
 }

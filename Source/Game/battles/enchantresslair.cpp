@@ -24,9 +24,6 @@
 
 namespace {
 
-constexpr float lairFocal = 640;
-constexpr float herLairDepth = 20000;
-constexpr float lairFarPlane = 200000;
 constexpr std::uint32_t portalEnds = 0xFF9E55E8;
 constexpr std::uint32_t portalMiddle = 0xFFF65A68;
 
@@ -34,7 +31,7 @@ constexpr std::uint32_t portalMiddle = 0xFFF65A68;
 
 EnchantressLair::EnchantressLair()
 {
-    camera.Reset(0, 0, lairFocal);
+    camera.Reset(0, 0, focal);
     SetTypeName(u"Action_EnchantressLair");
 }
 
@@ -66,8 +63,8 @@ std::int32_t EnchantressLair::Load(const WideString& name, UIPanel* ownerPanel)
     WideString text;
     ExpandStringVar(u"Puzzle_EnchantressLair", text);
     info.Setup(text);
-    camera.Reset(ScreenWidthF(), ScreenHeightF(), lairFocal);
-    centre.Set(660, 364, herLairDepth);
+    camera.Reset(ScreenWidthF(), ScreenHeightF(), focal);
+    centre.Set(660, 364, herDepth);
     const float k = camera.UnprojectToWorld(centre);
     SetUpSprites(k);
     SetUpSparks();
@@ -150,7 +147,7 @@ void EnchantressLair::SetUpSprites(float scale)
     hitOverlay.SetPositionV3(&centre);
     layers.Add(&hitOverlay);
 
-    SetUpWand(wand, camera, lairFocal, layers);
+    SetUpWand(wand, camera, focal, layers);
 }
 
 void EnchantressLair::SetUpSparks()
@@ -360,7 +357,7 @@ void EnchantressLair::Render()
     if (!IsActive())
         return;
     lightmap.Render();
-    BeginCameraView(camera, lairFarPlane);
+    BeginCameraView(camera, farPlane);
     portal.Render();
     layers.Sort(true);
     layers.Render();

@@ -15,8 +15,6 @@ namespace {
 
 constexpr float burstSeconds = 0.5f;
 constexpr float rainSeconds = 6;
-constexpr float viewFocal = 640;
-constexpr float explosionViewFar = 800000;
 constexpr float rubbleDepth = 80000;
 
 void SetUpCloudLook(ParticleShader0& shader, std::int32_t preset)
@@ -56,7 +54,7 @@ void GuardianExplosion::SetUpShaders()
     // A line along the top of the screen, far off; x and y scale with the depth.
     const float width = static_cast<float>(GameProcess::GetScreenWidth());
     const float height = static_cast<float>(GameProcess::GetScreenHeight());
-    const float s = rubbleDepth / viewFocal;
+    const float s = rubbleDepth / focal;
     rubbleShader.ClearCurves();
     SetGridImage(rubbleShader, FindTexture("nav.rubble"), 16, 16, 4, 4, 1);
     rubbleShader.SetPivot(0.5f, 0.5f);
@@ -156,8 +154,8 @@ void GuardianExplosion::Render()
         return;
     Camera camera;
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()),
-                 static_cast<float>(GameProcess::GetScreenHeight()), viewFocal);
-    BeginCameraView(camera, explosionViewFar);
+                 static_cast<float>(GameProcess::GetScreenHeight()), focal);
+    BeginCameraView(camera, viewFar);
     rubble.Render();
     EndCameraView();
     clouds.Render();

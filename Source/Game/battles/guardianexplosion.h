@@ -30,6 +30,9 @@ public:
     void Update(float seconds) override;
 
 private:
+    static constexpr float focal = 640;
+    static constexpr float viewFar = 800000;
+
     void SetUpShaders();
     // count particles of the group spread along the line, each in a square growing to side.
     void Spread(ParticleShader0& shader, std::int32_t group, std::int32_t count, float side, const Vector2& from,

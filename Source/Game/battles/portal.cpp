@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr float setupFocal = 800;
 constexpr float centreDepth = 40000;
 constexpr float openingSeconds = 0.7f;
 constexpr float openingLengthSeconds = 0.4f;
@@ -94,7 +93,7 @@ Portal::Portal() { camera.Reset(0, 0, 640); }
 void Portal::Setup(bool fully)
 {
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
-                 setupFocal);
+                 focal);
     items.Clear();
     IResource* null = ResourceLoader::Instance()->Find("null");
     for (std::int32_t i = 0; i < itemCount; ++i) {

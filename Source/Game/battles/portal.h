@@ -89,6 +89,8 @@ public:
     void Stop() override;
 
 private:
+    static constexpr float focal = 800;
+
     void StepState(float seconds);
     // The amounts the open state rests at.
     float OpenTarget() const { return fullyOpen ? 1.0f : 0.4f; }

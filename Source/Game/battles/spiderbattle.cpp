@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr float loadedFocal = 700;
 constexpr std::int32_t sparkleLevel = 64; // mask alpha that sparkles
 
 struct RopeLayout {
@@ -77,7 +76,7 @@ std::int32_t SpiderBattle::Load(const WideString& name, UIPanel* ownerPanel)
         Stop();
         return 0;
     }
-    camera.Reset(ScreenWidthF(), ScreenHeightF(), loadedFocal);
+    camera.Reset(ScreenWidthF(), ScreenHeightF(), focal);
     info.Stop();
     SetUpSprites();
     SetUpRopes();

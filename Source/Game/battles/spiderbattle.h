@@ -105,6 +105,8 @@ public:
     void LoadProgress();
 
 private:
+    static constexpr float focal = 700;
+
     // The spider's facing for its head: dir and the edge X of its body on that side.
     struct Facing {
         float dir;

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int loopShufflePasses = 7;
 constexpr float quietChannelVolume = 0.005f;
 constexpr float loopFadeOutSeconds = 4;
 constexpr float loopTakeOverSeconds = 0.8f;
@@ -116,7 +115,7 @@ void AmbientSound::AddLoop(const XmlNode& element, const WideString& loopName)
         sound->loopIndex = loops.count - 1;
         loop->sounds.PushBack(sounds.count - 1);
     }
-    ShuffleArray(globalRng, loop->sounds, loopShufflePasses);
+    ShuffleArray(globalRng, loop->sounds, shufflePasses);
 }
 
 void AmbientSound::StartMusic(float fade)
@@ -165,7 +164,7 @@ void AmbientSound::UpdateLoop(AmbientSoundItemA& loop, float seconds)
         loop.nextPosition = loop.lastPosition + 1;
         if (loop.nextPosition >= loop.sounds.count) {
             loop.nextPosition = 0;
-            ShuffleArray(globalRng, loop.sounds, loopShufflePasses);
+            ShuffleArray(globalRng, loop.sounds, shufflePasses);
         }
         loop.timer = 0;
     }

@@ -84,6 +84,8 @@ public:
     void Update(float seconds);
 
 private:
+    static constexpr int shufflePasses = 7;
+
     void AddMusic(const XmlNode& element);
     void AddLoop(const XmlNode& element, const WideString& loopName);
     void UpdateLoop(AmbientSoundItemA& loop, float seconds);

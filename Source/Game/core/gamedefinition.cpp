@@ -106,7 +106,8 @@ std::int32_t CountNavigations(const MemObjPoolFixed<Condition>& awards)
     return count;
 }
 
-bool InRange(std::int32_t value, std::int32_t low, std::int32_t high)
+// low <= value <= high.
+bool InClosedRange(std::int32_t value, std::int32_t low, std::int32_t high)
 {
     return value >= low && value <= high;
 }
@@ -201,7 +202,7 @@ void GameState::ReadItems()
             item.maskName.Format(u"mask.%ls", element->name.data);
             ReadDisplayNames(element, item.singular, item.plural);
             item.usesPerItem = AttributeInt(element, u"uses", 1);
-            if (!InRange(item.usesPerItem, 0, maxItemCount))
+            if (!InClosedRange(item.usesPerItem, 0, maxItemCount))
                 ThrowFormattedW(u"Parse Error > Uses <%d> out of range for item <%ls> in <%ls>", item.usesPerItem,
                                 item.name.data, definitionName.data);
             item.maxCount = AttributeInt(element, u"maxCount", 1);
@@ -448,7 +449,7 @@ void GameState::ReadInteraction(SceneInfo& scene, XmlNode* element)
     interaction.count = AttributeInt(element, u"count", 1);
     WideString owner;
     InteractionOwner(scene.name, interaction.name, owner);
-    if (!InRange(interaction.count, 0, maxItemCount))
+    if (!InClosedRange(interaction.count, 0, maxItemCount))
         ThrowFormattedW(u"Parse Error > Count <%d> out of range in %ls, in <%ls>", interaction.count, owner.data,
                         definitionName.data);
     interaction.level = AttributeInt(element, u"level", -1);

@@ -21,7 +21,6 @@ namespace {
 
 // Bytes of an entry: three texts of at least a count each, the name id and held.
 constexpr std::int32_t minimumEntrySize = 5 * 4;
-constexpr int candidateShufflePasses = 7;
 
 // A name that may be searched for, with the number of objects that bear it.
 struct Candidate {
@@ -160,7 +159,7 @@ void HobSearch::Initialize(std::int32_t size, SceneBuilder& builder)
     if (candidates.count == 0)
         return;
 
-    ShuffleArray(globalRng, candidates, candidateShufflePasses);
+    ShuffleArray(globalRng, candidates, shufflePasses);
     for (std::int32_t i = size; i < candidates.count; ++i)
         if (candidates[i]->included) {
             candidates[globalRng.RandomRange(0, size - 1)] = candidates[i];

@@ -60,6 +60,8 @@ public:
     bool Load(IIOStream& in);
 
 private:
+    static constexpr int shufflePasses = 7;
+
     const HobSearchObject* FirstOfImage(std::int32_t imageId) const;
 };
 

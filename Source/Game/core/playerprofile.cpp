@@ -5,7 +5,8 @@
 
 namespace {
 
-bool InRange(std::int32_t index, std::int32_t count)
+// 0 <= index < count.
+bool IsValidIndex(std::int32_t index, std::int32_t count)
 {
     return static_cast<std::uint32_t>(index) < static_cast<std::uint32_t>(count);
 }
@@ -129,18 +130,18 @@ std::int32_t PlayerProfile::GetAccuracyPercent() const
 
 void PlayerProfile::SetHobValue(std::int32_t index, float seconds)
 {
-    if (InRange(index, ProfileStats::slotCount))
+    if (IsValidIndex(index, ProfileStats::slotCount))
         current->hobTimes[index] = seconds;
 }
 
 float PlayerProfile::GetHobValue(std::int32_t index) const
 {
-    return InRange(index, ProfileStats::slotCount) ? current->hobTimes[index] : 0.0f;
+    return IsValidIndex(index, ProfileStats::slotCount) ? current->hobTimes[index] : 0.0f;
 }
 
 void PlayerProfile::SetBestTime(std::int32_t index, std::int32_t seconds)
 {
-    if (!InRange(index, ProfileStats::slotCount))
+    if (!IsValidIndex(index, ProfileStats::slotCount))
         return;
     std::int32_t& best = current->bestHobTimes[index];
     if (best == 0 || seconds < best)
@@ -149,13 +150,13 @@ void PlayerProfile::SetBestTime(std::int32_t index, std::int32_t seconds)
 
 void PlayerProfile::SetPuzzleValue(std::int32_t index, float value)
 {
-    if (InRange(index, ProfileStats::slotCount))
+    if (IsValidIndex(index, ProfileStats::slotCount))
         current->puzzleValues[index] = value;
 }
 
 float PlayerProfile::GetPuzzleValue(std::int32_t index) const
 {
-    return InRange(index, ProfileStats::slotCount) ? current->puzzleValues[index] : 0.0f;
+    return IsValidIndex(index, ProfileStats::slotCount) ? current->puzzleValues[index] : 0.0f;
 }
 
 void PlayerProfile::SetJournalPage(std::int32_t page)
@@ -200,35 +201,35 @@ std::int32_t PlayerProfile::GetChapter() const
 
 void PlayerProfile::SetTutorialFlag(std::int32_t index, bool done)
 {
-    if (InRange(index, ProfileStats::tutorialFlagCount))
+    if (IsValidIndex(index, ProfileStats::tutorialFlagCount))
         current->tutorialFlags[index] = done ? 1 : 0;
 }
 
 bool PlayerProfile::GetTutorialFlag(std::int32_t index) const
 {
-    return InRange(index, ProfileStats::tutorialFlagCount) && current->tutorialFlags[index] == 1;
+    return IsValidIndex(index, ProfileStats::tutorialFlagCount) && current->tutorialFlags[index] == 1;
 }
 
 void PlayerProfile::MarkStateSeen(std::int32_t index)
 {
-    if (InRange(index, ProfileStats::objectiveCount) && current->objectiveStates[index] == ProfileStats::objectiveHidden)
+    if (IsValidIndex(index, ProfileStats::objectiveCount) && current->objectiveStates[index] == ProfileStats::objectiveHidden)
         current->objectiveStates[index] = ProfileStats::objectiveSeen;
 }
 
 void PlayerProfile::MarkStateDone(std::int32_t index)
 {
-    if (InRange(index, ProfileStats::objectiveCount) && current->objectiveStates[index] < ProfileStats::objectiveDone)
+    if (IsValidIndex(index, ProfileStats::objectiveCount) && current->objectiveStates[index] < ProfileStats::objectiveDone)
         current->objectiveStates[index] = ProfileStats::objectiveDone;
 }
 
 bool PlayerProfile::IsStateSeen(std::int32_t index) const
 {
-    return InRange(index, ProfileStats::objectiveCount) && current->objectiveStates[index] == ProfileStats::objectiveSeen;
+    return IsValidIndex(index, ProfileStats::objectiveCount) && current->objectiveStates[index] == ProfileStats::objectiveSeen;
 }
 
 bool PlayerProfile::IsStateDone(std::int32_t index) const
 {
-    return InRange(index, ProfileStats::objectiveCount) && current->objectiveStates[index] == ProfileStats::objectiveDone;
+    return IsValidIndex(index, ProfileStats::objectiveCount) && current->objectiveStates[index] == ProfileStats::objectiveDone;
 }
 
 void PlayerProfile::ResetStats(std::int32_t chapter)

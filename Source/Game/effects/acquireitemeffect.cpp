@@ -13,13 +13,12 @@
 namespace {
 
 constexpr std::int32_t slashGroup = 0;
-constexpr std::int32_t trailStarGroup = 1;
 constexpr float outlineRadius = 1.6f;
 constexpr float outlineInSeconds = 0.1f;
 constexpr float flashSeconds = 1.1f;
 constexpr float trailLife[2] = {1.8f, 2.2f};
 constexpr float pushFromStart = -20;
-constexpr float maxSlashTilt = 0.17453294f; // 10 degrees
+constexpr float maxSlashTilt = 10 * degree;
 constexpr std::uint32_t trailColours[2] = {0xFFDF5011, 0xFF7757DF};
 
 // Particles of the group born now, spread evenly over the frame.
@@ -102,7 +101,7 @@ void AcquireItemEffect::Start(IResource* picture, IResource* mask, float fromX, 
     SetUpShaders();
     trail.Reset();
     trail.SetShader(slashGroup, &slashShader);
-    trail.SetShader(trailStarGroup, &starShader);
+    trail.SetShader(starGroup, &starShader);
 }
 
 void AcquireItemEffect::SetUpShaders()
@@ -225,10 +224,10 @@ void AcquireItemEffect::EmitTrail(float seconds)
     if (totalClock > trailSeconds) {
         const float alpha = std::max(trail.GetGroupAlpha(slashGroup) - seconds / trailFadeSeconds, 0.0f);
         trail.SetGroupAlpha(slashGroup, alpha);
-        trail.SetGroupAlpha(trailStarGroup, alpha);
+        trail.SetGroupAlpha(starGroup, alpha);
         if (alpha <= 0) {
             trail.KillGroup(slashGroup);
-            trail.KillGroup(trailStarGroup);
+            trail.KillGroup(starGroup);
             slashCarry = starCarry = 0;
             return;
         }
@@ -258,7 +257,7 @@ void AcquireItemEffect::EmitTrail(float seconds)
     starShader.SetLife(starLife, starLife);
 
     AddSpread(trail, slashGroup, slashes, seconds);
-    AddSpread(trail, trailStarGroup, stars, seconds);
+    AddSpread(trail, starGroup, stars, seconds);
 }
 
 void AcquireItemEffect::Stop()

@@ -67,6 +67,8 @@ public:
     void Stop() override;
 
 private:
+    static constexpr std::int32_t starGroup = 1;
+
     void SetUpShaders();
     void PopUp();
     void Fly();

@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::int32_t untexturedBlend = 8;
 constexpr float lineSpacing = -5;
-constexpr std::int32_t helpLayoutHeight = 26;
 constexpr float margin = 8;            // panel size over the text's
 constexpr float lineStep = 16;         // panel height per line
 constexpr float panelLeft = 4;         // panel to the left of the text
@@ -64,7 +63,7 @@ void HelpText::Show(const FRect& anchor, const char16_t* line, std::int32_t show
     text.SetFont(FindFont("font_talking"));
     text.SetFlags(layoutFlags);
     text.SetLineSpacing(lineSpacing);
-    text.SetRect(0, 0, wrapWidth, helpLayoutHeight);
+    text.SetRect(0, 0, wrapWidth, layoutHeight);
     text.SetPosition(0, 0);
     text.SetText(line);
     text.ClearVisibleRange();

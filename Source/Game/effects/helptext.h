@@ -70,6 +70,8 @@ public:
     void Stop() override;
 
 private:
+    static constexpr std::int32_t layoutHeight = 26;
+
     bool IsOverAnchor(float pointerX, float pointerY) const;
     void SetFade(float fade);
     void Layout();

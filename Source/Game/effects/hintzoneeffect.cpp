@@ -21,7 +21,6 @@ constexpr float maxTwist = 0.5654867f;
 constexpr float pullStrength = 1400;
 constexpr float launchPull = 3; // seconds of the launch clock before the outward pull
 constexpr float fadeStart = 5;  // of the fade clock, where a point is gone
-constexpr float pointFadeSeconds = 0.75f;
 constexpr float sameSoundSeconds = 0.5f;
 constexpr std::uint32_t streakColours[2][2] = {{0xFFFF1C57, 0xFFAC60E7}, {0xFF5D32EA, 0xFFFF6652}};
 
@@ -245,7 +244,7 @@ bool HintZoneEffect::BuildRibbon(Streak& streak, float head, float tail)
         const float ends = 0.5f + 0.5f * std::cos(twoPi * m);
         const float bump = 1 - ends * ends;
         const float halfWidth = (bump * ((1 - e) * 200 + 300) + 50) * narrowing;
-        const float fade = Clamped((fadeStart - a.fadeClock) / pointFadeSeconds, 0, 1) * bump;
+        const float fade = Clamped((fadeStart - a.fadeClock) / fadeSeconds, 0, 1) * bump;
         if (fade > 0)
             visible = true;
         const auto alphaByte = static_cast<std::uint32_t>(fade * 0.85f * 255);

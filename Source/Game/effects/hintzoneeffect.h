@@ -68,6 +68,8 @@ public:
     void Stop() override;
 
 private:
+    static constexpr float fadeSeconds = 0.75f;
+
     void BuildStreak(Streak& streak, std::int32_t index, Vector3 source, Vector3 target, float radius, float side);
     // The guide from the source (at distance along direction from the target) to a circle
     // of the orbit radius about it; empty when the depth span holds fewer than 2 points.

@@ -15,9 +15,8 @@ constexpr float nibY = 16;
 constexpr float quillScale = 0.35f;
 constexpr std::uint32_t quillColour = 0xFF5D39B8;
 constexpr float ghostSpacing = 0.15f; // seconds between the ghosts' starts
-constexpr float quillTurnRate = 20;
 constexpr float settledTurn = 0.2f;
-constexpr float maxTilt = 0.0872665f; // 5 degrees
+constexpr float maxTilt = 5 * degree;
 constexpr float writeSpeed = 0.8f;    // lines per second
 constexpr float returnSpeed = -6;
 constexpr float ghostFade = 2; // alpha per second
@@ -100,8 +99,8 @@ void JournalPage::StepWriter(QuillEntry& writer)
 {
     const float h = stepSeconds;
     writer.alpha = 1;
-    writer.angle += (writer.targetAngle - writer.angle) * quillTurnRate * h;
-    if (std::fabs(writer.targetAngle - writer.angle) * quillTurnRate < settledTurn)
+    writer.angle += (writer.targetAngle - writer.angle) * turnRate * h;
+    if (std::fabs(writer.targetAngle - writer.angle) * turnRate < settledTurn)
         writer.targetAngle = globalRng.RandomFloat(-maxTilt, maxTilt);
     const bool writing = writer.direction == 1;
     writer.progress += (writing ? writeSpeed : returnSpeed) * h;

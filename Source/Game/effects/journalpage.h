@@ -52,6 +52,8 @@ public:
     void Stop() override;
 
 private:
+    static constexpr float turnRate = 20;
+
     void Step();
     void StepWriter(QuillEntry& writer);
     void StepGhost(QuillEntry& ghost, const QuillEntry& writer);

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr float popFadeSeconds = 0.1f;
 constexpr float cutSeconds = 0.8f; // the cut fades after the first tenth
 constexpr float depthSpread = 40;
 constexpr std::uint32_t moteOrange = 0xFFFF8F45;
@@ -216,13 +215,13 @@ void ObjectPop::StepSpring()
 float ObjectPop::Animate()
 {
     const float t = clock;
-    const float f = std::min(t / popFadeSeconds, 1.0f);
+    const float f = std::min(t / fadeSeconds, 1.0f);
     const float rise = 1 - (1 - f) * (1 - f);
     float cutAlpha = rise;
     float strength = rise;
     image.SetAlpha(0, (1 - f) * (1 - f));
-    if (t > popFadeSeconds) {
-        const float left = Clamped(1 - (t - popFadeSeconds) / cutSeconds, 0, 1);
+    if (t > fadeSeconds) {
+        const float left = Clamped(1 - (t - fadeSeconds) / cutSeconds, 0, 1);
         cutAlpha = left * left;
     }
     const float o = std::max(t - 1, 0.0f);

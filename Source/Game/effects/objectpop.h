@@ -71,6 +71,8 @@ public:
     void Stop() override;
 
 private:
+    static constexpr float fadeSeconds = 0.1f;
+
     void SetUpGlow(const Vector3& origin, const Vector3& centre, float depthFactor, std::int32_t rowWidth);
     void SetUpSpark(const Vector3& origin, const Vector3& centre, const Vector3& attractor, float depthFactor,
                     std::int32_t rowWidth);

@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr float sparkFadeSeconds = 0.2f; // at the end of a spark's life
-constexpr float drag = 0.5f;        // of the velocity, per second
+constexpr float drag = 0.5f; // of the velocity, per second
 
 // 0 at 20 pixels per second or slower, 1 at 400 or faster.
 float SpeedFraction(const Vector3& velocity)
@@ -199,7 +198,7 @@ void Sparks::BuildInstances()
 
 void Sparks::BuildInstances(const SparksItem& spark)
 {
-    float fade = (spark.life - spark.age) / sparkFadeSeconds;
+    float fade = (spark.life - spark.age) / fadeSeconds;
     ClampFloat(fade, 0, 1);
     const float a = alpha * fade;
     const float o = SpeedFraction(spark.velocity);

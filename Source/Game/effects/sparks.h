@@ -78,6 +78,8 @@ public:
     void Stop() override;
 
 private:
+    static constexpr float fadeSeconds = 0.2f; // at the end of a spark's life
+
     void Step(SparksItem& spark);
     void Bounce(SparksItem& spark, Vector3& displacement);
     void KeepTrailPoint(SparksItem& spark);

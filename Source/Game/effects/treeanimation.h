@@ -4,6 +4,7 @@
 // updated and drawn by it, following its bend.
 #include "Engine/ieffect.h"
 #include "Game/effects/striprows.h"
+#include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/memobjpoolfixed.h"
 #include "Strevan/Common/rect.h"
 
@@ -21,8 +22,8 @@ struct TreeBranch {
 
 class TreeAnimation : public IEffect {
 public:
-    static constexpr float defaultWind = 0.06981317f;      // 4 degrees
-    static constexpr float defaultStiffness = 0.034906585f; // 2 degrees
+    static constexpr float defaultWind = 4 * degree;
+    static constexpr float defaultStiffness = 2 * degree;
     static constexpr float defaultDamping = 0.4f;
 
     ShaderManager* shader = nullptr;

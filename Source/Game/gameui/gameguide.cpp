@@ -24,8 +24,9 @@ constexpr std::uint32_t wrappedLeftTop = 0x89;
 constexpr std::uint32_t centredTop = 0x0C;
 constexpr float hoverPriority = 1000;
 
-void SetupText(TextBox8& box, const char* font, std::uint32_t flags, std::int32_t x, std::int32_t width,
-               std::int32_t height)
+// The named font and flags, the box at the top of its row.
+void SetupTextAtTop(TextBox8& box, const char* font, std::uint32_t flags, std::int32_t x, std::int32_t width,
+                    std::int32_t height)
 {
     box.SetFont(FindFont(font));
     box.SetFlags(flags);
@@ -39,7 +40,7 @@ void SetVariableText(TextBox8& box, const XmlNode* element, const char16_t* attr
         SetExpandedText(box, variable);
 }
 
-bool IsSet(const GameState& state, const XmlNode* element, const char16_t* attribute)
+bool AttributeEventSet(const GameState& state, const XmlNode* element, const char16_t* attribute)
 {
     return state.IsEventSet(WideString(AttributeText(element, attribute)));
 }
@@ -134,13 +135,13 @@ void GameGuide::BuildPages()
     if (XmlNode* objectives = state.GetDefinition().FindPath(u"game/objectives"))
         for (std::int32_t i = 0; i < objectives->GetChildCount(); ++i) {
             XmlNode* objective = objectives->GetChild(i);
-            if (IsSet(state, objective, u"event") && !IsSet(state, objective, u"disable"))
+            if (AttributeEventSet(state, objective, u"event") && !AttributeEventSet(state, objective, u"disable"))
                 AddObjective(objective);
         }
     if (pages.count > 0)
         return;
     GameGuideItem& page = *pages.Add();
-    SetupText(page.titleText, "font_guideobjective", wrappedCentredTop, 0, 684, 32);
+    SetupTextAtTop(page.titleText, "font_guideobjective", wrappedCentredTop, 0, 684, 32);
     SetExpandedText(page.titleText, u"GameGuide_NoObjectives");
 }
 
@@ -148,7 +149,7 @@ void GameGuide::AddObjective(XmlNode* objective)
 {
     const GameState& state = *GetGameState();
     GameGuideItem& page = *pages.Add();
-    SetupText(page.titleText, "font_guideobjective", leftTop, 0, 684, 32);
+    SetupTextAtTop(page.titleText, "font_guideobjective", leftTop, 0, 684, 32);
     SetVariableText(page.titleText, objective, u"text");
     for (std::int32_t j = 0; j < objective->GetChildCount(); ++j) {
         const XmlNode* task = objective->GetChild(j);
@@ -156,10 +157,10 @@ void GameGuide::AddObjective(XmlNode* objective)
             continue;
         GameGuideEntry& entry = *page.entries.Add();
         entry.name.Assign(task->GetName());
-        SetupText(entry.tagText, "font_guidetag", leftTop, 8, 680, 32);
+        SetupTextAtTop(entry.tagText, "font_guidetag", leftTop, 8, 680, 32);
         entry.tagText.SetHighlight(true, -1, -1);
         SetVariableText(entry.tagText, task, u"title");
-        SetupText(entry.descText, "font_guidetext", wrappedLeftTop, 16, 652, 32);
+        SetupTextAtTop(entry.descText, "font_guidetext", wrappedLeftTop, 16, 652, 32);
         SetVariableText(entry.descText, task, u"text");
     }
 }

@@ -25,7 +25,6 @@
 #include <cmath>
 
 namespace {
-constexpr float degreesToRadians = 3.1415927f / 180;
 constexpr std::uint32_t timeFlags = 0xA4; // wrapped, centred both ways
 constexpr std::uint32_t topAlign = 0x08;
 constexpr std::int32_t maskThreshold = 64;
@@ -68,7 +67,7 @@ void ReadPlacement(const XmlNode* element, JournalItem& item)
     item.xOff = ReadPlacementValue(element, u"xOff");
     item.yOff = ReadPlacementValue(element, u"yOff");
     item.depth = ReadPlacementValue(element, u"depth");
-    item.angle = ReadPlacementValue(element, u"angle") * degreesToRadians;
+    item.angle = ReadPlacementValue(element, u"angle") * degree;
 }
 
 Font* FindWideFont(const char16_t* name)

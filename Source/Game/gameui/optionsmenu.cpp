@@ -63,8 +63,9 @@ void SetStringText(TextBox8& box, const char16_t* key)
     box.SetText(text.data);
 }
 
-void SetupText(TextBox8& box, Font* font, std::uint32_t flags, std::int32_t x, std::int32_t y, std::int32_t width,
-               std::int32_t height)
+// A hidden box whose letters sit without added spacing.
+void SetupUnspacedText(TextBox8& box, Font* font, std::uint32_t flags, std::int32_t x, std::int32_t y,
+                       std::int32_t width, std::int32_t height)
 {
     SetupTextBox(box, font, flags, x, y, width, height);
     box.SetLetterSpacing(0);
@@ -99,17 +100,18 @@ void OptionsMenu::LoadTexts(float rowTop)
     const auto r = static_cast<std::int32_t>(rowTop);
     Font* valueFont = FindFont("font_journaltime");
     for (std::int32_t i = 0; i < rowCount; ++i) {
-        SetupText(values[i], valueFont, valueFlags, 776, r - 16 + 40 * i, 64, 32);
+        SetupUnspacedText(values[i], valueFont, valueFlags, 776, r - 16 + 40 * i, 64, 32);
         values[i].SetText(u"");
     }
     Font* headerFont = body.GetFont();
     for (std::int32_t i = 0; i < headerCount; ++i) {
-        SetupText(headers[i], headerFont, headerFlags, 120, r - 32 + 40 * i + (i == rowCount ? 16 : 0), 384, 64);
+        const std::int32_t y = r - 32 + 40 * i + (i == rowCount ? 16 : 0);
+        SetupUnspacedText(headers[i], headerFont, headerFlags, 120, y, 384, 64);
         SetStringText(headers[i], i < rowCount ? rows[i].header : displayHeader);
     }
     Font* labelFont = FindFont("font_talking");
     for (std::int32_t i = 0; i < choiceCount; ++i) {
-        SetupText(labels[i], labelFont, labelFlags, 566, r + 161 + choiceStep * i, 384, 32);
+        SetupUnspacedText(labels[i], labelFont, labelFlags, 566, r + 161 + choiceStep * i, 384, 32);
         SetStringText(labels[i], choiceLabels[i]);
     }
 }

@@ -26,7 +26,7 @@ constexpr const char16_t* choiceHints[Profiles::choiceCount] = {u"Profiles_EasyH
                                                                 u"Profiles_ExpertHint"};
 
 // A line centred on its position, across the panel.
-void SetupText(TextBox8& box, const char* font)
+void SetupCentredLine(TextBox8& box, const char* font)
 {
     SetupTextBox(box, FindFont(font), wrappedCentredTop, -512, 0, 1024, 32);
 }
@@ -105,10 +105,10 @@ void Profiles::Build(bool closeOnCreate)
     nameBox.SetText(u"");
     nameBox.ResetEditing();
 
-    SetupText(title, "font_objectivebody");
+    SetupCentredLine(title, "font_objectivebody");
     title.SetLineSpacing(-6);
-    SetupText(message, "font_tutorial");
-    SetupText(difficultyCaption, "font_objectivebody");
+    SetupCentredLine(message, "font_tutorial");
+    SetupCentredLine(difficultyCaption, "font_objectivebody");
     SetExpandedText(difficultyCaption, u"Profiles_Difficulty");
 
     Font* buttonFont = FindFont("font_objectivebody");

@@ -18,14 +18,6 @@ constexpr std::uint32_t centred = 0x24;
 constexpr float emblemScale = 0.85f;
 constexpr float buttonHalf = 64; // the button image's half size
 
-void SetupText(TextBox8& box, std::uint32_t flags, std::int32_t x, std::int32_t y, std::int32_t width,
-               std::int32_t height)
-{
-    box.SetFont(FindFont(fontName));
-    box.SetFlags(flags);
-    box.SetRect(x, y, width, height);
-    box.SetAlpha(0);
-}
 } // namespace
 
 PuzzleInfo::PuzzleInfo() : mouse(InputDevicePool::Instance()->GetMouse()) {}
@@ -50,9 +42,9 @@ void PuzzleInfo::Setup(const WideString& text)
     button.SetAlpha(1);
     button.SetEnabled(true);
 
-    SetupText(instructionText, wrappedCentred, 128, 16, 1024, 512);
+    SetupTextBox(instructionText, FindFont(fontName), wrappedCentred, 128, 16, 1024, 512);
     instructionText.SetText(text.data);
-    SetupText(continueText, centred, 0, 512, GameProcess::GetScreenWidth(), 128);
+    SetupTextBox(continueText, FindFont(fontName), centred, 0, 512, GameProcess::GetScreenWidth(), 128);
     SetExpandedText(continueText, u"ClickToContinue");
 
     timer = totalTime = 0;

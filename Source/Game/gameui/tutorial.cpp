@@ -51,8 +51,7 @@ constexpr float slotShift = 16; // the inventory page points this far right of t
 constexpr const char16_t* inventoryItem = u"inv_pitchfork";
 constexpr const char16_t* cellarRootsEvent = u"CellarRootsInspected";
 
-// 1 - (1 - x)^2 of x held in 0..1.
-bool IsSet(const WideString& event) { return GetGameState()->IsEventSet(event); }
+bool IsGameEventSet(const WideString& event) { return GetGameState()->IsEventSet(event); }
 
 bool InTutorialLocation()
 {
@@ -268,9 +267,9 @@ std::int32_t Tutorial::ScanPages()
     const WideString& scene = GetGameState()->GetCurrentScene();
     for (std::int32_t i = 0; i < pages.count; ++i) {
         TutorialItem& item = pages[i];
-        if (!profile.GetTutorialFlag(i) && IsSet(item.disableEvent))
+        if (!profile.GetTutorialFlag(i) && IsGameEventSet(item.disableEvent))
             profile.SetTutorialFlag(i, true);
-        if (profile.GetTutorialFlag(i) || !IsSet(item.startEvent))
+        if (profile.GetTutorialFlag(i) || !IsGameEventSet(item.startEvent))
             continue;
         if (item.scene.count == 0 || item.scene.Equals(scene))
             return i;
@@ -320,7 +319,7 @@ void Tutorial::Update(float seconds)
         bool allDisabled = true;
         for (std::int32_t i = 0; i < pages.count; ++i) {
             allFlagged = allFlagged && GetCurrentProfile()->GetTutorialFlag(i);
-            allDisabled = allDisabled && IsSet(pages[i].disableEvent);
+            allDisabled = allDisabled && IsGameEventSet(pages[i].disableEvent);
         }
         if (allFlagged || allDisabled) {
             Stop();
@@ -341,7 +340,7 @@ void Tutorial::StepStates(float seconds)
         const auto shown = static_cast<std::int32_t>(static_cast<float>(pageText.GetText().count) *
                                                      std::fmin(1.0f, 2 * timer));
         pageText.SetVisibleRange(0, shown);
-        if (!allowed || IsSet(page->disableEvent)) {
+        if (!allowed || IsGameEventSet(page->disableEvent)) {
             state = stateDone;
             timer = 0;
         }

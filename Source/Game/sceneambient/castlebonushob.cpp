@@ -332,27 +332,29 @@ void PlaceBlacksmith(SceneAmbientEffects& s)
               s.mainEffects);
 }
 
-constexpr LocationEntry castleBonusHobEntries[] = {
-    {u"game/nav/castlegrounds", PlaceCastleGrounds},
-    {u"game/nav/foyer", PlaceFoyer},
-    {u"game/nav/diningroom", PlaceDiningRoom},
-    {u"game/nav/jewelryroom", PlaceJewelryRoom},
-    {u"game/nav/armory", PlaceArmory},
-    {u"game/nav/courtyard", PlaceCourtyard},
-    {u"game/nav/undercroft", PlaceUndercroft},
-    {u"game/nav/throne", PlaceThrone},
-    {u"game/nav/bedroom", PlaceBedroom},
-    {u"game/nav/tower", PlaceTower},
-    {u"bonus/nav/guardian", PlaceGuardian},
-    {u"bonus/nav/forestentrance", PlaceForestEntrance},
-    {u"bonus/nav/witchbog", PlaceWitchBog},
-    {u"bonus/nav/witchisland", PlaceWitchIsland},
-    {u"bonus/nav/witchhut", PlaceWitchHut},
-    {u"game/hob/rootcellar", PlaceRootCellar},
-    {u"game/hob/foxden", PlaceFoxDen},
-    {u"game/hob/blacksmith", PlaceBlacksmith},
-};
-
 } // namespace
 
-std::span<const LocationEntry> CastleBonusHobLocations() { return castleBonusHobEntries; }
+std::span<const LocationEntry> CastleBonusHobLocations()
+{
+    static constexpr LocationEntry entries[] = {
+        {u"game/nav/castlegrounds", PlaceCastleGrounds},
+        {u"game/nav/foyer", PlaceFoyer},
+        {u"game/nav/diningroom", PlaceDiningRoom},
+        {u"game/nav/jewelryroom", PlaceJewelryRoom},
+        {u"game/nav/armory", PlaceArmory},
+        {u"game/nav/courtyard", PlaceCourtyard},
+        {u"game/nav/undercroft", PlaceUndercroft},
+        {u"game/nav/throne", PlaceThrone},
+        {u"game/nav/bedroom", PlaceBedroom},
+        {u"game/nav/tower", PlaceTower},
+        {u"bonus/nav/guardian", PlaceGuardian},
+        {u"bonus/nav/forestentrance", PlaceForestEntrance},
+        {u"bonus/nav/witchbog", PlaceWitchBog},
+        {u"bonus/nav/witchisland", PlaceWitchIsland},
+        {u"bonus/nav/witchhut", PlaceWitchHut},
+        {u"game/hob/rootcellar", PlaceRootCellar},
+        {u"game/hob/foxden", PlaceFoxDen},
+        {u"game/hob/blacksmith", PlaceBlacksmith},
+    };
+    return entries;
+}

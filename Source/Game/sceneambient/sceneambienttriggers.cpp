@@ -29,7 +29,7 @@ struct EyeBlink {
 
 constexpr EyeBlink caveEyeBlinks[] = {
     {758, 315, 1.4311700f, 1},
-    {712, 340, 0.2617994f, 0.9f},
+    {712, 340, 15 * degree, 0.9f},
     {768, 258, -0.1047198f, 1},
 };
 

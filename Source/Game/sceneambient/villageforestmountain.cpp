@@ -403,27 +403,29 @@ void PlaceCave(SceneAmbientEffects& s)
 
 void PlaceNothing(SceneAmbientEffects&) {}
 
-constexpr LocationEntry villageForestMountainEntries[] = {
-    {u"game/nav/wolfcreek", PlaceWolfCreek},
-    {u"game/nav/cottageexterior", PlaceCottageExterior},
-    {u"game/nav/cottageinterior", PlaceCottageInterior},
-    {u"game/nav/cottagegarden", PlaceCottageGarden},
-    {u"game/nav/hayfield", PlaceHayfield},
-    {u"game/nav/canopy", PlaceCanopy},
-    {u"bonus/nav/canopy", PlaceCanopy},
-    {u"game/nav/willow", PlaceWillow},
-    {u"game/nav/forge", PlaceForge},
-    {u"game/nav/towngate", PlaceTownGate},
-    {u"game/nav/townsquare", PlaceTownSquare},
-    {u"game/nav/tavern", PlaceTavern},
-    {u"game/nav/weststreet", PlaceWestStreet},
-    {u"game/nav/toymaker", PlaceToyMaker},
-    {u"game/nav/coldpass", PlaceColdPass},
-    {u"game/nav/caveentrance", PlaceCaveEntrance},
-    {u"game/nav/cave", PlaceCave},
-    {u"game/nav/cliff", PlaceNothing},
-};
-
 } // namespace
 
-std::span<const LocationEntry> VillageForestMountainLocations() { return villageForestMountainEntries; }
+std::span<const LocationEntry> VillageForestMountainLocations()
+{
+    static constexpr LocationEntry entries[] = {
+        {u"game/nav/wolfcreek", PlaceWolfCreek},
+        {u"game/nav/cottageexterior", PlaceCottageExterior},
+        {u"game/nav/cottageinterior", PlaceCottageInterior},
+        {u"game/nav/cottagegarden", PlaceCottageGarden},
+        {u"game/nav/hayfield", PlaceHayfield},
+        {u"game/nav/canopy", PlaceCanopy},
+        {u"bonus/nav/canopy", PlaceCanopy},
+        {u"game/nav/willow", PlaceWillow},
+        {u"game/nav/forge", PlaceForge},
+        {u"game/nav/towngate", PlaceTownGate},
+        {u"game/nav/townsquare", PlaceTownSquare},
+        {u"game/nav/tavern", PlaceTavern},
+        {u"game/nav/weststreet", PlaceWestStreet},
+        {u"game/nav/toymaker", PlaceToyMaker},
+        {u"game/nav/coldpass", PlaceColdPass},
+        {u"game/nav/caveentrance", PlaceCaveEntrance},
+        {u"game/nav/cave", PlaceCave},
+        {u"game/nav/cliff", PlaceNothing},
+    };
+    return entries;
+}

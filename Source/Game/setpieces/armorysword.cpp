@@ -13,7 +13,6 @@ namespace {
 
 constexpr const char16_t* raised = u"ExcaliburRaised";
 constexpr const char16_t* excaliburAcquired = u"ExcaliburAcquired";
-constexpr float swordRiseSeconds = 5;
 constexpr float pitDepth = 300; // px below the rest positions
 
 void SetUpWhole(Sprite& sprite, const char* image, const Vector2& position)
@@ -82,7 +81,7 @@ void ArmorySword::Update(float seconds)
 // and less until it is still at the top.
 void ArmorySword::Rise()
 {
-    const float p = std::min(timer / swordRiseSeconds, 1.0f);
+    const float p = std::min(timer / riseSeconds, 1.0f);
     const float q = (1 - p) * (1 - p);
     PlaceBelowRest(pitDepth * q);
     beam.SetAlpha(Clamped01(timer / 2));
@@ -90,7 +89,7 @@ void ArmorySword::Rise()
     const float zoomX = q * (0.02f + 0.002f * (1 - std::cos(23 * pi * t)));
     const float zoomY = q * (0.02f + 0.002f * (1 - std::cos(27 * pi * t)));
     ScreenTremor(q * std::sin(27 * pi * t), q * std::cos(33 * pi * t), zoomX, zoomY);
-    if (timer >= swordRiseSeconds) {
+    if (timer >= riseSeconds) {
         timer = 0;
         state = stateRaised;
         SetFlagOnce(raised);

@@ -28,6 +28,8 @@ public:
     void Update(float seconds) override;
 
 private:
+    static constexpr float riseSeconds = 5;
+
     void Rise();
     void PlaceBelowRest(float drop);
 };

@@ -10,9 +10,9 @@
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/layersinview.h"
+#include "Game/setpieces/particlebirth.h"
 #include "Game/setpieces/scenesound.h"
 #include "Game/setpieces/screensway.h"
-#include "Game/setpieces/shadersetup.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Resources/imageinfo.h"
@@ -27,7 +27,8 @@ constexpr float zoomSeconds = 7;
 constexpr float swayEnd = 12;
 const char16_t* const voiceSet = u"VO_Enchantress_ColdPass";
 
-void StartShader(ParticleShader0& shader, std::int32_t blend, float lifeMin, float lifeMax)
+// Curves cleared, the blend preset in pass 0 (0 keeps the one set) and the life.
+void StartWithBlendAndLife(ParticleShader0& shader, std::int32_t blend, float lifeMin, float lifeMax)
 {
     shader.ClearCurves();
     if (blend)
@@ -88,7 +89,7 @@ void BridgeExplosion::Setup(UIPanel* panel)
 void BridgeExplosion::SetUpShaders()
 {
     ParticleShader0& c = cloudShader;
-    StartShader(c, additiveTinted, 1, 1.6f);
+    StartWithBlendAndLife(c, additiveTinted, 1, 1.6f);
     SetGrid(c, "clouds", 256, 6, 4, 2);
     c.SetDirectionAngle(0.65f * pi, 0.65f * pi);
     c.SetSpeed(-10000, 24000);
@@ -97,10 +98,10 @@ void BridgeExplosion::SetUpShaders()
     AddKeys(c, &ParticleShader0::AddSizeKey, {{0, 0}, {0.05f, 38}, {1, 60}});
     AddKeys(c, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 1}, {0.3f, 0.6f}, {1, 0}});
     c.SetColors(0xFFFF481E, 0xFFFF244D);
-    SetDepthRange(c, 10);
+    SpreadBirthDepth(c, 10);
 
     ParticleShader0& s = snowShader;
-    StartShader(s, tintedBlend, 5, 7);
+    StartWithBlendAndLife(s, tintedBlend, 5, 7);
     SetShaderImage(s, "snow");
     s.SetDirectionAngle(0.65f * pi, 0.65f * pi);
     s.SetSpeed(-10000, 24000);
@@ -110,10 +111,10 @@ void BridgeExplosion::SetUpShaders()
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 20}, {0.05f, 40}, {1, 56}});
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.03f, 1}, {0.8f, 1}, {1, 0}});
     s.SetColors(0xFFBEDCFF, 0xFF4D717F);
-    SetDepthRange(s, 10);
+    SpreadBirthDepth(s, 10);
 
     ParticleShader0& p = plankShader;
-    StartShader(p, 0, 3.5f, 4);
+    StartWithBlendAndLife(p, 0, 3.5f, 4);
     SetGrid(p, "nav.bridgebits", 64, 8, 4, 2);
     p.SetPivot(0.5f, 0.5f);
     p.SetAcceleration(0, 0, 8000, 12000);
@@ -125,7 +126,7 @@ void BridgeExplosion::SetUpShaders()
     p.SetColors(0xFFFFFFFF, 0xFF15253A);
 
     ParticleShader0& d = dustShader;
-    StartShader(d, tintedBlend, 3.5f, 4);
+    StartWithBlendAndLife(d, tintedBlend, 3.5f, 4);
     SetShaderImage(d, "snow");
     d.SetAcceleration(0, 0, 2000, 12000);
     d.SetDrag(3200, 0.8f);
@@ -196,7 +197,7 @@ void BridgeExplosion::Burst()
     const auto along = [&](std::int32_t group, ParticleShader0& shader, std::int32_t n, float range, float delay,
                            float spread) {
         shader.SetRectangle(32 * s0, 32 * s0, true);
-        SetDepthRange(shader, range);
+        SpreadBirthDepth(shader, range);
         for (std::int32_t i = 0; i < n; ++i) {
             const float t = static_cast<float>(i) / static_cast<float>(n - 1);
             for (const Vector3& end : {p1, p2}) {

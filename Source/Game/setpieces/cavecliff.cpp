@@ -8,6 +8,7 @@
 #include "Game/core/voices.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/menusystem.h"
+#include "Game/setpieces/centredshader.h"
 #include "Game/setpieces/easedkeys.h"
 #include "Game/setpieces/layersinview.h"
 #include "Game/setpieces/scenesound.h"
@@ -41,11 +42,7 @@ void MakePath(Path& path, std::initializer_list<Vector3> points, std::int32_t se
 
 void StartCliffShader(ParticleShader0& shader, const char* image, std::int32_t blend, float lifeMin, float lifeMax)
 {
-    shader.ClearCurves();
-    SetShaderImage(shader, image);
-    shader.SetPivot(0.5f, 0.5f);
-    shader.SetBlend(0, blend);
-    shader.SetLife(lifeMin, lifeMax);
+    StartCentredShader(shader, image, blend, lifeMin, lifeMax);
     shader.SetPhase(0, 1);
 }
 

@@ -6,9 +6,9 @@
 #include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/layersinview.h"
+#include "Game/setpieces/particlebirth.h"
 #include "Game/setpieces/screenpoint.h"
 #include "Game/setpieces/screensway.h"
-#include "Game/setpieces/shadersetup.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Resources/imageinfo.h"
@@ -20,12 +20,12 @@ namespace {
 
 constexpr float wallFlagDelay = 0.3f;
 constexpr float flashSeconds = 0.4f;
-constexpr float caveShakeSeconds = 1;
 
 constexpr ScreenPoint flightPoints[] = {{200, 800, 1800},   {280, 470, 6000},   {690, 310, 30000},
                                         {1220, 500, 50000}, {1050, 265, 70000}, {1035, 575, 90000}};
 
-void StartShader(ParticleShader0& shader, std::int32_t blend, float lifeMin, float lifeMax, float spin)
+// Curves cleared, the blend preset in pass 0, the life, any start turn and a spin within ±spin.
+void StartWithBlendLifeAndSpin(ParticleShader0& shader, std::int32_t blend, float lifeMin, float lifeMax, float spin)
 {
     shader.ClearCurves();
     shader.SetBlend(0, blend);
@@ -94,13 +94,13 @@ void CaveExplosion::SetUpShaders()
     for (ParticleShader0* trail : {&smokeShader, &fireShader}) {
         const bool smoke = trail == &smokeShader;
         SetShaderImage(*trail, smoke ? "rocketsmoke0" : "rocketsmoke1");
-        StartShader(*trail, smoke ? alphaBlend : additiveBlend, 0, 0, 0.219911f);
+        StartWithBlendLifeAndSpin(*trail, smoke ? alphaBlend : additiveBlend, 0, 0, 0.219911f);
         trail->SetBlend(1, 0);
         trail->SetRectangle(1, 1, true);
         trail->SetColors(0xFF000000, 0xFF000000);
     }
     smokeShader.SetLife(low ? 2 : 3.5f, low ? 3 : 5);
-    SetDepthRange(smokeShader, 200);
+    SpreadBirthDepth(smokeShader, 200);
     AddKeys(smokeShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.05f, 0}, {0.1f, 1}, {0.7f, 0.8f}, {1, 0}});
     AddKeys(smokeShader, &ParticleShader0::AddSizeKey, {{0, 0.6f * u}, {0.2f, 0.9f * u}, {1, 2.5f * u}});
     fireShader.SetLife(low ? 0.3f : 0.6f, low ? 0.3f : 0.6f);
@@ -121,9 +121,9 @@ void CaveExplosion::SetUpShaders()
     };
     for (const BlastCloud& look : clouds) {
         ParticleShader0& c = *look.shader;
-        StartShader(c, look.blend, look.lifeMin, look.lifeMax, look.spin);
+        StartWithBlendLifeAndSpin(c, look.blend, look.lifeMin, look.lifeMax, look.spin);
         SetCloudFrames(c, "clouds", 256);
-        SetDepthRange(c, 10);
+        SpreadBirthDepth(c, 10);
         c.SetColors(look.colourA, look.colourB);
         c.SetDirectionAngle(pi / 2, pi / 2);
         c.SetSpeed(0, 20000);
@@ -135,7 +135,7 @@ void CaveExplosion::SetUpShaders()
     AddKeys(darkShader, &ParticleShader0::AddSizeKey, {{0, 20}, {0.05f, 40}, {1, 56}});
 
     ParticleShader0& s = shardShader;
-    StartShader(s, alphaBlend, 2, 3, pi / 2);
+    StartWithBlendLifeAndSpin(s, alphaBlend, 2, 3, pi / 2);
     SetCloudFrames(s, "nav.iceshards", 32);
     Vector3 wall{1045, 470, 90000};
     camera.UnprojectToWorld(wall);
@@ -252,7 +252,7 @@ void CaveExplosion::Explode()
 void CaveExplosion::Shake() const
 {
     const float t = timer;
-    if (!(t > 0 && t < caveShakeSeconds))
+    if (!(t > 0 && t < shakeSeconds))
         return;
     const float k = (1 - t) * (1 - t);
     const float a = 6 * k;

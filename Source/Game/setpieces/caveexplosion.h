@@ -45,6 +45,8 @@ public:
     void Update(float seconds) override;
 
 private:
+    static constexpr float shakeSeconds = 1;
+
     void SetUpShaders();
     void MakeFlight();
     void Fly();

@@ -1,8 +1,8 @@
 #include "Game/setpieces/cottagedoor.h"
 
 #include "Game/effects/effecthelpers.h"
+#include "Game/setpieces/particlebirth.h"
 #include "Game/setpieces/screensway.h"
-#include "Game/setpieces/shadersetup.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Resources/imageinfo.h"

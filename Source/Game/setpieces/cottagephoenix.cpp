@@ -19,7 +19,6 @@ namespace {
 constexpr float soundDelay = 0.8f;
 constexpr float fullScale = 2.6f;
 constexpr float creep = 0.03f; // the growth that goes on once nearly full
-constexpr float phoenixFlashSeconds = 0.16f;
 constexpr float sheddingSeconds = 2;
 constexpr float gravity = 300; // px/s^2
 constexpr float freeLife = -1;
@@ -122,7 +121,7 @@ float PhoenixAspect::Swell(float seconds)
 // A bright copy bursts out of the phoenix while the whole picture pulses.
 void PhoenixAspect::Flash()
 {
-    const float p = std::min(timer / phoenixFlashSeconds, 1.0f);
+    const float p = std::min(timer / flashSeconds, 1.0f);
     const float e = Clamped01(p < 0.5f ? 6 * p : 2 * (1 - p) * (1 - p));
     const float g = 2 + 6 * (1 - (1 - p) * (1 - p));
     flash.SetPosition(phoenix.x, phoenix.y, phoenix.z);
@@ -130,9 +129,9 @@ void PhoenixAspect::Flash()
     flash.SetScale(g, g);
     const float m = (1 - std::cos(twoPi * p)) * (1 - p) * 0.08f;
     ScreenTremor(0, 0, m, m);
-    if (timer >= phoenixFlashSeconds) {
+    if (timer >= flashSeconds) {
         state = stateShedding;
-        timer -= phoenixFlashSeconds;
+        timer -= flashSeconds;
     }
 }
 

@@ -52,6 +52,8 @@ public:
     void AccumulateDropForces(std::int32_t index);
 
 private:
+    static constexpr float flashSeconds = 0.16f;
+
     // Grows toward 2.6 and fades; returns the new scale.
     float Swell(float seconds);
     void Flash();

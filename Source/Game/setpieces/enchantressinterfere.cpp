@@ -3,6 +3,7 @@
 #include "Game/core/soundeffects.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/menusystem.h"
+#include "Game/setpieces/centredshader.h"
 #include "Game/setpieces/easedkeys.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
@@ -13,19 +14,9 @@
 
 namespace {
 
-constexpr float figureFadeInSeconds = 0.6f;
 constexpr float streakSeconds = 0.6f;
 constexpr float fadeOutSeconds = 0.4f;
 constexpr std::int32_t trailPoints = 40;
-
-void StartShader(ParticleShader0& shader, const char* image, std::int32_t blend, float lifeMin, float lifeMax)
-{
-    SetShaderImage(shader, image);
-    shader.SetPivot(0.5f, 0.5f);
-    shader.SetBlend(0, blend);
-    shader.SetLife(lifeMin, lifeMax);
-    shader.ClearCurves();
-}
 
 struct Range {
     float min, max;
@@ -113,10 +104,10 @@ void EnchantressInterfere::SetUpShaders(float d, float h)
     for (ParticleShader0* wisps : {&wispShader, &thinWispShader}) {
         const bool broad = wisps == &wispShader;
         if (broad) {
-            StartShader(*wisps, "fire6", tintedBlend, 2.3f, 3.6f);
+            StartCentredShader(*wisps, "fire6", tintedBlend, 2.3f, 3.6f);
             SetWispMotion(*wisps, d, h, {-90 * h, -30 * h}, {-20 * h, -10 * h}, 10);
         } else {
-            StartShader(*wisps, "fire7", tintedBlend, 1.8f, 2.6f);
+            StartCentredShader(*wisps, "fire7", tintedBlend, 1.8f, 2.6f);
             SetWispMotion(*wisps, d, h, {-30 * h, 0}, {-10 * h, 0}, 12);
         }
         wisps->SetSize(broad ? 3 * h : 1.5f * h, broad ? 4 * h : 2 * h);
@@ -126,7 +117,7 @@ void EnchantressInterfere::SetUpShaders(float d, float h)
     }
 
     const Vector3& p = position;
-    StartShader(auraShader, "snow", additiveTinted, 1.8f, 3.4f);
+    StartCentredShader(auraShader, "snow", additiveTinted, 1.8f, 3.4f);
     auraShader.SetRectangle(32 * h, 256 * h, false);
     auraShader.SetCenter(p.x - 16 * h, p.y - 96 * h, p.z);
     auraShader.SetSpeed(0, 0);
@@ -138,7 +129,7 @@ void EnchantressInterfere::SetUpShaders(float d, float h)
                                     std::pair{0.6f, 0xFFE2580Du}, std::pair{1.0f, 0xFFE2580Du}})
         auraShader.AddColorKey(t, colour);
 
-    StartShader(starShader, "star5", additiveTinted, 4.2f, 5.4f);
+    StartCentredShader(starShader, "star5", additiveTinted, 4.2f, 5.4f);
     starShader.SetRectangle(32 * h, 128 * h, false);
     starShader.SetCenter(p.x - 16 * h, p.y + 64 * h, p.z);
     starShader.SetDirectionAngle(0, 0);
@@ -153,7 +144,7 @@ void EnchantressInterfere::SetUpShaders(float d, float h)
     starShader.SetColors(0xFFC786FF, 0xFFFAAE84);
     starShader.SetPhase(0, 1);
 
-    StartShader(sparkShader, "fire6", additiveTinted, 0.8f, 1.2f);
+    StartCentredShader(sparkShader, "fire6", additiveTinted, 0.8f, 1.2f);
     sparkShader.SetRectangle(1, 1, true);
     sparkShader.SetCenter(0, 0, 0);
     sparkShader.SetDirectionAngle(0, twoPi);
@@ -185,8 +176,8 @@ void EnchantressInterfere::Update(float seconds)
     timer += seconds;
     bobClock += seconds;
     if (state == stateStreak && timer > 0) {
-        figure.SetAlpha(0, std::min(timer / figureFadeInSeconds, 1.0f));
-        if (timer >= figureFadeInSeconds) {
+        figure.SetAlpha(0, std::min(timer / fadeInSeconds, 1.0f));
+        if (timer >= fadeInSeconds) {
             state = stateHold;
             timer = -hold;
         }

@@ -50,6 +50,8 @@ public:
     void Stop() override;
 
 private:
+    static constexpr float fadeInSeconds = 0.6f;
+
     void SetUpShaders(float d, float h);
     // One broad wisp, and for an even index a thin one too, born in the w x h box whose
     // top-left corner is the point.

@@ -10,6 +10,7 @@
 #include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/uipanel.h"
+#include "Game/setpieces/centredshader.h"
 #include "Game/setpieces/glowstreak.h"
 #include "Game/setpieces/layersinview.h"
 #include "Game/setpieces/screensway.h"
@@ -21,21 +22,8 @@ namespace {
 
 constexpr float roseX = 640;
 constexpr float roseY = 380;
-constexpr std::int32_t roseGlowGroup = 2;
 constexpr std::int32_t starGroup = 0;
 constexpr std::int32_t sparkleGroup = 1;
-
-void SetUpShader(ParticleShader0& shader, const char* image, float lifeMin, float lifeMax, float sizeMin,
-                 float sizeMax, std::uint32_t colourA, std::uint32_t colourB)
-{
-    SetShaderImage(shader, image);
-    shader.SetBlend(0, additiveTinted);
-    shader.SetPivot(0.5f, 0.5f);
-    shader.SetLife(lifeMin, lifeMax);
-    shader.SetSize(sizeMin, sizeMax);
-    shader.SetColors(colourA, colourB);
-    shader.ClearCurves();
-}
 
 void SetUpRose(Sprite& sprite, const Vector3& position, float scale, std::int32_t preset)
 {
@@ -66,7 +54,7 @@ void FinalRose::Setup(UIPanel* panel)
     SetUpRose(roseGlowSprite, position, 0.75f * depthScale, additiveBlend);
     SetUpShaders();
     glowEmitter.Reset();
-    glowEmitter.SetShader(roseGlowGroup, &glowShader);
+    glowEmitter.SetShader(glowGroup, &glowShader);
     starEmitter.Reset();
     starEmitter.SetShader(starGroup, &starShader);
     starEmitter.SetShader(sparkleGroup, &sparkleShader);
@@ -80,7 +68,7 @@ void FinalRose::Setup(UIPanel* panel)
 void FinalRose::SetUpShaders()
 {
     const float s = depthScale;
-    SetUpShader(glowShader, "hint_slash", 2, 3, 0.25f * s, 0.35f * s, 0xFFFF2F2F, 0xFFFF61A4);
+    StartCentredGlow(glowShader, "hint_slash", 2, 3, 0.25f * s, 0.35f * s, 0xFFFF2F2F, 0xFFFF61A4);
     glowShader.SetCenter(position.x, position.y, position.z);
     glowShader.SetSphere(10 * s, false);
     glowShader.SetDirectionFromPoint(position.x, position.y, position.z, true);
@@ -88,7 +76,7 @@ void FinalRose::SetUpShaders()
     AddKeys(glowShader, &ParticleShader0::AddSizeKey, {{0, 1}, {1, 3}});
     AddKeys(glowShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.2f, 1}, {0.6f, 1}, {1, 0}});
 
-    SetUpShader(starShader, "star11", 4, 5, 0.4f * s, 0.5f * s, 0xFFFF2F6A, 0xFFFF2FDA);
+    StartCentredGlow(starShader, "star11", 4, 5, 0.4f * s, 0.5f * s, 0xFFFF2F6A, 0xFFFF2FDA);
     const Vector2 depths{-15000, 5000};
     starShader.SetRectangle(768 * s, 153.6f * s, true);
     starShader.SetCenter(-384 * s, -384 * s, depth);
@@ -102,7 +90,7 @@ void FinalRose::SetUpShaders()
     starShader.SetAlphaCurvePeriod(1);
     starShader.AddChildEmitter(sparkleGroup, 8, 10, 0, 0, false);
 
-    SetUpShader(sparkleShader, "star5", 2, 3, 0.3f * s, 0.6f * s, 0xFFFF2F2F, 0xFFFF61A4);
+    StartCentredGlow(sparkleShader, "star5", 2, 3, 0.3f * s, 0.6f * s, 0xFFFF2F2F, 0xFFFF61A4);
     SetEmissionBox(sparkleShader, -12 * s, -12 * s, 24 * s, 24 * s, true);
     sparkleShader.SetSpeed(0, 0);
     sparkleShader.SetAcceleration(-2 * s, 2 * s, -30 * s, -5 * s);
@@ -127,7 +115,7 @@ void FinalRose::Start()
     const Vector2 glowRate{10, 14};
     const Vector2 noDelay{0, 0};
     starEmitter.AddSource(starGroup, &starRate, &noDelay);
-    glowEmitter.AddSource(roseGlowGroup, &glowRate, &noDelay);
+    glowEmitter.AddSource(glowGroup, &glowRate, &noDelay);
     if (hud)
         hud->Stop();
     PlaySfx("sfx.gameend", 0);

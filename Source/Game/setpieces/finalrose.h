@@ -60,6 +60,8 @@ public:
     void Stop() override;
 
 private:
+    static constexpr std::int32_t glowGroup = 2;
+
     void SetUpShaders();
     void Start();
     void Fade();

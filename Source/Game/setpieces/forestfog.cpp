@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr float fogFocal = 1000;
 constexpr float tilt = 0.2443463f; // 14 degrees
 constexpr float frameSize = 256;
 constexpr float offScreen = -2000;
@@ -87,7 +86,7 @@ std::int32_t ForestFog::Load(const WideString& name, UIPanel* ownerPanel)
 
 void ForestFog::SetUpCamera()
 {
-    camera.Reset(ScreenWidthF(), ScreenHeightF(), fogFocal);
+    camera.Reset(ScreenWidthF(), ScreenHeightF(), focal);
     camera.view = Matrix4();
     camera.view.m42 = -12266.15625f;
     camera.view.m43 = 9696.771484375f;
@@ -143,7 +142,7 @@ void ForestFog::SpawnCloud(FogCloud& cloud)
     cloud.velocity.x = 400 - 800 * u * u;
     cloud.velocity.y = 200 * Uniform() - 100;
     cloud.rotation = 0;
-    cloud.spin = 0.0698131695f * Uniform() - 0.0349065848f;
+    cloud.spin = 4 * degree * Uniform() - 2 * degree;
     cloud.alpha = 0;
     cloud.frame = static_cast<std::int32_t>(globalRng.NextUInt32() % 6);
     cloud.time = 2 * Uniform() - 2;

@@ -74,6 +74,8 @@ public:
     void StepClouds(float seconds);
 
 private:
+    static constexpr float focal = 1000;
+
     void SetUpCamera();
     void AddClouds(std::int32_t count);
     void AddBraziers();

@@ -9,6 +9,7 @@
 #include "Engine/particleshader.h"
 #include "Engine/sprite.h"
 #include "Game/director/actionzoom.h"
+#include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/memobjpoolfixed.h"
 
 #include <cstdint>
@@ -34,7 +35,7 @@ public:
     static constexpr std::int32_t playableStage = 2;
     static constexpr float dragReach = 152; // pixels from the pivot
     static constexpr float firstNotch = -2.1991148f; // -126 degrees
-    static constexpr float notchStep = 0.628318548f; // 36 degrees
+    static constexpr float notchStep = 36 * degree;
     static constexpr float lowestAngle = -2.40855455f; // -138 degrees
     static constexpr float highestAngle = 2.84488678f; // 163 degrees
     static constexpr float lockTolerance = 0.157079637f; // 9 degrees

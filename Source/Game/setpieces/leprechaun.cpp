@@ -20,12 +20,9 @@
 
 namespace {
 
-constexpr float leprechaunFocal = 640;
 constexpr float placeDepthAbove = 1000; // the shadows lie behind the leprechaun
 constexpr float missingImageWidth = 32;
-constexpr float leprechaunFadeInSeconds = 0.2f;
 constexpr float leaveSeconds = 0.8f;
-constexpr float leprechaunShowSeconds = 3;
 constexpr float shadowFadeSeconds = 1.25f;
 constexpr float shadowMaxFade = 0.8f;
 constexpr float shadowFadeOutSeconds = 0.15f;
@@ -48,7 +45,7 @@ bool HoneyAcquired() { return GetGameState()->IsEventSet(WideString(u"HoneyAcqui
 Leprechaun::Leprechaun()
 {
     SetTypeName(u"Action_Leprechaun");
-    camera.focalLength = leprechaunFocal;
+    camera.focalLength = focal;
 }
 
 Leprechaun::~Leprechaun() = default;
@@ -82,7 +79,7 @@ std::int32_t Leprechaun::Load(const WideString& name, UIPanel* ownerPanel)
     info.Stop();
     const auto width = static_cast<float>(GameProcess::GetScreenWidth());
     const auto height = static_cast<float>(GameProcess::GetScreenHeight());
-    camera.Reset(width, height, leprechaunFocal);
+    camera.Reset(width, height, focal);
     basePosition = Vector3{420, 560, 5000};
     SetGridImage(leprechaunSprite, FindTexture("nav.leprechaun"), 256, 512, 2, 2, 1);
     leprechaunSprite.SetAnchor(0.5f, 0.5f);
@@ -194,9 +191,9 @@ void Leprechaun::StepStanding()
 {
     if (timer <= 0)
         return;
-    leprechaunSprite.SetAlpha(0, std::min(timer / leprechaunFadeInSeconds, 1.0f));
+    leprechaunSprite.SetAlpha(0, std::min(timer / fadeInSeconds, 1.0f));
     leprechaunSprite.SetFrame(stage == 2 ? 1 : 0);
-    if (scene->complete || ((stage == 1 || stage == 3) && timer > leprechaunShowSeconds)) {
+    if (scene->complete || ((stage == 1 || stage == 3) && timer > showSeconds)) {
         timer = 0;
         state = stateLeaving;
         PlayRainbow(basePosition);

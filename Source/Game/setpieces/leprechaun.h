@@ -85,6 +85,10 @@ public:
     void PlayRainbow(const Vector3& at);
 
 private:
+    static constexpr float focal = 640;
+    static constexpr float fadeInSeconds = 0.2f;
+    static constexpr float showSeconds = 3;
+
     void AddPlaces();
     bool InteractionDone(std::int32_t index) const;
     void QueueVoice(const char16_t* set, std::int32_t line) const;

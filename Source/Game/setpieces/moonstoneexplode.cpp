@@ -3,7 +3,7 @@
 #include "Game/core/soundeffects.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/layersinview.h"
-#include "Game/setpieces/shadersetup.h"
+#include "Game/setpieces/particlebirth.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"

@@ -13,7 +13,7 @@ namespace {
 
 constexpr float fadeSeconds = 0.2f;
 constexpr float leftWingAngle = 2.96705985f;  // 170 degrees
-constexpr float rightWingAngle = 0.174532935f; // 10 degrees
+constexpr float rightWingAngle = 10 * degree;
 constexpr float wingSpeed = 90;
 
 } // namespace

@@ -7,10 +7,11 @@
 #include "Game/core/voices.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/uipanel.h"
+#include "Game/setpieces/centredshader.h"
 #include "Game/setpieces/layersinview.h"
+#include "Game/setpieces/particlebirth.h"
 #include "Game/setpieces/screenpoint.h"
 #include "Game/setpieces/screensway.h"
-#include "Game/setpieces/shadersetup.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Graphics/color.h"
 
@@ -42,19 +43,8 @@ constexpr LocationLook looks[] = {
     {{635, 380, 40000}, {635, 390, 34000}, {0xFF8997A9, 0xFF516669}, 125},
 };
 
-void SetUpShader(ParticleShader0& shader, const char* image, float life, float size, std::uint32_t colourA,
-                 std::uint32_t colourB)
-{
-    SetShaderImage(shader, image);
-    shader.SetPivot(0.5f, 0.5f);
-    shader.SetBlend(0, additiveTinted);
-    shader.SetLife(life, life);
-    shader.SetSize(size, size);
-    shader.SetColors(colourA, colourB);
-    shader.ClearCurves();
-}
-
-void SetUpGhost(Distortion& ghost, float zoom, float depth)
+// The ghost as a water ripple over its picture, hidden until it fades in.
+void SetUpRipplingGhost(Distortion& ghost, float zoom, float depth)
 {
     ghost.Setup(FindTexture("nav.varrokghost"), FRect{0, 0, 256, 512}, Distortion::typeWater, 6, 12);
     ghost.SetBlend(alphaBlend);
@@ -147,7 +137,7 @@ void VarrokExplode::SetUpShard()
     shardSprite.SetAlpha(0, 0);
     shardSprite.SetDepth(100 - shardPosition.z);
     layers.Add(&shardSprite);
-    SetUpGhost(ghost, 0.7f * shardScale, -shardPosition.z - 100);
+    SetUpRipplingGhost(ghost, 0.7f * shardScale, -shardPosition.z - 100);
     layers.Add(&ghost);
 }
 
@@ -210,13 +200,13 @@ void VarrokExplode::SetUpItems(std::int32_t index, const Vector3& area, float ar
 void VarrokExplode::SetUpShaders(float s)
 {
     const Vector3& shard = shardPosition;
-    SetUpShader(glowShader, "fire7", 1.2f, 0.33f * shardScale, 0xFFFF8441, 0xFFA488FF);
+    StartCentredGlow(glowShader, "fire7", 1.2f, 1.2f, 0.33f * shardScale, 0.33f * shardScale, 0xFFFF8441, 0xFFA488FF);
     SetEmissionSquare(glowShader, shard, 16 * s);
     SetScreenSpin(glowShader, 0, 2 * pi, -0.15f * pi, 0.15f * pi);
     AddKeys(glowShader, &ParticleShader0::AddSizeKey, {{0, 1}, {1, 3}});
     AddKeys(glowShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.75f}, {0.4f, 0.75f}, {1, 0}});
 
-    SetUpShader(burstShader, "fire7", 0.3f, 2 * shardScale, 0xFFFF8441, 0xFFA488FF);
+    StartCentredGlow(burstShader, "fire7", 0.3f, 0.3f, 2 * shardScale, 2 * shardScale, 0xFFFF8441, 0xFFA488FF);
     SetEmissionSquare(burstShader, shard, 16 * s);
     burstShader.SetDirectionFromPoint(1.2f * shard.x, 1.2f * shard.y, 1.2f * shard.z, true);
     burstShader.SetSpeed(1.3f * shard.z, 1.8f * shard.z);
@@ -226,16 +216,14 @@ void VarrokExplode::SetUpShaders(float s)
     AddKeys(burstShader, &ParticleShader0::AddSizeKey, {{0, 1}, {1, 4}});
     AddKeys(burstShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.8f}, {0.4f, 0.8f}, {1, 0}});
 
-    SetUpShader(orbShader, "lightningorb", 0.84f, shardScale, 0xFFFF418D, 0xFFFFC065);
+    StartCentredGlow(orbShader, "lightningorb", 0.84f, 0.84f, shardScale, shardScale, 0xFFFF418D, 0xFFFFC065);
     SetEmissionSquare(orbShader, shard, 2 * s);
     orbShader.SetDrag(0, 0.4f);
     orbShader.SetStartRotation(0, 2 * pi, 0, 2 * pi, 0, 2 * pi);
     AddKeys(orbShader, &ParticleShader0::AddSizeKey, {{0, 2}, {1, 3}});
     AddKeys(orbShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.4f, 0.1f}, {0.5f, 0.3f}, {0.6f, 0.1f}, {1, 0}});
 
-    SetUpShader(fogShader, "fog", 1.5f, shardScale, 0xFF9081C9, 0xFF678DEF);
-    fogShader.SetLife(1.5f, 3);
-    fogShader.SetSize(shardScale, 2 * shardScale);
+    StartCentredGlow(fogShader, "fog", 1.5f, 3, shardScale, 2 * shardScale, 0xFF9081C9, 0xFF678DEF);
     fogShader.SetRectangle(100 * s, 320 * s, true);
     fogShader.SetCenter(shard.x - 50 * s, shard.y - 112 * s, shard.z);
     fogShader.SetDirectionAngle(pi / 2, pi / 2);
@@ -320,7 +308,7 @@ void VarrokExplode::Shake(float seconds)
     const float panY = 0.4f * f * (halfHeight - onScreen.y) + 14 * e * std::cos(72.2566299f * timer);
     zoomX = 1 + 0.4f * f + e * (0.1f + 0.03f * std::sin(75.3982239f * timer));
     zoomY = 1 + 0.4f * f + e * (0.1f + 0.03f * std::sin(59.6902618f * timer));
-    roll = 0.209439516f * f * f; // up to 12 degrees
+    roll = 12 * degree * f * f;
     ScreenSway(zoomX, zoomY, roll, panX, panY);
     MakeBolts(seconds);
     if (timer >= shakeSeconds)

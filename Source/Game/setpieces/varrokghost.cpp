@@ -21,7 +21,8 @@ constexpr CandlePlace candles[2] = {{{150, 460, 0}, {148, 468}}, {{370, 457, 0},
 
 bool BothCandlesLit() { return IsFlagSet(candleFlags[0]) && IsFlagSet(candleFlags[1]); }
 
-void SetUpGhost(Sprite& sprite, const char* image, float anchorX)
+// A ghost's sprite at seven tenths size, hidden until it fades in.
+void SetUpHiddenGhost(Sprite& sprite, const char* image, float anchorX)
 {
     sprite.ResetDefaults();
     SetWholeImage(sprite, FindTexture(image));
@@ -39,8 +40,8 @@ void VarrokGhost::Setup()
     SetWholeImage(mirrorMask, FindTexture("nav.mirrormask"));
     mirrorMask.SetPosition(0, 121, 0);
     mirrorMask.SetAlpha(0, 1);
-    SetUpGhost(ghost, "nav.varrokghost", 0.5546875f);
-    SetUpGhost(prince, "nav.princeghost", 0.484375f);
+    SetUpHiddenGhost(ghost, "nav.varrokghost", 0.5546875f);
+    SetUpHiddenGhost(prince, "nav.princeghost", 0.484375f);
     key.ResetDefaults();
     SetWholeImage(key, FindTexture("nav.key"));
     key.SetAlpha(0, 0);

@@ -23,7 +23,7 @@ void SetRate(ParticleEmitter& emitter, std::int32_t group, float rateMin, float 
 }
 
 // Cleared, drawing the image in pass 0 with that blend.
-void StartShader(ParticleShader0& shader, const char* image, std::int32_t blend)
+void StartWithImageAndBlend(ParticleShader0& shader, const char* image, std::int32_t blend)
 {
     shader.ClearCurves();
     SetShaderImage(shader, image);
@@ -33,7 +33,7 @@ void StartShader(ParticleShader0& shader, const char* image, std::int32_t blend)
 // The shard's sparks: born on a ring of that width about it, living 1.75 to 2 s.
 void StartShardSparks(ParticleShader0& shader, const char* image, const Vector3& at, float across)
 {
-    StartShader(shader, image, additiveTinted);
+    StartWithImageAndBlend(shader, image, additiveTinted);
     shader.SetPivot(0.5f, 0.5f);
     shader.SetLife(1.75f, 2);
     shader.SetEllipse(across, across, false);
@@ -52,7 +52,7 @@ void WillowTears::Setup(bool side)
     const float life = fallHeight / ((speedMin + speedMax) / 2);
 
     ParticleShader0& tear = tearShader;
-    StartShader(tear, "nav.tear", additiveTinted);
+    StartWithImageAndBlend(tear, "nav.tear", additiveTinted);
     tear.ClearChildEmitters();
     tear.SetPivot(0.85f, 0.5f);
     tear.SetBlend(1, additiveTinted);
@@ -69,7 +69,7 @@ void WillowTears::Setup(bool side)
         tear.SetEmitter(ChildEmitter{2, false, 0, 0, 0, 0, 1, 1});
 
     ParticleShader0& sliver = sliverShader;
-    StartShader(sliver, "sliver", additiveTinted);
+    StartWithImageAndBlend(sliver, "sliver", additiveTinted);
     sliver.SetPivot(0.9f, 0.5f);
     sliver.SetLife(0.12f, 0.15f);
     SetEmissionBox(sliver, 0, 0, 0, 0, true);
@@ -81,7 +81,7 @@ void WillowTears::Setup(bool side)
     AddKeys(sliver, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.3f, 0.7f}, {0.4f, 0.7f}, {1, 0}});
 
     ParticleShader0& splash = splashShader;
-    StartShader(splash, "lava", additiveTinted);
+    StartWithImageAndBlend(splash, "lava", additiveTinted);
     splash.SetLife(0.16f, 0.18f);
     SetEmissionBox(splash, 0, 0, 0, 0, true);
     splash.SetDirectionAngle(pi / 2, pi / 2);
@@ -170,7 +170,7 @@ void SoulShard::SetUpShaders(float scale)
     const float y = position.y;
 
     ParticleShader0& s = smokeShader;
-    StartShader(s, "cloud6", tintedBlend);
+    StartWithImageAndBlend(s, "cloud6", tintedBlend);
     s.SetPivot(0.5f, 0.5f);
     s.SetLife(3.5f, 4);
     s.SetRectangle(0.6f * w, 0.6f * h, true);

@@ -9,13 +9,6 @@
 #include <cmath>
 #include <tuple>
 
-namespace {
-
-constexpr std::int32_t stormEnchantressIndex = 1;
-constexpr std::int32_t princeIndex = 2;
-
-} // namespace
-
 void CanopyFrame5::SetUpSparks(float scale)
 {
     SetShaderImage(sparkShader, "lava");
@@ -83,7 +76,7 @@ void CanopyFrame5::ThrowBolts(float seconds)
     boltAccumulator += boltsPerSecond * seconds;
     const auto due = static_cast<std::int32_t>(boltAccumulator);
     boltAccumulator -= static_cast<float>(due);
-    const FrameSprite& enchantress = sprites[stormEnchantressIndex];
+    const FrameSprite& enchantress = sprites[enchantressIndex];
     const FrameSprite& prince = sprites[princeIndex];
     for (std::int32_t j = 0; j < due; ++j) {
         Lightning* bolt = bolts.Acquire();
@@ -126,13 +119,13 @@ void CanopyFrame5::MoveFigures(float p, float t, float flash, float seconds)
         if (i > 0)
             s.alpha1 = flash > 0 ? flash : Clamped01(s.alpha1 * (1 - 40 * seconds));
     }
-    sprites[stormEnchantressIndex].rotation = veilTurn * p;
+    sprites[enchantressIndex].rotation = veilTurn * p;
     FrameSprite& prince = sprites[princeIndex];
     const float q = EaseOut(p);
     Vector3 place;
     Unproject(512 - 152 * q, 256 - 128 * q, 40000, place);
     prince.position = place;
-    prince.rotation = 0.20943952f * q;
+    prince.rotation = 12 * degree * q;
 }
 
 void CanopyFrame5::BuildVeil(float t)
@@ -148,7 +141,7 @@ void CanopyFrame5::BuildVeil(float t)
         const float dy = y + (zoomCentre.y - cy) - cy;
         return Vector3{cx + 1.25f * (dx * cosA + dy * sinA), cy + 1.25f * (dy * cosA - dx * sinA), 0};
     };
-    const float alpha = sprites[stormEnchantressIndex].alpha0 * 0.4f;
+    const float alpha = sprites[enchantressIndex].alpha0 * 0.4f;
     const std::uint32_t c1 = WithAlpha(0x300089, alpha);
     const std::uint32_t c2 = WithAlpha(0xD085FF, alpha);
     veil.BeginVertices(2, veilColumns);

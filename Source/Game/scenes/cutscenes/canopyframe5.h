@@ -8,6 +8,7 @@
 #include "Game/effects/lightning.h"
 #include "Game/effects/ribbon.h"
 #include "Game/scenes/cutscenes/icutsceneframe.h"
+#include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/memobjpoolfixed.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ public:
     static constexpr float boltsPerSecond = 30;
     static constexpr std::int32_t sparksPerBolt = 6;
     static constexpr std::int32_t veilColumns = 12;
-    static constexpr float veilTurn = -0.13962634f;
+    static constexpr float veilTurn = -8 * degree;
 
     ParticleEmitter sparks;
     ParticleShader0 sparkShader;
@@ -33,6 +34,9 @@ public:
     void Load(float newStart, float newEnd) override;
 
 private:
+    static constexpr std::int32_t enchantressIndex = 1;
+    static constexpr std::int32_t princeIndex = 2;
+
     void SetUpSparks(float scale);
     void ThrowBolts(float seconds);
     // A draw of 0.5 to 1 now and then, else 0.

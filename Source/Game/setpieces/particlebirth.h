@@ -10,8 +10,8 @@ inline void SetEmissionSquare(ParticleShader0& shader, const Vector3& centre, fl
     shader.SetCenter(centre.x - side / 2, centre.y - side / 2, centre.z);
 }
 
-// Born up to range in front of or behind the emission shape.
-inline void SetDepthRange(ParticleShader0& shader, float range)
+// Born anywhere from range in front of to range behind the emission shape's depth.
+inline void SpreadBirthDepth(ParticleShader0& shader, float range)
 {
     const Vector2 depthRange{-range, range};
     shader.SetDepthRange(&depthRange);
