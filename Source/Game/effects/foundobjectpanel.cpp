@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float slashAngle = 0.020944f; // 1.2 degrees
+constexpr float slashAngle = 1.2f * degree;
 constexpr float runAheadSeconds = 2;
 
 } // namespace

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr float tilt = 0.2443463f; // 14 degrees
+constexpr float tilt = 14 * degree;
 constexpr float frameSize = 256;
 constexpr float offScreen = -2000;
 constexpr float zoneReach = 0.4f;

@@ -34,11 +34,11 @@ public:
     static constexpr std::int32_t busyDragging = 10;
     static constexpr std::int32_t playableStage = 2;
     static constexpr float dragReach = 152; // pixels from the pivot
-    static constexpr float firstNotch = -2.1991148f; // -126 degrees
+    static constexpr float firstNotch = -126 * degree;
     static constexpr float notchStep = 36 * degree;
-    static constexpr float lowestAngle = -2.40855455f; // -138 degrees
-    static constexpr float highestAngle = 2.84488678f; // 163 degrees
-    static constexpr float lockTolerance = 0.157079637f; // 9 degrees
+    static constexpr float lowestAngle = -138 * degree;
+    static constexpr float highestAngle = 163 * degree;
+    static constexpr float lockTolerance = 9 * degree;
 
     MemObjPoolFixed<ForgeGaugeItem> buttons;
     ParticleEmitter steamEmitter; // group k steams for button k

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr float fadeSeconds = 0.2f;
-constexpr float leftWingAngle = 2.96705985f;  // 170 degrees
+constexpr float leftWingAngle = 170 * degree;
 constexpr float rightWingAngle = 10 * degree;
 constexpr float wingSpeed = 90;
 
