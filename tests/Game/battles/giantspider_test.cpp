@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr float degree = pi / 180;
-
 class GiantSpiderTest : public SetPieceFixture {
 protected:
     GiantSpider spider;

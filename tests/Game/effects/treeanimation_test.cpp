@@ -3,6 +3,7 @@
 
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
+#include "Strevan/Common/mathutil.h"
 
 #include <gtest/gtest.h>
 
@@ -142,11 +143,11 @@ TEST_F(TreeAnimationTest, DrawsItsCourse)
     TreeAnimation twig;
     twig.Setup("nav.foliage1", FRect{256, 0, 256, 512}, 2, 2);
     twig.SetAnchor(0.328125f, 0.13671875f);
-    twig.SetChildSway(3, 3 * pi / 180);
+    twig.SetChildSway(3, 3 * degree);
     tree.Setup("nav.foliage1", FRect{0, 0, 256, 512}, 5, 5);
     tree.SetAnchor(0.2734375f, 0.83984375f);
     tree.SetPosition(66, 659);
-    tree.SetSway(10 * pi / 180, 1, 2 * pi / 180);
+    tree.SetSway(10 * degree, 1, 2 * degree);
     tree.AttachChild(&twig, 14, -360, 6);
     driver.Run(tree, 360);
     course.Check();

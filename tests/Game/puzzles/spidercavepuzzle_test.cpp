@@ -1,5 +1,6 @@
 #include "Game/puzzles/spidercavepuzzle.h"
 
+#include "Strevan/Common/mathutil.h"
 #include "Strevan/Graphics/texturegrid.h"
 #include "Engine/spritevertex.h"
 #include "puzzleharness.h"
@@ -317,7 +318,7 @@ TEST_F(SpiderCavePuzzleTest, ASpiderFacesTheWayItWalksAndFlees)
         const Vector2 head{left.x - centre.x, left.y - centre.y};
         return std::fabs(std::atan2(way.x * head.y - way.y * head.x, way.x * head.x + way.y * head.y));
     };
-    const float lean = 20.5f * pi / 180;
+    const float lean = 20.5f * degree;
     Playing();
     Cut(0);
     Wait(1.2f);
