@@ -82,11 +82,19 @@ if ! ORVENDEL_E2E="$script" ORVENDEL_E2E_LOG="$work/$name.log" \
     tail -n 20 "$work/$name.out" "$work/$name.log" >&2
     exit 1
 fi
-after
 if [[ -n ${PLAYDEMO_KEEP:-} ]]; then
     mkdir -p "$PLAYDEMO_KEEP"
     cp -r "$work/data" "$work/$name.log" "$PLAYDEMO_KEEP/"
     find . -maxdepth 1 -name '*.bmp' -exec cp {} "$PLAYDEMO_KEEP/" \;
 fi
+# Every picture the run asked for is in the content, but those with a fallback.
+lacking=$(sed -n 's/.*ResourceLoader::FindPicture > no picture "\(.*\)"$/\1/p; s/.*ResourceLoader::FindPicture > "\(.*\)" is not a picture$/\1/p' \
+    "$work/$name.log" | sort -u | grep -vxF -f <(awk '!/^#/ && NF { print $1 }' "$here/../content/fallbackpictures.txt") || true)
+if [[ -n $lacking ]]; then
+    echo "playdemo: the $name run asked for pictures the content lacks (tests/content/fallbackpictures.txt lists those with a fallback):" >&2
+    echo "$lacking" >&2
+    exit 1
+fi
+after
 frames=$(awk '$1 ~ /^[0-9]+$/ { last = $1 } END { print last + 1 }' "$work/$name.log")
 echo "playdemo: $name played in $frames frames; its checks hold"

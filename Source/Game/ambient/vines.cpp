@@ -67,7 +67,7 @@ void Vines::AddVine(const Vector3* from, const Vector3* to, float width)
 {
     Vine* vine = vines.Add();
     vine->strip.Reset();
-    vine->strip.SetTexture(ResourceLoader::Instance()->Find("vine"));
+    vine->strip.SetTexture(ResourceLoader::Instance()->FindPicture("vine"));
     vine->strip.SetBlend(stripBlend);
     vine->start = *from;
     const Vector3 span = *to - *from;

@@ -34,7 +34,7 @@ void DemonWing::Setup(bool left, const Vector3* newPosition, const Vector2* pivo
     Stop();
     partner = nullptr;
     shader = ShaderManager::Instance();
-    grid = dynamic_cast<TextureGrid*>(ResourceLoader::Instance()->Find("nav.demonwings"));
+    grid = dynamic_cast<TextureGrid*>(ResourceLoader::Instance()->FindPicture("nav.demonwings"));
     preset = grid ? 3 : 8;
     sourceX = left ? 0 : wingSize;
     sourceY = 0;

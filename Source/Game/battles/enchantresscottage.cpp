@@ -41,8 +41,8 @@ void EnchantressCottage::Setup(UIPanel* panel)
     WorldPoint(596, 384, bustDepth, bustPoint);
     SetUpBust(bustPoint, 0.31f * k);
     ResourceLoader* loader = ResourceLoader::Instance();
-    portalPicture = loader->Find("nav.portal");
-    emptyPortalPicture = loader->Find("nav.portal_empty");
+    portalPicture = loader->FindPicture("nav.portal");
+    emptyPortalPicture = loader->FindPicture("nav.portal_empty");
     AddPortal(-anchorDepth);
     SetUpEmitter(centre, k);
     timer = 0;

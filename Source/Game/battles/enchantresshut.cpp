@@ -45,7 +45,7 @@ void EnchantressHut::Setup(UIPanel* panel)
     ResourceLoader* loader = ResourceLoader::Instance();
     const char* names[] = {"nav.portal0", "nav.portal1", "nav.portal2"};
     for (std::int32_t i = 0; i < 3; ++i)
-        pictures[i] = loader->Find(names[i]);
+        pictures[i] = loader->FindPicture(names[i]);
     AddPortal(-portalDepth);
     SetUpEmitter(bustAnchor, 1.4f * k2);
 

@@ -71,9 +71,9 @@ std::int32_t EnchantressLair::Load(const WideString& name, UIPanel* ownerPanel)
     SetUpRings();
     SetUpOrbs();
     ResourceLoader* loader = ResourceLoader::Instance();
-    portalOpen = loader->Find("nav.portal");
-    portalEmpty = loader->Find("nav.portal_empty");
-    portalDark = loader->Find("nav.portal_dark");
+    portalOpen = loader->FindPicture("nav.portal");
+    portalEmpty = loader->FindPicture("nav.portal_empty");
+    portalDark = loader->FindPicture("nav.portal_dark");
     portal.Stop();
     wandBolt.Stop();
     layers.Add(&wandBolt);

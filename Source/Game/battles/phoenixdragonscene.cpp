@@ -71,7 +71,7 @@ void PhoenixDragon::BuildScene()
         layers.Add(sprite);
     }
     wall.Reset();
-    wall.SetTexture(ResourceLoader::Instance()->Find("nav.firewall"));
+    wall.SetTexture(ResourceLoader::Instance()->FindPicture("nav.firewall"));
     wall.SetBlend(2);
     wall.SetDepth(2 - dragon.z);
     layers.Add(&wall);

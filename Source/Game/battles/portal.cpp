@@ -95,7 +95,7 @@ void Portal::Setup(bool fully)
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
                  focal);
     items.Clear();
-    IResource* null = ResourceLoader::Instance()->Find("null");
+    IResource* null = ResourceLoader::Instance()->FindPicture("null");
     for (std::int32_t i = 0; i < itemCount; ++i) {
         PortalItem& item = *items.Add();
         item.ribbon.Reset();

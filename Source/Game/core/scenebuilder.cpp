@@ -31,12 +31,23 @@ void SceneFolder(const WideString& path, NarrowString& folder)
     folder.ToLower();
 }
 
-template <class T>
-T* FindResource(const char* format, const NarrowString& folder, const NarrowString& object)
+NarrowString ObjectResourceName(const char* format, const NarrowString& folder, const NarrowString& object)
 {
     NarrowString name;
     name.Format(format, folder.data, object.data);
-    return dynamic_cast<T*>(ResourceLoader::Instance()->Find(name.data));
+    return name;
+}
+
+template <class T>
+T* FindResource(const char* format, const NarrowString& folder, const NarrowString& object)
+{
+    return dynamic_cast<T*>(ResourceLoader::Instance()->Find(ObjectResourceName(format, folder, object).data));
+}
+
+// A picture the object cannot do without: a miss is reported.
+ITexture* FindRequiredPicture(const char* format, const NarrowString& folder, const NarrowString& object)
+{
+    return ResourceLoader::Instance()->FindPicture(ObjectResourceName(format, folder, object).data);
 }
 
 RawResource* FindSceneFile(const char* format, const NarrowString& folder)
@@ -167,11 +178,11 @@ void SceneBuilder::FindImageResources(const XmlNode* element, const NarrowString
     NarrowString object;
     WideToNarrow(image.name, object);
     if (element->name.Equals(u"mob")) {
-        image.backgroundImage = FindResource<ITexture>("%s.%s", folder, object);
+        image.backgroundImage = FindRequiredPicture("%s.%s", folder, object);
         image.foregroundImage = image.backgroundImage;
         return;
     }
-    image.backgroundImage = FindResource<ITexture>("%s.bg.%s", folder, object);
+    image.backgroundImage = FindRequiredPicture("%s.bg.%s", folder, object);
     image.foregroundImage = FindResource<ITexture>("%s.fg.%s", folder, object);
     if (!image.foregroundImage)
         image.foregroundImage = image.backgroundImage;

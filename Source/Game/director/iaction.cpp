@@ -230,8 +230,7 @@ void IAction::UpdateImageFade(ActionImage& image, float seconds) const
 
 void IAction::LoadImage(const XmlNode* element, ActionImage& image)
 {
-    image.SetImage(dynamic_cast<ITexture*>(ResourceLoader::Instance()->FindByWideName(AttributeText(element, u"name"))),
-                   true);
+    image.SetImage(ResourceLoader::Instance()->FindPictureByWideName(AttributeText(element, u"name")), true);
     image.imageX = AttributeFloat(element, u"x", 0);
     image.imageY = AttributeFloat(element, u"y", 0);
     image.imageZ = AttributeFloat(element, u"z", 0);

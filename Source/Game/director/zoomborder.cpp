@@ -32,7 +32,7 @@ void ZoomBorder::Setup(const FRect& windowRect)
     backdrop.SetColor(0xFF000000);
     backdrop.SetAlpha(0, 0);
 
-    ITexture* guide = dynamic_cast<ITexture*>(ResourceLoader::Instance()->Find("ui_gameguide"));
+    ITexture* guide = ResourceLoader::Instance()->FindPicture("ui_gameguide");
     edge.SetImageRect(guide, 992, 0, 32, edgeLength);
     corner.SetImageRect(guide, 896, 576, 64, 64);
     corner.SetAnchor(0.234375f, 0.234375f);

@@ -145,7 +145,7 @@ void Distortion::SetupAuto(ITexture* picture, const FRect& rect, std::int32_t ne
 void Distortion::Load(const XmlNode* element)
 {
     Stop();
-    auto* grid = dynamic_cast<TextureGrid*>(ResourceLoader::Instance()->FindByWideName(
+    auto* grid = dynamic_cast<TextureGrid*>(ResourceLoader::Instance()->FindPictureByWideName(
         AttributeText(element, u"texture")));
     if (!grid)
         return;

@@ -8,7 +8,7 @@
 #include "Strevan/Resources/imageinfo.h"
 #include "Strevan/Resources/resourceloader.h"
 
-ITexture* FindTexture(const char* name) { return dynamic_cast<ITexture*>(ResourceLoader::Instance()->Find(name)); }
+ITexture* FindTexture(const char* name) { return ResourceLoader::Instance()->FindPicture(name); }
 
 Font* FindFont(const char* name) { return dynamic_cast<Font*>(ResourceLoader::Instance()->Find(name)); }
 

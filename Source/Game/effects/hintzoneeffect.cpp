@@ -54,7 +54,7 @@ void HintZoneEffect::BuildStreak(Streak& streak, std::int32_t index, Vector3 sou
                                  float side)
 {
     streak.ribbon.Reset();
-    streak.ribbon.SetTexture(ResourceLoader::Instance()->Find("hint_ribbon"));
+    streak.ribbon.SetTexture(ResourceLoader::Instance()->FindPicture("hint_ribbon"));
     streak.ribbon.SetBlend(additiveTinted);
     Sprite& glint = streak.glint;
     glint.SelectInstance(0);

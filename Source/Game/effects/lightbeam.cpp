@@ -21,7 +21,7 @@ void LightBeam::Setup(std::int32_t newRays, std::int32_t newRows, const Vector3&
 {
     Stop();
     shader = ShaderManager::Instance();
-    SetTexture(ResourceLoader::Instance()->Find("lightbeam"));
+    SetTexture(ResourceLoader::Instance()->FindPicture("lightbeam"));
     if (!texture)
         return;
     rayCount = newRays;

@@ -42,7 +42,7 @@ void Lightning::Build(const Vector3* from, const Vector3* to, std::uint32_t newS
                       float newHold, float delay, bool reforking)
 {
     shader = ShaderManager::Instance();
-    texture = dynamic_cast<TextureGrid*>(ResourceLoader::Instance()->Find("lightning3"));
+    texture = dynamic_cast<TextureGrid*>(ResourceLoader::Instance()->FindPicture("lightning3"));
     if (!texture || newGenerations > maxGenerations)
         return;
     view.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),

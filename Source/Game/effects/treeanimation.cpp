@@ -25,7 +25,7 @@ void TreeAnimation::Setup(const char* imageName, const FRect& rect, std::int32_t
 {
     Stop();
     shader = ShaderManager::Instance();
-    texture = dynamic_cast<TextureGrid*>(ResourceLoader::Instance()->Find(imageName));
+    texture = dynamic_cast<TextureGrid*>(ResourceLoader::Instance()->FindPicture(imageName));
     if (!texture)
         return;
     source = rect;
@@ -50,7 +50,7 @@ void TreeAnimation::Setup(const char* imageName, const FRect& rect, std::int32_t
 
 void TreeAnimation::SetupWhole(const char* imageName, std::int32_t newColumns, std::int32_t newRows)
 {
-    auto* whole = dynamic_cast<TextureGrid*>(ResourceLoader::Instance()->Find(imageName));
+    auto* whole = dynamic_cast<TextureGrid*>(ResourceLoader::Instance()->FindPicture(imageName));
     FRect rect;
     if (whole)
         rect.Set(0, 0, static_cast<float>(whole->width), static_cast<float>(whole->height));

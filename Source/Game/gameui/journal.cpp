@@ -267,7 +267,7 @@ void Journal::LoadPageTextures()
         script.Append(u"\"/></Resources>");
         XmlDocument document(script.data);
         ResourceLoader::Instance()->LoadGroup(document.GetRoot(), false, nullptr);
-        item.texture = dynamic_cast<ITexture*>(ResourceLoader::Instance()->FindByWideName(name.data));
+        item.texture = ResourceLoader::Instance()->FindPictureByWideName(name.data);
     }
 }
 

@@ -126,7 +126,7 @@ void Map::AddLocation(const char16_t* name, std::int32_t index)
         return;
     }
     item.ribbon.Reset();
-    item.ribbon.SetTexture(ResourceLoader::Instance()->Find("spark"));
+    item.ribbon.SetTexture(ResourceLoader::Instance()->FindPicture("spark"));
     item.ribbon.SetBlend(additiveTinted);
 }
 

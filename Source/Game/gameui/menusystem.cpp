@@ -52,7 +52,8 @@ MenuSystem::MenuSystem()
     subtitles.Resize(subtitleSlots);
     for (std::int32_t i = 0; i < subtitleSlots; ++i)
         subtitles.Add();
-    ResetDialog();
+    // The pictures are not loaded yet: the frame and the clouds take them as a dialog opens.
+    ResetDialogState();
     SetSubtitleDisplay(this);
 }
 
@@ -148,10 +149,15 @@ void MenuSystem::EmitClouds(float seconds, float y)
 
 void MenuSystem::ResetDialog()
 {
-    top = BasicMenu::defaultTop;
     ResetFramePieces();
     gears.Stop();
     ResetClouds();
+    ResetDialogState();
+}
+
+void MenuSystem::ResetDialogState()
+{
+    top = BasicMenu::defaultTop;
     emissionCarry = 0;
     cloudAlpha = 0;
     newSubtitleSlot = -1;

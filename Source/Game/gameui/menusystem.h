@@ -110,6 +110,8 @@ private:
     bool IsStacked(const IMenu* menu) const;
     void ResetFramePieces();
     void ResetClouds();
+    // What ResetDialog sets besides the pictures: the menu list, the state and the timers.
+    void ResetDialogState();
     // The cloud groups' emission boxes follow the frame's top.
     void PlaceClouds(float y);
     void PrefillClouds();

@@ -53,11 +53,6 @@ std::int32_t InventorySlot(const ItemInfo& item)
     return item.type == itemInventory && item.held > 0 ? item.inventorySlot : -1;
 }
 
-template <class T>
-T* FindResource(const WideString& name)
-{
-    return dynamic_cast<T*>(ResourceLoader::Instance()->FindByWideName(name.data));
-}
 } // namespace
 
 void PanelInventory::ResetPhysicsClock() { physicsClock = 0; }
@@ -122,8 +117,8 @@ void PanelInventory::SetUpEntries()
         PanelInventorySlot& entry = *entries.Add();
         index.Set(item.name, i);
         entry.name = item.name;
-        entry.image = FindResource<ITexture>(item.name);
-        entry.mask = FindResource<MaskResource>(item.maskName);
+        entry.image = ResourceLoader::Instance()->FindPictureByWideName(item.name.data);
+        entry.mask = dynamic_cast<MaskResource*>(ResourceLoader::Instance()->FindByWideName(item.maskName.data));
         float size = slotSize;
         if (entry.mask)
             size = static_cast<float>(std::max(entry.mask->width, entry.mask->height));

@@ -169,7 +169,7 @@ void SkipPuzzleMeter::SetUpChain(SkipMeterChain& chain, float side)
 {
     chain.side = side;
     chain.ribbon.Reset();
-    chain.ribbon.SetTexture(ResourceLoader::Instance()->Find(chainArt));
+    chain.ribbon.SetTexture(ResourceLoader::Instance()->FindPicture(chainArt));
     chain.ribbon.SetBlend(chainBlend);
     chain.path.Clear();
     chain.gears.Clear();

@@ -115,7 +115,7 @@ void Tutorial::LayOut()
 {
     const float width = ScreenWidthF();
     const float height = ScreenHeightF();
-    spotlight.Setup(ResourceLoader::Instance()->Find("viewport_tutorial"));
+    spotlight.Setup(ResourceLoader::Instance()->FindPicture("viewport_tutorial"));
     spotlight.SetColour(spotlightColour);
     spotlight.image.SetAlpha(0, 0);
     SetupBackdrop(backdrop);

@@ -30,7 +30,7 @@ void UISlider::Setup(float atX, float atY, float length, float thickness, float 
     horizontal = thickness < length;
     alpha = 1;
 
-    auto* image = dynamic_cast<ITexture*>(ResourceLoader::Instance()->Find(sliderImage));
+    ITexture* image = ResourceLoader::Instance()->FindPicture(sliderImage);
     for (Sprite* round : {&knob, &glow}) {
         round->SetAnchor(0.5f, 0.5f);
         round->SetPosition(x, y, 0);

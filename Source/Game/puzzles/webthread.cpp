@@ -29,7 +29,7 @@ void WebThread::Setup(std::uint32_t start, std::uint32_t end)
 {
     Stop();
     shader = ShaderManager::Instance();
-    texture = dynamic_cast<TextureGrid*>(ResourceLoader::Instance()->Find("puzzle.thread"));
+    texture = dynamic_cast<TextureGrid*>(ResourceLoader::Instance()->FindPicture("puzzle.thread"));
     stateTimer = 0;
     totalTime = 0;
     startColour = start;

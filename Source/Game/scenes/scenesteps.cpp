@@ -43,7 +43,7 @@ void TakePendingPickups(UIPanel& panel, MemObjPoolFixed<ItemPickup>& pickups)
             continue;
         PanelInventorySlot acquired;
         acquired.name.Assign(pickup.item);
-        acquired.image = dynamic_cast<ITexture*>(loader.FindByWideName(pickup.item.data));
+        acquired.image = loader.FindPictureByWideName(pickup.item.data);
         WideString maskName(u"mask.");
         maskName.Append(pickup.item);
         acquired.mask = dynamic_cast<MaskResource*>(loader.FindByWideName(maskName.data));

@@ -30,7 +30,7 @@ void CastleZeppelin::Setup()
     butler.SetAlpha(0, 0);
     butler.SetFrame(0);
     streak.Reset();
-    streak.SetTexture(ResourceLoader::Instance()->Find("nav.butlerblur"));
+    streak.SetTexture(ResourceLoader::Instance()->FindPicture("nav.butlerblur"));
     streak.SetBlend(1);
 
     ParticleShader0& s = smokeShader;

@@ -41,7 +41,7 @@ void Rainbow::Setup(const Path& centreLine)
     Stop();
     path.CopyFrom(centreLine);
     shaderManager = ShaderManager::Instance();
-    texture = dynamic_cast<TextureGrid*>(ResourceLoader::Instance()->Find("nav.rainbow"));
+    texture = dynamic_cast<TextureGrid*>(ResourceLoader::Instance()->FindPicture("nav.rainbow"));
     emitter.Reset();
     for (std::int32_t group = 0; group < sparkleGroups; ++group)
         SetUpSparkles(group);

@@ -6,6 +6,7 @@
 #include "Strevan/Common/stringconversion.h"
 #include "Strevan/Resources/basefolder.h"
 #include "Strevan/Resources/iiostreamcreator.h"
+#include "Strevan/Resources/itexture.h"
 #include "Strevan/Resources/loaderhooks.h"
 
 #include <cstdio>
@@ -75,6 +76,29 @@ IResource* ResourceLoader::FindByWideName(const char16_t* name)
     NarrowString narrow;
     WideToNarrow(WideString(name), narrow);
     return Find(narrow.data);
+}
+
+ITexture* ResourceLoader::FindPicture(const char* name)
+{
+    if (!name || !*name)
+        return nullptr;
+    CriticalSection::Guard hold(lock);
+    IResource* found = Find(name);
+    auto* picture = dynamic_cast<ITexture*>(found);
+    if (!picture && missingPicturesReported.insert(name).second) {
+        if (found)
+            DebugPrint("ResourceLoader::FindPicture > \"%s\" is not a picture\n", name);
+        else
+            DebugPrint("ResourceLoader::FindPicture > no picture \"%s\"\n", name);
+    }
+    return picture;
+}
+
+ITexture* ResourceLoader::FindPictureByWideName(const char16_t* name)
+{
+    NarrowString narrow;
+    WideToNarrow(WideString(name), narrow);
+    return FindPicture(narrow.data);
 }
 
 void ResourceLoader::RegisterMaker(const char* typeName, IResourceMaker* maker)

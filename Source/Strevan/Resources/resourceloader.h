@@ -19,9 +19,12 @@
 #include "Strevan/Resources/resourcescriptentry.h"
 
 #include <cstdint>
+#include <set>
+#include <string>
 #include <vector>
 
 class IIOStreamCreator;
+class ITexture;
 class XmlNode;
 
 inline constexpr const char* resourceLoaderSource = "Source/Strevan/Resources/resourceloader";
@@ -47,6 +50,7 @@ public:
     CriticalSection lock;
     MemPodPool<std::uint8_t> key;
     NarrowString pathPrefix; // empty: none
+    std::set<std::string> missingPicturesReported;
 
     ResourceLoader();
     // Waits for the jobs, then deletes every resource.
@@ -55,6 +59,11 @@ public:
     // Exact, case-sensitive names.
     IResource* Find(const char* name);
     IResource* FindByWideName(const char16_t* name);
+    // A picture by its exact name; null when nothing of that name is loaded or what is
+    // loaded is no picture. The first miss of each name goes to the debug output, so a
+    // picture the content lacks is named once instead of drawing as a bare quad.
+    ITexture* FindPicture(const char* name);
+    ITexture* FindPictureByWideName(const char16_t* name);
 
     // Type names compare in lower case; a second maker for a type replaces the first.
     // The makers stay the caller's.

@@ -1,8 +1,10 @@
 #include "Strevan/Resources/resourceloader.h"
 
+#include "Port/w32/debugoutput.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Resources/iiostreamcreator.h"
 #include "support/fakeresource.h"
+#include "support/faketexture.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,35 @@ TEST(ResourceLoader, MakersAreFoundByLowerCaseTypeAndReplaced)
     EXPECT_EQ(loader.FindMaker("sound"), nullptr);
     loader.RegisterMaker("IMAGE", &other);
     EXPECT_EQ(loader.FindMaker("Image"), &other);
+}
+
+std::vector<std::string> loaderDebugTexts;
+
+void KeepLoaderDebugText(const char* text) { loaderDebugTexts.emplace_back(text); }
+
+// A picture the content lacks is named once in the debug output however often it is asked
+// for, and so is a name that holds something else; a picture that is there, or no name
+// at all, says nothing.
+TEST(ResourceLoader, FindPictureNamesEachMissOnce)
+{
+    ResourceLoader loader;
+    auto* picture = new FakeTexture("nav.eyeblink", 128, 64);
+    loader.AddResource(picture);
+    loader.AddResource(new FakeResource("sfx.blink"));
+    loaderDebugTexts.clear();
+    port::SetDebugTextListener(KeepLoaderDebugText);
+    EXPECT_EQ(loader.FindPicture("nav.eyeblink"), picture);
+    EXPECT_EQ(loader.FindPictureByWideName(u"nav.eyeblink"), picture);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(loader.FindPicture("spider3"), nullptr);
+        EXPECT_EQ(loader.FindPictureByWideName(u"spider3"), nullptr);
+        EXPECT_EQ(loader.FindPicture("sfx.blink"), nullptr);
+    }
+    EXPECT_EQ(loader.FindPicture(""), nullptr);
+    EXPECT_EQ(loader.FindPicture(nullptr), nullptr);
+    port::SetDebugTextListener(nullptr);
+    EXPECT_EQ(loaderDebugTexts, (std::vector<std::string>{"ResourceLoader::FindPicture > no picture \"spider3\"\n",
+                                                          "ResourceLoader::FindPicture > \"sfx.blink\" is not a picture\n"}));
 }
 
 TEST(ResourceLoader, ReleaseDeletesOnlyWhatItHolds)

@@ -52,7 +52,7 @@ void CanopyFrame7::Load(float newStart, float newEnd)
         depthLayers.Add(&shard);
         Ribbon& ribbon = *ribbons.Add();
         ribbon.Reset();
-        ribbon.SetTexture(ResourceLoader::Instance()->Find("hint_ribbon"));
+        ribbon.SetTexture(ResourceLoader::Instance()->FindPicture("hint_ribbon"));
         ribbon.SetBlend(additiveTinted);
         ribbon.SetDepth(3);
         depthLayers.Add(&ribbon);

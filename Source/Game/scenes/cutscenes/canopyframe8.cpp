@@ -70,7 +70,7 @@ void CanopyFrame8::SetUpBeam(float scale)
     const Vector3 bottomLeft = enchantressPoint + Vector3{-224 * scale, 224 * scale, 0};
     const Vector3 bottomRight = enchantressPoint + Vector3{224 * scale, 224 * scale, 0};
     beam.Setup(24, 4, topLeft, topRight, bottomLeft, bottomRight);
-    beam.SetTexture(ResourceLoader::Instance()->Find("lightbeam2"));
+    beam.SetTexture(ResourceLoader::Instance()->FindPicture("lightbeam2"));
     beam.SetCornerColour(0, violet);
     beam.SetCornerColour(1, violet);
     beam.SetCornerColour(2, ember);
@@ -106,7 +106,7 @@ void CanopyFrame8::Load(float newStart, float newEnd)
     for (std::int32_t i = 0; i < 2; ++i) {
         Ribbon& ribbon = *ribbons.Add();
         ribbon.Reset();
-        ribbon.SetTexture(ResourceLoader::Instance()->Find("hint_ribbon"));
+        ribbon.SetTexture(ResourceLoader::Instance()->FindPicture("hint_ribbon"));
         ribbon.SetBlend(additiveTinted);
         ribbon.SetDepth(1.75f);
         depthLayers.Add(&ribbon);
