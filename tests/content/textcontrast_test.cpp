@@ -2,7 +2,9 @@
 // apart from what touches it, the ring baked round its glyphs or else the art under the
 // text's box (darkened by the box's panel, where it has one). Text drawn part-clear lets
 // the art through its ring, so it is checked against the art under it.
+#include "content/demotestbed.h"
 #include "content/inks.h"
+#include "Game/scenes/titleui.h"
 
 #include <gtest/gtest.h>
 
@@ -368,5 +370,200 @@ TEST(TextOverScenes, StorySkipReadsOverTheCanopyPanels)
             worst = std::min(worst, SkipContrastOver(*course.art, course.at, course.light, course.strength));
         }
         EXPECT_GE(worst, legible);
+    }
+}
+
+// White captions on the dialogs' framed buttons ("ui_dialog"): inside the face's rim, at
+// rest, pointed at or pressed (the glow's pieces over the face at full glow) and disabled
+// (the grey face, its caption at 0.6). The frame's pieces lie side by side from x 0, the
+// glow's from x 224, the disabled frame's from x 448, each 224 wide; the face fills rows
+// 940 to 1012 within a rim of 4.
+TEST(TextOverScenes, DialogButtonCaptionsReadInEveryState)
+{
+    constexpr int faceTop = 944, faceHeight = 64, faceInset = 4, pieceWidth = 224;
+    constexpr int frameX = 0, glowX = 224, disabledX = 448;
+    const auto faceOf = [&](int pieceX) {
+        return PapersOf("ui/dialog.png", pieceX + faceInset, faceTop, pieceWidth - 2 * faceInset, faceHeight, 1);
+    };
+    const std::vector<std::uint32_t> face = faceOf(frameX);
+    const std::vector<std::uint32_t> glow = faceOf(glowX);
+    const std::vector<double> glowOpacity =
+        OpacitiesOf("ui/dialog.png", glowX + faceInset, faceTop, pieceWidth - 2 * faceInset, faceHeight);
+    const std::vector<std::uint32_t> disabled = faceOf(disabledX);
+    const std::size_t pixels = static_cast<std::size_t>((pieceWidth - 2 * faceInset) * faceHeight);
+    ASSERT_EQ(face.size(), pixels);
+    ASSERT_EQ(glow.size(), pixels);
+    ASSERT_EQ(disabled.size(), pixels);
+
+    const std::uint32_t ink = InkOf("font_titlebutton");
+    double atRest = 21, pointedAt = 21, greyed = 21;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        atRest = std::min(atRest, Contrast(ink, face[i]));
+        const std::uint32_t lit = Over(glow[i], face[i], glowOpacity[i]);
+        pointedAt = std::min(pointedAt, Contrast(ink, lit));
+        greyed = std::min(greyed, Contrast(Over(ink, disabled[i], 0.6), disabled[i]));
+    }
+    EXPECT_GE(atRest, legible) << "at rest";
+    EXPECT_GE(pointedAt, legible) << "pointed at or pressed";
+    EXPECT_GE(greyed, legible) << "disabled";
+}
+
+namespace {
+
+// The title's menu as the demo dresses it (its baked fonts and strings): each word as it
+// is laid out, and its glow's quad as it is drawn while the word is pointed at.
+class TitleWordsOverTheirGlows : public DemoTestBed {
+protected:
+    struct Word {
+        const char* what;
+        Extent word;
+        Extent glow;
+    };
+    static constexpr int glowColumn = 214, glowTop = 36, glowWidth = 214, glowHeight = 190;
+
+    TitleUI menu;
+    std::vector<Word> words;
+
+    void SetUp() override
+    {
+        AddTexture("ui_title", 1024, 256);
+        AddDemoFonts({"font_titlebutton", "font_objectivehead", "font_objectivebody", "font_subtitle"});
+        LoadDemoStrings();
+        menu.Show();
+        const UIWidget title{[this] {
+                                 for (std::int32_t i = 0; i < menu.buttons.count; ++i)
+                                     menu.buttons[i].Update();
+                             },
+                             [this](float seconds) { menu.Update(seconds); }, &menu};
+        // Play, Options, Extras and Quit where the menu places them.
+        const struct {
+            const char* what;
+            int x, y;
+        } buttons[] = {{"Play", 340, 666}, {"Options", 560, 680}, {"Extras", 770, 674}, {"Quit", 962, 666}};
+        for (std::int32_t i = 0; i < TitleUI::cornerButton; ++i) {
+            MoveTo(buttons[i].x, buttons[i].y);
+            Frames({title}, 30);
+            ASSERT_FLOAT_EQ(menu.glows[i].GetAlpha(0), 1) << buttons[i].what;
+            const std::optional<Extent> word = DrawnExtent(menu.buttons[i].elements[ButtonView::stateOver].text);
+            const std::optional<Extent> glow = DrawnExtent(menu.glows[i]);
+            ASSERT_TRUE(word && glow) << buttons[i].what;
+            words.push_back({buttons[i].what, *word, *glow});
+        }
+    }
+
+    // The glow's light (colour and opacity) of button i's cell of "ui_title", row by row.
+    static std::pair<std::vector<std::uint32_t>, std::vector<double>> GlowCell(std::size_t i)
+    {
+        const int left = glowColumn * static_cast<int>(i);
+        return {PapersOf("title/ui_title.png", left, glowTop, glowWidth, glowHeight, 1),
+                OpacitiesOf("title/ui_title.png", left, glowTop, glowWidth, glowHeight)};
+    }
+};
+
+// The title's scenery once its flight has ended, the camera on its last key (the panels at
+// their picture size): the backdrop's flat night, the far panel from the top left, the near
+// panel from y 256. The snow and the light beam drift over it and are left out.
+class TitleScenery {
+public:
+    TitleScenery()
+        : backdrop(PaperOf("title/panel2.png", 0, 0)),
+          far(Panel("title/panel0.png")),
+          near(Panel("title/panel1.png"))
+    {
+    }
+
+    bool Loaded() const { return !far.colours.empty() && !near.colours.empty(); }
+
+    std::uint32_t At(int x, int y) const
+    {
+        std::uint32_t paper = backdrop;
+        paper = far.Over(paper, x, y);
+        paper = near.Over(paper, x, y - 256);
+        return paper;
+    }
+
+private:
+    struct Picture {
+        std::vector<std::uint32_t> colours;
+        std::vector<double> opacities;
+
+        std::uint32_t Over(std::uint32_t paper, int x, int y) const
+        {
+            if (x < 0 || x >= screenWidth || y < 0 || y >= panelHeight)
+                return paper;
+            const auto at = static_cast<std::size_t>(y * screenWidth + x);
+            return ::Over(colours[at], paper, opacities[at]);
+        }
+    };
+    static constexpr int panelHeight = 512;
+
+    static Picture Panel(const char* path)
+    {
+        Picture panel{PapersOf(path, 0, 0, screenWidth, panelHeight, 1),
+                      OpacitiesOf(path, 0, 0, screenWidth, panelHeight)};
+        if (panel.colours.size() != static_cast<std::size_t>(screenWidth * panelHeight))
+            panel.colours.clear();
+        return panel;
+    }
+
+    std::uint32_t backdrop;
+    Picture far, near;
+};
+
+} // namespace
+
+// Each white word over the resting scenery with its glow added at full strength (the glow
+// is drawn additively, its colour times its opacity): every pixel of the word's box reads.
+TEST_F(TitleWordsOverTheirGlows, EachWordReadsOverItsLitGlow)
+{
+    const TitleScenery scenery;
+    ASSERT_TRUE(scenery.Loaded());
+    const std::uint32_t ink = InkOf("font_titlebutton");
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const Word& w = words[i];
+        SCOPED_TRACE(w.what);
+        const auto [light, opacity] = GlowCell(i);
+        ASSERT_EQ(light.size(), static_cast<std::size_t>(glowWidth * glowHeight));
+        double worst = 21;
+        for (auto y = static_cast<int>(w.word.top); y < static_cast<int>(std::ceil(w.word.bottom)); ++y)
+            for (auto x = static_cast<int>(w.word.left); x < static_cast<int>(std::ceil(w.word.right)); ++x) {
+                const int column = x - static_cast<int>(w.glow.left), row = y - static_cast<int>(w.glow.top);
+                const bool lit = column >= 0 && column < glowWidth && row >= 0 && row < glowHeight;
+                const auto at = static_cast<std::size_t>(row * glowWidth + column);
+                const std::uint32_t paper = Lit(lit ? light[at] : 0, scenery.At(x, y), lit ? opacity[at] : 0);
+                worst = std::min(worst, Contrast(ink, paper));
+            }
+        EXPECT_GE(worst, legible);
+    }
+}
+
+// Each glow's light is centred on its word (its opacity's middle within 3 pixels of the
+// middle of the word's box) and stays off the copyright notice, 512 x 40 at the bottom
+// centre of the screen (384, 728).
+TEST_F(TitleWordsOverTheirGlows, EachGlowIsCentredOnItsWordAndClearOfTheNotice)
+{
+    constexpr double nearEnough = 3;
+    constexpr int noticeLeft = 384, noticeTop = 728, noticeRight = 896;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const Word& w = words[i];
+        SCOPED_TRACE(w.what);
+        const std::vector<double> opacity = GlowCell(i).second;
+        ASSERT_EQ(opacity.size(), static_cast<std::size_t>(glowWidth * glowHeight));
+        double weight = 0, sumX = 0, sumY = 0;
+        int onNotice = 0;
+        for (int row = 0; row < glowHeight; ++row)
+            for (int column = 0; column < glowWidth; ++column) {
+                const double a = opacity[static_cast<std::size_t>(row * glowWidth + column)];
+                const double x = w.glow.left + column + 0.5, y = w.glow.top + row + 0.5;
+                weight += a;
+                sumX += a * x;
+                sumY += a * y;
+                if (a > 0 && x >= noticeLeft && x < noticeRight && y >= noticeTop)
+                    ++onNotice;
+            }
+        ASSERT_GT(weight, 0) << "the glow gives no light";
+        EXPECT_NEAR(sumX / weight, (w.word.left + w.word.right) / 2, nearEnough);
+        EXPECT_NEAR(sumY / weight, (w.word.top + w.word.bottom) / 2, nearEnough);
+        EXPECT_EQ(onNotice, 0) << "pixels of the glow over the notice";
     }
 }

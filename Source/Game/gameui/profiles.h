@@ -32,8 +32,6 @@ public:
     static constexpr std::int32_t statePageFadingOut = 2;
     static constexpr std::int32_t statePageFadingIn = 3;
     static constexpr std::int32_t stateFadingOut = 10;
-    // The underline's cell below a row's top: its line runs clear of the name's descenders.
-    static constexpr float underlineDrop = 10;
 
     static constexpr float screenFadeSeconds = 0.3f;
     static constexpr float pageFadeOutSeconds = 0.15f;
