@@ -17,7 +17,8 @@
 //
 // The record's first line names the classes the course covers. With REWRITE_DRAW_RECORDS
 // set to 1 the record is written anew instead of compared; otherwise a difference fails the
-// test naming the time, the draw and both lines.
+// test naming the time, the draw and both lines. Either way a course that shows a picture
+// the demo's content lacks fails: a test's own pictures are named "test.<name>".
 #include "Strevan/Resources/itexture.h"
 #include "support/recordingshadermanager.h"
 
@@ -31,6 +32,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,6 +65,12 @@ public:
     // Compares with the record, or writes it when asked to.
     void Check() const
     {
+        const std::set<std::string>& content = ContentPictures();
+        ASSERT_FALSE(content.empty()) << "no pictures read from the content's resources.xml";
+        for (const std::string& picture : shown_)
+            EXPECT_TRUE(picture == "(none)" || picture.rfind("test.", 0) == 0 || content.contains(picture))
+                << record_ << " shows the picture \"" << picture
+                << "\", which the demo's content lacks (a test's own pictures are named \"test.<name>\")";
         const std::filesystem::path path = std::filesystem::path(TESTS_SOURCE_DIR) / record_;
         const char* rewrite = std::getenv("REWRITE_DRAW_RECORDS");
         if (rewrite && std::string(rewrite) == "1") {
@@ -127,6 +136,37 @@ private:
     };
 
     std::string Time() const { return Fixed(clock_); }
+
+    // The text of an attribute of an element's opening tag; empty when it has none.
+    static std::string AttributeOf(const std::string& element, const std::string& attribute)
+    {
+        const std::string opening = " " + attribute + "=\"";
+        const std::size_t start = element.find(opening);
+        if (start == std::string::npos)
+            return "";
+        const std::size_t first = start + opening.size();
+        return element.substr(first, element.find('"', first) - first);
+    }
+
+    // The names of the pictures the demo's content lists (its textures and images).
+    static const std::set<std::string>& ContentPictures()
+    {
+        static const std::set<std::string> names = [] {
+            std::ifstream in(std::filesystem::path(TESTS_SOURCE_DIR) / "../content/media/resources.xml",
+                             std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            std::set<std::string> pictures;
+            for (std::size_t at = text.find("<Resource "); at != std::string::npos;
+                 at = text.find("<Resource ", at + 1)) {
+                const std::string element = text.substr(at, text.find('>', at) - at);
+                const std::string type = AttributeOf(element, "type");
+                if (type == "texture" || type == "image")
+                    pictures.insert(AttributeOf(element, "name"));
+            }
+            return pictures;
+        }();
+        return names;
+    }
 
     static std::string Fixed(double value, int places = 2)
     {
@@ -296,6 +336,8 @@ private:
 
     void Write(const std::vector<Draw>& draws)
     {
+        for (const Draw& draw : draws)
+            shown_.insert(Picture(draw));
         std::vector<std::string> frame;
         for (std::size_t i = 0; i < draws.size();) {
             const std::string view = "  view " + Matrix(draws[i].view) + " proj " + Matrix(draws[i].projection) +
@@ -342,4 +384,5 @@ private:
     std::vector<std::string> lastFrame_;
     bool anyFrame_ = false; // written
     std::string lastView_; // of the last draw written
+    std::set<std::string> shown_; // the pictures of the frames written
 };

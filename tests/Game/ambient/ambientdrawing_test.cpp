@@ -49,7 +49,7 @@ protected:
         } pictures[] = {{"candleflame_normal", 64, 64}, {"flare4", 64, 64},    {"fire4", 64, 64},
                         {"fire3", 64, 64},              {"fire8", 64, 64},     {"fire6", 64, 64},
                         {"flare5", 64, 64},             {"ash", 64, 64},       {"lampglow", 64, 64},
-                        {"chandelier", 64, 32},         {"nav.crow_anim", 256, 384}, {"eyes", 64, 32},
+                        {"test.chandelier", 64, 32},         {"nav.crow_anim", 256, 384}, {"eyes", 64, 32},
                         {"firefly", 128, 128},          {"fireflyglow", 64, 64}, {"vine", 256, 32},
                         {"splatter", 1024, 512},        {"spiderling", 2000, 1000}, {"spiderling_thread", 8, 256},
                         {"clouds", 1536, 1024},         {"spiderling_bits", 768, 256}, {"dust2", 32, 32},
@@ -134,13 +134,13 @@ TEST_F(AmbientDrawingTest, EachEffectDrawsItsPicturesInItsOrder)
         // The hanging image, its candles, then its lamps.
         {"Chandelier",
          [&]() -> IEffect& {
-             chandelier.Setup(dynamic_cast<TextureGrid*>(Loader().Find("chandelier")), 32, 0, 640, 100, 200, 0.1f);
+             chandelier.Setup(dynamic_cast<TextureGrid*>(Loader().Find("test.chandelier")), 32, 0, 640, 100, 200, 0.1f);
              chandelier.AddCandle(0, 10, 1);
              chandelier.AddLamp(0, 20, 1, 0.65f, 4, static_cast<std::int32_t>(0xFFFFD660));
              Run(chandelier, 0.6f);
              return chandelier;
          },
-         {"chandelier", "flare4", "candleflame_normal", "fire4", "lampglow"}},
+         {"test.chandelier", "flare4", "candleflame_normal", "fire4", "lampglow"}},
         // Both eyes, then their glows over them.
         {"GlowingEyes",
          [&]() -> IEffect& {

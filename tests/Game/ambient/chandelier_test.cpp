@@ -46,7 +46,7 @@ class ChandelierTest : public EffectFixture {
 protected:
     EffectDriver driver{shader};
     Chandelier chandelier;
-    TextureGrid* image = AddGrid("chandelier", 64, 32);
+    TextureGrid* image = AddGrid("test.chandelier", 64, 32);
 
     ChandelierTest()
     {

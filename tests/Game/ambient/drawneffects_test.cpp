@@ -140,8 +140,8 @@ class DrawnEffectsTest : public EffectFixture {
 protected:
     DisplayCanvas canvas;
     EffectDriver driver{shader};
-    TextureGrid* picture = AddGrid("inv_key", 64, 48);
-    MaskResource* mask = AddMask("mask.inv_key", 2, 1, {255, 255});
+    TextureGrid* picture = AddGrid("test.inv_key", 64, 48);
+    MaskResource* mask = AddMask("mask.test.inv_key", 2, 1, {255, 255});
     const ITexture* pages = AddGrid("shardbookpages", 1024, 1024)->slices[0].texture;
 
     DrawnEffectsTest()

@@ -19,7 +19,7 @@ protected:
 
     void MakeFrames(std::int32_t count)
     {
-        frames.Set(AddGrid("nav.treeanim", 256, 64), 0, 0, 64, 64, count, count, 1);
+        frames.Set(AddGrid("test.treeanim", 256, 64), 0, 0, 64, 64, count, count, 1);
     }
 };
 

@@ -17,7 +17,7 @@ protected:
     EffectDriver driver{shader};
     SceneFlicker flicker;
 
-    SceneFlickerTest() { AddGrid("nav.torchlight", 200, 100); }
+    SceneFlickerTest() { AddGrid("test.torchlight", 200, 100); }
 
     void Load(const std::u16string& attributes)
     {
@@ -42,7 +42,7 @@ TEST_F(SceneFlickerTest, TypeComesFromTheTypeAttributeInAnyCase)
         {u"type=\"LAMP\"", {pi, 3 * pi}},
     };
     for (const auto& c : cases) {
-        Load(u"texture=\"nav.torchlight\" " + std::u16string(c.attribute));
+        Load(u"texture=\"test.torchlight\" " + std::u16string(c.attribute));
         ASSERT_TRUE(flicker.IsActive());
         EXPECT_FLOAT_EQ(flicker.slowSpeed.min, c.slow.min);
         EXPECT_FLOAT_EQ(flicker.slowSpeed.max, c.slow.max);
@@ -58,11 +58,11 @@ TEST_F(SceneFlickerTest, PlacementSizeAndDepthFromTheElement)
         const char16_t* attributes;
         float x, y, scaleX, scaleY, depth;
     } cases[] = {
-        {u"texture=\"nav.torchlight\"", 0, 0, 1, 1, 7},
-        {u"texture=\"nav.torchlight\" x=\"\" targetWidth=\"\" depth=\"\"", 0, 0, 1, 1, 7},
-        {u"texture=\"nav.torchlight\" x=\"12.5\" y=\"30\" targetWidth=\"400\" targetHeight=\"50\" depth=\"42\"", 12.5f,
+        {u"texture=\"test.torchlight\"", 0, 0, 1, 1, 7},
+        {u"texture=\"test.torchlight\" x=\"\" targetWidth=\"\" depth=\"\"", 0, 0, 1, 1, 7},
+        {u"texture=\"test.torchlight\" x=\"12.5\" y=\"30\" targetWidth=\"400\" targetHeight=\"50\" depth=\"42\"", 12.5f,
          30, 2, 0.5f, 42},
-        {u"texture=\"nav.torchlight\" x=\"left\"", 0, 0, 1, 1, 7},
+        {u"texture=\"test.torchlight\" x=\"left\"", 0, 0, 1, 1, 7},
     };
     for (const auto& c : cases) {
         flicker.SetDepth(7);
@@ -94,7 +94,7 @@ TEST_F(SceneFlickerTest, AMissingTextureOrElementLeavesItIdleAndUndrawn)
 TEST_F(SceneFlickerTest, SwaysWithinItsBandAndBreaksIntoEpisodesOnlyAfterTheCalmAtATurnsEnd)
 {
     for (const std::int32_t type : {0, 1, 2}) {
-        flicker.Setup("nav.torchlight", 0, 0, 200, 100, type);
+        flicker.Setup("test.torchlight", 0, 0, 200, 100, type);
         float elapsed = 0;
         std::int32_t episodes = 0;
         std::int32_t last = flicker.state;
@@ -121,7 +121,7 @@ TEST_F(SceneFlickerTest, SwaysWithinItsBandAndBreaksIntoEpisodesOnlyAfterTheCalm
 
 TEST_F(SceneFlickerTest, LowDetailStopsItAtTheNextUpdateForGood)
 {
-    flicker.Setup("nav.torchlight", 0, 0, 200, 100, 2);
+    flicker.Setup("test.torchlight", 0, 0, 200, 100, 2);
     driver.Run(flicker, 10);
     EXPECT_FALSE(driver.draws.empty());
     SetLowDetail(true);
@@ -139,7 +139,7 @@ TEST_F(SceneFlickerTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/ambient/records/sceneflicker.draws", "SceneFlicker", 0.25f);
     driver.course = &course;
-    flicker.Setup("nav.torchlight", 100, 50, 200, 100, 2);
+    flicker.Setup("test.torchlight", 100, 50, 200, 100, 2);
     bool flickered = false;
     for (std::int32_t frame = 0; frame < 15 * 60 && !(flickered && flicker.state == 0); ++frame) {
         driver.Frame({&flicker});

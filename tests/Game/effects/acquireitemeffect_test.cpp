@@ -15,8 +15,8 @@ class AcquireItemEffectTest : public EffectFixture {
 protected:
     EffectDriver driver{shader};
     AcquireItemEffect effect;
-    TextureGrid* picture = AddGrid("inv_key", 64, 48);
-    MaskResource* mask = AddMask("mask.inv_key", 2, 1, {255, 255});
+    TextureGrid* picture = AddGrid("test.inv_key", 64, 48);
+    MaskResource* mask = AddMask("mask.test.inv_key", 2, 1, {255, 255});
 
     AcquireItemEffectTest()
     {

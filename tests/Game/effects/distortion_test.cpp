@@ -22,7 +22,7 @@ protected:
     EffectDriver driver{shader};
     TextureGrid* picture = nullptr;
 
-    void SetUp() override { picture = AddGrid("pool", 512, 512); }
+    void SetUp() override { picture = AddGrid("test.pool", 512, 512); }
 
     void Load(const std::u16string& attributes)
     {
@@ -61,33 +61,33 @@ TEST_F(DistortionTest, LoadChoosesTheGridFromTheAttributes)
         float cellWidth;
     };
     const Case cases[] = {
-        {u"texture=\"pool\"", true, Distortion::typeWater, 16, 16, 32},
-        {u"texture=\"pool\" width=\"300\"", true, Distortion::typeWater, 9, 16, 300.0f / 9},
-        {u"texture=\"pool\" width=\"200\" height=\"200\" type=\"curtain\"", true, Distortion::typeCurtain, 12, 3,
+        {u"texture=\"test.pool\"", true, Distortion::typeWater, 16, 16, 32},
+        {u"texture=\"test.pool\" width=\"300\"", true, Distortion::typeWater, 9, 16, 300.0f / 9},
+        {u"texture=\"test.pool\" width=\"200\" height=\"200\" type=\"curtain\"", true, Distortion::typeCurtain, 12, 3,
          200.0f / 12},
-        {u"texture=\"pool\" width=\"96\" type=\"curtain_horizontal\"", true, Distortion::typeCurtainHorizontal, 3, 16,
+        {u"texture=\"test.pool\" width=\"96\" type=\"curtain_horizontal\"", true, Distortion::typeCurtainHorizontal, 3, 16,
          32},
-        {u"texture=\"pool\" type=\"Waterfall\"", true, Distortion::typeWater, 16, 16, 32},
-        {u"texture=\"pool\" type=\"waterfall\"", true, Distortion::typeWaterfall, 16, 16, 32},
-        {u"texture=\"pool\" gridSize=\"64\"", true, Distortion::typeWater, 8, 8, 64},
+        {u"texture=\"test.pool\" type=\"Waterfall\"", true, Distortion::typeWater, 16, 16, 32},
+        {u"texture=\"test.pool\" type=\"waterfall\"", true, Distortion::typeWaterfall, 16, 16, 32},
+        {u"texture=\"test.pool\" gridSize=\"64\"", true, Distortion::typeWater, 8, 8, 64},
         // A cell size of nothing takes the default instead of dividing by it.
-        {u"texture=\"pool\" gridSize=\"0\" width=\"100\" height=\"100\"", true, Distortion::typeWater, 6, 6,
+        {u"texture=\"test.pool\" gridSize=\"0\" width=\"100\" height=\"100\"", true, Distortion::typeWater, 6, 6,
          100.0f / 6},
-        {u"texture=\"pool\" gridSize=\"-5\" width=\"100\" height=\"100\"", true, Distortion::typeWater, 6, 6,
+        {u"texture=\"test.pool\" gridSize=\"-5\" width=\"100\" height=\"100\"", true, Distortion::typeWater, 6, 6,
          100.0f / 6},
         // Too narrow for one cell: stays stopped, as Setup does.
-        {u"texture=\"pool\" width=\"10\"", false, 0, 0, 0, 0},
+        {u"texture=\"test.pool\" width=\"10\"", false, 0, 0, 0, 0},
         // The grid must fit the shared vertex space, 4 buffers of 16384 vertices, as strips
         // of 2 (columns + 1) vertices a row that never split between buffers.
-        {u"texture=\"pool\" gridSize=\"1\" width=\"8191\" height=\"4\"", true, Distortion::typeWater, 8191, 4, 1},
-        {u"texture=\"pool\" gridSize=\"1\" width=\"8192\" height=\"1\"", false, 0, 0, 0, 0},
-        {u"texture=\"pool\" gridSize=\"1\" width=\"1\" height=\"16384\"", true, Distortion::typeWater, 1, 16384, 1},
-        {u"texture=\"pool\" gridSize=\"1\" width=\"1\" height=\"16385\"", false, 0, 0, 0, 0},
-        {u"texture=\"pool\" gridSize=\"1\" width=\"3000\" height=\"3000\"", false, 0, 0, 0, 0},
-        {u"texture=\"pool\" gridSize=\"0.001\" width=\"100000\" height=\"100000\"", false, 0, 0, 0, 0},
-        {u"texture=\"pool\" width=\"1e30\"", false, 0, 0, 0, 0},
-        {u"texture=\"pool\" width=\"nan\"", false, 0, 0, 0, 0},
-        {u"texture=\"pool\" height=\"inf\" type=\"curtain\"", false, 0, 0, 0, 0},
+        {u"texture=\"test.pool\" gridSize=\"1\" width=\"8191\" height=\"4\"", true, Distortion::typeWater, 8191, 4, 1},
+        {u"texture=\"test.pool\" gridSize=\"1\" width=\"8192\" height=\"1\"", false, 0, 0, 0, 0},
+        {u"texture=\"test.pool\" gridSize=\"1\" width=\"1\" height=\"16384\"", true, Distortion::typeWater, 1, 16384, 1},
+        {u"texture=\"test.pool\" gridSize=\"1\" width=\"1\" height=\"16385\"", false, 0, 0, 0, 0},
+        {u"texture=\"test.pool\" gridSize=\"1\" width=\"3000\" height=\"3000\"", false, 0, 0, 0, 0},
+        {u"texture=\"test.pool\" gridSize=\"0.001\" width=\"100000\" height=\"100000\"", false, 0, 0, 0, 0},
+        {u"texture=\"test.pool\" width=\"1e30\"", false, 0, 0, 0, 0},
+        {u"texture=\"test.pool\" width=\"nan\"", false, 0, 0, 0, 0},
+        {u"texture=\"test.pool\" height=\"inf\" type=\"curtain\"", false, 0, 0, 0, 0},
         {u"texture=\"nowhere\"", false, 0, 0, 0, 0},
         {u"", false, 0, 0, 0, 0},
     };
@@ -108,7 +108,7 @@ TEST_F(DistortionTest, LoadChoosesTheGridFromTheAttributes)
 
 TEST_F(DistortionTest, LoadReadsTheLookAndTheWaveSpeeds)
 {
-    Load(u"texture=\"pool\" x=\"10\" y=\"20\" speed=\"2\" scale=\"3\" scaleY=\"4\" shimmer=\"0.5\" fade=\"0.25\" "
+    Load(u"texture=\"test.pool\" x=\"10\" y=\"20\" speed=\"2\" scale=\"3\" scaleY=\"4\" shimmer=\"0.5\" fade=\"0.25\" "
          u"blend=\"dodge\" width=\"256\" height=\"128\" targetWidth=\"512\" targetHeight=\"64\"");
     ASSERT_TRUE(distortion.IsActive());
     EXPECT_EQ(distortion.position.x, 10);
@@ -127,7 +127,7 @@ TEST_F(DistortionTest, LoadReadsTheLookAndTheWaveSpeeds)
         EXPECT_LE(distortion.points[i].rateB, distortion.waveSpeeds[3]);
     }
 
-    Load(u"texture=\"pool\" type=\"waterfall\" speed=\"0.5\"");
+    Load(u"texture=\"test.pool\" type=\"waterfall\" speed=\"0.5\"");
     EXPECT_FLOAT_EQ(distortion.waveSpeeds[0], pi);
     EXPECT_FLOAT_EQ(distortion.waveSpeeds[1], 2.1f * pi);
     EXPECT_EQ(distortion.blend, Distortion::defaultBlend);
@@ -305,7 +305,7 @@ TEST_F(DistortionTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/effects/records/distortion.draws", "Distortion", 0.5f);
     driver.course = &course;
-    Load(u"texture=\"pool\" width=\"256\" height=\"128\" gridSize=\"64\" x=\"500\" y=\"400\" shimmer=\"1\"");
+    Load(u"texture=\"test.pool\" width=\"256\" height=\"128\" gridSize=\"64\" x=\"500\" y=\"400\" shimmer=\"1\"");
     ASSERT_TRUE(distortion.IsActive());
     driver.Run(distortion, 180);
     course.Check();

@@ -38,9 +38,9 @@ public:
                                  "lightning3"})
             AddGrid(name, 32, 32);
         AddGrid("lightray", 64, 8);
-        AddGrid("inv_key", 64, 48);
+        AddGrid("test.inv_key", 64, 48);
         AddGrid("journalpen", 256, 64);
-        AddMask("mask.inv_key", 2, 1, {255, 255});
+        AddMask("mask.test.inv_key", 2, 1, {255, 255});
     }
 
     // Frames of the effect until the time, counted from its start.
@@ -85,7 +85,7 @@ public:
     // An item picked up low on the left flying to a slot level with it.
     IEffect& FlyItem()
     {
-        item.Start(Loader().Find("inv_key"), Loader().Find("mask.inv_key"), 300, 700, 900, 700, 0.5f, false, 0);
+        item.Start(Loader().Find("test.inv_key"), Loader().Find("mask.test.inv_key"), 300, 700, 900, 700, 0.5f, false, 0);
         return item;
     }
     IEffect& CompleteEntry()
@@ -113,9 +113,9 @@ TEST_F(EffectDrawingTest, Direction)
     };
     const Case cases[] = {
         // Picked up low, the item arcs up along its flight and comes down onto its slot.
-        {"AcquireItemEffect rising", [](EffectDrawingTest& t) -> IEffect& { return t.FlyItem(); }, "inv_key", 0.7f,
+        {"AcquireItemEffect rising", [](EffectDrawingTest& t) -> IEffect& { return t.FlyItem(); }, "test.inv_key", 0.7f,
          0.9f, +1, -1},
-        {"AcquireItemEffect landing", [](EffectDrawingTest& t) -> IEffect& { return t.FlyItem(); }, "inv_key", 1.2f,
+        {"AcquireItemEffect landing", [](EffectDrawingTest& t) -> IEffect& { return t.FlyItem(); }, "test.inv_key", 1.2f,
          1.45f, +1, +1},
         // The pen writes rightward, then each return starts a line 8 pixels lower.
         {"JournalPage writing", [](EffectDrawingTest& t) -> IEffect& { return t.WriteNote(); }, "journalpen", 0.3f,
@@ -171,7 +171,7 @@ TEST_F(EffectDrawingTest, DrawOrder)
     const Case cases[] = {
         // The trail, then the item's outline and the item itself.
         {"AcquireItemEffect", [](EffectDrawingTest& t) -> IEffect& { return t.FlyItem(); }, 1.0f,
-         {"hint_slash", "star6", "inv_key"}},
+         {"hint_slash", "star6", "test.inv_key"}},
         // Each streak's glints under its ribbon.
         {"HintZoneEffect",
          [&](EffectDrawingTest& t) -> IEffect& {

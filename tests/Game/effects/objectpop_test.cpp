@@ -27,8 +27,8 @@ protected:
 
     ObjectPopTest()
     {
-        background = AddGrid("bg", 64, 64);
-        foreground = AddGrid("fg", 128, 128);
+        background = AddGrid("test.bg", 64, 64);
+        foreground = AddGrid("test.fg", 128, 128);
         object.imageId = 0;
         object.x = object.bakedX = 200;
         object.y = object.bakedY = 300;

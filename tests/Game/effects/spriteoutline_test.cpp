@@ -18,7 +18,7 @@ protected:
 
     SpriteOutlineTest()
     {
-        source.SetImage(AddGrid("item", 40, 20), true);
+        source.SetImage(AddGrid("test.item", 40, 20), true);
         source.SetAnchor(0.5f, 0.5f);
         source.SetPosition(300, 200, 0);
     }

@@ -137,14 +137,14 @@ TEST_F(WaterfallTest, NothingArmsItSoItStaysInactive)
 // A foliage trunk swaying in the wind with a twig that follows it.
 TEST_F(TreeAnimationTest, DrawsItsCourse)
 {
-    AddGrid("nav.foliage1", 512, 512);
+    AddGrid("test.foliage", 512, 512);
     DrawCourse course(shader, "Game/effects/records/treeanimation.draws", "TreeAnimation", 0.5f);
     driver.course = &course;
     TreeAnimation twig;
-    twig.Setup("nav.foliage1", FRect{256, 0, 256, 512}, 2, 2);
+    twig.Setup("test.foliage", FRect{256, 0, 256, 512}, 2, 2);
     twig.SetAnchor(0.328125f, 0.13671875f);
     twig.SetChildSway(3, 3 * degree);
-    tree.Setup("nav.foliage1", FRect{0, 0, 256, 512}, 5, 5);
+    tree.Setup("test.foliage", FRect{0, 0, 256, 512}, 5, 5);
     tree.SetAnchor(0.2734375f, 0.83984375f);
     tree.SetPosition(66, 659);
     tree.SetSway(10 * degree, 1, 2 * degree);

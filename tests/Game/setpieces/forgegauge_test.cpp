@@ -34,7 +34,7 @@ protected:
     {
         AddTexture("zoom.needle", 128, 32);
         AddTexture("zoom.gaugebutton", 64, 32);
-        AddTexture("zoom.gaugedial", 480, 400);
+        AddTexture("test.gaugedial", 480, 400);
         AddTexture("cloud4", 64, 64);
         AddSound("sfx.steam");
         AddSound("sfx.gaugewrong");
@@ -42,8 +42,8 @@ protected:
         LoadGauge();
     }
 
-    void LoadGauge(const std::string& images = "<zoom name=\"zoom.gaugedial\" x=\"0\" y=\"0\" z=\"10\"/>"
-                                               "<zoom name=\"zoom.gaugedial\" x=\"0\" y=\"40\" z=\"20\"/>")
+    void LoadGauge(const std::string& images = "<zoom name=\"test.gaugedial\" x=\"0\" y=\"0\" z=\"10\"/>"
+                                               "<zoom name=\"test.gaugedial\" x=\"0\" y=\"40\" z=\"20\"/>")
     {
         LoadScenes("<forge type=\"nav\" path=\"Game/Nav/Forge\">"
                    "<forge_gauge type=\"zoom\" class=\"Action_ForgeGauge\" x=\"600\" y=\"300\" width=\"80\" height=\"80\">"
@@ -230,7 +230,7 @@ TEST_F(ForgeGaugeTest, TheGaugeTakesThePointerOnlyWithTwoDoneAndTheWindowOpen)
 
 TEST_F(ForgeGaugeTest, WithOneZoomPictureTheGaugeSitsAtTheWindowAndFadesWithIt)
 {
-    LoadGauge("<zoom name=\"zoom.gaugedial\" x=\"0\" y=\"0\" z=\"10\"/>");
+    LoadGauge("<zoom name=\"test.gaugedial\" x=\"0\" y=\"0\" z=\"10\"/>");
     Complete(u"Valve");
     Complete(u"Lever");
     gauge.Load(WideString(u"forge_gauge"), nullptr);
@@ -248,8 +248,8 @@ TEST_F(ForgeGaugeTest, WithOneZoomPictureTheGaugeSitsAtTheWindowAndFadesWithIt)
 TEST_F(ForgeGaugeTest, DrawsItsCourse)
 {
     AddTexture("ui_gameguide", 1024, 1024); // the window's frame
-    LoadGauge("<zoom name=\"zoom.gaugedial\" x=\"0\" y=\"0\" z=\"10\" fadeParams=\"1,1\"/>"
-              "<zoom name=\"zoom.gaugedial\" x=\"0\" y=\"40\" z=\"20\" fadeParams=\"1,1\"/>");
+    LoadGauge("<zoom name=\"test.gaugedial\" x=\"0\" y=\"0\" z=\"10\" fadeParams=\"1,1\"/>"
+              "<zoom name=\"test.gaugedial\" x=\"0\" y=\"40\" z=\"20\" fadeParams=\"1,1\"/>");
     DrawCourse course(shader, "Game/setpieces/records/forgegauge.draws", "ForgeGauge", 0.25f);
     driver.course = &course;
     Complete(u"Valve");

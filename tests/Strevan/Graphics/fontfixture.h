@@ -12,7 +12,7 @@
 // A picture the font only hands on to its glyphs.
 inline ITexture* FakeImage()
 {
-    static FakeTexture picture("font_picture", 256, 256);
+    static FakeTexture picture("test.font", 256, 256);
     return &picture;
 }
 

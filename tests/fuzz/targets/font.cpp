@@ -25,7 +25,7 @@ WideString SampleText(const Font8& font)
 
 FUZZ_TARGET(font)
 {
-    static FakeTexture picture("font_picture", 256, 256);
+    static FakeTexture picture("test.font", 256, 256);
     fuzz::InputStream stream(input);
     Font8 font("fuzz", &picture);
     try {
