@@ -13,8 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +43,119 @@ struct Box {
 std::ostream& operator<<(std::ostream& out, const Box& box)
 {
     return out << "(" << box.left << "," << box.top << ")-(" << box.right << "," << box.bottom << ")";
+}
+
+// The picture's pixel as 0xAARRGGBB; clear outside it.
+std::uint32_t PixelAt(const ReferencePicture& picture, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= picture.width || y >= picture.height)
+        return 0;
+    const std::uint8_t* pixel = &picture.rgba[static_cast<std::size_t>((y * picture.width + x) * 4)];
+    return static_cast<std::uint32_t>(pixel[3]) << 24 | pixel[0] << 16 | pixel[1] << 8 | pixel[2];
+}
+
+// The pictures the books draw, under the names the fixture gives their textures.
+const std::map<std::string, std::string> bookPictures = {{"journal_bg", "ui/journal.png"},
+                                                         {"ui_gameguide", "ui/gameguide.png"},
+                                                         {"ui_gameguide_help", "ui/gameguide_help.png"}};
+
+// One quad drawn from a picture of the media, and how it lays the picture's pixels on
+// the screen: an affine map, as a quad turned, scaled or mirrored keeps.
+struct PictureQuad {
+    std::string name;
+    const ReferencePicture* picture;
+    float columns[3], rows[3], xs[3], ys[3]; // three corners, in the picture and on the screen
+    Box shown;                                // the picture's rectangle the quad shows
+
+    std::pair<float, float> ToScreen(float column, float row) const
+    {
+        const auto [a, b] = Weights(column, row, columns, rows);
+        return {Blend(a, b, xs), Blend(a, b, ys)};
+    }
+
+    // The pixel of the picture under the screen point.
+    std::uint32_t PixelUnder(float x, float y) const
+    {
+        const auto [a, b] = Weights(x, y, xs, ys);
+        return PixelAt(*picture, static_cast<int>(std::floor(Blend(a, b, columns))),
+                       static_cast<int>(std::floor(Blend(a, b, rows))));
+    }
+
+    // The whole quad on the screen.
+    Box OnScreen() const
+    {
+        Box box{1e9f, 1e9f, -1e9f, -1e9f};
+        for (const float column : {shown.left, shown.right})
+            for (const float row : {shown.top, shown.bottom}) {
+                const auto [x, y] = ToScreen(column, row);
+                box = Box{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+            }
+        return box;
+    }
+
+    // Of the screen pixels whose middles lie in the area: how many show the colour
+    // (0xAARRGGBB) of the picture, and how many there are.
+    std::pair<int, int> PixelsOfColour(const Box& area, std::uint32_t colour) const
+    {
+        int matching = 0, total = 0;
+        for (int y = static_cast<int>(std::floor(area.top)); y + 0.5f < area.bottom; ++y)
+            for (int x = static_cast<int>(std::floor(area.left)); x + 0.5f < area.right; ++x) {
+                if (x + 0.5f < area.left || y + 0.5f < area.top)
+                    continue;
+                ++total;
+                matching += PixelUnder(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) == colour ? 1 : 0;
+            }
+        return {matching, total};
+    }
+
+    // Where its opaque pixels land on the screen; nothing when it shows none. The map
+    // keeps lines straight, so each row's first and last opaque pixels bound it.
+    std::optional<Box> OpaqueOnScreen() const
+    {
+        std::optional<Box> extent;
+        const auto reach = [&](int column, int row) {
+            for (const auto& [dc, dr] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+                const auto [x, y] = ToScreen(static_cast<float>(column + dc), static_cast<float>(row + dr));
+                extent = extent ? Box{std::min(extent->left, x), std::min(extent->top, y), std::max(extent->right, x),
+                                      std::max(extent->bottom, y)}
+                                : Box{x, y, x, y};
+            }
+        };
+        const int left = static_cast<int>(shown.left), right = static_cast<int>(shown.right);
+        for (int row = static_cast<int>(shown.top); row < static_cast<int>(shown.bottom); ++row) {
+            int first = left;
+            while (first < right && (PixelAt(*picture, first, row) >> 24) == 0)
+                ++first;
+            int last = right - 1;
+            while (last > first && (PixelAt(*picture, last, row) >> 24) == 0)
+                --last;
+            if (first < right) {
+                reach(first, row);
+                reach(last, row);
+            }
+        }
+        return extent;
+    }
+
+private:
+    // The point (p, q) as corner 0 plus a x (corner 1 - corner 0) plus b x (corner 2 -
+    // corner 0), the corners' coordinates given in ps and qs.
+    static std::pair<float, float> Weights(float p, float q, const float (&ps)[3], const float (&qs)[3])
+    {
+        const float dp = p - ps[0], dq = q - qs[0];
+        const float ap = ps[1] - ps[0], aq = qs[1] - qs[0], bp = ps[2] - ps[0], bq = qs[2] - qs[0];
+        const float det = ap * bq - aq * bp;
+        return {(dp * bq - dq * bp) / det, (ap * dq - aq * dp) / det};
+    }
+    static float Blend(float a, float b, const float (&values)[3])
+    {
+        return values[0] + a * (values[1] - values[0]) + b * (values[2] - values[0]);
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const PictureQuad& quad)
+{
+    return out << quad.name << " " << quad.shown;
 }
 
 // Every picture the journal loads by path, as a blank.
@@ -125,6 +237,62 @@ protected:
         return ink;
     }
 
+    // Unlocks every entry of the demo's journal; how many there are.
+    int UnlockEveryEntry()
+    {
+        for (const char16_t* event : {u"GateOpen", u"HobDone", u"CellarBats"})
+            state.SetEvent(WideString(event), true);
+        state.Refresh();
+        MemObjPoolFixed<WideString> unlocked;
+        state.GetJournalEntries(unlocked);
+        return unlocked.count;
+    }
+
+    // The journal open at the spread, with that many entries known and read.
+    void OpenJournalAt(int spread, int entries)
+    {
+        PlayerProfile& profile = *GetCurrentProfile();
+        profile.SetJournalEntriesKnown(entries);
+        profile.SetJournalEntriesRead(entries);
+        profile.SetJournalPage(spread);
+        journal.Open();
+        Run(journal, journalLayer, 0.5f);
+    }
+
+    // The visible quads the layer draws from the books' pictures.
+    std::vector<PictureQuad> PicturesDrawnBy(RenderLayer& layer)
+    {
+        shader.draws.clear();
+        layer.Render();
+        std::vector<PictureQuad> quads;
+        for (const auto& draw : shader.draws) {
+            if (!draw.texture)
+                continue;
+            const auto file = bookPictures.find(draw.texture->GetName());
+            if (file == bookPictures.end())
+                continue;
+            PictureQuad quad{file->first, &MediaPicture(file->second), {}, {}, {}, {}, {1e9f, 1e9f, -1e9f, -1e9f}};
+            bool visible = false;
+            for (int k = 0; k < 4; ++k) {
+                const auto corner = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + k);
+                const float column = corner.u * static_cast<float>(draw.texture->GetWidth());
+                const float row = corner.v * static_cast<float>(draw.texture->GetHeight());
+                if (k < 3) {
+                    quad.columns[k] = column;
+                    quad.rows[k] = row;
+                    quad.xs[k] = corner.x;
+                    quad.ys[k] = corner.y;
+                }
+                quad.shown = Box{std::min(quad.shown.left, column), std::min(quad.shown.top, row),
+                                 std::max(quad.shown.right, column), std::max(quad.shown.bottom, row)};
+                visible = visible || (corner.colour >> 24) > 0;
+            }
+            if (visible)
+                quads.push_back(quad);
+        }
+        return quads;
+    }
+
     static void ExpectApart(const std::vector<std::pair<std::string, Box>>& boxes)
     {
         for (std::size_t i = 0; i < boxes.size(); ++i)
@@ -135,57 +303,117 @@ protected:
     }
 };
 
-// The badge drawn on the journal's corner: the opaque pixels of its region, on screen.
-Box OrnamentOnScreen(const Journal& journal)
-{
-    const std::string file = ReadMedia("ui/journal.png");
-    const std::optional<ReferencePicture> sheet = DecodeWithReference(Bytes(file.begin(), file.end()));
-    Box box{1e9f, 1e9f, -1e9f, -1e9f};
-    if (!sheet)
-        return box;
-    for (int y = 704; y < 896; ++y)
-        for (int x = 640; x < 832; ++x)
-            if (sheet->rgba[static_cast<std::size_t>((y * sheet->width + x) * 4 + 3)] > 0)
-                box = Box{std::min(box.left, static_cast<float>(x)), std::min(box.top, static_cast<float>(y)),
-                          std::max(box.right, static_cast<float>(x + 1)), std::max(box.bottom, static_cast<float>(y + 1))};
-    const float x0 = journal.origin.x - 56 - 640;
-    const float y0 = journal.origin.y - 8 - 704;
-    return Box{box.left + x0, box.top + y0, box.right + x0, box.bottom + y0};
-}
-
 } // namespace
 
 // Every spread of the demo's journal with every entry unlocked: the pages' texts, the
-// time played and the corner badge keep apart.
-TEST_F(DemoBooks, JournalTextsKeepApartOnEverySpread)
+// time played and the corner badge keep apart, and each text lies on its page's paper
+// with a little paper round it.
+TEST_F(DemoBooks, JournalTextsKeepApartOnTheirPaperOnEverySpread)
 {
-    for (const char16_t* event : {u"GateOpen", u"HobDone", u"CellarBats"})
-        state.SetEvent(WideString(event), true);
-    state.Refresh();
-    MemObjPoolFixed<WideString> unlocked;
-    state.GetJournalEntries(unlocked);
-    ASSERT_EQ(unlocked.count, 6);
-    for (int spread = 0; spread < unlocked.count; spread += 2) {
+    constexpr float paperMargin = 6; // round a text's ink, clear of its page's edge
+    const int entries = UnlockEveryEntry();
+    ASSERT_EQ(entries, 6);
+    for (int spread = 0; spread < entries; spread += 2) {
         SCOPED_TRACE("spread " + std::to_string(spread));
-        PlayerProfile& profile = *GetCurrentProfile();
-        profile.SetJournalEntriesKnown(unlocked.count);
-        profile.SetJournalEntriesRead(unlocked.count);
-        profile.SetJournalPage(spread);
-        journal.Open();
-        Run(journal, journalLayer, 0.5f);
+        OpenJournalAt(spread, entries);
         ASSERT_EQ(journal.page, spread);
+        const std::vector<PictureQuad> book = PicturesDrawnBy(journal.book);
+        ASSERT_EQ(book.size(), 1u);
         std::vector<std::pair<std::string, Box>> boxes;
-        for (int i = 0; i < journal.usedTextBoxes; ++i)
-            if (const auto ink = InkOf(journal.textBoxes[i]))
-                boxes.emplace_back("text " + std::to_string(i), *ink);
+        for (int i = 0; i < journal.usedTextBoxes; ++i) {
+            TextBox8& text = journal.textBoxes[i];
+            const auto ink = InkOf(text);
+            if (!ink)
+                continue;
+            const std::string name = "text " + std::to_string(i);
+            boxes.emplace_back(name, *ink);
+            // The text's layout rectangle is its page; the paper is the colour of its middle.
+            const std::uint32_t paper = book[0].PixelUnder(static_cast<float>(text.x + text.width / 2),
+                                                           static_cast<float>(text.y + text.height / 2));
+            const Box area{ink->left - paperMargin, ink->top - paperMargin, ink->right + paperMargin,
+                           ink->bottom + paperMargin};
+            const auto [onPaper, all] = book[0].PixelsOfColour(area, paper);
+            EXPECT_EQ(onPaper, all) << name << " " << *ink << " on the paper " << std::hex << paper << " of its page";
+        }
         ASSERT_GE(boxes.size(), 2u) << "both pages written";
         const auto time = InkOf(journal.timeText);
         ASSERT_TRUE(time);
         boxes.emplace_back("time played", *time);
-        boxes.emplace_back("badge", OrnamentOnScreen(journal));
+        for (const PictureQuad& badge : PicturesDrawnBy(journal.ornament))
+            if (const auto ink = badge.OpaqueOnScreen())
+                boxes.emplace_back("badge", *ink);
         ExpectApart(boxes);
         journal.Stop();
     }
+}
+
+// The journal's page corners lie on their pages' paper, at the pages' outer bottom corners,
+// and the book lies within its cover (the side strips).
+TEST_F(DemoBooks, JournalCornersLieOnTheirPagesAndTheBookWithinItsCover)
+{
+    OpenJournalAt(0, UnlockEveryEntry());
+    const std::vector<PictureQuad> book = PicturesDrawnBy(journal.book);
+    ASSERT_EQ(book.size(), 1u);
+    constexpr float pageTop = 72, pageMiddleX = 384 / 2, pageMiddleY = 416 / 2; // from the book's corner
+    const struct {
+        const char* name;
+        Sprite& curl;
+        float pageX; // from the book's corner
+        bool outerLeft;
+    } corners[] = {{"left corner", journal.leftCurl, 42, true}, {"right corner", journal.rightCurl, 490, false}};
+    for (const auto& corner : corners) {
+        SCOPED_TRACE(corner.name);
+        const std::vector<PictureQuad> curl = PicturesDrawnBy(corner.curl);
+        ASSERT_EQ(curl.size(), 1u);
+        const Box under = curl[0].OnScreen();
+        const std::uint32_t paper =
+            book[0].PixelUnder(journal.origin.x + corner.pageX + pageMiddleX, journal.origin.y + pageTop + pageMiddleY);
+        const auto [onPaper, all] = book[0].PixelsOfColour(under, paper);
+        EXPECT_EQ(onPaper, all) << under << " on the paper " << std::hex << paper;
+        const float outside = corner.outerLeft ? under.left - 1 : under.right;
+        const Box beside{outside, under.top, outside + 1, under.bottom};
+        const Box below{under.left, under.bottom, under.right, under.bottom + 1};
+        EXPECT_EQ(book[0].PixelsOfColour(beside, paper).first, 0) << "the page goes on beside " << under;
+        EXPECT_EQ(book[0].PixelsOfColour(below, paper).first, 0) << "the page goes on below " << under;
+    }
+
+    std::optional<Box> cover;
+    for (Sprite* strip : {&journal.leftStrip, &journal.rightStrip})
+        for (const PictureQuad& quad : PicturesDrawnBy(*strip))
+            if (const auto drawn = quad.OpaqueOnScreen())
+                cover = cover ? Box{std::min(cover->left, drawn->left), std::min(cover->top, drawn->top),
+                                    std::max(cover->right, drawn->right), std::max(cover->bottom, drawn->bottom)}
+                              : *drawn;
+    const auto board = book[0].OpaqueOnScreen();
+    ASSERT_TRUE(cover && board);
+    EXPECT_TRUE(board->left >= cover->left && board->right <= cover->right && board->top >= cover->top &&
+                board->bottom <= cover->bottom)
+        << "the book " << *board << " within its cover " << *cover;
+}
+
+// A click farther than 384 pixels either side of the guide's centre line (the middle of
+// the screen) closes it, so all that its pictures show lies within that reach, on both tabs.
+TEST_F(DemoBooks, GuidePicturesLieWithinItsReach)
+{
+    constexpr float centreLine = 640, reach = 384;
+    guide.Open();
+    Run(guide, guideLayer, 0.5f);
+    for (const char* tab : {"strategy", "help"}) {
+        SCOPED_TRACE(tab);
+        const std::vector<PictureQuad> quads = PicturesDrawnBy(guideLayer);
+        ASSERT_GE(quads.size(), 5u) << "the book, its strips, the tabs and the close button";
+        for (const PictureQuad& quad : quads)
+            if (const auto drawn = quad.OpaqueOnScreen()) {
+                EXPECT_GE(drawn->left, centreLine - reach) << quad << " at " << *drawn;
+                EXPECT_LE(drawn->right, centreLine + reach) << quad << " at " << *drawn;
+            }
+        MoveTo(390, 130); // the help tab
+        Press();
+        Run(guide, guideLayer, frameSeconds);
+        Release();
+        Run(guide, guideLayer, 0.5f);
+    }
+    EXPECT_EQ(guide.currentTab, GameGuide::tabHelp);
 }
 
 // The guide's strategy tab with each objective of the demo, its first task unfolded: the

@@ -71,3 +71,44 @@ TEST_F(DemoPanel, TheLabelsReadOnceAndClearOfTheMirrorsTooltip)
     for (const auto& [name, extent] : labels)
         EXPECT_FALSE(tooltip->Overlaps(extent)) << "the tooltip " << *tooltip << " over " << name << " " << extent;
 }
+
+// A picture drawn turned, scaled or shifted by fractions of a pixel is sampled up to half
+// a pixel past its edge, blended with its neighbour on the panel's sheet: each such cut
+// keeps a clear ring of pixels on both sides of its edge, or a faint outline of the cut
+// shows round it.
+TEST(DemoPanelArt, TurnedAndScaledCutsKeepAClearBorder)
+{
+    const struct {
+        const char* name;
+        int x, y, size;
+    } cuts[] = {
+        {"mirror frame (turns)", 224, 128, 110},
+        {"mirror glint (wobbles)", 444, 128, 110},
+        {"shard 0 (turns, grows, flies off)", 928, 256, 32},
+        {"shard 1", 960, 256, 32},
+        {"shard 2", 992, 256, 32},
+        {"shard 3", 928, 288, 32},
+        {"shard 4", 960, 288, 32},
+        {"shard 5", 992, 288, 32},
+        {"even gear (turns, drawn at 32)", 0, 40, 40},
+        {"odd gear (turns, drawn at 26)", 0, 0, 40},
+        {"puzzle emblem (spins, drawn at 0.85)", 256, 384, 128},
+    };
+    for (const auto& cut : cuts) {
+        // The two rows or columns either side of each edge, clipped to the sheet.
+        const int far = cut.x + cut.size, foot = cut.y + cut.size;
+        const struct {
+            const char* side;
+            int x, y, width, height;
+        } rings[] = {{"top", cut.x - 1, cut.y - 1, cut.size + 2, 2},
+                     {"bottom", cut.x - 1, foot - 1, cut.size + 2, 2},
+                     {"left", cut.x - 1, cut.y - 1, 2, cut.size + 2},
+                     {"right", far - 1, cut.y - 1, 2, cut.size + 2}};
+        for (const auto& ring : rings) {
+            const std::vector<double> opacities = OpacitiesOf("ui/inventory.png", ring.x, ring.y, ring.width, ring.height);
+            ASSERT_FALSE(opacities.empty()) << cut.name;
+            EXPECT_EQ(*std::max_element(opacities.begin(), opacities.end()), 0)
+                << cut.name << ": its " << ring.side << " edge";
+        }
+    }
+}

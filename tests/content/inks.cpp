@@ -1,10 +1,9 @@
 #include "content/inks.h"
 
-#include "support/image/imagefixtures.h"
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -14,6 +13,18 @@ std::string ReadMedia(const std::string& relative)
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
+}
+
+const ReferencePicture& MediaPicture(const std::string& relative)
+{
+    static std::map<std::string, ReferencePicture> decoded;
+    auto found = decoded.find(relative);
+    if (found == decoded.end()) {
+        const std::string file = ReadMedia(relative);
+        found = decoded.emplace(relative, DecodeWithReference(Bytes(file.begin(), file.end())).value_or(ReferencePicture{}))
+                    .first;
+    }
+    return found->second;
 }
 
 namespace {
@@ -50,15 +61,14 @@ namespace {
 template <typename Visit>
 bool VisitMediaPixels(const char* picture, int x, int y, int width, int height, int step, Visit visit)
 {
-    const std::string file = ReadMedia(picture);
-    const std::optional<ReferencePicture> decoded = DecodeWithReference(Bytes(file.begin(), file.end()));
-    if (!decoded)
+    const ReferencePicture& decoded = MediaPicture(picture);
+    if (decoded.rgba.empty())
         return false;
-    const int right = std::min(x + width, decoded->width);
-    const int bottom = std::min(y + height, decoded->height);
+    const int right = std::min(x + width, decoded.width);
+    const int bottom = std::min(y + height, decoded.height);
     for (int row = std::max(y, 0); row < bottom; row += step)
         for (int column = std::max(x, 0); column < right; column += step)
-            visit(&decoded->rgba[static_cast<std::size_t>((row * decoded->width + column) * 4)]);
+            visit(&decoded.rgba[static_cast<std::size_t>((row * decoded.width + column) * 4)]);
     return true;
 }
 

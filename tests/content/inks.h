@@ -1,6 +1,8 @@
 #pragma once
 // Colours of the built demo: the ink a font was baked in, a picture's pixel, and how
 // well two colours stand apart.
+#include "support/image/imagefixtures.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +10,9 @@
 
 // The bytes of a file of the built media tree; empty when it cannot be read.
 std::string ReadMedia(const std::string& relative);
+
+// A picture of the built media tree, decoded once; no pixels when it cannot be read.
+const ReferencePicture& MediaPicture(const std::string& relative);
 
 // The ink a font was baked in, as 0xRRGGBB: the font baker names it in the atlas's
 // image id ("ink RRGGBB").

@@ -25,6 +25,14 @@ after() {
     refute holds journal.bmp 1280 768 672 180 380 40 ffffff
     check holds guide.bmp 1280 768 500 215 300 20 3a2414
     check holds guidehelp.bmp 1280 768 340 260 500 40 3a2414
+    # The guide's book and cover keep within 384 px of its middle, where a click leaves
+    # it open: beside it at (1040, 580) the scene shows, not its page. The journal's pages
+    # reach down to their corners, and below its cover (from y 688) the scene shows.
+    refute shot guide.bmp 1280 768 1040 580 efe0bc
+    check shot journal.bmp 1280 768 270 600 f3e6c4
+    refute shot journal.bmp 1280 768 640 720 5a3a1a
+    # The mirror's turning frame leaves no outline on the grass above the panel.
+    refute differs noname.bmp 1280 768 120 612 160 22 6db353
     # In the cottage the mirror's tip stands above the clue list (from y 638).
     check holds hobtip.bmp 1280 768 220 600 540 38 ffffff
 }
