@@ -6,26 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
-
-struct Extent {
-    float left, top, right, bottom;
-    bool Overlaps(const Extent& other) const
-    {
-        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const Extent& e)
-{
-    return out << "(" << e.left << "," << e.top << ")-(" << e.right << "," << e.bottom << ")";
-}
 
 class DemoPanel : public DemoTestBed {
 protected:
@@ -52,23 +38,6 @@ protected:
         const UIWidget owner{[this] { panel.HandleInput(); }, [this](float s) { panel.Update(s); }, &panel};
         for (int i = 0; i < count; ++i)
             Frame({owner});
-    }
-
-    // Where the layer's quads went, on the screen; nothing when it drew none.
-    std::optional<Extent> DrawnExtent(RenderLayer& layer)
-    {
-        shader.draws.clear();
-        layer.Render();
-        std::optional<Extent> drawn;
-        for (const RecordingShaderManager::Draw& draw : shader.draws)
-            for (int k = 0; k < 4; ++k) {
-                const auto corner = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + k);
-                if (!drawn)
-                    drawn = Extent{corner.x, corner.y, corner.x, corner.y};
-                drawn = Extent{std::min(drawn->left, corner.x), std::min(drawn->top, corner.y),
-                               std::max(drawn->right, corner.x), std::max(drawn->bottom, corner.y)};
-            }
-        return drawn;
     }
 };
 

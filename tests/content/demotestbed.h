@@ -3,8 +3,25 @@
 #include "content/inks.h"
 #include "Game/gameui/support/uitestbed.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <optional>
+#include <ostream>
 #include <string>
+
+// A box on the screen: where a layer's quads went.
+struct Extent {
+    float left, top, right, bottom;
+    bool Overlaps(const Extent& other) const
+    {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Extent& e)
+{
+    return out << "(" << e.left << "," << e.top << ")-(" << e.right << "," << e.bottom << ")";
+}
 
 class DemoTestBed : public UITestBed {
 protected:
@@ -16,6 +33,23 @@ protected:
             MemoryStream stream(glyphs.data(), static_cast<std::int32_t>(glyphs.size()), streamReadable);
             Loader().AddResource(LoadFont(stream, FakeImage(), name).release());
         }
+    }
+
+    // Where the layer's quads went, on the screen; nothing when it drew none.
+    std::optional<Extent> DrawnExtent(RenderLayer& layer)
+    {
+        shader.draws.clear();
+        layer.Render();
+        std::optional<Extent> drawn;
+        for (const RecordingShaderManager::Draw& draw : shader.draws)
+            for (int k = 0; k < 4; ++k) {
+                const auto corner = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + k);
+                if (!drawn)
+                    drawn = Extent{corner.x, corner.y, corner.x, corner.y};
+                drawn = Extent{std::min(drawn->left, corner.x), std::min(drawn->top, corner.y),
+                               std::max(drawn->right, corner.x), std::max(drawn->bottom, corner.y)};
+            }
+        return drawn;
     }
 
     // The demo's string table (Latin-1 bytes) as string variables.
