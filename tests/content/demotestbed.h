@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-// A box on the screen.
+// A box on the screen: where a layer's quads went.
 struct Extent {
     float left, top, right, bottom;
     bool Overlaps(const Extent& other) const

@@ -506,10 +506,14 @@ std::int32_t PanelInventory::PlaceItems(float mx, float my)
         box.Commit();
         ++drawn;
     }
+    // Committed hidden: left as they were, they would draw on from the vertices of their
+    // last frame, which others have taken since.
     for (std::int32_t i = drawn; i < drawnSlots; ++i) {
         itemSprites[i].SetAlpha(0, 0);
         itemSprites[i].SetAlpha(1, 0);
+        itemSprites[i].Commit();
         countBoxes[i].SetAlpha(0);
+        countBoxes[i].Commit();
     }
     return drawn;
 }

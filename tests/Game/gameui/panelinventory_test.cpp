@@ -161,6 +161,31 @@ TEST_F(PanelInventoryTest, EvidenceAndElementsNeverShow)
     }
 }
 
+// A slot whose last pieces are used up draws nothing from then on: neither its picture nor
+// its count lands anywhere on the screen, over whatever the frame has since put in the
+// vertices they were last built in (a battle's instructions, say).
+TEST_F(PanelInventoryTest, ASlotEmptiedByUseDrawsNothing)
+{
+    Hold(1, 3);
+    state.AddItems(*Item(0), 1);
+    Step();
+    ASSERT_TRUE(panel.countBoxes[0].text.Equals(u"2/3"));
+    for (int used = 0; used < 2; ++used)
+        state.ItemUsed(Item(0)->name);
+    Step(3);
+
+    const ITexture* picture = dynamic_cast<TextureGrid*>(Loader().Find("Item0"))->slices[0].texture;
+    const ITexture* digits = dynamic_cast<Font8*>(Loader().Find("font_talking"))->GetImage();
+    for (const RecordingShaderManager::Draw& draw : draws) {
+        EXPECT_NE(draw.texture, picture) << "the picture at vertex " << draw.firstVertex;
+        if (draw.texture != digits)
+            continue;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + k).colour >> 24, 0u)
+                << "the count at vertex " << draw.firstVertex + k;
+    }
+}
+
 TEST_F(PanelInventoryTest, AQuickClickPicksUpAndASecondClickDrops)
 {
     Hold(3);
