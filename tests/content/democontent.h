@@ -31,6 +31,18 @@ inline std::u16string Expanded(const char16_t* name)
     return std::u16string(out.data, static_cast<std::size_t>(out.count));
 }
 
+// Points the loader at the built media, as the game does (media folder, archive and its
+// key), and reads the resource index and the start-up configuration afresh from it.
+inline void OpenDemoMedia(ResourceLoader& loader, const ArchiveKey& key)
+{
+    loader.SetPackKey(key.data(), archiveKeyLength);
+    loader.SetBaseDirectory(mediaDir.c_str());
+    loader.SetPackFile("media.pack");
+    GetResourceIndex().Parse(nullptr);
+    // A load error (the archive does not open, say) throws the installation message.
+    ASSERT_NO_THROW(LoadStartupConfiguration());
+}
+
 // A loader over the built media, as the game configures it: media folder, archive and
 // its key; raw files and masks only.
 class DemoContent : public ::testing::Test {
@@ -44,14 +56,9 @@ protected:
 
     void SetUp() override
     {
-        loader.SetPackKey(key.data(), archiveKeyLength);
         loader.RegisterMaker("raw", &rawMaker);
         loader.RegisterMaker("mask", &maskMaker);
-        loader.SetBaseDirectory(mediaDir.c_str());
-        loader.SetPackFile("media.pack");
-        GetResourceIndex().Parse(nullptr); // read afresh from the built media
-        // A load error (the archive does not open, say) throws the installation message.
-        ASSERT_NO_THROW(LoadStartupConfiguration());
+        OpenDemoMedia(loader, key);
     }
 
     void TearDown() override { loader.UnloadAll(); }

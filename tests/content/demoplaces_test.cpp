@@ -35,16 +35,24 @@
 
 namespace {
 
+// The name of the resource an entry asks a maker for; false when there is nothing to make.
+bool EntryName(const XmlNode* element, const IIOStream* stream, NarrowString& name)
+{
+    if (!element || !stream)
+        return false;
+    NarrowAttribute(*element, u"name", name);
+    return true;
+}
+
 // Every picture of the media as a blank of its file's size (a PNG's or TGA's header), one
 // slice as the game's pictures have; nothing for a file the media lacks.
 class BlankSizedPictures : public IResourceMaker {
 public:
     IResource* Make(XmlNode* element, IIOStream* stream) override
     {
-        if (!element || !stream)
-            return nullptr;
         NarrowString name;
-        NarrowAttribute(*element, u"name", name);
+        if (!EntryName(element, stream, name))
+            return nullptr;
         const auto [width, height] = SizeOf(*stream);
         auto* grid = new TextureGrid(name.data);
         grid->width = width;
@@ -74,10 +82,9 @@ class ToneSounds : public IResourceMaker {
 public:
     IResource* Make(XmlNode* element, IIOStream* stream) override
     {
-        if (!element || !stream)
-            return nullptr;
         NarrowString name;
-        NarrowAttribute(*element, u"name", name);
+        if (!EntryName(element, stream, name))
+            return nullptr;
         auto* sample = new SoundSample(name.data);
         soundtest::Load(*sample, tone);
         return sample;
@@ -174,16 +181,12 @@ protected:
     void SetUp() override
     {
         ResourceLoader& loader = host.loader;
-        loader.SetPackKey(key.data(), archiveKeyLength);
         loader.RegisterMaker("texture", &pictures);
         loader.RegisterMaker("sound", &tones);
         loader.RegisterMaker("raw", &rawMaker);
         loader.RegisterMaker("mask", &maskMaker);
         loader.RegisterMaker("font", &fontMaker);
-        loader.SetBaseDirectory(mediaDir.c_str());
-        loader.SetPackFile("media.pack");
-        GetResourceIndex().Parse(nullptr); // read afresh from the built media
-        ASSERT_NO_THROW(LoadStartupConfiguration());
+        OpenDemoMedia(loader, key);
     }
 
     void TearDown() override
