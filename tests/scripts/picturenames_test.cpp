@@ -1,7 +1,7 @@
 // The check that every picture the code or the content names is in the content, over
 // today's tree and over a small tree with one name added by each rule.
+#include "scripts/scriptrun.h"
 #include "support/tempfolder.h"
-#include "support/toolrun.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,9 @@
 
 namespace {
 
-const std::string pictureNames = SOURCE_ROOT "/scripts/picturenames";
-
 TEST(PictureNames, TodaysTreePasses)
 {
-    const ToolRun run = RunTool(pictureNames, {SOURCE_ROOT});
+    const ToolRun run = RunScript("picturenames", {SOURCE_ROOT});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
 }
@@ -115,7 +113,7 @@ void ExpectFaultUntilListed(const std::string& file, const std::string& text, co
     TempFolder tree;
     WriteSmallTree(tree);
     tree.Write(file, text);
-    const ToolRun run = RunTool(pictureNames, {tree.Path().string()});
+    const ToolRun run = RunScript("picturenames", {tree.Path().string()});
     if (fault.empty()) {
         EXPECT_EQ(run.exitCode, 0) << run.errors;
         EXPECT_EQ(run.errors, "");
@@ -127,7 +125,7 @@ void ExpectFaultUntilListed(const std::string& file, const std::string& text, co
         << run.errors;
 
     tree.Write("content/media/resources.xml", ResourceList(picture, group));
-    const ToolRun listed = RunTool(pictureNames, {tree.Path().string()});
+    const ToolRun listed = RunScript("picturenames", {tree.Path().string()});
     EXPECT_EQ(listed.exitCode, 0) << listed.errors;
     EXPECT_EQ(listed.errors, "");
 }
@@ -310,7 +308,7 @@ TEST(PictureNames, ATreeWithoutAContentListIsNamed)
     TempFolder tree;
     WriteSmallTree(tree);
     std::filesystem::remove(tree / "content/media/resources.xml");
-    const ToolRun run = RunTool(pictureNames, {tree.Path().string()});
+    const ToolRun run = RunScript("picturenames", {tree.Path().string()});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.errors.find("picturenames: "), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("content/media/resources.xml"), std::string::npos) << run.errors;

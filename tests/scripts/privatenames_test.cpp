@@ -1,7 +1,7 @@
 // The check that no two files of one target keep a private name alike, over today's
 // build and over small targets with one clash or one look-alike each.
+#include "scripts/scriptrun.h"
 #include "support/tempfolder.h"
-#include "support/toolrun.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,9 @@
 
 namespace {
 
-const std::string privateNames = SOURCE_ROOT "/scripts/privatenames";
-
 TEST(PrivateNames, TodaysBuildPasses)
 {
-    const ToolRun run = RunTool(privateNames, {BUILD_ROOT});
+    const ToolRun run = RunScript("privatenames", {BUILD_ROOT});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
 }
@@ -78,7 +76,7 @@ TEST(PrivateNames, NamesBothFilesOfAClash)
         SCOPED_TRACE(c.what);
         TempFolder build;
         WriteBatchLists(build, c.a, c.b);
-        const ToolRun run = RunTool(privateNames, {build.Path().string()});
+        const ToolRun run = RunScript("privatenames", {build.Path().string()});
         if (!c.clash) {
             EXPECT_EQ(run.exitCode, 0) << run.errors;
             EXPECT_EQ(run.errors, "");
@@ -98,7 +96,7 @@ TEST(PrivateNames, TargetsAreCheckedApart)
     TempFolder build;
     const std::string helper = "namespace {\nint Helper() { return 1; }\n}\n";
     WriteBatchLists(build, helper, "", helper);
-    const ToolRun run = RunTool(privateNames, {build.Path().string()});
+    const ToolRun run = RunScript("privatenames", {build.Path().string()});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
 }
 
@@ -106,7 +104,7 @@ TEST(PrivateNames, GivesTheLineOfEachDefinition)
 {
     TempFolder build;
     WriteBatchLists(build, "\n\nnamespace {\nint Helper() { return 1; }\n}\n", "static int Helper(int) { return 2; }\n");
-    const ToolRun run = RunTool(privateNames, {build.Path().string()});
+    const ToolRun run = RunScript("privatenames", {build.Path().string()});
     EXPECT_NE(run.errors.find("src/a.cpp:4, "), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("src/b.cpp:1\n"), std::string::npos) << run.errors;
 }
@@ -114,7 +112,7 @@ TEST(PrivateNames, GivesTheLineOfEachDefinition)
 TEST(PrivateNames, AnUnconfiguredBuildIsNamed)
 {
     TempFolder build;
-    const ToolRun run = RunTool(privateNames, {build.Path().string()});
+    const ToolRun run = RunScript("privatenames", {build.Path().string()});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.errors.find("batches: no lists of sources; configure the build first"), std::string::npos)
         << run.errors;
