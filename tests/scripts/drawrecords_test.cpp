@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -113,21 +115,27 @@ TEST(DrawRecords, NamesEachFaultOfTheClassesAndTheirRecords)
         cases.push_back({start, lanternNobodyMakes, nullptr});
         cases.back().files.push_back({"Source/Game/effects/porch.cpp", start});
     }
+    std::deque<TempFolder> trees;
+    std::vector<std::string> roots;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempFolder tree;
+        const TempFolder& tree = trees.emplace_back();
         WriteSmallDrawingTree(tree);
         for (const auto& [file, text] : c.files)
             text ? tree.Write(file, text) : void(std::filesystem::remove(tree / file));
-        const ToolRun run = RunScript("drawrecords", {tree.Path().string()});
-        if (!c.fault) {
-            EXPECT_EQ(run.exitCode, 0) << run.errors;
-            EXPECT_EQ(run.errors, "");
+        roots.push_back(tree.Path().string());
+    }
+    const TreesRun run = RunScriptOverTrees("drawrecords", roots);
+    EXPECT_EQ(run.exitCode, 1) << run.unclaimed;
+    EXPECT_EQ(run.unclaimed, "");
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].what);
+        const std::string& errors = run.errors[k];
+        if (!cases[k].fault) {
+            EXPECT_EQ(errors, "");
             continue;
         }
-        EXPECT_EQ(run.exitCode, 1) << run.errors;
-        EXPECT_NE(run.errors.find(c.fault), std::string::npos) << run.errors;
-        EXPECT_NE(run.errors.find("drawrecords: 1 fault(s)"), std::string::npos) << run.errors;
+        EXPECT_NE(errors.find(cases[k].fault), std::string::npos) << errors;
+        EXPECT_NE(errors.find("drawrecords: 1 fault(s)"), std::string::npos) << errors;
     }
 }
 

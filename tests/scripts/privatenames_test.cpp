@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <deque>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -83,22 +86,28 @@ TEST(PrivateNames, NamesBothFilesOfAClash)
         {"locals and lambdas in function bodies", "void A()\n{\n    constexpr int step = 1;\n    auto f = [] {};\n}\n",
          "void B()\n{\n    const int step = 2;\n}\n", nullptr},
     };
+    std::deque<TempFolder> builds;
+    std::vector<std::string> folders;
     for (const Case& c : cases) {
+        WriteBatchLists(builds.emplace_back(), c.a, c.b);
+        folders.push_back(builds.back().Path().string());
+    }
+    const TreesRun run = RunScriptOverTrees("privatenames", folders);
+    EXPECT_EQ(run.exitCode, 1) << run.unclaimed;
+    EXPECT_EQ(run.unclaimed, "");
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
         SCOPED_TRACE(c.what);
-        TempFolder build;
-        WriteBatchLists(build, c.a, c.b);
-        const ToolRun run = RunScript("privatenames", {build.Path().string()});
+        const std::string& errors = run.errors[k];
         if (!c.clash) {
-            EXPECT_EQ(run.exitCode, 0) << run.errors;
-            EXPECT_EQ(run.errors, "");
+            EXPECT_EQ(errors, "");
             continue;
         }
-        EXPECT_EQ(run.exitCode, 1) << run.errors;
         const std::string where = "game: " + std::string(c.clash) + " is private to more than one file: ";
-        EXPECT_NE(run.errors.find(where), std::string::npos) << run.errors;
-        EXPECT_NE(run.errors.find((build / "src/a.cpp").string() + ":"), std::string::npos) << run.errors;
-        EXPECT_NE(run.errors.find((build / "src/b.cpp").string() + ":"), std::string::npos) << run.errors;
-        EXPECT_NE(run.errors.find("privatenames: 1 name(s)"), std::string::npos) << run.errors;
+        EXPECT_NE(errors.find(where), std::string::npos) << errors;
+        EXPECT_NE(errors.find(folders[k] + "/src/a.cpp:"), std::string::npos) << errors;
+        EXPECT_NE(errors.find(folders[k] + "/src/b.cpp:"), std::string::npos) << errors;
+        EXPECT_NE(errors.find("privatenames: 1 name(s)"), std::string::npos) << errors;
     }
 }
 
