@@ -340,8 +340,8 @@ TEST_F(MenuSystemTest, DrawsTheConfirmationHandingOverToTheOptions)
     drawn.Check();
 }
 
-// Lines in either half, a new upper line dismissing the old one, none drawn while a
-// dialog is open, back once it is closed.
+// Lines in either half, a new upper line dismissing the old one; opening a dialog stops
+// them, and a line shown under it is drawn only once it has closed.
 TEST_F(MenuSystemTest, DrawsSubtitlesOnlyWithoutADialog)
 {
     AddFont("font_subtitle2");
@@ -359,10 +359,13 @@ TEST_F(MenuSystemTest, DrawsSubtitlesOnlyWithoutADialog)
     drawn.Note("a new upper line");
     menus.ShowSubtitle(u"Upper again", 100, 0);
     Run(0.5f);
-    drawn.Note("ConfirmExit opened");
+    drawn.Note("ConfirmExit opened: the lines stop");
     menus.OpenDialog(u"ConfirmExit");
+    Run(0.2f);
+    drawn.Note("a line under the open dialog");
+    menus.ShowSubtitle(u"Unseen", 650, 0);
     Run(0.3f);
-    drawn.Note("all closed at once");
+    drawn.Note("all closed at once: the line shows");
     menus.CloseAll();
     Run(0.3f);
     drawn.Check();
