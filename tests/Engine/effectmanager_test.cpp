@@ -135,7 +135,7 @@ TEST(EffectManager, AnExternalManagerIsDrawnByItsOwner)
     EXPECT_EQ(log, (std::vector<std::string>{"render a"}));
 }
 
-// A 40 x 40 card that fades out over the last 0.2 s of its life.
+// A 40 x 40 card that fades to half over the last 0.2 s of its life.
 class CardEffect : public IEffect {
 public:
     CardEffect(TextureGrid* picture, float x, float y, float life) : remaining(life)
@@ -148,7 +148,7 @@ public:
     void Update(float seconds) override
     {
         remaining -= seconds;
-        card.SetAlpha(0, std::clamp(remaining / 0.2f, 0.0f, 1.0f));
+        card.SetAlpha(0, 0.5f + 0.5f * std::clamp(remaining / 0.2f, 0.0f, 1.0f));
         card.Commit();
     }
     void Stop() override { remaining = 0; }
