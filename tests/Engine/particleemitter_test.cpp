@@ -511,7 +511,7 @@ TEST_F(ParticleEmitterTest, DrawsItsCourse)
     fountain.SetShader(1, &embers);
     const Vector2 rate{4, 4};
     const Vector2 noDelay{0, 0};
-    DrawCourse course(shaders, "Engine/records/particleemitter.draws", "ParticleEmitter ParticleShader0");
+    DrawCourse course(shaders, "Engine/records/particleemitter.draws", "ParticleEmitter");
     course.Note("source of 4 sparks a second");
     fountain.AddSource(0, &rate, &noDelay);
     for (int frame = 0; frame < 150; ++frame) {

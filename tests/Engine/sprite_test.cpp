@@ -237,7 +237,7 @@ TEST_F(SpriteTest, LayersOfOneSpriteDrawTheirCourse)
     late.SetDepth(1);
     for (SpriteLayer* layer : {&walker, &piece, &late})
         layers.Add(layer);
-    DrawCourse course(shaders, "Engine/records/spritelayer.draws", "SpriteLayer Sprite");
+    DrawCourse course(shaders, "Engine/records/spritelayer.draws", "SpriteLayer");
     float glow = 0.5f, pieceAlpha = 1;
     constexpr float frame = 1.0f / 60;
     for (int i = 0; i < 90; ++i) {
