@@ -1,6 +1,6 @@
 #pragma once
 // Every picture the ambient effects and the location table name, and every event
-// their triggers watch.
+// their triggers and the placed eggs and shards watch.
 inline constexpr const char* ambientPictures[] = {
     "bats", "candleflame_normal", "cloud4", "clouds", "dust2", "eyes", "fire4", "fire7", "fire8", "firefly",
     "fireflyglow", "flare4", "flare5", "flare7", "lava", "leaves", "leaves2", "lightning3", "snow",
@@ -27,5 +27,7 @@ inline constexpr const char16_t* ambientEvents[] = {
     u"RocketLaunched", u"CaveWallOpen", u"GuardianDefeated", u"IceCrystalAvailable", u"IceCrystalAcquired",
     u"DeathOrbReleased", u"DeathOrbAcquired", u"DeathOrbDropped", u"MermaidShell1", u"MermaidShell2",
     u"MermaidShell3", u"BogStonesRaised", u"BogTentaclesShown", u"BogTentacleTipDropped", u"BogTentaclesRemoved",
-    u"AirEssenceAcquired", u"TentaclePoisonUsed", u"KiteShown", u"KiteLightning"
+    u"AirEssenceAcquired", u"TentaclePoisonUsed", u"KiteShown", u"KiteLightning", u"PurpleEggCreated",
+    u"WhiteEggCreated", u"OrangeEggCreated", u"GreenEggCreated", u"BlackEggCreated", u"RedEggCreated",
+    u"RevealSoulShard1", u"RevealSoulShard2", u"RevealSoulShard3", u"RevealSoulShard4"
 };

@@ -1,0 +1,203 @@
+// Every location of the table dressed and drawn over a few seconds, with the content's
+// pictures at their sizes: one record per location, its entries on the visits and with
+// the events that place things differently, and what the triggers and clicks add while
+// the player is there.
+#include "Game/effects/support/effectdriver.h"
+#include "Game/sceneambient/locationtable.h"
+#include "Game/sceneambient/sceneambientfixture.h"
+#include "Game/sceneambient/support/contentpictures.h"
+#include "support/drawcourse.h"
+#include "support/narrowtext.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the player brings about a while after entering: an event set, or a click.
+struct WhileThere {
+    const char* what;
+    const char16_t* event = nullptr;
+    int clickX = 0;
+    int clickY = 0;
+};
+
+// An entry into the location: the scene's visit counter and the events set on entry.
+struct Visit {
+    std::int32_t number;
+    std::vector<const char16_t*> events = {};
+    std::optional<WhileThere> then = std::nullopt;
+};
+
+struct LocationCourse {
+    const char* path;
+    const char* record;
+    std::vector<Visit> visits;
+};
+
+WhileThere Set(const char16_t* event, const char* what) { return {what, event}; }
+WhileThere ClickAt(int x, int y, const char* what) { return {what, nullptr, x, y}; }
+
+const std::vector<LocationCourse>& Courses()
+{
+    static const std::vector<LocationCourse> courses = {
+        {"game/nav/wolfcreek", "wolfcreek", {{1}}},
+        {"game/nav/cottageexterior", "cottageexterior", {{1}, {2, {u"CellarPuzzleSolved"}}}},
+        {"game/nav/cottageinterior", "cottageinterior", {{1}, {2}, {3, {u"Round2"}}}},
+        {"game/nav/cottagegarden", "cottagegarden", {{1}}},
+        {"game/nav/hayfield", "hayfield", {{1}, {2}, {3, {u"Round2"}}}},
+        {"game/nav/canopy", "canopy", {{1, {}, Set(u"MysteryMeatDropped", "MysteryMeatDropped set")}}},
+        {"bonus/nav/canopy", "bonuscanopy", {{1}}},
+        {"game/nav/willow",
+         "willow",
+         {{1, {}, Set(u"WillowVinesRemoved", "WillowVinesRemoved set")},
+          {2, {u"WillowVinesRemoved"}},
+          {3, {u"RevealSoulShard1"}}}},
+        {"game/nav/forge",
+         "forge",
+         {{1, {}, Set(u"BlacksmithPuzzleSolved", "BlacksmithPuzzleSolved set")}, {2}, {3, {u"Round2"}}}},
+        {"game/nav/towngate", "towngate", {{1}}},
+        {"game/nav/townsquare",
+         "townsquare",
+         {{1, {}, Set(u"FountainAngelRestored", "FountainAngelRestored set")}, {2}, {3, {u"RevealSoulShard2"}}}},
+        {"game/nav/tavern", "tavern", {{1}}},
+        {"game/nav/weststreet", "weststreet", {{1}}},
+        {"game/nav/toymaker", "toymaker", {{1}, {2}}},
+        {"game/nav/coldpass", "coldpass", {{1}}},
+        {"game/nav/caveentrance", "caveentrance", {{1}}},
+        {"game/nav/cave", "cave", {{1, {}, Set(u"CaveVarrokFreed", "CaveVarrokFreed set")}}},
+        {"game/nav/cliff", "cliff", {{1}}},
+        {"game/nav/castlegrounds", "castlegrounds", {{1}}},
+        {"game/nav/foyer",
+         "foyer",
+         {{1}, {2, {u"FoyerWebBlast"}}, {3, {u"PhoenixWandAcquired", u"PurpleEggCreated", u"WhiteEggCreated"}}}},
+        {"game/nav/diningroom",
+         "diningroom",
+         {{1, {}, ClickAt(600, 150, "click on the chandelier at 600,150")},
+          {2, {}, Set(u"DiningFireLit", "DiningFireLit set")}}},
+        {"game/nav/jewelryroom",
+         "jewelryroom",
+         {{1}, {2, {u"PhoenixWandAcquired", u"OrangeEggCreated", u"RevealSoulShard3"}}}},
+        {"game/nav/armory", "armory", {{1}, {2, {u"RevealSoulShard4"}}}},
+        {"game/nav/courtyard",
+         "courtyard",
+         {{1, {}, Set(u"CourtyardVarrokFreed", "CourtyardVarrokFreed set")},
+          {5},
+          {6, {u"PhoenixWandAcquired", u"GreenEggCreated", u"BlackEggCreated", u"RedEggCreated"}}}},
+        {"game/nav/undercroft", "undercroft", {{1, {}, Set(u"KegSmash1", "KegSmash1 set")}, {2, {u"KegSmash1"}}}},
+        {"game/nav/throne", "throne", {{1}, {2, {u"KillSpiderlings"}}}},
+        {"game/nav/bedroom", "bedroom", {{1}}},
+        {"game/nav/tower", "tower", {{1}, {2}}},
+        {"bonus/nav/guardian", "guardian", {{1, {}, ClickAt(1080, 300, "click on the eyes at 1080,300")}}},
+        {"bonus/nav/forestentrance",
+         "forestentrance",
+         {{1, {}, Set(u"ForestFogCleared", "ForestFogCleared set")}}},
+        {"bonus/nav/witchbog", "witchbog", {{1}}},
+        {"bonus/nav/witchisland", "witchisland", {{1}}},
+        {"bonus/nav/witchhut", "witchhut", {{1}}},
+        {"game/hob/rootcellar", "rootcellar", {{1}}},
+        {"game/hob/foxden", "foxden", {{1}}},
+        {"game/hob/blacksmith", "blacksmith", {{1}}},
+    };
+    return courses;
+}
+
+std::string EntryNote(const Visit& visit)
+{
+    std::string note = "enter on visit " + std::to_string(visit.number);
+    for (std::size_t i = 0; i < visit.events.size(); ++i)
+        note += (i ? ", " : " with ") + Narrow(WideString(visit.events[i]));
+    return note + (visit.events.empty() ? "" : " set");
+}
+
+class LocationCourseTest : public SceneAmbientEffectsTest, public testing::WithParamInterface<LocationCourse> {
+protected:
+    static constexpr std::int32_t framesAWhile = 4 * 60;
+
+    EffectDriver driver{shader};
+
+    // Every picture the effects and the table name, as the location finds it in the content.
+    void AddContentPictures(const std::string& path)
+    {
+        static const ContentPictures content;
+        for (const char* name : ambientPictures) {
+            if (Loader().Find(name))
+                continue;
+            const std::optional<ContentPictures::Size> size = content.Find(name, path);
+            if (!size) {
+                ADD_FAILURE() << "the content paints no picture \"" << name << "\"";
+                continue;
+            }
+            AddGrid(name, size->width, size->height);
+        }
+        AddMasks();
+    }
+
+    void Play(std::int32_t frames)
+    {
+        for (std::int32_t frame = 0; frame < frames; ++frame)
+            driver.Frame({&ambient}, {&sceneLayers});
+    }
+
+    void Enter(const Visit& visit)
+    {
+        SetAllEvents(false);
+        for (const char16_t* event : visit.events)
+            state.SetEvent(WideString(event), true);
+        SetVisits(visit.number);
+        sceneLayers.Clear();
+        SetUpHere();
+    }
+
+    void Bring(const WhileThere& action)
+    {
+        if (action.event)
+            state.SetEvent(WideString(action.event), true);
+        else
+            Click(action.clickX, action.clickY, MouseDevice::buttonLeft);
+    }
+};
+
+TEST_P(LocationCourseTest, DrawsItsPlacements)
+{
+    const LocationCourse& location = GetParam();
+    AddContentPictures(location.path);
+    LoadScene(location.path);
+    DrawCourse course(shader, "Game/sceneambient/records/" + std::string(location.record) + ".draws",
+                      "SceneAmbientEffects", 0.5f);
+    driver.course = &course;
+    for (const Visit& visit : location.visits) {
+        course.Note(EntryNote(visit));
+        Enter(visit);
+        ASSERT_TRUE(ambient.IsActive());
+        Play(framesAWhile);
+        if (visit.then) {
+            course.Note(visit.then->what);
+            Bring(*visit.then);
+            Play(framesAWhile);
+        }
+    }
+    course.Check();
+}
+
+INSTANTIATE_TEST_SUITE_P(Locations, LocationCourseTest, testing::ValuesIn(Courses()),
+                         [](const testing::TestParamInfo<LocationCourse>& info) { return std::string(info.param.record); });
+
+TEST(LocationCourses, EveryLocationOfTheTableHasACourse)
+{
+    for (const auto& table : {VillageForestMountainLocations(), CastleBonusHobLocations()}) {
+        for (const LocationEntry& entry : table) {
+            const std::string path = Narrow(WideString(entry.path));
+            EXPECT_TRUE(std::any_of(Courses().begin(), Courses().end(),
+                                    [&](const LocationCourse& course) { return path == course.path; }))
+                << path;
+        }
+    }
+}
+
+} // namespace
