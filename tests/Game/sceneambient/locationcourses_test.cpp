@@ -6,6 +6,7 @@
 #include "Game/sceneambient/locationtable.h"
 #include "Game/sceneambient/sceneambientfixture.h"
 #include "Game/sceneambient/support/contentpictures.h"
+#include "Strevan/Common/rngtwister.h"
 #include "support/drawcourse.h"
 #include "support/narrowtext.h"
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,9 @@ struct LocationCourse {
     const char* record;
     std::vector<Visit> visits;
 };
+
+// Names a failing location by its path.
+void PrintTo(const LocationCourse& course, std::ostream* out) { *out << course.path; }
 
 WhileThere Set(const char16_t* event, const char* what) { return {what, event}; }
 WhileThere ClickAt(int x, int y, const char* what) { return {what, nullptr, x, y}; }
@@ -144,8 +149,10 @@ protected:
             driver.Frame({&ambient}, {&sceneLayers});
     }
 
+    // Each entry draws its random values afresh from one seed.
     void Enter(const Visit& visit)
     {
+        globalRng.Seed(seed);
         SetAllEvents(false);
         for (const char16_t* event : visit.events)
             state.SetEvent(WideString(event), true);

@@ -15,7 +15,9 @@ inline constexpr const char* ambientPictures[] = {
     "rocketsmoke1", "hint_slash", "forgesmoke", "nav.honey", "nav.keyup", "nav.keydown", "nav.wolf",
     "nav.bear", "nav.moose", "nav.lion", "nav.fox", "nav.plaque", "nav.moonstone", "nav.icecrystal",
     "nav.glassshards", "nav.deathorb", "nav.stones", "ripple", "nav.bubble", "fire6", "nav.tentacle1",
-    "nav.tentacle2", "nav.tentacle3", "lightningorb", "cloud7", "nav.kite", "nav.kitestring"
+    "nav.tentacle2", "nav.tentacle3", "lightningorb", "cloud7", "nav.kite", "nav.kitestring", "spider3", "ash",
+    "nav.stonenobook", "nav.butler", "nav.butlerblur", "nav.zeppelin1", "nav.zeppelin2", "nav.explosionmask",
+    "nav.flash", "nav.iceshards", "nav.rocket", "rocketsmoke0", "lightray"
 };
 
 inline constexpr const char16_t* ambientEvents[] = {
