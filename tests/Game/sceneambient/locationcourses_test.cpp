@@ -38,7 +38,7 @@ struct Visit {
 
 struct LocationCourse {
     const char* path;
-    const char* record;
+    const char* record; // below the records' folder
     std::vector<Visit> visits;
 };
 
@@ -51,63 +51,63 @@ WhileThere ClickAt(int x, int y, const char* what) { return {what, nullptr, x, y
 const std::vector<LocationCourse>& Courses()
 {
     static const std::vector<LocationCourse> courses = {
-        {"game/nav/wolfcreek", "wolfcreek", {{1}}},
-        {"game/nav/cottageexterior", "cottageexterior", {{1}, {2, {u"CellarPuzzleSolved"}}}},
-        {"game/nav/cottageinterior", "cottageinterior", {{1}, {2}, {3, {u"Round2"}}}},
-        {"game/nav/cottagegarden", "cottagegarden", {{1}}},
-        {"game/nav/hayfield", "hayfield", {{1}, {2}, {3, {u"Round2"}}}},
-        {"game/nav/canopy", "canopy", {{1, {}, Set(u"MysteryMeatDropped", "MysteryMeatDropped set")}}},
-        {"bonus/nav/canopy", "bonuscanopy", {{1}}},
+        {"game/nav/wolfcreek", "wolfcreek.draws", {{1}}},
+        {"game/nav/cottageexterior", "cottageexterior.draws", {{1}, {2, {u"CellarPuzzleSolved"}}}},
+        {"game/nav/cottageinterior", "cottageinterior.draws", {{1}, {2}, {3, {u"Round2"}}}},
+        {"game/nav/cottagegarden", "cottagegarden.draws", {{1}}},
+        {"game/nav/hayfield", "hayfield.draws", {{1}, {2}, {3, {u"Round2"}}}},
+        {"game/nav/canopy", "canopy.draws", {{1, {}, Set(u"MysteryMeatDropped", "MysteryMeatDropped set")}}},
+        {"bonus/nav/canopy", "bonuscanopy.draws", {{1}}},
         {"game/nav/willow",
-         "willow",
+         "willow.draws",
          {{1, {}, Set(u"WillowVinesRemoved", "WillowVinesRemoved set")},
           {2, {u"WillowVinesRemoved"}},
           {3, {u"RevealSoulShard1"}}}},
         {"game/nav/forge",
-         "forge",
+         "forge.draws",
          {{1, {}, Set(u"BlacksmithPuzzleSolved", "BlacksmithPuzzleSolved set")}, {2}, {3, {u"Round2"}}}},
-        {"game/nav/towngate", "towngate", {{1}}},
+        {"game/nav/towngate", "towngate.draws", {{1}}},
         {"game/nav/townsquare",
-         "townsquare",
+         "townsquare.draws",
          {{1, {}, Set(u"FountainAngelRestored", "FountainAngelRestored set")}, {2}, {3, {u"RevealSoulShard2"}}}},
-        {"game/nav/tavern", "tavern", {{1}}},
-        {"game/nav/weststreet", "weststreet", {{1}}},
-        {"game/nav/toymaker", "toymaker", {{1}, {2}}},
-        {"game/nav/coldpass", "coldpass", {{1}}},
-        {"game/nav/caveentrance", "caveentrance", {{1}}},
-        {"game/nav/cave", "cave", {{1, {}, Set(u"CaveVarrokFreed", "CaveVarrokFreed set")}}},
-        {"game/nav/cliff", "cliff", {{1}}},
-        {"game/nav/castlegrounds", "castlegrounds", {{1}}},
+        {"game/nav/tavern", "tavern.draws", {{1}}},
+        {"game/nav/weststreet", "weststreet.draws", {{1}}},
+        {"game/nav/toymaker", "toymaker.draws", {{1}, {2}}},
+        {"game/nav/coldpass", "coldpass.draws", {{1}}},
+        {"game/nav/caveentrance", "caveentrance.draws", {{1}}},
+        {"game/nav/cave", "cave.draws", {{1, {}, Set(u"CaveVarrokFreed", "CaveVarrokFreed set")}}},
+        {"game/nav/cliff", "cliff.draws", {{1}}},
+        {"game/nav/castlegrounds", "castlegrounds.draws", {{1}}},
         {"game/nav/foyer",
-         "foyer",
+         "foyer.draws",
          {{1}, {2, {u"FoyerWebBlast"}}, {3, {u"PhoenixWandAcquired", u"PurpleEggCreated", u"WhiteEggCreated"}}}},
         {"game/nav/diningroom",
-         "diningroom",
+         "diningroom.draws",
          {{1, {}, ClickAt(600, 150, "click on the chandelier at 600,150")},
           {2, {}, Set(u"DiningFireLit", "DiningFireLit set")}}},
         {"game/nav/jewelryroom",
-         "jewelryroom",
+         "jewelryroom.draws",
          {{1}, {2, {u"PhoenixWandAcquired", u"OrangeEggCreated", u"RevealSoulShard3"}}}},
-        {"game/nav/armory", "armory", {{1}, {2, {u"RevealSoulShard4"}}}},
+        {"game/nav/armory", "armory.draws", {{1}, {2, {u"RevealSoulShard4"}}}},
         {"game/nav/courtyard",
-         "courtyard",
+         "courtyard.draws",
          {{1, {}, Set(u"CourtyardVarrokFreed", "CourtyardVarrokFreed set")},
           {5},
           {6, {u"PhoenixWandAcquired", u"GreenEggCreated", u"BlackEggCreated", u"RedEggCreated"}}}},
-        {"game/nav/undercroft", "undercroft", {{1, {}, Set(u"KegSmash1", "KegSmash1 set")}, {2, {u"KegSmash1"}}}},
-        {"game/nav/throne", "throne", {{1}, {2, {u"KillSpiderlings"}}}},
-        {"game/nav/bedroom", "bedroom", {{1}}},
-        {"game/nav/tower", "tower", {{1}, {2}}},
-        {"bonus/nav/guardian", "guardian", {{1, {}, ClickAt(1080, 300, "click on the eyes at 1080,300")}}},
+        {"game/nav/undercroft", "undercroft.draws", {{1, {}, Set(u"KegSmash1", "KegSmash1 set")}, {2, {u"KegSmash1"}}}},
+        {"game/nav/throne", "throne.draws", {{1}, {2, {u"KillSpiderlings"}}}},
+        {"game/nav/bedroom", "bedroom.draws", {{1}}},
+        {"game/nav/tower", "tower.draws", {{1}, {2}}},
+        {"bonus/nav/guardian", "guardian.draws", {{1, {}, ClickAt(1080, 300, "click on the eyes at 1080,300")}}},
         {"bonus/nav/forestentrance",
-         "forestentrance",
+         "forestentrance.draws",
          {{1, {}, Set(u"ForestFogCleared", "ForestFogCleared set")}}},
-        {"bonus/nav/witchbog", "witchbog", {{1}}},
-        {"bonus/nav/witchisland", "witchisland", {{1}}},
-        {"bonus/nav/witchhut", "witchhut", {{1}}},
-        {"game/hob/rootcellar", "rootcellar", {{1}}},
-        {"game/hob/foxden", "foxden", {{1}}},
-        {"game/hob/blacksmith", "blacksmith", {{1}}},
+        {"bonus/nav/witchbog", "witchbog.draws", {{1}}},
+        {"bonus/nav/witchisland", "witchisland.draws", {{1}}},
+        {"bonus/nav/witchhut", "witchhut.draws", {{1}}},
+        {"game/hob/rootcellar", "rootcellar.draws", {{1}}},
+        {"game/hob/foxden", "foxden.draws", {{1}}},
+        {"game/hob/blacksmith", "blacksmith.draws", {{1}}},
     };
     return courses;
 }
@@ -175,7 +175,7 @@ TEST_P(LocationCourseTest, DrawsItsPlacements)
     const LocationCourse& location = GetParam();
     AddContentPictures(location.path);
     LoadScene(location.path);
-    DrawCourse course(shader, "Game/sceneambient/records/" + std::string(location.record) + ".draws",
+    DrawCourse course(shader, "Game/sceneambient/records/" + std::string(location.record),
                       "SceneAmbientEffects", 0.5f);
     driver.course = &course;
     for (const Visit& visit : location.visits) {
@@ -193,7 +193,10 @@ TEST_P(LocationCourseTest, DrawsItsPlacements)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locations, LocationCourseTest, testing::ValuesIn(Courses()),
-                         [](const testing::TestParamInfo<LocationCourse>& info) { return std::string(info.param.record); });
+                         [](const testing::TestParamInfo<LocationCourse>& info) {
+                             const std::string record = info.param.record;
+                             return record.substr(0, record.find('.'));
+                         });
 
 TEST(LocationCourses, EveryLocationOfTheTableHasACourse)
 {
