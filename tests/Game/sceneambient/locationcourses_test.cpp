@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -126,18 +127,21 @@ protected:
 
     EffectDriver driver{shader};
 
-    // Every picture the effects and the table name, as the location finds it in the content.
+    // Every picture the effects and the table name, as the location finds it in the content,
+    // in place of the fixture's own of those names.
     void AddContentPictures(const std::string& path)
     {
         static const ContentPictures content;
-        for (const char* name : ambientPictures) {
-            if (Loader().Find(name))
-                continue;
+        std::vector<const char*> names(std::begin(ambientPictures), std::end(ambientPictures));
+        names.insert(names.end(), {"lightbeam", "nav.membrane2"});
+        for (const char* name : names) {
             const std::optional<ContentPictures::Size> size = content.Find(name, path);
             if (!size) {
                 ADD_FAILURE() << "the content paints no picture \"" << name << "\"";
                 continue;
             }
+            if (IResource* standIn = Loader().Find(name))
+                Loader().Release(standIn);
             AddGrid(name, size->width, size->height);
         }
         AddMasks();
