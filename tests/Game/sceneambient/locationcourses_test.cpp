@@ -24,7 +24,7 @@ namespace {
 
 // What the player brings about a while after entering: an event set, or a click.
 struct WhileThere {
-    const char* what;
+    std::string what; // the course's note
     const char16_t* event = nullptr;
     int clickX = 0;
     int clickY = 0;
@@ -46,7 +46,7 @@ struct LocationCourse {
 // Names a failing location by its path.
 void PrintTo(const LocationCourse& course, std::ostream* out) { *out << course.path; }
 
-WhileThere Set(const char16_t* event, const char* what) { return {what, event}; }
+WhileThere Set(const char16_t* event) { return {Narrow(WideString(event)) + " set", event}; }
 WhileThere ClickAt(int x, int y, const char* what) { return {what, nullptr, x, y}; }
 
 const std::vector<LocationCourse>& Courses()
@@ -57,26 +57,26 @@ const std::vector<LocationCourse>& Courses()
         {"game/nav/cottageinterior", "cottageinterior.draws", {{1}, {2}, {3, {u"Round2"}}}},
         {"game/nav/cottagegarden", "cottagegarden.draws", {{1}}},
         {"game/nav/hayfield", "hayfield.draws", {{1}, {2}, {3, {u"Round2"}}}},
-        {"game/nav/canopy", "canopy.draws", {{1, {}, Set(u"MysteryMeatDropped", "MysteryMeatDropped set")}}},
+        {"game/nav/canopy", "canopy.draws", {{1, {}, Set(u"MysteryMeatDropped")}}},
         {"bonus/nav/canopy", "bonuscanopy.draws", {{1}}},
         {"game/nav/willow",
          "willow.draws",
-         {{1, {}, Set(u"WillowVinesRemoved", "WillowVinesRemoved set")},
+         {{1, {}, Set(u"WillowVinesRemoved")},
           {2, {u"WillowVinesRemoved"}},
           {3, {u"RevealSoulShard1"}}}},
         {"game/nav/forge",
          "forge.draws",
-         {{1, {}, Set(u"BlacksmithPuzzleSolved", "BlacksmithPuzzleSolved set")}, {2}, {3, {u"Round2"}}}},
+         {{1, {}, Set(u"BlacksmithPuzzleSolved")}, {2}, {3, {u"Round2"}}}},
         {"game/nav/towngate", "towngate.draws", {{1}}},
         {"game/nav/townsquare",
          "townsquare.draws",
-         {{1, {}, Set(u"FountainAngelRestored", "FountainAngelRestored set")}, {2}, {3, {u"RevealSoulShard2"}}}},
+         {{1, {}, Set(u"FountainAngelRestored")}, {2}, {3, {u"RevealSoulShard2"}}}},
         {"game/nav/tavern", "tavern.draws", {{1}}},
         {"game/nav/weststreet", "weststreet.draws", {{1}}},
         {"game/nav/toymaker", "toymaker.draws", {{1}, {2}}},
         {"game/nav/coldpass", "coldpass.draws", {{1}}},
         {"game/nav/caveentrance", "caveentrance.draws", {{1}}},
-        {"game/nav/cave", "cave.draws", {{1, {}, Set(u"CaveVarrokFreed", "CaveVarrokFreed set")}}},
+        {"game/nav/cave", "cave.draws", {{1, {}, Set(u"CaveVarrokFreed")}}},
         {"game/nav/cliff", "cliff.draws", {{1}}},
         {"game/nav/castlegrounds", "castlegrounds.draws", {{1}}},
         {"game/nav/foyer",
@@ -85,24 +85,24 @@ const std::vector<LocationCourse>& Courses()
         {"game/nav/diningroom",
          "diningroom.draws",
          {{1, {}, ClickAt(600, 150, "click on the chandelier at 600,150")},
-          {2, {}, Set(u"DiningFireLit", "DiningFireLit set")}}},
+          {2, {}, Set(u"DiningFireLit")}}},
         {"game/nav/jewelryroom",
          "jewelryroom.draws",
          {{1}, {2, {u"PhoenixWandAcquired", u"OrangeEggCreated", u"RevealSoulShard3"}}}},
         {"game/nav/armory", "armory.draws", {{1}, {2, {u"RevealSoulShard4"}}}},
         {"game/nav/courtyard",
          "courtyard.draws",
-         {{1, {}, Set(u"CourtyardVarrokFreed", "CourtyardVarrokFreed set")},
+         {{1, {}, Set(u"CourtyardVarrokFreed")},
           {5},
           {6, {u"PhoenixWandAcquired", u"GreenEggCreated", u"BlackEggCreated", u"RedEggCreated"}}}},
-        {"game/nav/undercroft", "undercroft.draws", {{1, {}, Set(u"KegSmash1", "KegSmash1 set")}, {2, {u"KegSmash1"}}}},
+        {"game/nav/undercroft", "undercroft.draws", {{1, {}, Set(u"KegSmash1")}, {2, {u"KegSmash1"}}}},
         {"game/nav/throne", "throne.draws", {{1}, {2, {u"KillSpiderlings"}}}},
         {"game/nav/bedroom", "bedroom.draws", {{1}}},
         {"game/nav/tower", "tower.draws", {{1}, {2}}},
         {"bonus/nav/guardian", "guardian.draws", {{1, {}, ClickAt(1080, 300, "click on the eyes at 1080,300")}}},
         {"bonus/nav/forestentrance",
          "forestentrance.draws",
-         {{1, {}, Set(u"ForestFogCleared", "ForestFogCleared set")}}},
+         {{1, {}, Set(u"ForestFogCleared")}}},
         {"bonus/nav/witchbog", "witchbog.draws", {{1}}},
         {"bonus/nav/witchisland", "witchisland.draws", {{1}}},
         {"bonus/nav/witchhut", "witchhut.draws", {{1}}},
