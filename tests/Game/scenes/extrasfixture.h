@@ -21,6 +21,7 @@ protected:
     ExtrasFixture()
     {
         shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 16, 1);
+        ScreenSizes::Set(1280, 768, 1280, 768); // the display the snow's projection is made for
         for (const char* name : {"font_titlebutton", "font_dialogheader", "font_talking", "font_subtitle2"})
             AddFont(name, 10);
         AddFont("font_dialogbody", bodyCharacterWidth);
