@@ -233,6 +233,8 @@ TEST_F(ExtrasSceneTest, DrawsItsCourse)
     AddTexture("snowflakes", 256, 256);
     AddTexture("hint_border1", 64, 64);
     AddTexture("hint_edge1", 16, 8);
+    players.ResetHighScores();
+    players.InsertHighScore(u"tester", 3725, 87);
     DrawCourse draws(shader, "Game/scenes/records/extrasscene.draws", "ExtrasScene", 0.2f);
     course = &draws;
     Point(640, 100);
