@@ -105,7 +105,7 @@ TEST_F(PetalTest, DrawsItsCourse)
     shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 10, 1);
     DrawCourse course(shader, "Game/scenes/records/petal.draws", "Petal");
     petal.Launch(4, 320, 100, 320, 500, 0.3f);
-    course.Note("launched with a delay of 0.3 s, scale " + std::to_string(petal.scale).substr(0, 4));
+    course.Note("launched with a delay of 0.3 s");
     bool falling = false;
     for (int i = 0; i < 60 * 20 && petal.IsActive(); ++i) {
         shader.LockVertexBuffers();

@@ -197,7 +197,7 @@ TEST_F(SceneIntroTest, DrawsItsCourse)
     const char* const states[] = {"the vendor logo", "the portal logo starts", "the portal logo",
                                   "the splash waits, then fades in", "the fade to black"};
     std::int32_t state = intro->state;
-    for (int i = 0; i < 60 * 15 && !TitleRequested(); ++i) {
+    for (int i = 0; i < 60 * 14 + 30; ++i) { // a second past the request
         Step();
         if (intro->state != state)
             course.Note(intro->state == SceneIntro::stateDone ? "the title is requested" : states[intro->state]);
@@ -206,13 +206,7 @@ TEST_F(SceneIntroTest, DrawsItsCourse)
         course.Frame(shader.draws, frameSeconds);
         shader.Flush();
     }
-    ASSERT_TRUE(TitleRequested());
-    for (int i = 0; i < 30; ++i) {
-        Step();
-        intro->Render();
-        course.Frame(shader.draws, frameSeconds);
-        shader.Flush();
-    }
+    EXPECT_TRUE(TitleRequested());
     course.Check();
 }
 

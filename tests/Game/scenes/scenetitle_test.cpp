@@ -403,12 +403,11 @@ TEST_F(SceneTitleTest, DrawsItsCourseFromTheIntro)
     Point(640, 400);
     title.SceneEnter();
     draws.Note("entered from the intro");
-    const char* const states[] = {"", "the flight", "", "the menu"};
     std::int32_t state = title.state;
     for (int i = 0; i < 60 * 10; ++i) {
         RunFrame(title);
         if (title.state != state)
-            draws.Note(states[title.state]);
+            draws.Note(title.state == SceneTitle::stateFlight ? "the flight" : "the menu");
         state = title.state;
     }
     EXPECT_EQ(title.state, SceneTitle::stateMenu);
