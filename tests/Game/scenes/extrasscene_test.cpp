@@ -227,7 +227,8 @@ TEST_F(ExtrasSceneTest, MovingBetweenBooksPlaysTheHoverSoundUnlessOneJustStarted
 // Locked books (the first frame of "book", no icons): the header fading in over 0.3 s; the
 // bonus book lifting and growing within 0.08 + 0.15 s under the pointer, clicked, its tip
 // showing; the scores book taking over as the bonus book sinks back, clicked, its page
-// fading in over 0.3 s with its title in the header; Escape fading it out; Back clicked.
+// fading in over 0.3 s with its title in the header; Escape fading it out; Back under the
+// pointer, pressed and held, let go.
 TEST_F(ExtrasSceneTest, DrawsItsCourse)
 {
     AddTexture("snowflakes", 256, 256);
@@ -255,8 +256,14 @@ TEST_F(ExtrasSceneTest, DrawsItsCourse)
     PressAndRun(extras, VK_ESCAPE);
     Rest(640, 100, 0.6f);
     EXPECT_EQ(extras.openPage, nullptr);
-    draws.Note("Back clicked");
-    Click(640, 740);
+    draws.Note("the pointer over Back");
+    Rest(640, 740, 0.2f);
+    draws.Note("Back pressed and held");
+    Frame(extras, 640, 740, true);
+    mouse.previousButtons[MouseDevice::buttonLeft] = 1; // held from the next frame on
+    RunFrames(extras, 23);
+    draws.Note("let go");
+    Frame(extras, 640, 740);
     EXPECT_EQ(extras.state, ExtrasScene::stateLeaving);
     Rest(640, 740, 0.2f);
     course = nullptr;

@@ -93,6 +93,15 @@ protected:
         Frame(scene, continueX, continueY);
     }
 
+    // Pressed, held down for the seconds, let go.
+    void HoldContinue(float seconds)
+    {
+        Frame(scene, continueX, continueY, true);
+        mouse.previousButtons[MouseDevice::buttonLeft] = 1; // held from the next frame on
+        Run(seconds);
+        Frame(scene, continueX, continueY);
+    }
+
     void Remove(const char* name) { host.loader.Release(host.loader.Find(name)); }
 
     bool Shown(const char16_t* flag) const { return state.IsEventSet(WideString(flag)); }
@@ -370,7 +379,8 @@ TEST_F(SceneConcludeTest, WithoutThePetalsPictureNoPetalFalls)
 
 // The main ending, three lines long: the text scrolling up at 16 pixels a second and
 // fading in over 0.5 s, a petal about every two seconds, Continue dim at a half until the
-// pointer comes over it; Continue skips to the lion (the screen darkens in 1 s, the lion
+// pointer comes over it; Continue, pressed and held, then let go, skips to the lion (the
+// screen darkens in 1 s, the lion
 // shows within 3 s), again to the end (the text fades out in 0.5 s, the game-over picture
 // and the extras text fade in over 1.2 s) and again to leave. Then the bonus ending, whose
 // shorter text reaches the lion by its scroll alone, with no extras text.
@@ -388,9 +398,10 @@ TEST_F(SceneConcludeTest, DrawsItsCourse)
     draws.Note("the pointer over Continue");
     Frame(scene, continueX, continueY);
     Run(0.5f);
-    draws.Note("Continue: the lion");
-    ClickContinue();
-    Run(3.5f);
+    draws.Note("Continue pressed and held");
+    HoldContinue(0.5f);
+    draws.Note("let go: the lion");
+    Run(3);
     draws.Note("Continue: the end");
     ClickContinue();
     Run(1.5f);
