@@ -30,6 +30,7 @@ protected:
         AddTexture("bookicons", 480, 96);
         AddTexture("ribbon", 256, 64);
         AddTexture("varrokhead", 256, 256);
+        AddTexture("cloud7", 128, 128);
         for (const char* name : {"sfx.mouseover", "sfx.mouseclick", "sfx.buttonover", "sfx.buttonclick"})
             AddSound(name);
         for (const auto& [name, value] : std::vector<std::pair<const char16_t*, const char16_t*>>{
