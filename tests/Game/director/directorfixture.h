@@ -46,9 +46,15 @@ public:
         if (onUpdate)
             onUpdate();
     }
-    void Render() override { log_.push_back(name_ + " render"); }
+    void Render() override
+    {
+        log_.push_back(name_ + " render");
+        if (onRender)
+            onRender();
+    }
 
     std::function<void()> onUpdate;
+    std::function<void()> onRender;
 
 private:
     std::string name_;

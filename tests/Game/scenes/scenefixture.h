@@ -6,6 +6,7 @@
 // temporary data folder, and the frame loop as the director runs it: input, an update of
 // 1/60 s, the drawing.
 #include "Engine/gamesave.h"
+#include "Engine/spritevertex.h"
 #include "Game/core/ambientsound.h"
 #include "Game/core/players.h"
 #include "Game/core/sceneref.h"
@@ -15,6 +16,7 @@
 #include "Strevan/Resources/rawresource.h"
 #include "Strevan/Win32/clock.h"
 #include "Strevan/Win32/iscene.h"
+#include "support/drawcourse.h"
 #include "support/fakegrid.h"
 #include "support/faketexture.h"
 #include "support/maskfixture.h"
@@ -118,6 +120,23 @@ protected:
     {
         Point(x, y, press);
         RunFrame(scene, seconds);
+    }
+    // A course of what the scene draws, with room for the vertices of its frames, on a
+    // display of the screen's size.
+    DrawCourse Course(const std::string& record, const std::string& covers, float step = 0.1f)
+    {
+        ScreenSizes::Set(1280, 768, 1280, 768);
+        shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 16, 1);
+        return DrawCourse(shader, record, covers, step);
+    }
+    // A frame as Frame plays it, its draws handed to the course and then let go, as the
+    // frame's end does.
+    void RecordFrame(IScene& scene, DrawCourse& course, int x, int y, bool press = false,
+                     float seconds = frameSeconds)
+    {
+        Frame(scene, x, y, press, seconds);
+        course.Frame(shader.draws, seconds);
+        shader.Flush();
     }
     void RunFrames(IScene& scene, int count, float seconds = frameSeconds)
     {

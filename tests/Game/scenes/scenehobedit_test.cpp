@@ -4,12 +4,15 @@
 #include "Game/director/editormode.h"
 #include "Game/gameui/menusystem.h"
 #include "Port/w32/virtualkeys.h"
+#include "Strevan/Graphics/fontfixture.h"
 #include "Strevan/Common/exception.h"
 #include "searchpicture.h"
+#include "support/drawcourse.h"
 #include "support/raisefilter.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -130,6 +133,47 @@ TEST_F(SceneHobEditTest, EveryEntryDrawsTheListAfresh)
     EXPECT_TRUE(Search().initialised);
     EXPECT_EQ(Search().CountFoundEntries(), 0);
     EXPECT_FALSE(editor.builder.GetObject(3)->flags & sceneViewHidden);
+}
+
+// The editor as the developer sees it: the selection's counter and name at the top, the
+// name under the pointer beside it, the selection stepped on, pops by Enter and by a click,
+// a right click choosing what is selected. Objects 0 and 3 are not to be found.
+TEST_F(SceneHobEditTest, DrawsItsCourse)
+{
+    std::vector<GlyphFileRecord> glyphs;
+    for (char16_t code = u' '; code <= u'~'; ++code)
+        glyphs.push_back(GlyphRecord(code, 10));
+    host.loader.AddResource(LoadFont(FontContents(glyphs), "font_talking").release());
+    AddTexture("glow", 64, 64);
+    AddTexture("spark", 32, 32);
+    EnterStudy("mhhmh", "test");
+    DrawCourse course = Course("Game/scenes/records/scenehobedit.draws", "SceneHobEdit");
+    const auto play = [&](float seconds, int x, int y) {
+        for (int i = static_cast<int>(std::lround(seconds * 60)); i > 0; --i)
+            RecordFrame(editor, course, x, y);
+    };
+    course.Note("entered, thing2 selected, the pointer away");
+    play(0.3f, 640, 600);
+    course.Note("the pointer on thing2");
+    play(0.3f, 105, 105);
+    course.Note("right arrow: thing4 selected");
+    Press(VK_RIGHT);
+    play(0.3f, 640, 600);
+    course.Note("Enter: thing4 pops");
+    Press(VK_RETURN);
+    play(0.6f, 640, 600);
+    course.Note("a click on thing1 pops it");
+    RecordFrame(editor, course, 55, 105, true);
+    play(0.4f, 55, 105);
+    course.Note("a right click on thing1 selects it");
+    Point(55, 105);
+    mouse.previousButtons[MouseDevice::buttonRight] = 0;
+    mouse.buttons[MouseDevice::buttonRight] = 1;
+    RunFrame(editor);
+    course.Frame(shader.draws, frameSeconds);
+    shader.Flush();
+    play(0.5f, 640, 600);
+    course.Check();
 }
 
 TEST_F(SceneHobEditTest, KeysLeaveReloadOrOpenThePicker)

@@ -1,0 +1,141 @@
+// What the player sees of the demo's village, its search and its puzzle cabinet, played
+// as the game plays them over the built media, recorded as draw courses.
+#include "content/demoscenes.h"
+#include "Game/core/inputblock.h"
+#include "Game/core/players.h"
+#include "Game/scenes/puzzlescene.h"
+#include "Game/scenes/scenehob.h"
+#include "Game/scenes/scenenav.h"
+#include "support/drawcourse.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+class DemoSceneCourses : public DemoScenes {
+protected:
+    void SetUp() override
+    {
+        DemoScenes::SetUp();
+        ASSERT_NO_THROW(state.LoadDefinition("standard"));
+        ASSERT_TRUE(state.IsLoaded());
+        state.Reset();
+        Players::Instance()->SetLowDetail(true); // no fairy dust drifting through the records
+    }
+
+    void TearDown() override
+    {
+        Players::Instance()->SetLowDetail(false);
+        GetCurrentSceneRef() = SceneRef();
+        GetPreviousSceneRef() = SceneRef();
+        DemoScenes::TearDown();
+    }
+
+    // The player stands in the place, as after a travel there.
+    void StandIn(const char16_t* place)
+    {
+        state.NextLocation(WideString(place));
+        state.CommitNavigation();
+    }
+
+    // The director's change to the scene: its group loaded, the references moved on, the
+    // scene entered.
+    void Change(IScene& scene, const char16_t* name, std::int32_t number)
+    {
+        const SceneInfo* info = state.FindScene(WideString(name));
+        ASSERT_NE(info, nullptr);
+        LoadGroupOf(*info);
+        WideString group;
+        group.Format(u"Resources/%ls", info->path.data);
+        GetPreviousSceneRef() = GetCurrentSceneRef();
+        GetCurrentSceneRef() = SceneRef(number, group.data);
+        Enter(scene, name);
+    }
+
+    // Frames of a 60th of a second with the pointer at (x, y), the first pressing when
+    // asked, drawn into the course; the input block counts down as the director's does.
+    void Play(IScene& scene, DrawCourse& course, float seconds, int x, int y, bool press = false)
+    {
+        for (int i = static_cast<int>(std::lround(seconds * 60)); i > 0; --i, press = false) {
+            RecordFrame(scene, course, x, y, press);
+            CountDownInputBlock();
+        }
+    }
+};
+
+// The village on arrival, its objective's banner fading in; the pointer on the cottage's
+// link; the well's window opened and closed; the gate opened by its event.
+TEST_F(DemoSceneCourses, SceneNavInTheVillage)
+{
+    SceneNav nav;
+    DrawCourse course = Course("content/records/scenenav_village.draws", "SceneNav", 0.2f);
+    course.Note("village entered");
+    Change(nav, u"village", sceneNavigation);
+    Play(nav, course, 2.4f, 0, 767);
+    course.Note("the pointer on the cottage's link");
+    Play(nav, course, 0.6f, 1010, 355);
+    course.Note("a click on the well");
+    Play(nav, course, 1.2f, 240, 505, true);
+    course.Note("a click on the window's close button");
+    Play(nav, course, 0.8f, 640, 480, true);
+    course.Note("GateOpen set");
+    state.SetEvent(WideString(u"GateOpen"), true);
+    Play(nav, course, 1, 0, 767);
+    course.Check();
+    nav.SceneExit();
+}
+
+// The cottage's search: the list rising, the apple found, a miss on the bare wall, a hint
+// from the mirror, five quick misses bringing the ink penalty.
+TEST_F(DemoSceneCourses, SceneHobInTheCottage)
+{
+    SceneHob hob;
+    StandIn(u"village");
+    DrawCourse course = Course("content/records/scenehob_cottage.draws", "SceneHob", 0.2f);
+    course.Note("demo_hob entered");
+    Change(hob, u"demo_hob", sceneHiddenObject);
+    Play(hob, course, 0.6f, 640, 300);
+    course.Note("a click on the apple");
+    Play(hob, course, 1, 230, 190, true);
+    course.Note("a miss on the bare wall");
+    Play(hob, course, 0.6f, 640, 300, true);
+    course.Note("the hint mirror clicked with the hint ready");
+    GetCurrentProfile()->SetHintTimer(0);
+    Play(hob, course, 1.2f, 197, 691, true);
+    course.Note("five quick misses");
+    for (const auto& [x, y] : {std::pair{640, 300}, {300, 320}, {800, 320}, {500, 400}, {900, 400}})
+        Play(hob, course, 0.1f, x, y, true);
+    Play(hob, course, 1.2f, 640, 300);
+    course.Check();
+}
+
+// The puzzle cabinet: opened, its instructions shown and closed, the lever pulled twice,
+// solved and left.
+TEST_F(DemoSceneCourses, PuzzleSceneAtTheCabinet)
+{
+    PuzzleScene puzzle;
+    StandIn(u"throne");
+    DrawCourse course = Course("content/records/puzzlescene_cabinet.draws", "PuzzleScene", 0.2f);
+    course.Note("puzzle_demo entered");
+    Change(puzzle, u"puzzle_demo", scenePuzzle);
+    Play(puzzle, course, 0.4f, 300, 200);
+    course.Note("the hint mirror clicked: the instructions");
+    Play(puzzle, course, 0.8f, 197, 691, true);
+    course.Note("a click closes them");
+    Play(puzzle, course, 0.4f, 300, 200, true);
+    course.Note("the lever pulled");
+    Play(puzzle, course, 0.6f, 640, 340, true);
+    course.Note("the lever pulled again");
+    Play(puzzle, course, 0.2f, 640, 340, true);
+    for (int frames = 0; puzzle.state != PuzzleScene::stateLeft && frames < 5 * 60; ++frames)
+        Play(puzzle, course, 1.0f / 60, 300, 200);
+    course.Note("left for the throne");
+    Play(puzzle, course, 0.3f, 300, 200);
+    course.Check();
+    puzzle.SceneExit();
+}
+
+} // namespace
