@@ -3,9 +3,12 @@
 #include "content/demoscenes.h"
 #include "Game/core/inputblock.h"
 #include "Game/core/players.h"
+#include "Game/core/voices.h"
+#include "Game/gameui/panelinventory.h"
 #include "Game/scenes/puzzlescene.h"
 #include "Game/scenes/scenehob.h"
 #include "Game/scenes/scenenav.h"
+#include "Strevan/Common/rngtwister.h"
 #include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +27,19 @@ protected:
         ASSERT_TRUE(state.IsLoaded());
         state.Reset();
         Players::Instance()->SetLowDetail(true); // no fairy dust drifting through the records
+        // The voices, the ambience and the bars' springs as at the start, whatever played
+        // before: the sets and loops read afresh.
+        Voices& voices = *Voices::Instance();
+        voices.StopAll();
+        voices.silenceTime = 0;
+        voices.sets.Clear();
+        voices.eventLines.Clear();
+        AmbientSound& ambience = *AmbientSound::Instance();
+        ambience.Stop();
+        ambience.loops.Clear();
+        ambience.sounds.Clear();
+        ambience.history.count = 0;
+        PanelInventory::ResetPhysicsClock();
     }
 
     void TearDown() override
@@ -52,6 +68,7 @@ protected:
         group.Format(u"Resources/%ls", info->path.data);
         GetPreviousSceneRef() = GetCurrentSceneRef();
         GetCurrentSceneRef() = SceneRef(number, group.data);
+        globalRng.Seed(rngSeed);
         Enter(scene, name);
     }
 
@@ -67,7 +84,7 @@ protected:
 };
 
 // The village on arrival, its objective's banner fading in; the pointer on the cottage's
-// link; the well's window opened and closed; the gate opened by its event.
+// link; the well's window opened and closed; the key taken; the gate opened.
 TEST_F(DemoSceneCourses, SceneNavInTheVillage)
 {
     SceneNav nav;
@@ -81,8 +98,10 @@ TEST_F(DemoSceneCourses, SceneNavInTheVillage)
     Play(nav, course, 1.2f, 240, 505, true);
     course.Note("a click on the window's close button");
     Play(nav, course, 0.8f, 640, 480, true);
-    course.Note("GateOpen set");
-    state.SetEvent(WideString(u"GateOpen"), true);
+    course.Note("a click on the key");
+    Play(nav, course, 1, 300, 620, true);
+    course.Note("the gate opened with the key");
+    state.InteractionComplete(WideString(u"village_yard"), WideString(u"OpenGate"));
     Play(nav, course, 1, 0, 767);
     course.Check();
     nav.SceneExit();

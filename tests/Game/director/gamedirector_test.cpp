@@ -1,5 +1,6 @@
 #include "Game/core/inputblock.h"
 #include "Game/director/editormode.h"
+#include "Strevan/Common/rngtwister.h"
 #include "Strevan/Graphics/fontfixture.h"
 #include "directorfixture.h"
 #include "support/drawcourse.h"
@@ -262,6 +263,7 @@ TEST_F(DirectorTest, DrawsItsCourse)
         scene.onUpdate = [&sprite = sprite] { sprite.Commit(); };
         scene.onRender = [&sprite = sprite] { sprite.Render(); };
     }
+    globalRng.Seed(5489);
     nav.onUpdate = [this, &navSprite] {
         if (GetEditorMode() == editorModeNone)
             EnterEditorMode(2, u"\tpop\n");
