@@ -5,7 +5,8 @@
 // canvas one to one), the silent sound system on the test clock, the save store in a
 // temporary data folder, the three input devices with helpers that write them as the
 // window does, a monospace font of 10 pixels a character, settings and strings from
-// inline text, and a driver that runs widgets frame by frame.
+// inline text, and a driver that runs widgets frame by frame, handing each frame's draws
+// to a course of draws when one is set.
 #include "Engine/Input/keyboarddevice.h"
 #include "Engine/Input/mousedevice.h"
 #include "Engine/Input/typingdevice.h"
@@ -24,6 +25,7 @@
 #include "Strevan/Common/xmldocument.h"
 #include "Strevan/Graphics/fontfixture.h"
 #include "support/displaycanvas.h"
+#include "support/drawcourse.h"
 #include "support/tempfolder.h"
 
 #include <algorithm>
@@ -69,6 +71,8 @@ protected:
     TypingDevice typing;
     Font8* font;
     std::vector<RecordingShaderManager::Draw> draws; // of the last frame
+    DrawCourse* course = nullptr;                     // handed every frame's draws when set
+    int framesRun = 0;
 
     UITestBed()
     {
@@ -163,6 +167,8 @@ protected:
         for (const UIWidget& widget : widgets)
             widget.layer->Render();
         draws = shader.draws;
+        if (course)
+            course->Frame(draws, seconds);
         shader.Flush();
         for (BYTE key : tapped)
             keyboard.ReleaseKey(key);
@@ -172,6 +178,7 @@ protected:
         mouse.NextFrame();
         mouse.MarkCursorUnset();
         sound.Step(seconds);
+        ++framesRun;
     }
 
     void Frames(const std::vector<UIWidget>& widgets, int count)
