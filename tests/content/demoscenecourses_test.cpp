@@ -84,11 +84,12 @@ protected:
 };
 
 // The village on arrival, its objective's banner fading in; the pointer on the cottage's
-// link; the well's window opened and closed; the key taken; the gate opened.
+// link; the well's window opened and closed, the banner standing on under it; the key
+// taken; the gate opened, which retires the banner.
 TEST_F(DemoSceneCourses, SceneNavInTheVillage)
 {
     SceneNav nav;
-    DrawCourse course = Course("content/records/scenenav_village.draws", "SceneNav", 0.2f);
+    DrawCourse course = Course("content/records/scenenav_village.draws", "SceneNav Objectives", 0.2f);
     course.Note("village entered");
     Change(nav, u"village", sceneNavigation);
     Play(nav, course, 2.4f, 0, 767);
