@@ -72,6 +72,18 @@ protected:
         Enter(scene, name);
     }
 
+    // Frames until the puzzle scene has asked for the travel back, then a few more; the
+    // course checked.
+    void PlayUntilLeft(PuzzleScene& puzzle, DrawCourse& course)
+    {
+        for (int frames = 0; puzzle.state != PuzzleScene::stateLeft && frames < 5 * 60; ++frames)
+            Play(puzzle, course, 1.0f / 60, 300, 200);
+        course.Note("left for the throne");
+        Play(puzzle, course, 0.3f, 300, 200);
+        course.Check();
+        puzzle.SceneExit();
+    }
+
     // Frames of a 60th of a second with the pointer at (x, y), the first pressing when
     // asked, drawn into the course; the input block counts down as the director's does.
     void Play(IScene& scene, DrawCourse& course, float seconds, int x, int y, bool press = false)
@@ -150,12 +162,23 @@ TEST_F(DemoSceneCourses, PuzzleSceneAtTheCabinet)
     Play(puzzle, course, 0.6f, 640, 340, true);
     course.Note("the lever pulled again");
     Play(puzzle, course, 0.2f, 640, 340, true);
-    for (int frames = 0; puzzle.state != PuzzleScene::stateLeft && frames < 5 * 60; ++frames)
-        Play(puzzle, course, 1.0f / 60, 300, 200);
-    course.Note("left for the throne");
-    Play(puzzle, course, 0.3f, 300, 200);
-    course.Check();
-    puzzle.SceneExit();
+    PlayUntilLeft(puzzle, course);
+}
+
+// The cabinet entered again with its skip meter charged: the meter shows full and its
+// button rises; the button clicked, the puzzle solved by the skip and left.
+TEST_F(DemoSceneCourses, PuzzleSceneSkippedAtTheCabinet)
+{
+    PuzzleScene puzzle;
+    StandIn(u"throne");
+    DrawCourse course = Course("content/records/puzzlescene_skip.draws", "PuzzleScene", 0.2f);
+    course.Note("puzzle_demo entered, its meter charged");
+    Change(puzzle, u"puzzle_demo", scenePuzzle);
+    GetCurrentProfile()->SetPuzzleValue(puzzle.puzzleIndex, 1);
+    Play(puzzle, course, 1.2f, 300, 200);
+    course.Note("the skip button clicked");
+    Play(puzzle, course, 0.2f, 640, 690, true);
+    PlayUntilLeft(puzzle, course);
 }
 
 } // namespace
