@@ -140,9 +140,16 @@ TEST_F(SceneHobEditTest, EveryEntryDrawsTheListAfresh)
 // a right click choosing what is selected. Objects 0 and 3 are not to be found.
 TEST_F(SceneHobEditTest, DrawsItsCourse)
 {
+    // Each character in a cell of its own, so that the record tells the texts apart.
     std::vector<GlyphFileRecord> glyphs;
-    for (char16_t code = u' '; code <= u'~'; ++code)
-        glyphs.push_back(GlyphRecord(code, 10));
+    for (char16_t code = u' '; code <= u'~'; ++code) {
+        GlyphFileRecord glyph = GlyphRecord(code, 10);
+        glyph.left = static_cast<float>(code % 16) / 16;
+        glyph.top = static_cast<float>(code / 16 % 8) / 8;
+        glyph.right = glyph.left + 1.0f / 32;
+        glyph.bottom = glyph.top + 3.0f / 64;
+        glyphs.push_back(glyph);
+    }
     host.loader.AddResource(LoadFont(FontContents(glyphs), "font_talking").release());
     AddTexture("glow", 64, 64);
     AddTexture("spark", 32, 32);
