@@ -87,13 +87,14 @@ protected:
     // The sounds go before the sound system does.
     ~UITestBed() override { Loader().UnloadAll(); }
 
-    // The monospace font under that name.
-    Font8* AddFont(const char* name)
+    // The monospace font under that name, its glyphs on the picture.
+    Font8* AddFont(const char* name, ITexture* picture = FakeImage())
     {
         std::vector<GlyphFileRecord> glyphs;
         for (char16_t code = u' '; code <= u'~'; ++code)
             glyphs.push_back(GlyphRecord(code, characterWidth));
-        Font8* added = LoadFont(FontContents(glyphs), name).release();
+        GlyphFileStream stream(FontContents(glyphs));
+        Font8* added = LoadFont(stream, picture, name).release();
         Loader().AddResource(added);
         return added;
     }
