@@ -74,22 +74,23 @@ protected:
 
     // Frames until the puzzle scene has asked for the travel back, then a few more; the
     // course checked.
-    void PlayUntilLeft(PuzzleScene& puzzle, DrawCourse& course)
+    void PlayUntilLeft(PuzzleScene& puzzle)
     {
         for (int frames = 0; puzzle.state != PuzzleScene::stateLeft && frames < 5 * 60; ++frames)
-            Play(puzzle, course, 1.0f / 60, 300, 200);
-        course.Note("left for the throne");
-        Play(puzzle, course, 0.3f, 300, 200);
-        course.Check();
+            Play(puzzle, 1.0f / 60, 300, 200);
+        course->Note("left for the throne");
+        Play(puzzle, 0.3f, 300, 200);
+        course->Check();
+        course = nullptr;
         puzzle.SceneExit();
     }
 
     // Frames of a 60th of a second with the pointer at (x, y), the first pressing when
     // asked, drawn into the course; the input block counts down as the director's does.
-    void Play(IScene& scene, DrawCourse& course, float seconds, int x, int y, bool press = false)
+    void Play(IScene& scene, float seconds, int x, int y, bool press = false)
     {
         for (int i = static_cast<int>(std::lround(seconds * 60)); i > 0; --i, press = false) {
-            RecordFrame(scene, course, x, y, press);
+            Frame(scene, x, y, press);
             CountDownInputBlock();
         }
     }
@@ -101,22 +102,24 @@ protected:
 TEST_F(DemoSceneCourses, SceneNavInTheVillage)
 {
     SceneNav nav;
-    DrawCourse course = Course("content/records/scenenav_village.draws", "SceneNav Objectives", 0.2f);
-    course.Note("village entered");
+    DrawCourse draws = Course("content/records/scenenav_village.draws", "SceneNav Objectives", 0.2f);
+    course = &draws;
+    draws.Note("village entered");
     Change(nav, u"village", sceneNavigation);
-    Play(nav, course, 2.4f, 0, 767);
-    course.Note("the pointer on the cottage's link");
-    Play(nav, course, 0.6f, 1010, 355);
-    course.Note("a click on the well");
-    Play(nav, course, 1.2f, 240, 505, true);
-    course.Note("a click on the window's close button");
-    Play(nav, course, 0.8f, 640, 480, true);
-    course.Note("a click on the key");
-    Play(nav, course, 1, 300, 620, true);
-    course.Note("the gate opened with the key");
+    Play(nav, 2.4f, 0, 767);
+    draws.Note("the pointer on the cottage's link");
+    Play(nav, 0.6f, 1010, 355);
+    draws.Note("a click on the well");
+    Play(nav, 1.2f, 240, 505, true);
+    draws.Note("a click on the window's close button");
+    Play(nav, 0.8f, 640, 480, true);
+    draws.Note("a click on the key");
+    Play(nav, 1, 300, 620, true);
+    draws.Note("the gate opened with the key");
     state.InteractionComplete(WideString(u"village_yard"), WideString(u"OpenGate"));
-    Play(nav, course, 1, 0, 767);
-    course.Check();
+    Play(nav, 1, 0, 767);
+    course = nullptr;
+    draws.Check();
     nav.SceneExit();
 }
 
@@ -126,22 +129,24 @@ TEST_F(DemoSceneCourses, SceneHobInTheCottage)
 {
     SceneHob hob;
     StandIn(u"village");
-    DrawCourse course = Course("content/records/scenehob_cottage.draws", "SceneHob", 0.2f);
-    course.Note("demo_hob entered");
+    DrawCourse draws = Course("content/records/scenehob_cottage.draws", "SceneHob", 0.2f);
+    course = &draws;
+    draws.Note("demo_hob entered");
     Change(hob, u"demo_hob", sceneHiddenObject);
-    Play(hob, course, 0.6f, 640, 300);
-    course.Note("a click on the apple");
-    Play(hob, course, 1, 230, 190, true);
-    course.Note("a miss on the bare wall");
-    Play(hob, course, 0.6f, 640, 300, true);
-    course.Note("the hint mirror clicked with the hint ready");
+    Play(hob, 0.6f, 640, 300);
+    draws.Note("a click on the apple");
+    Play(hob, 1, 230, 190, true);
+    draws.Note("a miss on the bare wall");
+    Play(hob, 0.6f, 640, 300, true);
+    draws.Note("the hint mirror clicked with the hint ready");
     GetCurrentProfile()->SetHintTimer(0);
-    Play(hob, course, 1.2f, 197, 691, true);
-    course.Note("five quick misses");
+    Play(hob, 1.2f, 197, 691, true);
+    draws.Note("five quick misses");
     for (const auto& [x, y] : {std::pair{640, 300}, {300, 320}, {800, 320}, {500, 400}, {900, 400}})
-        Play(hob, course, 0.1f, x, y, true);
-    Play(hob, course, 1.2f, 640, 300);
-    course.Check();
+        Play(hob, 0.1f, x, y, true);
+    Play(hob, 1.2f, 640, 300);
+    course = nullptr;
+    draws.Check();
 }
 
 // The puzzle cabinet: opened, its instructions shown and closed, the lever pulled twice,
@@ -150,19 +155,20 @@ TEST_F(DemoSceneCourses, PuzzleSceneAtTheCabinet)
 {
     PuzzleScene puzzle;
     StandIn(u"throne");
-    DrawCourse course = Course("content/records/puzzlescene_cabinet.draws", "PuzzleScene", 0.2f);
-    course.Note("puzzle_demo entered");
+    DrawCourse draws = Course("content/records/puzzlescene_cabinet.draws", "PuzzleScene", 0.2f);
+    course = &draws;
+    draws.Note("puzzle_demo entered");
     Change(puzzle, u"puzzle_demo", scenePuzzle);
-    Play(puzzle, course, 0.4f, 300, 200);
-    course.Note("the hint mirror clicked: the instructions");
-    Play(puzzle, course, 0.8f, 197, 691, true);
-    course.Note("a click closes them");
-    Play(puzzle, course, 0.4f, 300, 200, true);
-    course.Note("the lever pulled");
-    Play(puzzle, course, 0.6f, 640, 340, true);
-    course.Note("the lever pulled again");
-    Play(puzzle, course, 0.2f, 640, 340, true);
-    PlayUntilLeft(puzzle, course);
+    Play(puzzle, 0.4f, 300, 200);
+    draws.Note("the hint mirror clicked: the instructions");
+    Play(puzzle, 0.8f, 197, 691, true);
+    draws.Note("a click closes them");
+    Play(puzzle, 0.4f, 300, 200, true);
+    draws.Note("the lever pulled");
+    Play(puzzle, 0.6f, 640, 340, true);
+    draws.Note("the lever pulled again");
+    Play(puzzle, 0.2f, 640, 340, true);
+    PlayUntilLeft(puzzle);
 }
 
 // The cabinet entered again with its skip meter charged: the meter shows full and its
@@ -171,14 +177,15 @@ TEST_F(DemoSceneCourses, PuzzleSceneSkippedAtTheCabinet)
 {
     PuzzleScene puzzle;
     StandIn(u"throne");
-    DrawCourse course = Course("content/records/puzzlescene_skip.draws", "PuzzleScene", 0.2f);
-    course.Note("puzzle_demo entered, its meter charged");
+    DrawCourse draws = Course("content/records/puzzlescene_skip.draws", "PuzzleScene", 0.2f);
+    course = &draws;
+    draws.Note("puzzle_demo entered, its meter charged");
     Change(puzzle, u"puzzle_demo", scenePuzzle);
     GetCurrentProfile()->SetPuzzleValue(puzzle.puzzleIndex, 1);
-    Play(puzzle, course, 1.2f, 300, 200);
-    course.Note("the skip button clicked");
-    Play(puzzle, course, 0.2f, 640, 690, true);
-    PlayUntilLeft(puzzle, course);
+    Play(puzzle, 1.2f, 300, 200);
+    draws.Note("the skip button clicked");
+    Play(puzzle, 0.2f, 640, 690, true);
+    PlayUntilLeft(puzzle);
 }
 
 } // namespace

@@ -166,34 +166,36 @@ TEST_F(SceneCutsceneTest, DrawsItsCourse)
         AddTexture(name, 512, 512);
     for (const char* name : {"cs.intro.ripples", "clouds", "leaves", "lightning3", "flare7", "fire6", "fire7", "glow"})
         AddTexture(name, 64, 64);
-    DrawCourse course = Course("Game/scenes/records/scenecutscene.draws", "SceneCutscene", 0.5f);
+    DrawCourse draws = Course("Game/scenes/records/scenecutscene.draws", "SceneCutscene", 0.5f);
+    course = &draws;
     std::int32_t sceneState = SceneCutscene::stateEntering;
     const auto play = [&](float seconds, int x, int y, bool press = false) {
         for (int i = static_cast<int>(std::lround(seconds * 60)); i > 0; --i, press = false) {
-            RecordFrame(cutscene, course, x, y, press);
+            Frame(cutscene, x, y, press);
             if (cutscene.state != sceneState) {
                 sceneState = cutscene.state;
-                course.Note("scene state " + std::to_string(sceneState) + ", request for scene " +
+                draws.Note("scene state " + std::to_string(sceneState) + ", request for scene " +
                             std::to_string(GetRequestedSceneRef().scene));
             }
         }
     };
-    course.Note("canopy entered");
+    draws.Note("canopy entered");
     Enter(cutscene, u"canopy");
     play(1, 640, 600);
-    course.Note("the pointer on the skip text");
+    draws.Note("the pointer on the skip text");
     play(1, 1140, 80);
-    course.Note("the pointer away");
+    draws.Note("the pointer away");
     play(7.5f, 640, 600);
 
     PostSceneRequest(SceneRef());
     state.CommitNavigation();
-    course.Note("opening entered");
+    draws.Note("opening entered");
     Enter(cutscene, u"opening");
     play(1, 640, 600);
-    course.Note("skip clicked");
+    draws.Note("skip clicked");
     play(3.5f, 1140, 80, true);
-    course.Check();
+    course = nullptr;
+    draws.Check();
 }
 
 } // namespace

@@ -131,21 +131,12 @@ protected:
         RunFrame(scene, seconds);
     }
     // A course of what the scene draws, with room for the vertices of its frames, on a
-    // display of the screen's size.
+    // display of the screen's size; set as the course, it takes the frames' draws.
     DrawCourse Course(const std::string& record, const std::string& covers, float step = 0.1f)
     {
         ScreenSizes::Set(1280, 768, 1280, 768);
         shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 16, 1);
         return DrawCourse(shader, record, covers, step);
-    }
-    // A frame as Frame plays it, its draws handed to the course and then let go, as the
-    // frame's end does.
-    void RecordFrame(IScene& scene, DrawCourse& course, int x, int y, bool press = false,
-                     float seconds = frameSeconds)
-    {
-        Frame(scene, x, y, press, seconds);
-        course.Frame(shader.draws, seconds);
-        shader.Flush();
     }
     void RunFrames(IScene& scene, int count, float seconds = frameSeconds)
     {

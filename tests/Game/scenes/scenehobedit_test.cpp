@@ -154,33 +154,33 @@ TEST_F(SceneHobEditTest, DrawsItsCourse)
     AddTexture("glow", 64, 64);
     AddTexture("spark", 32, 32);
     EnterStudy("mhhmh", "test");
-    DrawCourse course = Course("Game/scenes/records/scenehobedit.draws", "SceneHobEdit");
+    DrawCourse draws = Course("Game/scenes/records/scenehobedit.draws", "SceneHobEdit");
+    course = &draws;
     const auto play = [&](float seconds, int x, int y) {
         for (int i = static_cast<int>(std::lround(seconds * 60)); i > 0; --i)
-            RecordFrame(editor, course, x, y);
+            Look(x, y);
     };
-    course.Note("entered, thing2 selected, the pointer away");
+    draws.Note("entered, thing2 selected, the pointer away");
     play(0.3f, 640, 600);
-    course.Note("the pointer on thing2");
+    draws.Note("the pointer on thing2");
     play(0.3f, 105, 105);
-    course.Note("right arrow: thing4 selected");
+    draws.Note("right arrow: thing4 selected");
     Press(VK_RIGHT);
     play(0.3f, 640, 600);
-    course.Note("Enter: thing4 pops");
+    draws.Note("Enter: thing4 pops");
     Press(VK_RETURN);
     play(0.6f, 640, 600);
-    course.Note("a click on thing1 pops it");
-    RecordFrame(editor, course, 55, 105, true);
+    draws.Note("a click on thing1 pops it");
+    Frame(editor, 55, 105, true);
     play(0.4f, 55, 105);
-    course.Note("a right click on thing1 selects it");
+    draws.Note("a right click on thing1 selects it");
     Point(55, 105);
     mouse.previousButtons[MouseDevice::buttonRight] = 0;
     mouse.buttons[MouseDevice::buttonRight] = 1;
     RunFrame(editor);
-    course.Frame(shader.draws, frameSeconds);
-    shader.Flush();
     play(0.5f, 640, 600);
-    course.Check();
+    course = nullptr;
+    draws.Check();
 }
 
 TEST_F(SceneHobEditTest, KeysLeaveReloadOrOpenThePicker)
