@@ -1,7 +1,8 @@
 #pragma once
 // A director over the real resource loader: a media folder in a temporary folder with
 // a resource index of one-file groups, recording scenes, the input devices, a save
-// store, a recording shader manager for the fade's sprite and menus of the test's own.
+// store, a recording shader manager for the fade's sprite and menus of the test's own,
+// whose particles take fixed seeds.
 #include "Engine/Input/keyboarddevice.h"
 #include "Engine/Input/mousedevice.h"
 #include "Engine/Win32/timescale.h"
@@ -15,6 +16,7 @@
 #include "Strevan/Resources/resourceloader.h"
 #include "Strevan/Win32/clock.h"
 #include "support/fakecanvas.h"
+#include "support/fixedparticleseeds.h"
 #include "support/recordingshadermanager.h"
 #include "support/screensizes.h"
 #include "support/tempfolder.h"
@@ -46,9 +48,15 @@ public:
         if (onUpdate)
             onUpdate();
     }
-    void Render() override { log_.push_back(name_ + " render"); }
+    void Render() override
+    {
+        log_.push_back(name_ + " render");
+        if (onRender)
+            onRender();
+    }
 
     std::function<void()> onUpdate;
+    std::function<void()> onRender;
 
 private:
     std::string name_;
@@ -62,7 +70,7 @@ inline Timer FrameOf(double seconds)
     return frame;
 }
 
-class DirectorTest : public testing::Test {
+class DirectorTest : private FixedParticleSeeds, public testing::Test {
 protected:
     TempFolder folder;
     FakeCanvas canvas;

@@ -1,6 +1,10 @@
 #include "Game/core/inputblock.h"
 #include "Game/director/editormode.h"
+#include "Strevan/Common/rngtwister.h"
+#include "Strevan/Graphics/fontfixture.h"
 #include "directorfixture.h"
+#include "support/drawcourse.h"
+#include "support/fakegrid.h"
 #include "support/raisefilter.h"
 
 #include <filesystem>
@@ -233,4 +237,62 @@ TEST_F(DirectorTest, EditorOverlayShowsTheModeAndAChangeLeavesIt)
     PostSceneRequest(SceneRef(sceneTitle, u"Resources/Title"));
     Step(0.1);
     EXPECT_EQ(GetEditorMode(), editorModeNone);
+}
+
+// The intro's picture under the editor's overlay; the change to the title: the intro
+// darkens to black over 2 s, black through the swap, the title comes out of black over
+// 1 s; a dialog over the title; the change to a place, which enters the editor's mode as
+// the hidden-object editor does, its overlay over the fade.
+TEST_F(DirectorTest, DrawsItsCourse)
+{
+    std::vector<GlyphFileRecord> glyphs;
+    for (char16_t code = u' '; code <= u'~'; ++code)
+        glyphs.push_back(GlyphRecord(code, 10));
+    loader.AddResource(LoadFont(FontContents(glyphs), "font_smallui").release());
+    Sprite introSprite;
+    Sprite titleSprite;
+    Sprite navSprite;
+    const struct {
+        RecordingScene& scene;
+        Sprite& sprite;
+        const char* picture;
+    } pictures[] = {{intro, introSprite, "test.intro"}, {title, titleSprite, "test.title"}, {nav, navSprite, "test.place"}};
+    for (const auto& [scene, sprite, picture] : pictures) {
+        sprite.SetImage(AddFakeGrid(loader, picture, 640, 384), true);
+        sprite.SetPosition(320, 192, 0);
+        scene.onUpdate = [&sprite = sprite] { sprite.Commit(); };
+        scene.onRender = [&sprite = sprite] { sprite.Render(); };
+    }
+    globalRng.Seed(5489);
+    nav.onUpdate = [this, &navSprite] {
+        if (GetEditorMode() == editorModeNone)
+            EnterEditorMode(2, u"\tpop\n");
+        navSprite.Commit();
+    };
+    StartAtIntro();
+
+    DrawCourse course(shaders, "Game/director/records/gamedirector.draws", "GameDirector LoadEffect");
+    const auto play = [&](double seconds) {
+        constexpr double frame = 0.05;
+        for (int i = static_cast<int>(std::lround(seconds / frame)); i > 0; --i) {
+            Step(frame);
+            director->Render();
+            course.Frame(shaders.draws, static_cast<float>(frame));
+            shaders.Flush();
+        }
+    };
+    course.Note("the intro shown, editor mode 2 entered");
+    ASSERT_TRUE(EnterEditorMode(2, u"\tpop\n"));
+    play(0.3);
+    course.Note("the title requested");
+    PostSceneRequest(SceneRef(sceneTitle, u"Resources/Title"));
+    play(3.5);
+    course.Note("a dialog opened");
+    menus->OpenDialog(u"CorruptProfile");
+    play(0.3);
+    course.Note("the dialog closed, the place requested");
+    menus->CloseAll();
+    PostSceneRequest(SceneRef(sceneNavigation, u"Resources/Game/Nav/Cliff"));
+    play(1.4);
+    course.Check();
 }

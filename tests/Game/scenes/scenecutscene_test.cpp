@@ -7,9 +7,12 @@
 #include "Strevan/Common/xmldocument.h"
 #include "Strevan/Graphics/fontfixture.h"
 #include "scenefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -147,6 +150,52 @@ TEST_F(SceneCutsceneTest, ASkippedStoryFinishesWhenThePictureIsBlack)
     EXPECT_TRUE(Complete(u"opening"));
     EXPECT_EQ(GetRequestedSceneRef().scene, sceneNavigation);
     EXPECT_FALSE(cutscene.story.IsActive()) << "the fade back from black ran under the change";
+}
+
+} // namespace
+
+namespace {
+
+// The canopy story's two panels to their end and the title asked for, the frames still
+// drawn under the change; then the opening story skipped, its fade to black, its award's
+// travel asked for.
+TEST_F(SceneCutsceneTest, DrawsItsCourse)
+{
+    for (const char* name : {"cs.intro.panel1", "cs.intro.castle", "cs.intro.sorel", "cs.canopy.panel1",
+                             "cs.canopy.enchantress1", "cs.canopy.enchantress2", "cs.canopy.prince1"})
+        AddTexture(name, 512, 512);
+    for (const char* name : {"cs.intro.ripples", "clouds", "leaves", "lightning3", "flare7", "fire6", "fire7", "glow"})
+        AddTexture(name, 64, 64);
+    DrawCourse draws = Course("Game/scenes/records/scenecutscene.draws", "SceneCutscene", 0.5f);
+    course = &draws;
+    std::int32_t sceneState = SceneCutscene::stateEntering;
+    const auto play = [&](float seconds, int x, int y, bool press = false) {
+        for (int i = static_cast<int>(std::lround(seconds * 60)); i > 0; --i, press = false) {
+            Frame(cutscene, x, y, press);
+            if (cutscene.state != sceneState) {
+                sceneState = cutscene.state;
+                draws.Note("scene state " + std::to_string(sceneState) + ", request for scene " +
+                            std::to_string(GetRequestedSceneRef().scene));
+            }
+        }
+    };
+    draws.Note("canopy entered");
+    Enter(cutscene, u"canopy");
+    play(1, 640, 600);
+    draws.Note("the pointer on the skip text");
+    play(1, 1140, 80);
+    draws.Note("the pointer away");
+    play(7.5f, 640, 600);
+
+    PostSceneRequest(SceneRef());
+    state.CommitNavigation();
+    draws.Note("opening entered");
+    Enter(cutscene, u"opening");
+    play(1, 640, 600);
+    draws.Note("skip clicked");
+    play(3.5f, 1140, 80, true);
+    course = nullptr;
+    draws.Check();
 }
 
 } // namespace

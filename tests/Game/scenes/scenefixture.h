@@ -7,6 +7,7 @@
 // 1/60 s with the vertex buffers open, the drawing; with a course of draws set, each
 // frame's draws go to it and the frame ends with the flush.
 #include "Engine/gamesave.h"
+#include "Engine/spritevertex.h"
 #include "Game/core/ambientsound.h"
 #include "Game/core/players.h"
 #include "Game/core/sceneref.h"
@@ -16,6 +17,7 @@
 #include "Strevan/Resources/rawresource.h"
 #include "Strevan/Win32/clock.h"
 #include "Strevan/Win32/iscene.h"
+#include "support/drawcourse.h"
 #include "support/fakegrid.h"
 #include "support/faketexture.h"
 #include "support/maskfixture.h"
@@ -127,6 +129,14 @@ protected:
     {
         Point(x, y, press);
         RunFrame(scene, seconds);
+    }
+    // A course of what the scene draws, with room for the vertices of its frames, on a
+    // display of the screen's size; set as the course, it takes the frames' draws.
+    DrawCourse Course(const std::string& record, const std::string& covers, float step = 0.1f)
+    {
+        ScreenSizes::Set(1280, 768, 1280, 768);
+        shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 16, 1);
+        return DrawCourse(shader, record, covers, step);
     }
     void RunFrames(IScene& scene, int count, float seconds = frameSeconds)
     {

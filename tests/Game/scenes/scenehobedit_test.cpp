@@ -4,12 +4,15 @@
 #include "Game/director/editormode.h"
 #include "Game/gameui/menusystem.h"
 #include "Port/w32/virtualkeys.h"
+#include "Strevan/Graphics/fontfixture.h"
 #include "Strevan/Common/exception.h"
 #include "searchpicture.h"
+#include "support/drawcourse.h"
 #include "support/raisefilter.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -130,6 +133,54 @@ TEST_F(SceneHobEditTest, EveryEntryDrawsTheListAfresh)
     EXPECT_TRUE(Search().initialised);
     EXPECT_EQ(Search().CountFoundEntries(), 0);
     EXPECT_FALSE(editor.builder.GetObject(3)->flags & sceneViewHidden);
+}
+
+// The editor as the developer sees it: the selection's counter and name at the top, the
+// name under the pointer beside it, the selection stepped on, pops by Enter and by a click,
+// a right click choosing what is selected. Objects 0 and 3 are not to be found.
+TEST_F(SceneHobEditTest, DrawsItsCourse)
+{
+    // Each character in a cell of its own, so that the record tells the texts apart.
+    std::vector<GlyphFileRecord> glyphs;
+    for (char16_t code = u' '; code <= u'~'; ++code) {
+        GlyphFileRecord glyph = GlyphRecord(code, 10);
+        glyph.left = static_cast<float>(code % 16) / 16;
+        glyph.top = static_cast<float>(code / 16 % 8) / 8;
+        glyph.right = glyph.left + 1.0f / 32;
+        glyph.bottom = glyph.top + 3.0f / 64;
+        glyphs.push_back(glyph);
+    }
+    host.loader.AddResource(LoadFont(FontContents(glyphs), "font_talking").release());
+    AddTexture("glow", 64, 64);
+    AddTexture("spark", 32, 32);
+    EnterStudy("mhhmh", "test");
+    DrawCourse draws = Course("Game/scenes/records/scenehobedit.draws", "SceneHobEdit");
+    course = &draws;
+    const auto play = [&](float seconds, int x, int y) {
+        for (int i = static_cast<int>(std::lround(seconds * 60)); i > 0; --i)
+            Look(x, y);
+    };
+    draws.Note("entered, thing2 selected, the pointer away");
+    play(0.3f, 640, 600);
+    draws.Note("the pointer on thing2");
+    play(0.3f, 105, 105);
+    draws.Note("right arrow: thing4 selected");
+    Press(VK_RIGHT);
+    play(0.3f, 640, 600);
+    draws.Note("Enter: thing4 pops");
+    Press(VK_RETURN);
+    play(0.6f, 640, 600);
+    draws.Note("a click on thing1 pops it");
+    Frame(editor, 55, 105, true);
+    play(0.4f, 55, 105);
+    draws.Note("a right click on thing1 selects it");
+    Point(55, 105);
+    mouse.previousButtons[MouseDevice::buttonRight] = 0;
+    mouse.buttons[MouseDevice::buttonRight] = 1;
+    RunFrame(editor);
+    play(0.5f, 640, 600);
+    course = nullptr;
+    draws.Check();
 }
 
 TEST_F(SceneHobEditTest, KeysLeaveReloadOrOpenThePicker)
