@@ -19,8 +19,9 @@ protected:
     PanelSearchTest()
     {
         AddTexture("ui_inventory", 1024, 1024);
-        for (const char* name : {"font_clue", "font_cluehl", "font_panelui"})
+        for (const char* name : {"font_clue", "font_panelui"})
             AddFont(name);
+        AddFont("font_cluehl", AddGrid("test.cluehl", 256, 256)->slices[0].texture);
         AddSounds({"sfx.clueover"});
     }
 
@@ -71,6 +72,23 @@ protected:
         panel.Update(frameSeconds);
         shader.UnlockVertexBuffers();
         shader.Flush();
+    }
+
+    // Frames of input, update and drawing as the panel runs the list: its bar layer, then
+    // its found-object particles.
+    void Play(int frames)
+    {
+        struct Layers : RenderLayer {
+            PanelSearch& list;
+            explicit Layers(PanelSearch& owner) : list(owner) {}
+            void Render() override
+            {
+                list.RenderBar();
+                list.Render();
+            }
+        } layers{panel};
+        Frames({{[this] { panel.HandleInput(); }, [this](float seconds) { panel.Update(seconds); }, &layers}},
+               frames);
     }
 };
 
@@ -232,6 +250,37 @@ TEST_F(PanelSearchTest, NoSearchRaises)
             panel.Initialize(nullptr);
         },
         testing::ExitedWithCode(raisedExitCode), "PanelSearch::Initialize > No search data.");
+}
+
+// Five clues, the last complete on entry; the first hovered, the second down from two objects
+// to one, the third found and struck through.
+TEST_F(PanelSearchTest, HoveredCountedAndFoundCluesAsDrawn)
+{
+    AddGrid("hint_slash", 256, 32); // the mark through a found clue and its stars
+    AddGrid("star5", 32, 32);
+    HobSearch& search = Search(5, 1);
+    search.entries[1].held = 2;
+    search.entries[4].held = 0;
+    DrawCourse record(shader, "Game/gameui/records/panelsearch.draws", "PanelSearch");
+    course = &record;
+    MoveTo(10, 10);
+    record.Note("five clues, the fifth found before");
+    panel.Initialize(&builder);
+    Play(30);
+    const TextBox8& first = panel.clueLines[0];
+    record.Note("pointer on the first clue");
+    MoveTo(static_cast<int>(first.GetX()) + 5, static_cast<int>(first.GetY()) + 5);
+    Play(30);
+    record.Note("pointer off the list");
+    MoveTo(10, 10);
+    Play(12);
+    record.Note("one of the second clue's two objects found");
+    search.entries[1].held = 1;
+    Play(12);
+    record.Note("the third clue's object found");
+    search.entries[2].held = 0;
+    Play(120);
+    record.Check();
 }
 
 } // namespace

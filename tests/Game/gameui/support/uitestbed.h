@@ -5,7 +5,8 @@
 // canvas one to one), the silent sound system on the test clock, the save store in a
 // temporary data folder, the three input devices with helpers that write them as the
 // window does, a monospace font of 10 pixels a character, settings and strings from
-// inline text, and a driver that runs widgets frame by frame.
+// inline text, and a driver that runs widgets frame by frame, handing each frame's draws
+// to a course of draws when one is set.
 #include "Engine/Input/keyboarddevice.h"
 #include "Engine/Input/mousedevice.h"
 #include "Engine/Input/typingdevice.h"
@@ -24,6 +25,7 @@
 #include "Strevan/Common/xmldocument.h"
 #include "Strevan/Graphics/fontfixture.h"
 #include "support/displaycanvas.h"
+#include "support/drawcourse.h"
 #include "support/tempfolder.h"
 
 #include <algorithm>
@@ -69,6 +71,7 @@ protected:
     TypingDevice typing;
     Font8* font;
     std::vector<RecordingShaderManager::Draw> draws; // of the last frame
+    DrawCourse* course = nullptr;                     // handed every frame's draws when set
 
     UITestBed()
     {
@@ -83,13 +86,15 @@ protected:
     // The sounds go before the sound system does.
     ~UITestBed() override { Loader().UnloadAll(); }
 
-    // The monospace font under that name.
-    Font8* AddFont(const char* name)
+    // The monospace font under that name, its glyphs on the picture given (the fonts'
+    // shared "test.font" unless another tells it apart in a record).
+    Font8* AddFont(const char* name, ITexture* picture = FakeImage())
     {
         std::vector<GlyphFileRecord> glyphs;
         for (char16_t code = u' '; code <= u'~'; ++code)
             glyphs.push_back(GlyphRecord(code, characterWidth));
-        Font8* added = LoadFont(FontContents(glyphs), name).release();
+        GlyphFileStream stream(FontContents(glyphs));
+        Font8* added = LoadFont(stream, picture, name).release();
         Loader().AddResource(added);
         return added;
     }
@@ -163,6 +168,8 @@ protected:
         for (const UIWidget& widget : widgets)
             widget.layer->Render();
         draws = shader.draws;
+        if (course)
+            course->Frame(draws, seconds);
         shader.Flush();
         for (BYTE key : tapped)
             keyboard.ReleaseKey(key);
