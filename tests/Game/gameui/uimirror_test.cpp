@@ -66,6 +66,14 @@ protected:
         }
     }
 
+    // The sparks' pictures, so that a record shows them.
+    void AddSparkArt()
+    {
+        AddGrid("flare5", 32, 32);
+        AddGrid("dust2", 32, 32);
+        AddGrid("lightray", 64, 8);
+    }
+
     float ShardAlpha(int i) const { return mirror.shards[i].sprite.GetAlpha(0); }
 
     // Draws from the picture.
@@ -338,6 +346,7 @@ TEST_F(UIMirrorTest, ItDrawsInOrderOnlyWhileOn)
 // clicked, and the glass shattering as the hint is used.
 TEST_F(UIMirrorTest, TheReadyLooksAsDrawn)
 {
+    AddSparkArt();
     DrawCourse record(shader, "Game/gameui/records/uimirror.draws", "UIMirror PanelGears");
     course = &record;
     MoveTo(400, 400);
@@ -372,6 +381,7 @@ TEST_F(UIMirrorTest, TheReadyLooksAsDrawn)
 // Recharging: sparks bursting, the first shard flying in, the last one, the glass returning.
 TEST_F(UIMirrorTest, TheRechargeAsDrawn)
 {
+    AddSparkArt();
     DrawCourse record(shader, "Game/gameui/records/uimirror_recharge.draws", "UIMirror PanelGears");
     course = &record;
     MoveTo(400, 400);
