@@ -36,8 +36,9 @@ protected:
         PanelInventory::ResetPhysicsClock();
         AddTexture("ui_inventory", 1024, 1024);
         AddTexture("ui_crankanim", 256, 256);
-        for (const char* name : {"font_talking", "font_panelui"})
-            AddFont(name);
+        // The counts and the tooltip, the label and its glow each on a picture of their own.
+        AddFont("font_talking", AddGrid("test.talking", 256, 256)->slices[0].texture);
+        AddFont("font_panelui");
         AddFont("font_paneluiover", AddGrid("test.paneluiover", 256, 256)->slices[0].texture);
         AddSounds({"sfx.inventoryup", "sfx.inventorydown", "sfx.invpickup", "sfx.invreturn", "sfx.invfound",
                    "sfx.invcycle"});

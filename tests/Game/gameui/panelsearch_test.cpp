@@ -258,6 +258,7 @@ TEST_F(PanelSearchTest, HoveredCountedAndFoundCluesAsDrawn)
 {
     AddGrid("hint_slash", 256, 32); // the mark through a found clue and its stars
     AddGrid("star5", 32, 32);
+    LoadStrings(u"[Panel_Clues] Find\n");
     HobSearch& search = Search(5, 1);
     search.entries[1].held = 2;
     search.entries[4].held = 0;

@@ -23,7 +23,7 @@ const std::string scenes = R"(
   <village type="nav" path="Game/Nav/Village"/>)";
 
 constexpr const char16_t* strings = u"[Tutorial_SkipButton] Skip tutorial\n[InteractiveHelp] Help?\n[Yes] Yes\n"
-                                    u"[No] No\n[Tutorial_Gate] The gate\n";
+                                    u"[No] No\n[Tutorial_Gate] The gate\n[Panel_Inventory] Inventory\n";
 
 // A page starting on the event in the scene, after the delay, zoomed and windowed there.
 std::string Page(const std::string& start, const std::string& disable = "Never", float x = 640, float y = 384,
