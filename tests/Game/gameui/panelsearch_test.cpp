@@ -264,7 +264,7 @@ TEST_F(PanelSearchTest, HoveredCountedAndFoundCluesAsDrawn)
     search.entries[4].held = 0;
     DrawCourse record(shader, "Game/gameui/records/panelsearch.draws", "PanelSearch");
     course = &record;
-    MoveTo(10, 10);
+    MoveTo(640, 300);
     record.Note("five clues, the fifth found before");
     panel.Initialize(&builder);
     Play(30);
@@ -273,7 +273,7 @@ TEST_F(PanelSearchTest, HoveredCountedAndFoundCluesAsDrawn)
     MoveTo(static_cast<int>(first.GetX()) + 5, static_cast<int>(first.GetY()) + 5);
     Play(30);
     record.Note("pointer off the list");
-    MoveTo(10, 10);
+    MoveTo(640, 300);
     Play(12);
     record.Note("one of the second clue's two objects found");
     search.entries[1].held = 1;
