@@ -1,8 +1,12 @@
 #include "Engine/particleemitter.h"
 #include "Engine/particleseeds.h"
+#include "Engine/particleshader.h"
 
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Graphics/texturegrid.h"
+#include "Strevan/Resources/resourceloader.h"
+#include "support/drawcourse.h"
+#include "support/fakegrid.h"
 #include "support/raisefilter.h"
 #include "support/recordingshadermanager.h"
 
@@ -466,6 +470,62 @@ TEST_F(ParticleEmitterTest, TwoPassDrawsEveryFirstPassBeforeAnySecond)
     EXPECT_EQ(statesDrawn(), (std::vector<std::int32_t>{3, 2, 3, 2}));
     emitter.twoPass = true;
     EXPECT_EQ(statesDrawn(), (std::vector<std::int32_t>{3, 3, 2, 2}));
+}
+
+// Sparks rise from a 40 x 20 box for 0.8 s, four a second, each living 1 s: fading in
+// over its first fifth and out over its last, glowing in a second pass that fades over
+// its life, and showing the four cells of its sheet in turn, a quarter of its life each.
+// Each spark bursts into four embers as it dies, which fly apart, fall and fade in 0.4 s.
+TEST_F(ParticleEmitterTest, DrawsItsCourse)
+{
+    ResourceLoader loader;
+    ParticleShader0 sparks, embers; // made after the seed was fixed
+    ParticleEmitter fountain;
+    ImageInfo sheet;
+    sheet.Set(AddFakeGrid(loader, "test.sparks", 128, 32), 0, 0, 32, 32, 4, 4, 1);
+    sparks.SetImageInfo(&sheet);
+    sparks.SetRectangle(40, 20, true);
+    sparks.SetCenter(620, 590, 0);
+    sparks.SetDirectionAngle(pi / 2, pi / 2);
+    sparks.SetSpeed(100, 100);
+    sparks.SetColors(0xFFFFC040, 0xFFFFC040);
+    for (const CurveKey key : {CurveKey{0, 0}, CurveKey{0.2f, 1}, CurveKey{0.8f, 1}, CurveKey{1, 0}})
+        sparks.AddAlphaKey(key.t, key.value);
+    sparks.AddGlowKey(0, 0.5f);
+    sparks.AddGlowKey(1, 0);
+    sparks.AddPhaseKey(0, 0);
+    sparks.AddPhaseKey(1, 1);
+    sparks.SetEmitter(ChildEmitter{1, false, 0, 0, 0, 0, 4, 4});
+    ImageInfo ember;
+    ember.SetWholeTexture(AddFakeGrid(loader, "test.ember", 16, 16));
+    embers.SetImageInfo(&ember);
+    embers.SetRectangle(0, 0, true);
+    embers.SetLife(0.4f, 0.4f);
+    embers.SetDirectionAngle(0, 2 * pi);
+    embers.SetSpeed(80, 80);
+    embers.SetColors(0xFFFF6020, 0xFFFF6020);
+    embers.SetAcceleration(0, 0, 200, 200);
+    embers.AddAlphaKey(0, 1);
+    embers.AddAlphaKey(1, 0);
+    fountain.SetShader(0, &sparks);
+    fountain.SetShader(1, &embers);
+    const Vector2 rate{4, 4};
+    const Vector2 noDelay{0, 0};
+    DrawCourse course(shaders, "Engine/records/particleemitter.draws", "ParticleEmitter");
+    course.Note("source of 4 sparks a second");
+    fountain.AddSource(0, &rate, &noDelay);
+    for (int frame = 0; frame < 150; ++frame) {
+        if (frame == 48) {
+            course.Note("source removed");
+            fountain.RemoveSources(0);
+        }
+        fountain.Update(step);
+        fountain.Render();
+        course.Frame(shaders.draws, step);
+        shaders.Flush();
+    }
+    EXPECT_EQ(fountain.GetParticleCount(), 0);
+    course.Check();
 }
 
 } // namespace

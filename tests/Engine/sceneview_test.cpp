@@ -2,7 +2,10 @@
 #include "Engine/sceneview.h"
 
 #include "Strevan/Resources/maskresource.h"
+#include "Strevan/Resources/resourceloader.h"
 #include "screensize.h"
+#include "support/drawcourse.h"
+#include "support/fakegrid.h"
 #include "support/faketexture.h"
 #include "support/recordingshadermanager.h"
 
@@ -308,6 +311,66 @@ TEST_F(SceneViewTest, UpdateBlendsMarksHighlightsAndSilhouettes)
     view.Update(0);
     view.Render();
     EXPECT_TRUE(shaders.draws.empty());
+}
+
+// Three objects, each a sprite layer of the shared sprite, drawn farthest first: a rock, a
+// marked bush (its mark a second pass at half alpha) and a tree. The tree is hidden, the
+// view highlights around the rock, moves, projects through the camera, mirrors the scene
+// and fades.
+TEST_F(SceneViewTest, DrawsItsCourse)
+{
+    ResourceLoader loader;
+    const struct {
+        const char* picture;
+        float x, y, z;
+        std::int32_t flags;
+    } objects[] = {{"test.rock", 200, 300, 1280, 0},
+                   {"test.bush", 260, 330, 960, sceneViewMarked},
+                   {"test.tree", 320, 280, 640, 0}};
+    for (const auto& object : objects) {
+        scene.images.push_back({AddFakeGrid(loader, object.picture, 100, 80), nullptr, nullptr, nullptr});
+        SceneObjectPlacement placement;
+        placement.flags = object.flags;
+        placement.imageIndex = static_cast<std::int32_t>(scene.images.size()) - 1;
+        placement.x = object.x;
+        placement.y = object.y;
+        placement.z = object.z;
+        scene.objects.push_back(placement);
+    }
+    view.SetScene(&scene);
+    DrawCourse course(shaders, "Engine/records/sceneview.draws", "SceneView SpriteLayer");
+    constexpr float frame = 1.0f / 60;
+    for (int i = 0; i < 84; ++i) {
+        if (i == 12) {
+            course.Note("tree hidden");
+            scene.objects[2].flags |= sceneViewHidden;
+        } else if (i == 36) {
+            course.Note("offset (30, -20)");
+            view.SetOffset(30, -20);
+        } else if (i == 48) {
+            course.Note("through the camera");
+            view.project = true;
+        } else if (i == 60) {
+            course.Note("mirrored");
+            view.mirror = true;
+        } else if (i == 72) {
+            course.Note("alpha scale 0.5");
+            view.alphaScale = 0.5f;
+        }
+        if (i == 24)
+            course.Note("highlight of radius 100 around the rock");
+        if (i >= 24 && i < 36) {
+            view.highlight = true;
+            view.highlightCentreX = 250;
+            view.highlightCentreY = 340;
+            view.highlightRadius = 100;
+        }
+        view.Update(frame);
+        view.Render();
+        course.Frame(shaders.draws, frame);
+        shaders.Flush();
+    }
+    course.Check();
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 #include "Engine/sprite.h"
 
 #include "Engine/Win32/devicefixture.h"
+#include "Engine/layermanager.h"
+#include "Engine/spritelayer.h"
 #include "Engine/Win32/gameprocess.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Graphics/DirectX/TextureGridDX.h"
 #include "Strevan/Graphics/texturegrid.h"
+#include "Strevan/Resources/resourceloader.h"
 #include "support/canvas/canvasfixture.h"
 #include "support/canvas/pixelscreen.h"
+#include "support/drawcourse.h"
+#include "support/fakegrid.h"
 #include "support/faketexture.h"
 #include "support/image/imagefixtures.h"
 #include "support/recordingshadermanager.h"
@@ -207,6 +212,73 @@ TEST_F(SpriteTest, AGridDrawsOneClippedQuadPerSliceInEachPass)
     EXPECT_EQ(middle[3].u, 0.5f);
     EXPECT_EQ(right[0].x, right[3].x) << "nothing of the frame lies in the third slice";
     EXPECT_EQ(right[0].y, right[3].y);
+}
+
+// Three instances of one sheet sprite, each a layer of its own, drawn by depth: a walker
+// that steps through the sheet's eight cells ten a second as it moves right, looping; a
+// piece with a glow in a second pass, which goes out, then the piece itself fades away;
+// a layer with no instance, which draws nothing until it is given one; and the walker's
+// layer hidden.
+TEST_F(SpriteTest, LayersOfOneSpriteDrawTheirCourse)
+{
+    ResourceLoader loader;
+    ImageInfo sheet;
+    sheet.Set(AddFakeGrid(loader, "test.sheet", 256, 64), 0, 0, 64, 32, 8, 4, 2);
+    Sprite sprite;
+    sprite.SetImageInfo(&sheet);
+    sprite.vertexKey = 1;
+    SpriteLayer walker, piece, late;
+    LayerManager layers;
+    for (SpriteLayer* layer : {&walker, &piece, &late})
+        layer->sprite = &sprite;
+    walker.instance = 0;
+    piece.instance = 1;
+    walker.SetDepth(2);
+    late.SetDepth(1);
+    for (SpriteLayer* layer : {&walker, &piece, &late})
+        layers.Add(layer);
+    DrawCourse course(shaders, "Engine/records/spritelayer.draws", "SpriteLayer");
+    float glow = 0.5f, pieceAlpha = 1;
+    constexpr float frame = 1.0f / 60;
+    for (int i = 0; i < 90; ++i) {
+        if (i == 30) {
+            course.Note("glow off");
+            glow = 0;
+        } else if (i == 42) {
+            course.Note("piece faded out");
+            pieceAlpha = 0;
+        } else if (i == 54) {
+            course.Note("the late layer given instance 2");
+            late.instance = 2;
+        } else if (i == 72) {
+            course.Note("walker hidden");
+            walker.SetVisible(false);
+        }
+        const float t = static_cast<float>(i) * frame;
+        sprite.SelectInstance(0);
+        sprite.SetFrame(static_cast<std::int32_t>(t * 10) % 8);
+        sprite.SetPosition(100 + 60 * t, 200, 0);
+        sprite.SetAlpha(0, 1);
+        sprite.SetAlpha(1, 0);
+        sprite.Commit();
+        sprite.SelectInstance(1);
+        sprite.SetFrame(3);
+        sprite.SetPosition(300, 200, 0);
+        sprite.SetBlend(1, 4);
+        sprite.SetAlpha(0, pieceAlpha);
+        sprite.SetAlpha(1, glow);
+        sprite.Commit();
+        sprite.SelectInstance(2);
+        sprite.SetFrame(6);
+        sprite.SetPosition(400, 260, 0);
+        sprite.SetBlend(1, 0);
+        sprite.SetAlpha(0, 1);
+        sprite.Commit();
+        layers.Render();
+        course.Frame(shaders.draws, frame);
+        shaders.Flush();
+    }
+    course.Check();
 }
 
 TEST_F(SpriteTest, PassAlphasAndBlends)

@@ -1,6 +1,7 @@
 #include "Engine/textbox8.h"
 
 #include "Strevan/Graphics/fontfixture.h"
+#include "support/drawcourse.h"
 #include "support/recordingshadermanager.h"
 #include "support/testclock.h"
 
@@ -521,6 +522,62 @@ TEST_F(TextBox8Test, FullBuffersDrawNothing)
     box->Render();
     EXPECT_TRUE(shaders.draws.empty());
     EXPECT_EQ(shaders.badWrites, 0);
+}
+
+// A wrapped text of three lines in a 120-pixel box revealed a character at a time, then
+// whole, in other colours at half alpha with a word underlined; then a line edited: the
+// caret blinks (0.3 s on, 0.2 s off), typing past the box's width scrolls the line, and a
+// selection shows behind its characters.
+TEST_F(TextBox8Test, DrawsItsCourse)
+{
+    box->SetFlags(textAlignLeft | textMultiLine);
+    box->SetRect(0, 0, 120, 60);
+    box->SetPosition(100, 200);
+    box->SetText(u"a quick fox jumps over the lazy dog");
+    ASSERT_EQ(box->GetLineCount(), 3);
+    DrawCourse course(shaders, "Engine/records/textbox8.draws", "TextBox8");
+    const std::u16string typed = u"defghijklmnop";
+    constexpr float frame = 0.02f;
+    for (int i = 0; i < 170; ++i) {
+        if (i == 0)
+            course.Note("revealed a character every 0.02 s");
+        if (i < 36)
+            box->SetVisibleRange(0, i + 1);
+        if (i == 36) {
+            course.Note("whole text");
+            box->ClearVisibleRange();
+        } else if (i == 45) {
+            course.Note("colours 0xFFFFD080 at alpha 0.5, 'fox' underlined");
+            box->SetColors(0xBB4444AA, 0xFFFFD080);
+            box->SetAlpha(0.5f);
+            box->SetHighlight(true, 8, 3);
+        } else if (i == 60) {
+            course.Note("one line 'abc' edited, the caret at its end");
+            box->SetHighlight(false, 0, -1);
+            box->SetAlpha(1);
+            box->SetFlags(textAlignLeft);
+            box->SetRect(0, 0, 120, 20);
+            box->SetText(u"abc");
+            box->SetCaret(3);
+            box->ClearSelection();
+            box->SetEditing(true);
+        } else if (i >= 85 && i < 85 + 5 * static_cast<int>(typed.size()) && (i - 85) % 5 == 0) {
+            if (i == 85)
+                course.Note("a letter typed every 0.1 s");
+            box->InsertText(typed.substr(static_cast<std::size_t>(i - 85) / 5, 1).c_str());
+            box->SetCaret(box->GetCaret() + 1);
+            box->ClearSelection();
+        } else if (i == 155) {
+            course.Note("the last four letters selected");
+            box->SetSelectionAnchor(box->GetCaret() - 4);
+        }
+        shaders.Flush();
+        box->Commit();
+        box->Render();
+        course.Frame(shaders.draws, frame);
+        testClock.AdvanceMilliseconds(20);
+    }
+    course.Check();
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The floor check over today's tree, over a copy of it with an include planted up a
 // floor, and over small trees with one fault each.
+#include "scripts/scriptrun.h"
 #include "support/tempfolder.h"
-#include "support/toolrun.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,9 @@
 
 namespace {
 
-const std::string floorCheck = SOURCE_ROOT "/scripts/floorcheck";
-
 TEST(FloorCheck, TodaysTreePasses)
 {
-    const ToolRun run = RunTool(floorCheck, {SOURCE_ROOT});
+    const ToolRun run = RunScript("floorcheck", {SOURCE_ROOT});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
 }
@@ -29,7 +27,7 @@ TEST(FloorCheck, CatchesAnIncludePlantedUpAFloorOfTheTree)
     copy.Write("Source/Strevan/Resources/loadjob.cpp",
                text.substr(0, secondLine) + "#include \"Game/app/tmrprocess.h\"\n" + text.substr(secondLine));
 
-    const ToolRun run = RunTool(floorCheck, {copy.Path().string()});
+    const ToolRun run = RunScript("floorcheck", {copy.Path().string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.errors.find("Source/Strevan/Resources/loadjob.cpp:2: includes \"Game/app/tmrprocess.h\" from floor "
                               "game_app, above its own floor strevan_resources"),
@@ -87,7 +85,7 @@ TEST(FloorCheck, NamesEachFaultWithItsFileAndLine)
         WriteSmallFloors(tree, c.lowDeps);
         if (c.file)
             tree.Write(c.file, c.text);
-        const ToolRun run = RunTool(floorCheck, {tree.Path().string()});
+        const ToolRun run = RunScript("floorcheck", {tree.Path().string()});
         if (!c.fault) {
             EXPECT_EQ(run.exitCode, 0) << run.errors;
             continue;

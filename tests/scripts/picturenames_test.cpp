@@ -1,19 +1,20 @@
 // The check that every picture the code or the content names is in the content, over
 // today's tree and over a small tree with one name added by each rule.
+#include "scripts/scriptrun.h"
 #include "support/tempfolder.h"
-#include "support/toolrun.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <deque>
 #include <string>
+#include <vector>
 
 namespace {
 
-const std::string pictureNames = SOURCE_ROOT "/scripts/picturenames";
-
 TEST(PictureNames, TodaysTreePasses)
 {
-    const ToolRun run = RunTool(pictureNames, {SOURCE_ROOT});
+    const ToolRun run = RunScript("picturenames", {SOURCE_ROOT});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
 }
@@ -107,29 +108,47 @@ void WriteSmallTree(const TempFolder& tree)
                "# name   what the game does without it\nnav.fallback   a plain frame\n");
 }
 
-// Writes the file into the small tree: the output must hold the fault's line, naming the
-// picture, until the picture is in the group of the list; without a fault, it passes.
-void ExpectFaultUntilListed(const std::string& file, const std::string& text, const std::string& fault,
-                            const char* picture, const char* group)
-{
-    TempFolder tree;
-    WriteSmallTree(tree);
-    tree.Write(file, text);
-    const ToolRun run = RunTool(pictureNames, {tree.Path().string()});
-    if (fault.empty()) {
-        EXPECT_EQ(run.exitCode, 0) << run.errors;
-        EXPECT_EQ(run.errors, "");
-        return;
-    }
-    EXPECT_EQ(run.exitCode, 1) << run.errors;
-    EXPECT_NE(run.errors.find(fault + "\n"), std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find("picturenames: 1 picture(s) named that the content lacks"), std::string::npos)
-        << run.errors;
+// A file written into the small tree that names a picture the content lacks, or none.
+struct PictureCase {
+    const char* what;
+    std::string file;
+    std::string text;
+    std::string fault; // the line naming the picture; none for a look-alike
+    const char* picture;
+    const char* group; // where the picture is listed to pass
+};
 
-    tree.Write("content/media/resources.xml", ResourceList(picture, group));
-    const ToolRun listed = RunTool(pictureNames, {tree.Path().string()});
-    EXPECT_EQ(listed.exitCode, 0) << listed.errors;
-    EXPECT_EQ(listed.errors, "");
+// Each case's tree must say the fault's line, naming the picture, until the picture is in
+// the group of the list (a second tree); without a fault, it passes. One run checks all.
+void ExpectFaultsUntilListed(const std::vector<PictureCase>& cases)
+{
+    std::deque<TempFolder> trees;
+    std::vector<std::string> roots;
+    for (const PictureCase& c : cases) {
+        for (const bool listed : {false, true}) {
+            const TempFolder& tree = trees.emplace_back();
+            WriteSmallTree(tree);
+            tree.Write(c.file, c.text);
+            if (listed && c.picture)
+                tree.Write("content/media/resources.xml", ResourceList(c.picture, c.group));
+            roots.push_back(tree.Path().string());
+        }
+    }
+    const TreesRun run = RunScriptOverTrees("picturenames", roots);
+    EXPECT_EQ(run.exitCode, 1) << run.unclaimed;
+    EXPECT_EQ(run.unclaimed, "");
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].what);
+        const std::string& unlisted = run.errors[2 * k];
+        EXPECT_EQ(run.errors[2 * k + 1], "") << "with the picture listed";
+        if (cases[k].fault.empty()) {
+            EXPECT_EQ(unlisted, "");
+            continue;
+        }
+        EXPECT_NE(unlisted.find(cases[k].fault + "\n"), std::string::npos) << unlisted;
+        EXPECT_NE(unlisted.find("picturenames: 1 picture(s) named that the content lacks"), std::string::npos)
+            << unlisted;
+    }
 }
 
 TEST(PictureNames, NamesWrittenInTheCodeAreInTheContent)
@@ -220,14 +239,15 @@ TEST(PictureNames, NamesWrittenInTheCodeAreInTheContent)
          "    SetWholeImageOrHide(sprite, \"nav.\");\n}\n",
          0},
     };
+    std::vector<PictureCase> batch;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
         const std::string fault =
             c.line ? std::string(c.file) + ":" + std::to_string(c.line) +
                          ": picture \"nav.rope\" is not in content/media/resources.xml"
                    : "";
-        ExpectFaultUntilListed(c.file, c.text, fault, "nav.rope", "Cave");
+        batch.push_back({c.what, c.file, c.text, fault, "nav.rope", "Cave"});
     }
+    ExpectFaultsUntilListed(batch);
 }
 
 TEST(PictureNames, NamesInTheContentAreInTheGroupsTheyAreLoadedWith)
@@ -299,10 +319,10 @@ TEST(PictureNames, NamesInTheContentAreInTheGroupsTheyAreLoadedWith)
          "<Flicker texture=\"nav.fallback\"/>\n</layers>\n</extra>\n</scenes>\n</game>\n",
          nullptr, nullptr, nullptr},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ExpectFaultUntilListed(c.file, c.text, c.fault ? c.fault : "", c.picture, c.group);
-    }
+    std::vector<PictureCase> batch;
+    for (const Case& c : cases)
+        batch.push_back({c.what, c.file, c.text, c.fault ? c.fault : "", c.picture, c.group});
+    ExpectFaultsUntilListed(batch);
 }
 
 TEST(PictureNames, ATreeWithoutAContentListIsNamed)
@@ -310,7 +330,7 @@ TEST(PictureNames, ATreeWithoutAContentListIsNamed)
     TempFolder tree;
     WriteSmallTree(tree);
     std::filesystem::remove(tree / "content/media/resources.xml");
-    const ToolRun run = RunTool(pictureNames, {tree.Path().string()});
+    const ToolRun run = RunScript("picturenames", {tree.Path().string()});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.errors.find("picturenames: "), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("content/media/resources.xml"), std::string::npos) << run.errors;

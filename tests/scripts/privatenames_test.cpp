@@ -1,20 +1,21 @@
 // The check that no two files of one target keep a private name alike, over today's
 // build and over small targets with one clash or one look-alike each.
+#include "scripts/scriptrun.h"
 #include "support/tempfolder.h"
-#include "support/toolrun.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <deque>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
-const std::string privateNames = SOURCE_ROOT "/scripts/privatenames";
-
 TEST(PrivateNames, TodaysBuildPasses)
 {
-    const ToolRun run = RunTool(privateNames, {BUILD_ROOT});
+    const ToolRun run = RunScript("privatenames", {BUILD_ROOT});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
 }
@@ -63,10 +64,21 @@ TEST(PrivateNames, NamesBothFilesOfAClash)
          "namespace {\nint Helper(int n) { return n; }\n}\n", "Helper"},
         {"constants named as the platform's are", "constexpr DWORD ERROR_NOT_OWNER = 288;\n",
          "namespace {\nconstexpr long ERROR_NOT_OWNER = 288;\n}\n", "ERROR_NOT_OWNER"},
+        {"a static function and a helper after attributes",
+         "[[nodiscard]] static float Squared(float x) { return x * x; }\n",
+         "namespace {\n[[nodiscard, maybe_unused]] float Squared(int x) { return x; }\n}\n", "Squared"},
+        {"constants after attributes", "[[maybe_unused]] constexpr int k = 1;\n",
+         "[[maybe_unused]] static const char* k = \"k\";\n", "k"},
+        {"a template after an attribute",
+         "template <typename T>\n[[nodiscard]] static T Twice(T x)\n{\n    return x + x;\n}\n",
+         "[[nodiscard]] static int Twice(int x) { return 2 * x; }\n", "Twice"},
         {"members of classes", "struct A {\n    static constexpr float focal = 1;\n    void Start();\n};\n",
          "struct B {\n    static constexpr float focal = 2;\n    void Start();\n};\nvoid B::Start() {}\n", nullptr},
         {"functions other files may call", "namespace game {\nvoid Start() {}\n}\nint Count(int n) { return n; }\n",
          "void Start() {}\nextern const int Count = 1;\ninline constexpr int Count2 = 2;\n", nullptr},
+        {"functions and constants after attributes that other files may use",
+         "[[nodiscard]] int Count(int n) { return n; }\n[[maybe_unused]] extern const int focal = 1;\n",
+         "[[nodiscard]] int Count(int n);\n[[maybe_unused]] inline constexpr int focal = 1;\n", nullptr},
         {"names in comments and text", "// namespace { void Helper(); }\nconst char* text = \"static int Helper()\";\n",
          "/* constexpr int Helper = 1; */\nnamespace {\nint Other() { return 0; }\n}\n", nullptr},
         {"aliases of one type", "namespace {\nusing Bytes = std::vector<char>;\n}\n",
@@ -74,22 +86,28 @@ TEST(PrivateNames, NamesBothFilesOfAClash)
         {"locals and lambdas in function bodies", "void A()\n{\n    constexpr int step = 1;\n    auto f = [] {};\n}\n",
          "void B()\n{\n    const int step = 2;\n}\n", nullptr},
     };
+    std::deque<TempFolder> builds;
+    std::vector<std::string> folders;
     for (const Case& c : cases) {
+        WriteBatchLists(builds.emplace_back(), c.a, c.b);
+        folders.push_back(builds.back().Path().string());
+    }
+    const TreesRun run = RunScriptOverTrees("privatenames", folders);
+    EXPECT_EQ(run.exitCode, 1) << run.unclaimed;
+    EXPECT_EQ(run.unclaimed, "");
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
         SCOPED_TRACE(c.what);
-        TempFolder build;
-        WriteBatchLists(build, c.a, c.b);
-        const ToolRun run = RunTool(privateNames, {build.Path().string()});
+        const std::string& errors = run.errors[k];
         if (!c.clash) {
-            EXPECT_EQ(run.exitCode, 0) << run.errors;
-            EXPECT_EQ(run.errors, "");
+            EXPECT_EQ(errors, "");
             continue;
         }
-        EXPECT_EQ(run.exitCode, 1) << run.errors;
         const std::string where = "game: " + std::string(c.clash) + " is private to more than one file: ";
-        EXPECT_NE(run.errors.find(where), std::string::npos) << run.errors;
-        EXPECT_NE(run.errors.find((build / "src/a.cpp").string() + ":"), std::string::npos) << run.errors;
-        EXPECT_NE(run.errors.find((build / "src/b.cpp").string() + ":"), std::string::npos) << run.errors;
-        EXPECT_NE(run.errors.find("privatenames: 1 name(s)"), std::string::npos) << run.errors;
+        EXPECT_NE(errors.find(where), std::string::npos) << errors;
+        EXPECT_NE(errors.find(folders[k] + "/src/a.cpp:"), std::string::npos) << errors;
+        EXPECT_NE(errors.find(folders[k] + "/src/b.cpp:"), std::string::npos) << errors;
+        EXPECT_NE(errors.find("privatenames: 1 name(s)"), std::string::npos) << errors;
     }
 }
 
@@ -98,7 +116,7 @@ TEST(PrivateNames, TargetsAreCheckedApart)
     TempFolder build;
     const std::string helper = "namespace {\nint Helper() { return 1; }\n}\n";
     WriteBatchLists(build, helper, "", helper);
-    const ToolRun run = RunTool(privateNames, {build.Path().string()});
+    const ToolRun run = RunScript("privatenames", {build.Path().string()});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
 }
 
@@ -106,7 +124,7 @@ TEST(PrivateNames, GivesTheLineOfEachDefinition)
 {
     TempFolder build;
     WriteBatchLists(build, "\n\nnamespace {\nint Helper() { return 1; }\n}\n", "static int Helper(int) { return 2; }\n");
-    const ToolRun run = RunTool(privateNames, {build.Path().string()});
+    const ToolRun run = RunScript("privatenames", {build.Path().string()});
     EXPECT_NE(run.errors.find("src/a.cpp:4, "), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("src/b.cpp:1\n"), std::string::npos) << run.errors;
 }
@@ -114,7 +132,7 @@ TEST(PrivateNames, GivesTheLineOfEachDefinition)
 TEST(PrivateNames, AnUnconfiguredBuildIsNamed)
 {
     TempFolder build;
-    const ToolRun run = RunTool(privateNames, {build.Path().string()});
+    const ToolRun run = RunScript("privatenames", {build.Path().string()});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.errors.find("batches: no lists of sources; configure the build first"), std::string::npos)
         << run.errors;

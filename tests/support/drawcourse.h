@@ -4,20 +4,27 @@
 //
 // Frames are handed in as they are drawn; one is written every `step` seconds of the
 // course. A written frame lists its draws in order: the picture's name, the box its
-// vertices span on the screen to the pixel (and their mean depth where it is not 0), their
-// mean colour and alpha to two places and the blend state. A run of four or more one-quad
-// draws (or of strips of one length) of one picture and view (a particle group, a line of
-// text, sprites drawn in two passes, a distortion's rows) is summed up as its count, the
-// centre and spread (standard deviation) of its members, their mean depth and depth order,
-// colour and alpha, and its blends in the order they first come. A longer run of one-quad
-// draws that interleaves a few pictures (an emitter of several groups sorted by depth) is
-// written as its count and depth order, then each picture's draws summed up so. The view,
-// projection and screen transforms are written before the first draw and wherever they
-// change. A frame that draws the same as the last written one is written as "same".
+// vertices span on the screen, the cell of the picture they show (the box of their texture
+// coordinates, in texels of the picture), their mean depth where it is not 0, their mean
+// colour and alpha and the blend state. A run of four or more one-quad draws (or of strips
+// of one length) of one picture and view (a particle group, a line of text, sprites drawn
+// in two passes, a distortion's rows) is summed up as its count, the mean and spread
+// (standard deviation) of its members' centres, sizes and cells' centres, their mean depth
+// and depth order, colour and alpha, and its blends in the order they first come. A longer
+// run of one-quad draws that interleaves a few pictures (an emitter of several groups
+// sorted by depth) is written as its count and depth order, then each picture's draws
+// summed up so. The view, projection and screen transforms are written before the first
+// draw and wherever they change. A frame that draws the same as the last written one is
+// written as "same".
+//
+// Numbers are written to what shows on screen: positions, sizes and cells to the pixel or
+// texel, colours and alphas to a hundredth, depths to three figures (at most two places),
+// transforms to four figures.
 //
 // The record's first line names the classes the course covers. With REWRITE_DRAW_RECORDS
 // set to 1 the record is written anew instead of compared; otherwise a difference fails the
-// test naming the time, the draw and both lines. Either way a course that shows a picture
+// test listing every time whose frame differs, with its first differing line, and writes the
+// new course beside the record as "<record>.new". Either way a course that shows a picture
 // the demo's content lacks fails: a test's own pictures are named "test.<name>".
 #include "Strevan/Resources/itexture.h"
 #include "support/recordingshadermanager.h"
@@ -72,13 +79,13 @@ public:
                 << record_ << " shows the picture \"" << picture
                 << "\", which the demo's content lacks (a test's own pictures are named \"test.<name>\")";
         const std::filesystem::path path = std::filesystem::path(TESTS_SOURCE_DIR) / record_;
+        std::filesystem::path fresh = path;
+        fresh += ".new";
         const char* rewrite = std::getenv("REWRITE_DRAW_RECORDS");
         if (rewrite && std::string(rewrite) == "1") {
             std::filesystem::create_directories(path.parent_path());
-            std::ofstream out(path, std::ios::binary);
-            for (const std::string& line : lines_)
-                out << line << '\n';
-            ASSERT_TRUE(out.good()) << "could not write " << path;
+            WriteLines(path);
+            std::filesystem::remove(fresh);
             return;
         }
         std::ifstream in(path, std::ios::binary);
@@ -86,24 +93,14 @@ public:
         std::vector<std::string> recorded;
         for (std::string line; std::getline(in, line);)
             recorded.push_back(line);
-        std::string when = "the start";
-        std::size_t drawIndex = 0;
-        for (std::size_t i = 0; i < std::max(recorded.size(), lines_.size()); ++i) {
-            const std::string was = i < recorded.size() ? recorded[i] : "(the record ends)";
-            const std::string now = i < lines_.size() ? lines_[i] : "(the course ends)";
-            if (was != now) {
-                ADD_FAILURE() << record_ << " (" << lines_.front() << ") differs at " << when << " after draw "
-                              << drawIndex << " (line " << i + 1 << "):\n  was: " << was << "\n  now: " << now
-                              << "\nREWRITE_DRAW_RECORDS=1 writes the record anew: read the change first.";
-                return;
-            }
-            if (was.rfind("@ ", 0) == 0) {
-                when = was.substr(2, was.find(' ', 2) - 2) + " s";
-                drawIndex = 0;
-            } else if (was.rfind("  ", 0) == 0 && was.rfind("  view ", 0) != 0) {
-                ++drawIndex;
-            }
+        if (recorded == lines_) {
+            std::filesystem::remove(fresh);
+            return;
         }
+        WriteLines(fresh);
+        ADD_FAILURE() << record_ << " (" << lines_.front() << ") differs " << Differences(recorded, lines_)
+                      << "The new course is written beside it as " << fresh.filename().string()
+                      << "; REWRITE_DRAW_RECORDS=1 makes it the record: read the change first.";
     }
 
 private:
@@ -115,6 +112,7 @@ private:
     };
     struct Span {
         float left = 1e30f, top = 1e30f, right = -1e30f, bottom = -1e30f;
+        float uLeft = 1e30f, vTop = 1e30f, uRight = -1e30f, vBottom = -1e30f;
         double z = 0, a = 0, r = 0, g = 0, b = 0;
         int vertices = 0;
         void Add(const Vertex& vertex)
@@ -123,6 +121,10 @@ private:
             right = std::max(right, vertex.x);
             top = std::min(top, vertex.y);
             bottom = std::max(bottom, vertex.y);
+            uLeft = std::min(uLeft, vertex.u);
+            uRight = std::max(uRight, vertex.u);
+            vTop = std::min(vTop, vertex.v);
+            vBottom = std::max(vBottom, vertex.v);
             z += vertex.z;
             a += (vertex.colour >> 24) / 255.0;
             r += ((vertex.colour >> 16) & 255) / 255.0;
@@ -131,11 +133,105 @@ private:
             ++vertices;
         }
         float CentreX() const { return (left + right) / 2; }
-        double MeanZ() const { return vertices ? z / vertices : 0; }
         float CentreY() const { return (top + bottom) / 2; }
+        float Width() const { return right - left; }
+        float Height() const { return bottom - top; }
+        float CellCentreU() const { return (uLeft + uRight) / 2; }
+        float CellCentreV() const { return (vTop + vBottom) / 2; }
+        double MeanZ() const { return vertices ? z / vertices : 0; }
+    };
+
+    // The mean and spread (standard deviation) of a run's members' values.
+    struct Spread {
+        double sum = 0, sumOfSquares = 0;
+        int count = 0;
+        void Add(double value)
+        {
+            sum += value;
+            sumOfSquares += value * value;
+            ++count;
+        }
+        double Mean() const { return count ? sum / count : 0; }
+        double Deviation() const { return std::sqrt(std::max(0.0, count ? sumOfSquares / count - Mean() * Mean() : 0)); }
+    };
+
+    // A frame's lines as written, with "same" resolved to the frame it repeats.
+    struct WrittenFrame {
+        std::string time;
+        std::vector<std::string> lines;
     };
 
     std::string Time() const { return Fixed(clock_); }
+
+    void WriteLines(const std::filesystem::path& path) const
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (const std::string& line : lines_)
+            out << line << '\n';
+        EXPECT_TRUE(out.good()) << "could not write " << path;
+    }
+
+    // The lines cut into frames at their "@ <time>" lines (the lines before the first are
+    // the frame "the start"), each "same" frame given the lines of the one it repeats.
+    static std::vector<WrittenFrame> Frames(const std::vector<std::string>& lines)
+    {
+        std::vector<WrittenFrame> frames{{"the start", {}}};
+        std::vector<std::string> drawn; // the last frame's draws, which "same" repeats
+        for (const std::string& line : lines) {
+            if (line.rfind("@ ", 0) != 0) {
+                frames.back().lines.push_back(line);
+                if (line.rfind("! ", 0) != 0)
+                    drawn.push_back(line);
+                continue;
+            }
+            const std::size_t end = line.find(' ', 2);
+            const std::string remark = end == std::string::npos ? "" : line.substr(end);
+            if (remark != " same")
+                drawn = remark == " nothing" ? std::vector<std::string>{"(nothing)"} : std::vector<std::string>{};
+            frames.push_back({line.substr(2, end - 2) + " s", remark.empty() ? std::vector<std::string>{} : drawn});
+        }
+        return frames;
+    }
+
+    // Every time whose frame differs, with the first differing line of each.
+    static std::string Differences(const std::vector<std::string>& recorded, const std::vector<std::string>& now)
+    {
+        const std::vector<WrittenFrame> was = Frames(recorded), is = Frames(now);
+        std::vector<std::string> times, details;
+        const auto find = [](const std::vector<WrittenFrame>& frames, const std::string& time) {
+            return std::find_if(frames.begin(), frames.end(), [&](const WrittenFrame& f) { return f.time == time; });
+        };
+        std::vector<std::string> allTimes;
+        for (const std::vector<WrittenFrame>* frames : {&was, &is})
+            for (const WrittenFrame& frame : *frames)
+                if (std::find(allTimes.begin(), allTimes.end(), frame.time) == allTimes.end())
+                    allTimes.push_back(frame.time);
+        for (const std::string& time : allTimes) {
+            const auto before = find(was, time), after = find(is, time);
+            const std::vector<std::string> none{"(no frame at this time)"};
+            const std::vector<std::string>& a = before == was.end() ? none : before->lines;
+            const std::vector<std::string>& b = after == is.end() ? none : after->lines;
+            if (a == b)
+                continue;
+            times.push_back(time);
+            std::size_t line = 0;
+            while (line < a.size() && line < b.size() && a[line] == b[line])
+                ++line;
+            details.push_back("  at " + time + ", its line " + std::to_string(line + 1) + "\n    was: " +
+                              (line < a.size() ? a[line] : "(the frame ends)") + "\n    now: " +
+                              (line < b.size() ? b[line] : "(the frame ends)") + "\n");
+        }
+        std::string text = "at " + std::to_string(times.size()) + " of " + std::to_string(allTimes.size()) +
+                           " times:";
+        for (const std::string& time : times)
+            text += " " + time + (&time == &times.back() ? "\n" : ",");
+        const std::size_t shown = std::min<std::size_t>(details.size(), 12);
+        for (std::size_t i = 0; i < shown; ++i)
+            text += details[i];
+        if (details.size() > shown)
+            text += "  (and " + std::to_string(details.size() - shown) + " more times: see the new course)\n";
+        return text;
+    }
 
     // The text of an attribute of an element's opening tag; empty when it has none.
     static std::string AttributeOf(const std::string& element, const std::string& attribute)
@@ -205,11 +301,27 @@ private:
         return "c" + Fixed(span.r / n) + "," + Fixed(span.g / n) + "," + Fixed(span.b / n) + " a" + Fixed(span.a / n);
     }
 
+    // A depth to three figures and at most two places, written without an exponent.
+    static std::string ThreeFigures(double value)
+    {
+        if (std::abs(value) < 0.005)
+            return "0";
+        const int magnitude = static_cast<int>(std::floor(std::log10(std::abs(value))));
+        const double unit = std::pow(10.0, std::max(magnitude - 2, -2));
+        return Fixed(std::round(value / unit) * unit, std::clamp(2 - magnitude, 0, 2));
+    }
+
     // The mean depth, where it is not 0.
     static std::string Depth(const Span& span)
     {
-        const std::string z = Fixed(span.MeanZ());
-        return z == "0.00" ? "" : " z" + z;
+        const std::string z = ThreeFigures(span.MeanZ());
+        return z == "0" ? "" : " z" + z;
+    }
+
+    // A texture coordinate in texels of the picture (to three places where it has no size).
+    static std::string Texel(float coordinate, std::int32_t size)
+    {
+        return size > 0 ? Pixel(coordinate * static_cast<float>(size)) : Fixed(coordinate, 3);
     }
 
     static std::string Picture(const Draw& draw)
@@ -248,6 +360,11 @@ private:
         if (draw.primitiveCount != 2)
             line += " strip" + std::to_string(draw.primitiveCount);
         line += " " + Pixel(span.left) + "," + Pixel(span.top) + " " + Pixel(span.right) + "," + Pixel(span.bottom);
+        if (draw.texture) {
+            const std::int32_t width = draw.texture->GetWidth(), height = draw.texture->GetHeight();
+            line += " cell " + Texel(span.uLeft, width) + "," + Texel(span.vTop, height) + " " +
+                    Texel(span.uRight, width) + "," + Texel(span.vBottom, height);
+        }
         return line + Depth(span) + " " + Colour(span) + " b" + std::to_string(draw.state);
     }
 
@@ -271,28 +388,36 @@ private:
     std::string GroupLine(const std::vector<const Draw*>& members, const std::string& indent = "  ") const
     {
         Span all;
-        double sumX = 0, sumY = 0, sumXX = 0, sumYY = 0;
+        Spread centreX, centreY, width, height, cellU, cellV;
         std::vector<std::int32_t> blends;
         for (const Draw* member : members) {
             const Span one = SpanOf(*member);
-            sumX += one.CentreX();
-            sumY += one.CentreY();
-            sumXX += double(one.CentreX()) * one.CentreX();
-            sumYY += double(one.CentreY()) * one.CentreY();
+            centreX.Add(one.CentreX());
+            centreY.Add(one.CentreY());
+            width.Add(one.Width());
+            height.Add(one.Height());
+            cellU.Add(one.CellCentreU());
+            cellV.Add(one.CellCentreV());
             for (std::int32_t v = 0; v < member->primitiveCount + 2; ++v)
                 all.Add(shader_.VertexAt<Vertex>(member->key, member->firstVertex + v));
             if (std::find(blends.begin(), blends.end(), member->state) == blends.end())
                 blends.push_back(member->state);
         }
-        const double n = double(members.size());
-        const double meanX = sumX / n, meanY = sumY / n;
-        const double spreadX = std::sqrt(std::max(0.0, sumXX / n - meanX * meanX));
-        const double spreadY = std::sqrt(std::max(0.0, sumYY / n - meanY * meanY));
+        const auto pair = [](const Spread& x, const Spread& y) {
+            return Pixel(float(x.Mean())) + "," + Pixel(float(y.Mean())) + " spread " + Pixel(float(x.Deviation())) +
+                   "," + Pixel(float(y.Deviation()));
+        };
+        const ITexture* picture = members.front()->texture;
         std::string line = indent + Picture(*members.front()) + " x" + std::to_string(members.size());
         if (members.front()->primitiveCount != 2)
             line += " strip" + std::to_string(members.front()->primitiveCount);
-        line += " centre " + Pixel(float(meanX)) + "," + Pixel(float(meanY)) + " spread " + Pixel(float(spreadX)) +
-                "," + Pixel(float(spreadY)) + Depth(all) + DepthOrder(members) + " " + Colour(all);
+        line += " centre " + pair(centreX, centreY) + " size " + pair(width, height);
+        if (picture) {
+            const std::int32_t w = picture->GetWidth(), h = picture->GetHeight();
+            line += " cells " + Texel(float(cellU.Mean()), w) + "," + Texel(float(cellV.Mean()), h) + " spread " +
+                    Texel(float(cellU.Deviation()), w) + "," + Texel(float(cellV.Deviation()), h);
+        }
+        line += Depth(all) + DepthOrder(members) + " " + Colour(all);
         for (std::size_t i = 0; i < blends.size(); ++i)
             line += (i ? "+" : " b") + std::to_string(blends[i]);
         return line;

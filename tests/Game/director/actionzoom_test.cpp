@@ -4,6 +4,8 @@
 #include "Game/gameui/uipanel.h"
 #include "Strevan/Common/stringvar.h"
 #include "actionfixture.h"
+#include "support/drawcourse.h"
+#include "support/fakegrid.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +213,40 @@ TEST_F(ActionZoomTest, AMaskedTriggersSparklesLieOnThePixelsItIsHitOn)
     EXPECT_GT(sparkles, 0);
     EXPECT_TRUE(well.trigger.HitTest(301.5f, 202.5f));
     EXPECT_FALSE(well.trigger.HitTest(300.5f, 202.5f));
+}
+
+// The window's border opening over 0.16 s as the trigger is clicked; its one act clicked,
+// its picture fading out, and the window closing by itself 0.8 s after the picture has
+// settled, again over 0.16 s.
+TEST_F(ActionZoomTest, TheBorderDrawsItsCourse)
+{
+    shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 4096, 1);
+    AddFakeGrid(host.loader, "ui_gameguide", 1024, 1024);
+    AddFakeGrid(host.loader, "test.drawer", 64, 64);
+    LoadScenes("<Study type=\"nav\">"
+               "<Cupboard type=\"zoom\" x=\"100\" y=\"100\" width=\"50\" height=\"50\">"
+               "<interaction name=\"Drawer\" type=\"click\"><zone x=\"20\" y=\"20\" width=\"60\" height=\"60\"/></interaction>"
+               "<data><zoom name=\"test.drawer\" act=\"Drawer\" x=\"20\" y=\"20\" fadeParams=\"1,0\"/></data>"
+               "</Cupboard></Study>");
+    Action_Zoom cupboard;
+    cupboard.Load(WideString(u"Cupboard"), &panel);
+    DrawCourse course(shader, "Game/director/records/zoomborder.draws", "ZoomBorder", 0.05f);
+    constexpr float frame = 1.0f / 60;
+    for (int i = 0; i < 108; ++i) {
+        const bool trigger = i == 6, drawer = i == 30;
+        if (trigger)
+            course.Note("trigger clicked");
+        if (drawer)
+            course.Note("the drawer clicked in the window at (560, 260)");
+        Point(trigger ? 120 : drawer ? 560 : 0, trigger ? 120 : drawer ? 260 : 0, trigger || drawer);
+        cupboard.HandleInput();
+        cupboard.Update(frame);
+        cupboard.RenderOverlay();
+        course.Frame(shader.draws, frame);
+        shader.Flush();
+    }
+    EXPECT_EQ(cupboard.zoomState, Action_Zoom::closed);
+    course.Check();
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 
 #include "Game/gameui/uipanel.h"
 #include "Strevan/Common/stringconversion.h"
+#include "Strevan/Common/rngtwister.h"
 #include "actionfixture.h"
+#include "support/drawcourse.h"
+#include "support/fakegrid.h"
 #include "support/faketexture.h"
 #include "support/narrowtext.h"
 
@@ -360,6 +363,49 @@ TEST_F(IActionTest, AMaskedActsSparklesHelpBoxAndHitTestShareItsPixels)
     EXPECT_FALSE(act.HitTest(232, 142));
     action.HandleInput();
     EXPECT_FALSE(action.helpText.IsActive()) << "a clear pixel between them";
+}
+
+} // namespace
+
+namespace {
+
+// A lamp to click, glinting (level 2): its sparkles begin 0.3 s after the scene is shown
+// and end the moment it is clicked; its picture, at 0.3 while the lamp waits, fades to
+// full 0.5 s after the click over 0.4 s. A second picture belongs to no act and stays.
+TEST_F(IActionTest, ImagesAndHighlightsDrawTheirCourse)
+{
+    shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 4096, 1);
+    globalRng.Seed(7);
+    for (const char* picture : {"star11", "flare3"})
+        AddFakeGrid(host.loader, picture, 32, 32);
+    AddFakeGrid(host.loader, "test.lamp", 80, 60);
+    AddFakeGrid(host.loader, "test.shade", 100, 40);
+    LoadScenes("<Study type=\"action\">"
+               "<interaction name=\"Lamp\" type=\"click\" glintLevel=\"2\">" + Zone(400, 300, 80, 60) + "</interaction>"
+               "<data>"
+               "<image name=\"test.lamp\" act=\"Lamp\" x=\"400\" y=\"300\" fadeParams=\"0.3,1\" fadeDelay=\"0.5\" fadeTime=\"0.4\"/>"
+               "<image name=\"test.shade\" x=\"390\" y=\"280\" z=\"-1\" fadeParams=\"0.6,1\"/>"
+               "</data></Study>");
+    action.Load(WideString(u"Study"), nullptr);
+    DrawCourse course(shader, "Game/director/records/actionimage.draws", "ActionImage InteractionHelper");
+    constexpr float frame = 1.0f / 60;
+    for (int i = 0; i < 168; ++i) {
+        const bool click = i == 90;
+        if (click)
+            course.Note("the lamp clicked");
+        Point(click ? 440 : 0, click ? 330 : 0, click);
+        action.HandleInput();
+        ActionHL::EndFrame();
+        shader.LockVertexBuffers();
+        action.Update(frame);
+        shader.UnlockVertexBuffers();
+        action.Render();
+        action.RenderHighlights();
+        course.Frame(shader.draws, frame);
+        shader.Flush();
+    }
+    EXPECT_TRUE(Interaction(u"Study", u"Lamp").done);
+    course.Check();
 }
 
 } // namespace

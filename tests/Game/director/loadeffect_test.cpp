@@ -1,6 +1,7 @@
 #include "Game/core/gamestate.h"
 #include "Game/director/loadeffect.h"
 #include "directorfixture.h"
+#include "support/drawcourse.h"
 
 namespace {
 
@@ -125,4 +126,32 @@ TEST_F(LoadEffectTest, DrawsTheBlackScreenCentredAndRestoresTheTransforms)
     EXPECT_EQ(corner.y, 768.0f);
     EXPECT_EQ(corner.colour, 0x7F000000u);
     EXPECT_EQ(shaders.GetTransform(0).m41, 7.0f);
+}
+
+// From the title to a place: the screen darkens over 0.3 s, stays black while the place
+// loads, and once the fade-in begins clears over 0.75 s.
+TEST_F(LoadEffectTest, DrawsItsCourse)
+{
+    DrawCourse course(shaders, "Game/director/records/loadeffect.draws", "LoadEffect");
+    course.Note("change from the title to a place");
+    effect.Start(SceneRef(sceneTitle, u""), SceneRef(sceneNavigation, cliff));
+    constexpr float frame = 1.0f / 60;
+    bool blackNoted = false;
+    for (int i = 0; i < 90 && effect.IsActive(); ++i) {
+        if (i == 36) {
+            course.Note("fade-in begins");
+            effect.BeginFadeIn();
+        }
+        effect.Update(frame);
+        if (effect.state == LoadEffect::black && !blackNoted) {
+            course.Note("black");
+            blackNoted = true;
+        }
+        effect.Render();
+        course.Frame(shaders.draws, frame);
+        shaders.Flush();
+    }
+    course.Note("ended");
+    EXPECT_FALSE(effect.IsActive());
+    course.Check();
 }

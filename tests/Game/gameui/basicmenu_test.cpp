@@ -87,7 +87,15 @@ TEST_F(BasicMenuTest, HeightPlacesTitleRowAndButtons)
     EXPECT_EQ(menu.ornament.y, 598 + 9);
 }
 
-using MenuButtonTest = UITestBed;
+class MenuButtonTest : public UITestBed {
+protected:
+    MenuButtonTest()
+    {
+        AddSounds({"sfx.buttonover", "sfx.buttonclick"});
+        AddTexture("ui_dialog", 1024, 1024);
+        AddFont("font_titlebutton");
+    }
+};
 
 TEST_F(MenuButtonTest, ANarrowRectIsWidenedAboutItsCentre)
 {
@@ -95,6 +103,43 @@ TEST_F(MenuButtonTest, ANarrowRectIsWidenedAboutItsCentre)
     button.SetRect(100, 0, 200, 64);
     EXPECT_EQ(button.rect.x, 88);
     EXPECT_EQ(button.rect.width, 224);
+}
+
+// A button on its own, as a puzzle uses one: gears at its right end, shown after a
+// delay, hovered (its glow rises, its gears turn), clicked, left, disabled, then hiding
+// with the focus's pulse.
+TEST_F(MenuButtonTest, DrawsAppearingHoverDisabledAndHiding)
+{
+    MenuButton button;
+    button.Setup(u"Reset", 1);
+    button.SetRect(500, 300, 200, 64);
+    button.SetGears(true, 1);
+    const UIWidget widget{[&] { button.HandleInput(); }, [&](float seconds) { button.Update(seconds); }, &button};
+    DrawCourse drawn(shader, "Game/gameui/records/menubutton.draws", "MenuButton");
+    course = &drawn;
+    const auto hold = [&](const char* note, int x, bool down, int frames) {
+        drawn.Note(note);
+        MoveTo(x, 332);
+        down ? Press() : Release();
+        Frames({widget}, frames);
+    };
+    MoveTo(100, 332);
+    drawn.Note("shown after 0.1 s");
+    button.Show(0.1f);
+    Frames({widget}, 24);
+    hold("pointer over it", 600, false, 12);
+    hold("pressed", 600, true, 6);
+    hold("released: a click", 600, false, 6);
+    hold("pointer away", 100, false, 12);
+    drawn.Note("disabled");
+    button.enabled = false;
+    Frames({widget}, 6);
+    button.enabled = true;
+    button.focused = true;
+    drawn.Note("focused, hiding");
+    button.Hide();
+    Frames({widget}, 36);
+    drawn.Check();
 }
 
 TEST_F(BasicMenuTest, TheFirstButtonHasTheFocusAndEnterChoosesItOnceOpen)

@@ -201,6 +201,40 @@ TEST_F(ButtonViewTest, TheTextOfTheStateIsDrawnTheDisabledOneAtHalfAlpha)
     EXPECT_EQ(draws.size(), normalDraws);
 }
 
+// Every state in turn, a picture per state image, the text on all four, at a button
+// alpha of 0.8: each fade takes a twelfth of a second.
+TEST_F(ButtonViewTest, DrawsEveryStateInTurn)
+{
+    const char* pictures[ButtonView::elementCount] = {"test.normal", "test.over", "test.down", "test.disabled"};
+    for (std::int32_t i = 0; i < ButtonView::elementCount; ++i) {
+        button.SetElementImageRect(i, AddTexture(pictures[i], 128, 64), 0, 0, 80, 40, 3);
+        button.SetElementFont(i, font, textAlignLeft | textDefaultFlag);
+        button.SetElementOffset(i, 100, 100);
+    }
+    button.SetText(u"Go");
+    button.SetElementTextOffset(0, 25, 12);
+    button.SetAlpha(0.8f);
+    DrawCourse drawn(shader, "Game/gameui/records/buttonview.draws", "ButtonView", 1.0f / 30);
+    course = &drawn;
+    const auto hold = [&](const char* note, int x, int y, bool down, int frames) {
+        drawn.Note(note);
+        MoveTo(x, y);
+        down ? Press() : Release();
+        Frames({Widget(button)}, frames);
+    };
+    hold("pointer away", 300, 300, false, 6);
+    hold("pointer over the button", 150, 120, false, 8);
+    hold("left button down on it", 150, 120, true, 8);
+    hold("dragged off, still held", 300, 300, true, 6);
+    hold("back on it and released: a click", 150, 120, false, 8);
+    hold("pointer away", 300, 300, false, 8);
+    button.SetEnabled(false);
+    hold("disabled, pointer over it", 150, 120, false, 6);
+    button.SetEnabled(true);
+    hold("enabled again", 150, 120, false, 6);
+    drawn.Check();
+}
+
 TEST_F(ButtonViewTest, WithoutARectangleTheFirstImageGivesItsSize)
 {
     ButtonView sized;

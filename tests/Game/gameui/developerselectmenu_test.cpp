@@ -18,6 +18,7 @@ protected:
     SelectMenuBed()
     {
         AddTexture("ui_dialog", 1024, 1024);
+        AddFont("font_titlebutton");
         LoadSettings("<Settings/>");
         GetRequestedSceneRef() = SceneRef();
         menu.Load();
@@ -26,6 +27,27 @@ protected:
     UIWidget MenuWidget()
     {
         return {[this] { menu.HandleInput(); }, [this](float seconds) { menu.Update(seconds); }, &menu};
+    }
+    // The list opened anew, the pointer over one entry and then another, then closed.
+    void DrawOpeningHoverAndClosing(const char* record, const char* covers, int x1, int y1, int x2, int y2)
+    {
+        MoveTo(0, 0);
+        DrawCourse drawn(shader, record, covers);
+        course = &drawn;
+        drawn.Note("opened");
+        menu.Open();
+        Frames({MenuWidget()}, 24);
+        drawn.Note("pointer over an entry");
+        MoveTo(x1, y1);
+        Frames({MenuWidget()}, 12);
+        drawn.Note("pointer over another");
+        MoveTo(x2, y2);
+        Frames({MenuWidget()}, 12);
+        drawn.Note("closed");
+        menu.Close();
+        Frames({MenuWidget()}, 36);
+        course = nullptr;
+        drawn.Check();
     }
     // A click once the list has opened.
     void Click(int x, int y)
@@ -84,6 +106,18 @@ TEST_F(MiniGameSelectMenuTest, EntriesFormAColumnAndTheJigsawFollowsTheChapter)
             EXPECT_EQ(GetRequestedSceneRef().scene, sceneNone);
     }
     GetCurrentProfile()->GetStats()->chapter = 0;
+}
+
+TEST_F(DeveloperSelectMenuTest, DrawsItsEntriesOpeningHoveredAndClosing)
+{
+    DrawOpeningHoverAndClosing("Game/gameui/records/hobselectmenu.draws", "HobSelectMenu MenuButton", 474, 149, 806,
+                               198);
+}
+
+TEST_F(MiniGameSelectMenuTest, DrawsItsEntriesOpeningHoveredAndClosing)
+{
+    DrawOpeningHoverAndClosing("Game/gameui/records/minigameselectmenu.draws", "MiniGameSelectMenu MenuButton", 640,
+                               160, 640, 224);
 }
 
 } // namespace

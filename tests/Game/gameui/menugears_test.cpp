@@ -53,4 +53,26 @@ TEST_F(MenuGearsTest, SeededBurstsNeverRepeatAGearSoundBackToBack)
     }
 }
 
+// Fading in under the dialog's alpha, turning, a few bursts of sparks, then stopped.
+TEST_F(MenuGearsTest, DrawsTheGearsTurningAndTheirSparks)
+{
+    AddTexture("ui_dialog", 1024, 1024);
+    AddSounds({"sfx.ui.gear1", "sfx.ui.gear2", "sfx.ui.gear3", "sfx.ui.gear4"});
+    MenuGears gears;
+    gears.Setup();
+    DrawCourse drawn(shader, "Game/gameui/records/menugears.draws", "MenuGears");
+    course = &drawn;
+    const UIWidget widget{[] {}, [&](float seconds) { gears.Update(seconds); }, &gears};
+    drawn.Note("alpha rising to 1 over 0.3 s");
+    for (int frame = 1; frame <= 18; ++frame) {
+        gears.SetAlpha(static_cast<float>(frame) / 18);
+        Frame({widget});
+    }
+    Frames({widget}, 102);
+    drawn.Note("stopped");
+    gears.Stop();
+    Frames({widget}, 6);
+    drawn.Check();
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "Game/gameui/menusystem.h"
 
+#include "Game/core/players.h"
 #include "Game/core/sceneref.h"
 #include "Game/core/subtitles.h"
 
@@ -63,6 +64,20 @@ protected:
     {
         TapKey(VK_RETURN);
         Run(frameSeconds);
+    }
+    // The pointer and the left button from the next frame, held that long.
+    void Hold(int x, int y, bool down, float seconds)
+    {
+        MoveTo(x, y);
+        down ? Press() : Release();
+        Run(seconds);
+    }
+    // What a course of the dialog's drawing shows besides the frame: texts and clouds.
+    void AddTextsAndClouds()
+    {
+        AddFont("font_titlebutton");
+        AddFont("font_dialogbody");
+        AddTexture("cloud6", 128, 128);
     }
     void Focus(int index)
     {
@@ -269,6 +284,91 @@ TEST_F(MenuSystemTest, LowDetailHasNoCloudsAndTheSameTimeline)
     EXPECT_GT(clouds[0], 0);
     EXPECT_EQ(clouds[1], 0);
     EXPECT_EQ(timelines[0], timelines[1]);
+}
+
+// The quit confirmation (its "No" at 654..878 by 534..598): the frame opening, the
+// clouds, the gears, the menu opening, "No" hovered and clicked, the menu closing, then
+// the frame.
+TEST_F(MenuSystemTest, DrawsADialogOpeningAndClosing)
+{
+    AddTextsAndClouds();
+    DrawCourse drawn(shader, "Game/gameui/records/menusystem.draws", "MenuSystem ConfirmExitMenu MenuButton MenuGears");
+    course = &drawn;
+    MoveTo(100, 100);
+    drawn.Note("ConfirmExit opened");
+    menus.OpenDialog(u"ConfirmExit");
+    Run(0.6f);
+    drawn.Note("pointer over No");
+    Hold(760, 566, false, 0.3f);
+    drawn.Note("No pressed");
+    Hold(760, 566, true, 0.1f);
+    drawn.Note("No released: chosen");
+    Hold(760, 566, false, 0.8f);
+    EXPECT_FALSE(menus.IsActive());
+    drawn.Check();
+}
+
+// The return-to-title confirmation at low detail (no clouds): its "Options" hands over to
+// the options menu while the frame glides up to it; cancelling closes the whole dialog.
+TEST_F(MenuSystemTest, DrawsTheConfirmationHandingOverToTheOptions)
+{
+    AddTextsAndClouds();
+    SetLowDetail(true);
+    LoadStrings(u"[MenuBody_MusicHeader] Music\n[MenuBody_SoundHeader] Sound\n[MenuBody_AmbientHeader] Ambient\n"
+                u"[MenuBody_VoiceHeader] Voice\n[MenuBody_DisplayHeader] Display\n");
+    Players& players = *Players::Instance();
+    players.SetMusicVolume(0.5f);
+    players.SetSoundVolume(0.5f);
+    players.SetAmbientVolume(0.5f);
+    players.SetVoiceVolume(0.5f);
+    DrawCourse drawn(shader, "Game/gameui/records/confirmtitlemenu.draws",
+                     "MenuSystem ConfirmTitleMenu OptionsMenu MenuButton MenuGears");
+    course = &drawn;
+    drawn.Note("ConfirmMainMenu opened at low detail");
+    menus.OpenDialog(u"ConfirmMainMenu");
+    Run(0.6f);
+    drawn.Note("Options chosen");
+    Focus(1);
+    ChooseFocused();
+    Run(1.2f - frameSeconds);
+    ASSERT_EQ(menus.currentMenu, &menus.optionsMenu);
+    drawn.Note("Cancel chosen");
+    Focus(0);
+    ChooseFocused();
+    Run(0.8f - frameSeconds);
+    EXPECT_FALSE(menus.IsActive());
+    drawn.Check();
+}
+
+// Lines in either half, a new upper line dismissing the old one; opening a dialog stops
+// them, and a line shown under it is drawn only once it has closed.
+TEST_F(MenuSystemTest, DrawsSubtitlesOnlyWithoutADialog)
+{
+    AddFont("font_subtitle2");
+    AddTextsAndClouds();
+    SetLowDetail(true);
+    Run(frameSeconds);
+    DrawCourse drawn(shader, "Game/gameui/records/menusystemsubtitles.draws", "MenuSystem Subtitle");
+    course = &drawn;
+    drawn.Note("an upper line");
+    menus.ShowSubtitle(u"Upper line", 78, 0);
+    Run(0.5f);
+    drawn.Note("a lower line");
+    menus.ShowSubtitle(u"Lower line", 650, 0);
+    Run(0.5f);
+    drawn.Note("a new upper line");
+    menus.ShowSubtitle(u"Upper again", 100, 0);
+    Run(0.5f);
+    drawn.Note("ConfirmExit opened: the lines stop");
+    menus.OpenDialog(u"ConfirmExit");
+    Run(0.2f);
+    drawn.Note("a line under the open dialog");
+    menus.ShowSubtitle(u"Unseen", 650, 0);
+    Run(0.3f);
+    drawn.Note("all closed at once: the line shows");
+    menus.CloseAll();
+    Run(0.3f);
+    drawn.Check();
 }
 
 using MenuSystemDisplayTest = UITestBed;

@@ -18,10 +18,20 @@ struct DisplayRequest : GameProcess {
     static void Clear() { displayChangePending = false; }
 };
 
+// The dialog, or the options menu alone once the dialog shows it.
 struct OptionsLayer : RenderLayer {
     MenuSystem& menus;
+    bool menuOnly = false;
     explicit OptionsLayer(MenuSystem& menus) : menus(menus) {}
-    void Render() override { menus.Render(); }
+    void Render() override
+    {
+        if (!menuOnly) {
+            menus.Render();
+        } else if (menus.currentMenu == &menus.optionsMenu) {
+            menus.optionsMenu.RenderButtons();
+            menus.optionsMenu.Render();
+        }
+    }
 };
 
 // The options shown in a dialog, rows from y 198 (top 164).
@@ -42,6 +52,8 @@ protected:
             <Buttons><B id="1">Cancel</B><B id="2">Accept</B></Buttons></Options></Menus></Settings>)");
         players.SetMusicVolume(0.5f);
         players.SetSoundVolume(0.5f);
+        players.SetAmbientVolume(0.5f);
+        players.SetVoiceVolume(0.5f);
         players.SetFullScreen(true);
         players.SetWideScreen(true);
         DisplayRequest::Clear();
@@ -170,6 +182,42 @@ TEST_F(OptionsMenuTest, AcceptRequestsADisplayChangeOnlyForAChangedChoice)
     DisplayRequest::Clear();
     EXPECT_TRUE(players.IsFullScreen());
     EXPECT_FALSE(players.IsWideScreen());
+}
+
+// The menu alone with its captions: opening, a slider hovered and dragged, a display
+// choice hovered and picked, then Accept and the menu closing.
+TEST_F(OptionsMenuTest, DrawsItsControlsThroughOpeningUseAndClosing)
+{
+    menus.CloseAll();
+    for (const char* name : {"font_titlebutton", "font_dialogbody", "font_journaltime", "font_talking"})
+        AddFont(name);
+    LoadStrings(u"[MenuBody_MusicHeader] Music\n[MenuBody_SoundHeader] Sound\n[MenuBody_AmbientHeader] Ambient\n"
+                u"[MenuBody_VoiceHeader] Voice\n[MenuBody_DisplayHeader] Display\n"
+                u"[MenuBody_DisplayFooter0] Wide\n[MenuBody_DisplayFooter1] Full\n[MenuBody_DisplayFooter2] Window\n");
+    layer.menuOnly = true;
+    MoveTo(100, 100);
+    DrawCourse drawn(shader, "Game/gameui/records/optionsmenu.draws", "OptionsMenu UISlider ButtonView MenuButton");
+    course = &drawn;
+    drawn.Note("Options opened");
+    menus.OpenDialog(u"Options");
+    Run(0.7f);
+    drawn.Note("pointer over the sound slider");
+    Step(656, rowY + 40, false);
+    Run(0.2f - frameSeconds);
+    drawn.Note("its knob dragged to x 700");
+    Drag(1, 656, 700);
+    Run(0.2f - 2 * frameSeconds);
+    drawn.Note("released over the windowed choice");
+    Step(539, rowY + 176 + 52, false);
+    Run(0.2f - frameSeconds);
+    drawn.Note("windowed picked");
+    Step(539, rowY + 176 + 52, true);
+    Step(539, rowY + 176 + 52, false);
+    Run(0.2f - 2 * frameSeconds);
+    drawn.Note("Accept chosen");
+    ChooseButton(1);
+    Run(0.6f - frameSeconds);
+    drawn.Check();
 }
 
 } // namespace

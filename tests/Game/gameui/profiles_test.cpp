@@ -437,4 +437,36 @@ TEST_F(ProfilesTest, ADifficultysHoverAreaShowsItsHintAndLeavingAllHidesIt)
     EXPECT_FALSE(profiles.hint.IsActive());
 }
 
+// With one profile ("Ada") in the first slot: the screen fading in, a free row hovered
+// and clicked, the name page with a taken name and then a free one, a difficulty's hint
+// and choice, back to the list, the delete page and back, then Escape.
+TEST_F(ProfilesTest, DrawsEveryPageAndItsTransitions)
+{
+    for (const char* name : {"hint_edge1", "hint_edge2", "hint_border1", "hint_border2"})
+        AddTexture(name, 256, 256);
+    MakePlayer(0, u"Ada");
+    MoveTo(100, 100);
+    DrawCourse drawn(shader, "Game/gameui/records/profiles.draws", "Profiles ButtonView UITextBox");
+    course = &drawn;
+    // The step's input runs its own frames; the screen is watched for the rest of the time.
+    const auto step = [&](const char* note, const std::function<void()>& input, float seconds) {
+        drawn.Note(note);
+        const int start = framesRun;
+        input();
+        Frames({ScreenWidget()}, static_cast<int>(std::lround(seconds / frameSeconds)) - (framesRun - start));
+    };
+    step("built", [&] { profiles.Build(false); }, 0.4f);
+    step("pointer over the free second row", [&] { MoveTo(centreX, RowY(1) + 28); }, 0.2f);
+    step("second row clicked", [&] { ClickRow(1); }, 0.5f);
+    step("typed Ada, a taken name", [&] { TypeText(u"Ada"); }, 0.3f);
+    step("typed m", [&] { TypeText(u"m"); }, 0.2f);
+    step("pointer over Expert", [&] { MoveTo(820, 420); }, 0.3f);
+    step("Expert clicked", [&] { Click(815, 425); }, 0.2f);
+    step("Accept clicked", [&] { ClickAccept(); }, 0.5f);
+    step("delete button of the first row clicked", [&] { ClickDelete(0); }, 0.5f);
+    step("Cancel clicked", [&] { ClickCancel(); }, 0.5f);
+    step("Escape", [&] { PressEscape(); }, 0.4f);
+    drawn.Check();
+}
+
 } // namespace

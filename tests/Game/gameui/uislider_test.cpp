@@ -97,4 +97,31 @@ TEST_F(UISliderTest, DrawsTrackKnobAndGlowAtItsAlpha)
     EXPECT_EQ(draws.size(), 2u) << "no glow off the slider";
 }
 
+// Faded in by its owner, hovered, dragged past both ends and off the slider, released
+// away from it, then a press from outside moved onto it.
+TEST_F(UISliderTest, DrawsHoverDragAndRelease)
+{
+    DrawCourse drawn(shader, "Game/gameui/records/uislider.draws", "UISlider");
+    course = &drawn;
+    const auto hold = [&](const char* note, int x, int y, bool down) {
+        drawn.Note(note);
+        MoveTo(x, y);
+        down ? Press() : Release();
+        Frames({Widget(slider)}, 6);
+    };
+    slider.SetAlpha(0.5f);
+    hold("alpha 0.5, pointer away", 400, 400, false);
+    slider.SetAlpha(1);
+    hold("alpha 1", 400, 400, false);
+    hold("pointer over the track", 600, 300, false);
+    hold("pressed: the drag starts", 600, 300, true);
+    hold("dragged to x 700", 700, 300, true);
+    hold("dragged past the right end", 900, 300, true);
+    hold("dragged off the slider past the left end", 400, 500, true);
+    hold("released away from it", 400, 500, false);
+    hold("pressed away from it", 400, 300, true);
+    hold("moved onto it, still held", 700, 300, true);
+    drawn.Check();
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "Game/gameui/uitextbox.h"
 
+#include "Game/gameui/textflags.h"
+
 #include "support/uitestbed.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +214,36 @@ TEST_F(UITextBoxTest, WithoutAFontThereIsNoBoxAndNothingHappens)
     Frame({Widget(bare)});
     EXPECT_EQ(bare.box, nullptr);
     EXPECT_TRUE(draws.empty());
+}
+
+// Centred as the name box is, shown with a default text, all of it selected; a character
+// replaces it; the caret blinks; Shift+Left selects back; End drops the selection; no
+// caret once it is not editable.
+TEST_F(UITextBoxTest, DrawsTheSelectionAndTheBlinkingCaret)
+{
+    entry.SetFlags(centredBothWays);
+    entry.SetPosition(100, 200);
+    DrawCourse drawn(shader, "Game/gameui/records/uitextbox.draws", "UITextBox", 0.05f);
+    course = &drawn;
+    const auto hold = [&](const char* note, const std::function<void()>& input, int frames) {
+        drawn.Note(note);
+        input();
+        Frames({Widget(entry)}, frames);
+    };
+    entry.SetText(u"Bob");
+    entry.ResetEditing();
+    hold("shown with \"Bob\"", [] {}, 6);
+    hold("typed A", Typing(u'A'), 6);
+    hold("typed b", Typing(u'b'), 6);
+    hold("typed e", Typing(u'e'), 30);
+    HoldKey(VK_SHIFT);
+    hold("Shift+Left", Tap(VK_LEFT), 1);
+    hold("Shift+Left", Tap(VK_LEFT), 11);
+    ReleaseKey(VK_SHIFT);
+    hold("End", Tap(VK_END), 12);
+    entry.SetEditable(false);
+    hold("no longer editable", [] {}, 12);
+    drawn.Check();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -219,6 +220,38 @@ TEST_F(VarrokExplodeTest, DrawsItsCourse)
     clock = 0;
     RunTo(16.6f);
     ASSERT_FALSE(release.IsActive());
+    course.Check();
+}
+
+// The canopy's 46 whirling pieces alone: unseen while they wait, whirling in towards the
+// shard from 2 s after it shows, and flung out and fading at the burst.
+TEST_F(VarrokExplodeTest, ThePiecesDrawTheirCourse)
+{
+    DrawCourse course(shader, "Game/setpieces/records/varrokexplodeitem.draws", "VarrokExplodeItem", 0.4f);
+    const auto isPiece = [](const RecordingShaderManager::Draw& draw) {
+        const char* name = draw.texture ? draw.texture->GetName() : "";
+        for (const char* piece : {"nav.varrokchunks", "cloud4", "snow"})
+            if (std::strcmp(name, piece) == 0)
+                return true;
+        return false;
+    };
+    Arm(0);
+    Frame();
+    course.Note("shard flag");
+    SetFlag(rows[0].shard);
+    clock = 0;
+    std::int32_t noted = release.state;
+    while (clock < 16.6f - 1e-4f) {
+        Frame();
+        if (release.state != noted && release.state == VarrokExplode::stateShaking)
+            course.Note("pieces set whirling, from 2 s on");
+        if (release.state != noted && release.state == VarrokExplode::stateBurst)
+            course.Note("burst: pieces fly out");
+        noted = release.state;
+        std::vector<RecordingShaderManager::Draw> pieces;
+        std::copy_if(driver.draws.begin(), driver.draws.end(), std::back_inserter(pieces), isPiece);
+        course.Frame(pieces, EffectDriver::frameSeconds);
+    }
     course.Check();
 }
 

@@ -72,6 +72,7 @@ protected:
     Font8* font;
     std::vector<RecordingShaderManager::Draw> draws; // of the last frame
     DrawCourse* course = nullptr;                     // handed every frame's draws when set
+    int framesRun = 0;
 
     UITestBed()
     {
@@ -179,6 +180,7 @@ protected:
         mouse.NextFrame();
         mouse.MarkCursorUnset();
         sound.Step(seconds);
+        ++framesRun;
     }
 
     void Frames(const std::vector<UIWidget>& widgets, int count)
