@@ -3,6 +3,7 @@
 #include "Game/core/hobsearch.h"
 #include "Game/core/scenebuilder.h"
 #include "support/raisefilter.h"
+#include "support/searchobject.h"
 #include "support/uitestbed.h"
 
 #include <gtest/gtest.h>
@@ -25,28 +26,11 @@ protected:
         AddSounds({"sfx.clueover"});
     }
 
-    // A hidden object of its own image, under the clue's name, at (x, y) with its picture
-    // and art rectangle 40 x 20 from (10, 0); in the builder and in the search.
+    // A hidden object of its own picture, under the clue's name, at (x, y).
     void AddObject(HobSearch& search, int clue, std::int32_t flags, float x, float y, bool found = false)
     {
-        const std::int32_t index = builder.objects.count;
-        SceneName& name = *builder.names.Add();
-        name.singular.Assign(search.entries[clue].singular);
-        SceneImage& image = *builder.images.Add();
-        const std::string picture = "object" + std::to_string(index);
-        image.backgroundImage = AddTexture(picture.c_str(), 64, 32);
-        SceneObject& object = *builder.objects.Add();
-        object.flags = flags;
-        object.objectIndex = index;
-        object.imageId = index;
-        object.nameId = index;
-        object.x = x;
-        object.y = y;
-        object.backgroundRect.Set(10, 0, 40, 20);
-        HobSearchObject& stored = *search.objects.Add();
-        stored.object = object;
-        stored.entryIndex = clue;
-        stored.found = found;
+        const std::string picture = "test.object" + std::to_string(builder.objects.count);
+        AddSearchObject(builder, search, clue, AddTexture(picture.c_str(), 64, 32), flags, x, y, found);
     }
 
     // The current scene's search with the clues "Apple0", "Apple1", ... each with

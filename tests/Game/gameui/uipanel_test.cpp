@@ -4,6 +4,7 @@
 #include "Game/core/hobsearch.h"
 #include "Game/core/scenebuilder.h"
 #include "Game/gameui/panellayout.h"
+#include "support/searchobject.h"
 #include "support/uitestbed.h"
 
 #include <gtest/gtest.h>
@@ -496,7 +497,7 @@ TEST_F(UIPanelTest, TheGearsTurnAtAThirdOfTheirSpeedWhileTheJournalButtonIsDark)
 // Laid out for a place and off, shown, the bar raised, the mirror's and the journal button's
 // tooltips, the Guide button hovered, the Menu button clicked, a note written on the journal,
 // and the skip meter shown in the bar's stead and put away.
-TEST_F(UIPanelTest, APlacesPanelAsDrawn)
+TEST_F(UIPanelTest, LaidOutForAPlaceAsDrawn)
 {
     AddPartsArt();
     DrawCourse record(shader, "Game/gameui/records/uipanel.draws",
@@ -544,8 +545,9 @@ TEST_F(UIPanelTest, APlacesPanelAsDrawn)
     record.Check();
 }
 
-// Laid out for a search, hidden, opening by itself with the list, a clue hovered.
-TEST_F(UIPanelTest, ASearchsPanelAsDrawn)
+// Laid out for a search, hidden and opening by itself with the list; a clue hovered, its
+// unfound object shown in the mirror, and fading out of it once the pointer leaves.
+TEST_F(UIPanelTest, LaidOutForASearchAsDrawn)
 {
     AddPartsArt();
     AddGrid("hint_slash", 256, 32);
@@ -556,13 +558,18 @@ TEST_F(UIPanelTest, ASearchsPanelAsDrawn)
     MoveTo(640, 300);
     record.Note("laid out for a search, hidden, told to open");
     SearchTwoClues();
+    AddSearchObject(builder, *state.FindHobSearch(WideString(u"Cottage")), 0, AddGrid("test.apple", 64, 32), 1, 300,
+                    200);
     panel.SetShown(false);
     panel.Show(true);
     Step(36);
     const TextBox8& clue = panel.searchPanel.clueLines[0];
     record.Note("pointer on the first clue");
     MoveTo(static_cast<int>(clue.GetX()) + 5, static_cast<int>(clue.GetY()) + 5);
-    Step(24);
+    Step(36);
+    record.Note("pointer away");
+    MoveTo(640, 300);
+    Step(48);
     record.Check();
 }
 
