@@ -557,6 +557,7 @@ TEST_F(UIPanelTest, LaidOutForASearchAsDrawn)
     course = &record;
     MoveTo(640, 300);
     record.Note("laid out for a search, hidden, told to open");
+    GetCurrentProfile()->SetDifficulty(1); // Normal: the mirror previews a hovered clue
     SearchTwoClues();
     AddSearchObject(builder, *state.FindHobSearch(WideString(u"Cottage")), 0, AddGrid("test.apple", 64, 32), 1, 300,
                     200);
