@@ -26,6 +26,8 @@ constexpr std::int32_t iconColumns = 5;
 constexpr float ribbonDrop = 45; // below the book's centre
 constexpr float tipDepth = 200;
 constexpr float snowDepth = 0.1f;
+constexpr float cloudsDepth = 1010; // over everything else
+constexpr float cloudsDelay = 0.3f;
 constexpr float headDepth = 90;
 constexpr float headerDepth = 92;
 constexpr float backDepth = 90;
@@ -61,6 +63,9 @@ void ExtrasScene::SceneEnter()
     snow.Setup(1);
     snow.SetDepth(snowDepth);
     layers.Add(&snow);
+    clouds.Start(cloudsDelay);
+    clouds.SetDepth(cloudsDepth);
+    layers.Add(&clouds);
 
     SetWholeImage(background, FindTexture("background"));
     background.SetBlend(0, opaqueBlend);
@@ -276,6 +281,7 @@ void ExtrasScene::Update(const Timer& frame)
         UpdateBook(books[i], seconds, i == hover);
     tip.Update(seconds);
     snow.Update(seconds);
+    clouds.Update(seconds);
     back.Layout(seconds);
     UpdateHeader(seconds);
     head.Commit();

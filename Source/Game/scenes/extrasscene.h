@@ -11,6 +11,7 @@
 #include "Game/core/igamescene.h"
 #include "Game/effects/distortion.h"
 #include "Game/effects/helptext.h"
+#include "Game/effects/puzzletransition.h"
 #include "Game/gameui/buttonview.h"
 #include "Game/scenes/menunovel.h"
 #include "Game/scenes/menuscores.h"
@@ -62,6 +63,7 @@ public:
     LayerManager layers; // all the scene draws
     HelpText tip;
     Snow_Title snow;
+    PuzzleTransition clouds; // clears from the screen as the scene is entered
     Menu_Scores scoresPage;
     Menu_Novel novelPage;
     MenuElement* openPage = nullptr; // one of the two, not owned

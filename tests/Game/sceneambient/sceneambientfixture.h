@@ -64,13 +64,18 @@ protected:
     void AddEveryPicture()
     {
         AddPictures();
-        AddMask("nav.mask.statueroots", 2, 1, {255, 0});
-        AddBonusMasks();
+        AddMasks();
     }
     void AddPictures()
     {
         for (const char* name : ambientPictures)
             AddGrid(name, 256, 256);
+    }
+    // The masks the effects emit from or test against.
+    void AddMasks()
+    {
+        AddMask("nav.mask.statueroots", 2, 1, {255, 0});
+        AddBonusMasks();
     }
     // The bonus chapter's: the burning tree, the bog, the tentacles and the kite (whose
     // faint pixels count too).

@@ -1,12 +1,16 @@
 #pragma once
 // The extras screen and its pages in a test: the scene fixture with the screen's fonts
-// (monospace, "font_dialogbody" 20 pixels a character, the others 10), pictures, sounds
+// (monospace, "font_dialogbody" 20 pixels a character, the others 10; each on a picture of
+// its own), pictures, sounds
 // and texts, and the bonus chapter's scenes in the definition of game mode 1.
 #include "Engine/spritevertex.h"
+#include "Game/scenes/menuelement.h"
 #include "Strevan/Common/stringvar.h"
 #include "Strevan/Graphics/fontfixture.h"
 #include "scenefixture.h"
+#include "support/drawcourse.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,7 @@ protected:
     ExtrasFixture()
     {
         shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 16, 1);
+        ScreenSizes::Set(1280, 768, 1280, 768); // the display the snow's projection is made for
         for (const char* name : {"font_titlebutton", "font_dialogheader", "font_talking", "font_subtitle2"})
             AddFont(name, 10);
         AddFont("font_dialogbody", bodyCharacterWidth);
@@ -25,6 +30,7 @@ protected:
         AddTexture("bookicons", 480, 96);
         AddTexture("ribbon", 256, 64);
         AddTexture("varrokhead", 256, 256);
+        AddTexture("cloud7", 128, 128);
         for (const char* name : {"sfx.mouseover", "sfx.mouseclick", "sfx.buttonover", "sfx.buttonclick"})
             AddSound(name);
         for (const auto& [name, value] : std::vector<std::pair<const char16_t*, const char16_t*>>{
@@ -54,13 +60,19 @@ protected:
         GetGameStateOfMode(1).Reset();
     }
 
+    // The font's glyphs lie on a picture of its own, "test.<font>", so that drawn text tells
+    // the fonts apart.
     void AddFont(const char* name, float advance)
     {
+        static std::map<std::string, FakeTexture> pictures;
+        const std::string picture = std::string("test.") + name;
         std::vector<GlyphFileRecord> glyphs;
         for (char16_t code = u' '; code <= u'~'; ++code)
             glyphs.push_back(GlyphRecord(code, advance));
         glyphs.push_back(GlyphRecord(u'\u00E9', advance));
-        host.loader.AddResource(LoadFont(FontContents(glyphs), name).release());
+        GlyphFileStream stream(FontContents(glyphs));
+        host.loader.AddResource(
+            LoadFont(stream, &pictures.try_emplace(picture, picture.c_str(), 256, 256).first->second, name).release());
     }
 
     // The previous scene, then the extras as the current one.
@@ -75,6 +87,23 @@ protected:
     {
         Press(key);
         RunFrame(scene);
+    }
+
+    // Frames of a page for the seconds as the extras screen runs them while it is open:
+    // its input, its update with the vertex buffers open, its drawing handed to the course;
+    // a key pressed before is held after the first.
+    void RunPage(MenuElement& page, DrawCourse& pageCourse, float seconds)
+    {
+        for (float left = seconds; left > frameSeconds / 2; left -= frameSeconds) {
+            page.HandleInput();
+            shader.LockVertexBuffers();
+            page.Update(frameSeconds);
+            shader.UnlockVertexBuffers();
+            page.Render();
+            pageCourse.Frame(shader.draws, frameSeconds);
+            shader.Flush();
+            keyboard.NextFrame();
+        }
     }
 
     static std::u16string Expanded(const char16_t* variable)

@@ -38,6 +38,13 @@ protected:
         Frame(extras, x, y);
     }
 
+    // Frames for the seconds with the pointer resting at the point.
+    void Rest(int x, int y, float seconds)
+    {
+        for (float left = seconds; left > frameSeconds / 2; left -= frameSeconds)
+            Frame(extras, x, y);
+    }
+
     int Plays(const std::string& name) const
     {
         int count = 0;
@@ -215,6 +222,75 @@ TEST_F(ExtrasSceneTest, MovingBetweenBooksPlaysTheHoverSoundUnlessOneJustStarted
     EXPECT_EQ(Plays("sfx.mouseover"), 2);
     Frame(extras, bookX[2], bookY);
     EXPECT_EQ(Plays("sfx.mouseover"), 2) << "staying on the book";
+}
+
+// Locked books (the first frame of "book", no icons): the header fading in over 0.3 s; the
+// bonus book lifting and growing within 0.08 + 0.15 s under the pointer, clicked, its tip
+// showing; the scores book taking over as the bonus book sinks back, clicked, its page
+// fading in over 0.3 s with its title in the header; Escape fading it out; Back under the
+// pointer, pressed and held, let go.
+TEST_F(ExtrasSceneTest, DrawsItsCourse)
+{
+    AddTexture("snowflakes", 256, 256);
+    AddTexture("hint_border1", 64, 64);
+    AddTexture("hint_edge1", 16, 8);
+    players.ResetHighScores();
+    players.InsertHighScore(u"tester", 3725, 87);
+    DrawCourse draws(shader, "Game/scenes/records/extrasscene.draws", "ExtrasScene", 0.2f);
+    course = &draws;
+    Point(640, 100);
+    extras.SceneEnter();
+    draws.Note("entered from the title, the books locked");
+    Rest(640, 100, 0.6f);
+    draws.Note("the pointer over the bonus book");
+    Rest(bookX[1], bookY, 0.4f);
+    draws.Note("the bonus book clicked");
+    Click(bookX[1], bookY);
+    Rest(bookX[1], bookY, 0.6f);
+    draws.Note("the pointer over the scores book");
+    Rest(bookX[0], bookY, 0.4f);
+    draws.Note("the scores book clicked");
+    Click(bookX[0], bookY);
+    Rest(bookX[0], bookY, 0.8f);
+    draws.Note("Escape");
+    PressAndRun(extras, VK_ESCAPE);
+    Rest(640, 100, 0.6f);
+    EXPECT_EQ(extras.openPage, nullptr);
+    draws.Note("the pointer over Back");
+    Rest(640, 740, 0.2f);
+    draws.Note("Back pressed and held");
+    Frame(extras, 640, 740, true);
+    mouse.previousButtons[MouseDevice::buttonLeft] = 1; // held from the next frame on
+    RunFrames(extras, 23);
+    draws.Note("let go");
+    Frame(extras, 640, 740);
+    EXPECT_EQ(extras.state, ExtrasScene::stateLeaving);
+    Rest(640, 740, 0.2f);
+    course = nullptr;
+    draws.Check();
+}
+
+// Unlocked books (the second frame of "book", with their icons), back from the bonus
+// chapter: the novel page open already, shown at once; Back closes it over 0.3 s.
+TEST_F(ExtrasSceneTest, DrawsItsCourseBackFromTheBonusChapter)
+{
+    AddTexture("snowflakes", 256, 256);
+    players.SetExtrasUnlocked(true);
+    CameFrom(sceneNavigation);
+    DefineStringVar(u"SV_PrevExtrasMenu", u"NovelMenu");
+    AddRawFile("novel", "[One]\nThe first chapter.\n[Two]\nThe second.");
+    DrawCourse draws(shader, "Game/scenes/records/extrasscene_reopened.draws", "ExtrasScene", 0.2f);
+    course = &draws;
+    Point(640, 100);
+    extras.SceneEnter();
+    draws.Note("entered from the bonus chapter, the novel open");
+    Rest(640, 100, 0.6f);
+    draws.Note("Back clicked");
+    Click(640, 740);
+    Rest(640, 100, 0.6f);
+    EXPECT_EQ(extras.openPage, nullptr);
+    course = nullptr;
+    draws.Check();
 }
 
 } // namespace

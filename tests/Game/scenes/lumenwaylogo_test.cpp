@@ -1,11 +1,13 @@
 #include "Game/scenes/lumenwaylogo.h"
 
 #include "Game/effects/support/effectfixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -126,6 +128,37 @@ TEST_F(LumenwayLogoTest, ALettersOpacityIsTheBackdropsTimesItsOwn)
             EXPECT_NEAR(drawn, background * logo.letterRecords[i].alphaFactor, 1.0f / 255) << i;
         }
     }
+}
+
+// The backdrop fading in over 1 s while the letters fly in one after another (each 0.3 s
+// after the one before, settling within 2.2 s), the text fading in at 4.5 s, the hold of
+// 4 s, then the text and the backdrop with the letters fading out, and nothing after.
+TEST_F(LumenwayLogoTest, DrawsItsCourse)
+{
+    constexpr float frameSeconds = 1.0f / 60;
+    DrawCourse course(shader, "Game/scenes/records/lumenwaylogo.draws", "LumenwayLogo", 0.2f);
+    LumenwayLogo logo;
+    logo.Start();
+    course.Note("started");
+    const char* const phases[] = {"the text fades in", "the hold, then the fade out"};
+    std::int32_t phase = logo.phase;
+    std::int32_t lettersMoving = 0;
+    for (int frame = 0; frame < 60 * 12 && logo.IsActive(); ++frame) {
+        shader.LockVertexBuffers();
+        logo.Update(frameSeconds);
+        shader.UnlockVertexBuffers();
+        for (; lettersMoving < LumenwayLogo::letterCount && logo.letterRecords[lettersMoving].timer > 0; ++lettersMoving)
+            course.Note("letter " + std::to_string(lettersMoving) + " flies in");
+        if (logo.phase != phase && logo.IsActive())
+            course.Note(phases[logo.phase - 1]);
+        phase = logo.phase;
+        logo.Render();
+        course.Frame(shader.draws, frameSeconds);
+        shader.Flush();
+    }
+    ASSERT_FALSE(logo.IsActive()) << "still showing after twelve seconds";
+    course.Note("ended");
+    course.Check();
 }
 
 } // namespace

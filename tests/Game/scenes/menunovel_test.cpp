@@ -206,4 +206,29 @@ TEST_F(MenuNovelTest, VisibleLinesAreDrawnByTheLineBoxesFadingAtTheEdges)
     EXPECT_GT(shown, 0);
 }
 
+// The page fading in over 0.3 s, its lines at the square of its opacity and fading at the
+// column's edges; Page Down scrolling the text 0.8 of the column on, easing into its
+// target; the wheel turned back a notch; Escape fading it out over 0.3 s.
+TEST_F(MenuNovelTest, DrawsItsCourse)
+{
+    AddRawFile("novel", LongNovel());
+    Point(0, 0);
+    DrawCourse course(shader, "Game/scenes/records/menu_novel.draws", "Menu_Novel");
+    page.Open(false);
+    course.Note("opened");
+    RunPage(page, course, 0.6f);
+    course.Note("Page Down");
+    Press(VK_NEXT);
+    RunPage(page, course, 1.4f);
+    EXPECT_FLOAT_EQ(page.position, 0.8f * 471);
+    course.Note("the wheel turned back a notch");
+    mouse.axes[MouseDevice::axisWheel] += 120;
+    RunPage(page, course, 1);
+    course.Note("Escape");
+    Press(VK_ESCAPE);
+    RunPage(page, course, 0.5f);
+    EXPECT_FALSE(page.IsActive());
+    course.Check();
+}
+
 } // namespace

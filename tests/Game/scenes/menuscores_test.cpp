@@ -1,6 +1,7 @@
 #include "Game/scenes/menuscores.h"
 
 #include "Game/effects/effecthelpers.h"
+#include "Port/w32/virtualkeys.h"
 #include "extrasfixture.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,27 @@ TEST_F(MenuScoresTest, TheTextFadesInAfterThePage)
     EXPECT_NEAR(page.background.GetAlpha(0), 0.5f, 1e-5f);
     page.Update(0.15f);
     EXPECT_FALSE(page.IsActive());
+}
+
+// The page fading in over 0.3 s with its band at 0.55 of its opacity, the table after it
+// over 0.8 s, the player's own row in the heading font; Escape fading it out over 0.3 s;
+// then opened again already shown, as on coming back from the bonus chapter.
+TEST_F(MenuScoresTest, DrawsItsCourse)
+{
+    players.InsertHighScore(u"someone", 100, 90);
+    players.InsertHighScore(u"tester", 3725, 87);
+    DrawCourse course(shader, "Game/scenes/records/menu_scores.draws", "Menu_Scores");
+    page.Open(false);
+    course.Note("opened");
+    RunPage(page, course, 1.5f);
+    course.Note("Escape");
+    Press(VK_ESCAPE);
+    RunPage(page, course, 0.5f);
+    EXPECT_FALSE(page.IsActive());
+    page.Open(true);
+    course.Note("opened shown");
+    RunPage(page, course, 0.3f);
+    course.Check();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Strevan/Common/stringvar.h"
 #include "Strevan/Graphics/fontfixture.h"
 #include "scenefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -23,11 +24,15 @@ protected:
 
     ObjectivesTest()
     {
-        for (const char* name : {"font_objectivehead", "font_objectivebody"}) {
+        // Each font on a picture of its own, so that drawn glyphs tell the header from the text.
+        static FakeTexture pictures[] = {{"test.objectivehead", 256, 256}, {"test.objectivebody", 256, 256}};
+        const char* const fonts[] = {"font_objectivehead", "font_objectivebody"};
+        for (int i = 0; i < 2; ++i) {
             std::vector<GlyphFileRecord> glyphs;
             for (char16_t code = u' '; code <= u'~'; ++code)
                 glyphs.push_back(GlyphRecord(code));
-            host.loader.AddResource(LoadFont(FontContents(glyphs), name).release());
+            GlyphFileStream stream(FontContents(glyphs));
+            host.loader.AddResource(LoadFont(stream, &pictures[i], fonts[i]).release());
         }
         DefineStringVar(u"ObjectiveHeader", u"New objective");
         DefineStringVar(u"Obj_Gate", u"Open the gate");
@@ -255,6 +260,47 @@ TEST_F(ObjectivesTest, RenderDrawsHeaderThenBodyInCanvasPixelsAndRestoresTheTran
     banner.Stop();
     banner.Render();
     EXPECT_TRUE(shader.draws.empty());
+}
+
+// A banner after its 0.3 s pause: the header fading in over 2 s and the text 0.8 s after
+// it, both held at nothing while the navigation withholds permission for a second and
+// the header then starting over, standing 7.8 s and fading out over 2 s. Then two
+// objectives of one frame: the first retired by its disable event 2 s in, fading out at
+// once, the second shown after it.
+TEST_F(ObjectivesTest, DrawsItsCourse)
+{
+    shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 14, 1);
+    DrawCourse course(shader, "Game/scenes/records/objectives.draws", "Objectives", 0.5f);
+    const auto run = [&](float seconds) {
+        for (float left = seconds; left > frameSeconds / 2; left -= frameSeconds) {
+            shader.LockVertexBuffers();
+            Step();
+            shader.UnlockVertexBuffers();
+            banner.Render();
+            course.Frame(shader.draws, frameSeconds);
+            shader.Flush();
+        }
+    };
+    run(0.5f);
+    course.Note("the yard is seen");
+    Set(u"YardSeen");
+    run(1.5f);
+    course.Note("permission withheld");
+    banner.allowed = false;
+    run(1);
+    course.Note("permission given");
+    banner.allowed = true;
+    run(10);
+    ASSERT_EQ(banner.state, Objectives::stateWaiting);
+    course.Note("the gate and the well are found");
+    Set(u"GateFound");
+    Set(u"WellFound");
+    run(2.5f);
+    course.Note("the gate is shut");
+    Set(u"GateShut");
+    run(12.5f);
+    EXPECT_EQ(banner.state, Objectives::stateWaiting);
+    course.Check();
 }
 
 } // namespace

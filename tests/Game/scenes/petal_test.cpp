@@ -1,6 +1,8 @@
 #include "Game/scenes/petal.h"
 
+#include "Engine/spritevertex.h"
 #include "scenefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +96,32 @@ TEST_F(PetalTest, StaysIdleWithoutAPathOrAPicture)
     EXPECT_FALSE(petal.IsActive());
     petal.Update(1);
     EXPECT_FALSE(petal.IsActive());
+}
+
+// A petal with a start delay: unseen while it waits, fading in over 0.2 s, swinging as it
+// falls 400 pixels at 100 pixels a second times its scale, gone at the end of its path.
+TEST_F(PetalTest, DrawsItsCourse)
+{
+    shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 10, 1);
+    DrawCourse course(shader, "Game/scenes/records/petal.draws", "Petal");
+    petal.Launch(4, 320, 100, 320, 500, 0.3f);
+    course.Note("launched with a delay of 0.3 s");
+    bool falling = false;
+    for (int i = 0; i < 60 * 20 && petal.IsActive(); ++i) {
+        shader.LockVertexBuffers();
+        petal.Update(frameSeconds);
+        shader.UnlockVertexBuffers();
+        if (!falling && petal.timer > 0) {
+            falling = true;
+            course.Note("falls");
+        }
+        petal.Render();
+        course.Frame(shader.draws, frameSeconds);
+        shader.Flush();
+    }
+    ASSERT_FALSE(petal.IsActive()) << "still falling after twenty seconds";
+    course.Note("at the end of its path");
+    course.Check();
 }
 
 } // namespace

@@ -93,6 +93,15 @@ protected:
         Frame(scene, continueX, continueY);
     }
 
+    // Pressed, held down for the seconds, let go.
+    void HoldContinue(float seconds)
+    {
+        Frame(scene, continueX, continueY, true);
+        mouse.previousButtons[MouseDevice::buttonLeft] = 1; // held from the next frame on
+        Run(seconds);
+        Frame(scene, continueX, continueY);
+    }
+
     void Remove(const char* name) { host.loader.Release(host.loader.Find(name)); }
 
     bool Shown(const char16_t* flag) const { return state.IsEventSet(WideString(flag)); }
@@ -366,6 +375,55 @@ TEST_F(SceneConcludeTest, WithoutThePetalsPictureNoPetalFalls)
     EnterFrom(u"Resources/Game/Nav/Throne");
     Run(10);
     EXPECT_EQ(FallingPetals(), 0);
+}
+
+// The main ending, three lines long: the text scrolling up at 16 pixels a second and
+// fading in over 0.5 s, a petal about every two seconds, Continue dim at a half until the
+// pointer comes over it; Continue, pressed and held, then let go, skips to the lion (the
+// screen darkens in 1 s, the lion
+// shows within 3 s), again to the end (the text fades out in 0.5 s, the game-over picture
+// and the extras text fade in over 1.2 s) and again to leave. Then the bonus ending, whose
+// shorter text reaches the lion by its scroll alone, with no extras text.
+TEST_F(SceneConcludeTest, DrawsItsCourse)
+{
+    DefineStringVar(u"Conclusion_Standard",
+                    u"Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor "
+                    u"incididunt ut labore et dolore magna aliqua. Ut enim.");
+    DrawCourse draws(shader, "Game/scenes/records/sceneconclude.draws", "SceneConclude Conclusion Petal", 0.25f);
+    course = &draws;
+    Point(100, 100);
+    EnterFrom(u"Resources/Game/Nav/Throne");
+    draws.Note("the main ending");
+    Run(3);
+    draws.Note("the pointer over Continue");
+    Frame(scene, continueX, continueY);
+    Run(0.5f);
+    draws.Note("Continue pressed and held");
+    HoldContinue(0.5f);
+    draws.Note("let go: the lion");
+    Run(3);
+    draws.Note("Continue: the end");
+    ClickContinue();
+    Run(1.5f);
+    draws.Note("Continue: leaving");
+    ClickContinue();
+    EXPECT_EQ(GetRequestedSceneRef().scene, sceneTitle);
+    Run(0.5f);
+
+    PostSceneRequest(SceneRef());
+    Point(100, 100);
+    EnterFrom(u"Resources/Bonus/Nav/Rooftop");
+    draws.Note("the bonus ending");
+    Run(6);
+    EXPECT_EQ(conclusion.stage, Conclusion::stageLion) << "by the scroll alone";
+    draws.Note("Continue: the end");
+    ClickContinue();
+    Run(1.5f);
+    draws.Note("Continue: leaving");
+    ClickContinue();
+    Run(0.25f);
+    course = nullptr;
+    draws.Check();
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 // the loader, a seeded random generator, the silent sound system on the test clock (it
 // keeps the play positions that CountPlayingSample reads), an active profile saved in a
 // temporary data folder, and the frame loop as the director runs it: input, an update of
-// 1/60 s, the drawing.
+// 1/60 s with the vertex buffers open, the drawing; with a course of draws set, each
+// frame's draws go to it and the frame ends with the flush.
 #include "Engine/gamesave.h"
 #include "Game/core/ambientsound.h"
 #include "Game/core/players.h"
@@ -18,6 +19,7 @@
 #include "support/fakegrid.h"
 #include "support/faketexture.h"
 #include "support/maskfixture.h"
+#include "support/drawcourse.h"
 #include "support/tempfolder.h"
 
 #include <algorithm>
@@ -36,6 +38,7 @@ protected:
     TempFolder dataFolder;
     GameSave store;
     Timer frame; // no time passes until a frame sets its length
+    DrawCourse* course = nullptr; // handed every frame's draws when set
 
     // The actions are registered as the game's process does before it builds the scenes.
     SceneFixture()
@@ -108,8 +111,14 @@ protected:
     {
         frame.deltaTicks = std::llround(seconds / frame.secondsPerTick);
         scene.HandleInput();
+        shader.LockVertexBuffers();
         scene.Update(frame);
+        shader.UnlockVertexBuffers();
         scene.Render();
+        if (course) {
+            course->Frame(shader.draws, seconds);
+            shader.Flush();
+        }
         sound.Step(seconds);
         keyboard.NextFrame();
     }

@@ -6,6 +6,8 @@
 #include "Game/effects/support/effectfixture.h"
 #include "Strevan/Win32/clock.h"
 #include "Strevan/Win32/fmodsound.h"
+#include "support/drawcourse.h"
+#include "support/fakegrid.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +179,35 @@ TEST_F(SceneIntroTest, LoadsThePlayersAndTheStartUpFiles)
     EXPECT_EQ(stored.GetActiveCount(), 1);
     EXPECT_EQ(std::u16string(GetCurrentProfile()->GetStats()->name), u"Bo");
     EXPECT_EQ(GetRequestedSceneRef().scene, sceneNone) << "the show comes first";
+}
+
+// The whole show with a distributor's logo of the build's own: the logo fading in over
+// 0.5 s and held to 1.5 s, the portal logo over it, the splash fading in over 1.2 s from
+// 3 s after the logo's text begins, the fade to black over 1.5 s, then black.
+TEST_F(SceneIntroTest, DrawsItsCourse)
+{
+    AddFakeGrid(Loader(), "vendor_logo", 640, 384, "test.vendor_logo");
+    for (const char* picture : {"splashscreen", "lumenwaylogo_back"})
+        AddTexture(picture, 1024, 768);
+    AddTexture("lumenwaytext", 512, 64);
+    AddTexture("lumenwayletters", 512, 294);
+    DrawCourse course(shader, "Game/scenes/records/sceneintro.draws", "SceneIntro LumenwayLogo", 0.5f);
+    Enter();
+    course.Note("entered");
+    const char* const states[] = {"the vendor logo", "the portal logo starts", "the portal logo",
+                                  "the splash waits, then fades in", "the fade to black"};
+    std::int32_t state = intro->state;
+    for (int i = 0; i < 60 * 14 + 30; ++i) { // a second past the request
+        Step();
+        if (intro->state != state)
+            course.Note(intro->state == SceneIntro::stateDone ? "the title is requested" : states[intro->state]);
+        state = intro->state;
+        intro->Render();
+        course.Frame(shader.draws, frameSeconds);
+        shader.Flush();
+    }
+    EXPECT_TRUE(TitleRequested());
+    course.Check();
 }
 
 } // namespace

@@ -4,11 +4,15 @@
 #include "Game/core/players.h"
 #include "Game/gameui/menusystem.h"
 #include "Port/w32/virtualkeys.h"
+#include "Strevan/Common/stringvar.h"
+#include "Strevan/Graphics/fontfixture.h"
 #include "Strevan/Win32/identity.h"
 #include "scenefixture.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -29,6 +33,7 @@ protected:
     SceneTitleTest()
     {
         shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 16, 1);
+        ScreenSizes::Set(1280, 768, 1280, 768); // the display the cinematic's projection is made for
         frame.deltaTicks = std::llround(frameSeconds / frame.secondsPerTick);
         for (int slot = 0; slot < Players::maxPlayers; ++slot)
             players.RemovePlayer(slot);
@@ -80,6 +85,50 @@ protected:
         players.CreatePlayer(slot, name);
         players.SetPlayerIndex(slot);
         return players.GetPlayer(slot);
+    }
+
+    // The cinematic's pictures and the demo's three camera keys, the menu's texts, and each font on a
+    // picture of its own, so that drawn glyphs tell the buttons from the corner and the version.
+    void AddTitleContent()
+    {
+        AddTexture("title.panel0", 1280, 512);
+        AddTexture("title.panel1", 1280, 512);
+        AddTexture("title.panel2", 1792, 960);
+        AddTexture("title.logo", 256, 300);
+        AddTexture("snow", 32, 32);
+        AddTexture("snowflakes", 256, 256);
+        AddTexture("lightbeam", 64, 256);
+        AddTexture("ui_title", 1024, 256);
+        AddTexture("title.copyright", 640, 32);
+        AddTexture("title_cebrand", 256, 128);
+        const float keys[] = {300,  -900, -3000, 0.2f,  -0.15f, 0.05f, 0, 0, 520, //
+                              -200, -300, -1400, 0.08f, 0.08f,  -0.02f, 0, 0, 580, //
+                              0,    0,    0,     0,     0,      0,      0, 0, 640};
+        std::string bytes;
+        for (const float value : keys)
+            for (int shift = 0; shift < 32; shift += 8)
+                bytes += static_cast<char>(std::bit_cast<std::uint32_t>(value) >> shift);
+        AddRawFile("title.cinematic", bytes);
+        static FakeTexture pictures[] = {{"test.titlebutton", 256, 256},
+                                         {"test.objectivehead", 256, 256},
+                                         {"test.objectivebody", 256, 256},
+                                         {"test.subtitle", 256, 256},
+                                         {"test.smallui", 256, 256}};
+        const char* const fonts[] = {"font_titlebutton", "font_objectivehead", "font_objectivebody", "font_subtitle",
+                                     "font_smallui"};
+        for (int i = 0; i < 5; ++i) {
+            std::vector<GlyphFileRecord> glyphs;
+            for (char16_t code = u' '; code <= u'~'; ++code)
+                glyphs.push_back(GlyphRecord(code));
+            GlyphFileStream stream(FontContents(glyphs));
+            host.loader.AddResource(LoadFont(stream, &pictures[i], fonts[i]).release());
+        }
+        DefineStringVar(u"MainMenu_Play", u"Play");
+        DefineStringVar(u"MainMenu_Options", u"Options");
+        DefineStringVar(u"MainMenu_Extras", u"Extras");
+        DefineStringVar(u"MainMenu_Exit", u"Quit");
+        DefineStringVar(u"MainMenu_Profiles", u"Player");
+        DefineStringVar(u"MainMenu_ChangePlayer", u"Change");
     }
 
     int HighScoresOf(const char16_t* name) const
@@ -312,6 +361,58 @@ TEST_F(SceneTitleTest, DrawsInDepthOrderWithTheVersion)
         drawn.push_back(list.node(i).value);
     EXPECT_EQ(drawn, expected);
     EXPECT_EQ(Text(title.versionText.text), u"v 11.09.13.200");
+}
+
+// Entered from a game scene: the black cover fading out over 0.3 s over the cinematic at
+// its end, the menu fading in over 0.3 s with the notice, the badge and the version text
+// (at 0.6 of its opacity) following Play; Extras glowing under the pointer, clicked, and
+// the scene leaving for the extras.
+TEST_F(SceneTitleTest, DrawsItsCourse)
+{
+    AddTitleContent();
+    MakePlayer(0, u"Ann");
+    DrawCourse draws(shader, "Game/scenes/records/scenetitle.draws", "SceneTitle");
+    course = &draws;
+    SceneTitle title;
+    Point(640, 400);
+    title.SceneEnter();
+    draws.Note("entered from a game scene");
+    RunFrames(title, 36);
+    draws.Note("the pointer over Extras");
+    Frame(title, extrasX, extrasY);
+    RunFrames(title, 23);
+    draws.Note("Extras clicked");
+    Frame(title, extrasX, extrasY, true);
+    Frame(title, extrasX, extrasY);
+    EXPECT_EQ(title.state, SceneTitle::stateLeaving);
+    EXPECT_EQ(GetRequestedSceneRef().scene, sceneExtras);
+    RunFrames(title, 22);
+    course = nullptr;
+    draws.Check();
+}
+
+// Entered from the intro: the cover fading out, the flight of 8 s, then the menu.
+TEST_F(SceneTitleTest, DrawsItsCourseFromTheIntro)
+{
+    AddTitleContent();
+    MakePlayer(0, u"Ann");
+    CameFrom(sceneIntro);
+    DrawCourse draws(shader, "Game/scenes/records/scenetitle_fromintro.draws", "SceneTitle", 1);
+    course = &draws;
+    SceneTitle title;
+    Point(640, 400);
+    title.SceneEnter();
+    draws.Note("entered from the intro");
+    std::int32_t state = title.state;
+    for (int i = 0; i < 60 * 10; ++i) {
+        RunFrame(title);
+        if (title.state != state)
+            draws.Note(title.state == SceneTitle::stateFlight ? "the flight" : "the menu");
+        state = title.state;
+    }
+    EXPECT_EQ(title.state, SceneTitle::stateMenu);
+    course = nullptr;
+    draws.Check();
 }
 
 } // namespace

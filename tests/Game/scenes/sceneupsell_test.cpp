@@ -1,6 +1,7 @@
 #include "Game/scenes/sceneupsell.h"
 
 #include "Engine/Win32/gameprocess.h"
+#include "Engine/spritevertex.h"
 #include "Game/core/ambientsound.h"
 #include "Game/core/startupconfig.h"
 #include "Port/w32/virtualkeys.h"
@@ -137,6 +138,37 @@ TEST_F(SceneUpsellTest, WithoutItsPictureTheScreenStaysBlack)
     RunFrame(scene);
     EXPECT_FALSE(scene.picture.IsVisible());
     EXPECT_FALSE(QuitRequest::Flag());
+}
+
+// The picture over the whole screen, drawn opaque, the same through a key other than
+// Escape, a right click and the left click that ends the program.
+TEST_F(SceneUpsellTest, DrawsItsCourse)
+{
+    shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 10, 1);
+    DrawCourse draws(shader, "Game/scenes/records/sceneupsell.draws", "SceneUpsell");
+    course = &draws;
+    Release();
+    scene.SceneEnter();
+    draws.Note("entered");
+    RunFrames(scene, 6);
+    draws.Note("Enter");
+    Press(13);
+    RunFrame(scene);
+    Release();
+    RunFrames(scene, 5);
+    draws.Note("a right click");
+    PressRight();
+    RunFrame(scene);
+    Release();
+    RunFrames(scene, 5);
+    draws.Note("a left click: the program ends");
+    Point(640, 384, true);
+    RunFrame(scene);
+    EXPECT_TRUE(QuitRequest::Flag());
+    Release();
+    RunFrames(scene, 6);
+    course = nullptr;
+    draws.Check();
 }
 
 } // namespace

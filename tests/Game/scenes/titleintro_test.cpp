@@ -4,6 +4,7 @@
 #include "Game/effects/support/effectfixture.h"
 #include "Strevan/Resources/rawresource.h"
 #include "support/allocationhook.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -354,6 +355,32 @@ TEST_F(TitleIntroTest, StopDropsThePanelsAndNothingIsDrawnUntilSetUpAgain)
     driver.Frame({&intro});
     EXPECT_EQ(intro.phase, TitleIntro::phaseDone);
     EXPECT_FALSE(driver.draws.empty());
+}
+
+// The flight from the intro: armed by the first update, the camera flying the keys for
+// 8 s while the backdrop zooms out from 1.25 to 0.8, the logo fading in from 2 s to 8 s,
+// flakes drifting off into the distance, the beam and the title snow; then resting on the
+// last key. Then the title entered from elsewhere: the end of the flight at once.
+TEST_F(TitleIntroTest, DrawsItsCourse)
+{
+    AddCinematic(threeKeys);
+    DrawCourse course(shader, "Game/scenes/records/titleintro.draws", "TitleIntro", 0.5f);
+    driver.course = &course;
+    intro.Setup(true);
+    course.Note("set up from the intro");
+    std::int32_t phase = intro.phase;
+    for (int frame = 0; frame < 60 * 10; ++frame) {
+        driver.Frame({&intro});
+        if (intro.phase != phase)
+            course.Note(intro.phase == TitleIntro::phaseFlying ? "flying" : "the flight is over");
+        phase = intro.phase;
+    }
+    EXPECT_EQ(intro.phase, TitleIntro::phaseDone);
+    intro.Setup(false);
+    course.Note("set up from elsewhere");
+    for (int frame = 0; frame < 30; ++frame)
+        driver.Frame({&intro});
+    course.Check();
 }
 
 } // namespace

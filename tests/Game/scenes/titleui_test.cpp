@@ -2,6 +2,7 @@
 
 #include "Game/core/players.h"
 #include "Game/gameui/support/uitestbed.h"
+#include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,15 @@ protected:
     TitleUITest()
     {
         AddGrid("ui_title", 1024, 256);
-        AddFont("font_titlebutton");
-        AddFont("font_objectivehead");
-        AddFont("font_objectivebody");
-        AddFont("font_subtitle");
+        // Each font on a picture of its own, so that drawn glyphs tell the buttons from the corner's lines.
+        static FakeTexture pictures[] = {{"test.titlebutton", 256, 256},
+                                         {"test.objectivehead", 256, 256},
+                                         {"test.objectivebody", 256, 256},
+                                         {"test.subtitle", 256, 256}};
+        AddFont("font_titlebutton", &pictures[0]);
+        AddFont("font_objectivehead", &pictures[1]);
+        AddFont("font_objectivebody", &pictures[2]);
+        AddFont("font_subtitle", &pictures[3]);
         LoadStrings(u"[MainMenu_Play] Play\r\n[MainMenu_Options] Options\r\n[MainMenu_Extras] Extras\r\n"
                     u"[MainMenu_Exit] Quit\r\n[MainMenu_Profiles] Player\r\n[MainMenu_ChangePlayer] Change\r\n");
         UsePlayer(nullptr);
@@ -189,6 +195,45 @@ TEST_F(TitleUITest, StoppedItDrawsNothing)
     EXPECT_FALSE(menu.IsActive());
     Run(1);
     EXPECT_TRUE(draws.empty());
+}
+
+// The four buttons fading in over 0.3 s and the player corner over 0.15 s; Options' glow
+// lighting within 0.1 s of the pointer coming over it, the button pressed and let go, the
+// glow dying over 0.4 s as the pointer moves on to Play, then off the buttons; the player
+// given up, so the corner fades out.
+TEST_F(TitleUITest, DrawsItsCourse)
+{
+    UsePlayer(u"Ann");
+    DrawCourse course(shader, "Game/scenes/records/titleui.draws", "TitleUI");
+    const auto run = [&](float seconds) {
+        for (float left = seconds; left > frameSeconds / 2; left -= frameSeconds) {
+            Frame({AsTheTitleDrives()});
+            course.Frame(draws, frameSeconds);
+        }
+    };
+    MoveTo(640, 400);
+    menu.Show();
+    course.Note("shown");
+    run(0.5f);
+    course.Note("the pointer over Options");
+    MoveTo(560, 680);
+    run(0.5f);
+    course.Note("pressed");
+    Press();
+    run(0.3f);
+    course.Note("let go");
+    Release();
+    run(0.2f);
+    course.Note("the pointer over Play");
+    MoveTo(340, 666);
+    run(0.6f);
+    course.Note("the pointer off the buttons");
+    MoveTo(640, 400);
+    run(0.6f);
+    course.Note("no player in use");
+    UsePlayer(nullptr);
+    run(0.4f);
+    course.Check();
 }
 
 } // namespace

@@ -87,8 +87,7 @@ protected:
     // The sounds go before the sound system does.
     ~UITestBed() override { Loader().UnloadAll(); }
 
-    // The monospace font under that name, its glyphs on the picture given (the fonts'
-    // shared "test.font" unless another tells it apart in a record).
+    // The monospace font under that name, its glyphs on the picture.
     Font8* AddFont(const char* name, ITexture* picture = FakeImage())
     {
         std::vector<GlyphFileRecord> glyphs;

@@ -1,6 +1,6 @@
 #pragma once
 // Every picture the ambient effects and the location table name, and every event
-// their triggers watch.
+// their triggers and the placed eggs and shards watch.
 inline constexpr const char* ambientPictures[] = {
     "bats", "candleflame_normal", "cloud4", "clouds", "dust2", "eyes", "fire4", "fire7", "fire8", "firefly",
     "fireflyglow", "flare4", "flare5", "flare7", "lava", "leaves", "leaves2", "lightning3", "snow",
@@ -15,7 +15,9 @@ inline constexpr const char* ambientPictures[] = {
     "rocketsmoke1", "hint_slash", "forgesmoke", "nav.honey", "nav.keyup", "nav.keydown", "nav.wolf",
     "nav.bear", "nav.moose", "nav.lion", "nav.fox", "nav.plaque", "nav.moonstone", "nav.icecrystal",
     "nav.glassshards", "nav.deathorb", "nav.stones", "ripple", "nav.bubble", "fire6", "nav.tentacle1",
-    "nav.tentacle2", "nav.tentacle3", "lightningorb", "cloud7", "nav.kite", "nav.kitestring"
+    "nav.tentacle2", "nav.tentacle3", "lightningorb", "cloud7", "nav.kite", "nav.kitestring", "spider3", "ash",
+    "nav.stonenobook", "nav.butler", "nav.butlerblur", "nav.zeppelin1", "nav.zeppelin2", "nav.explosionmask",
+    "nav.flash", "nav.iceshards", "nav.rocket", "rocketsmoke0", "lightray"
 };
 
 inline constexpr const char16_t* ambientEvents[] = {
@@ -27,5 +29,7 @@ inline constexpr const char16_t* ambientEvents[] = {
     u"RocketLaunched", u"CaveWallOpen", u"GuardianDefeated", u"IceCrystalAvailable", u"IceCrystalAcquired",
     u"DeathOrbReleased", u"DeathOrbAcquired", u"DeathOrbDropped", u"MermaidShell1", u"MermaidShell2",
     u"MermaidShell3", u"BogStonesRaised", u"BogTentaclesShown", u"BogTentacleTipDropped", u"BogTentaclesRemoved",
-    u"AirEssenceAcquired", u"TentaclePoisonUsed", u"KiteShown", u"KiteLightning"
+    u"AirEssenceAcquired", u"TentaclePoisonUsed", u"KiteShown", u"KiteLightning", u"PurpleEggCreated",
+    u"WhiteEggCreated", u"OrangeEggCreated", u"GreenEggCreated", u"BlackEggCreated", u"RedEggCreated",
+    u"RevealSoulShard1", u"RevealSoulShard2", u"RevealSoulShard3", u"RevealSoulShard4"
 };
