@@ -42,11 +42,9 @@ protected:
         AddSounds({"sfx.buttonover", "sfx.buttonclick"});
         AddGrid("ui_gameguide", 1024, 1024);
         AddGrid("journal_bg", 1024, 1024);
-        std::vector<GlyphFileRecord> glyphs;
-        for (char16_t code = u' '; code <= u'~'; ++code)
-            glyphs.push_back(GlyphRecord(code, characterWidth));
-        for (const char* name : {"font_guideobjective", "font_guidetag", "font_guidetext"})
-            Loader().AddResource(LoadFont(FontContents(glyphs), name).release());
+        AddFont("font_guideobjective");
+        AddFont("font_guidetag");
+        AddFont("font_guidetext", AddGrid("test.guidetext", 256, 256)->slices[0].texture);
         LoadStrings(u"[Obj_First] First\n[Obj_Second] Second\n[Obj_Later] Later\n[Task_Title] Task\n[Task_Other] Other\n"
                     u"[Task_Text] Open the gate with it\n[GameGuide_NoObjectives] Nothing to do\n");
         LoadDefinition("<Hall type=\"nav\" path=\"h\"/>", R"(<key singular="Item_Key" uses="1" maxCount="2"/>)",
@@ -240,4 +238,47 @@ TEST_F(GameGuideTest, AGlidingTextEndsExactlyOnItsTargetWithoutOvershoot)
         EXPECT_EQ(text.GetX(), 20);
         EXPECT_LT(steps, 120); // at least 40 pixels a second
     }
+}
+
+// Opening on the strategy tab, a task pointed at and unfolded as its description types out,
+// another unfolded in its stead while the list glides, the help tab and back, and Escape
+// closing the book.
+TEST_F(GameGuideTest, TasksUnfoldingTabsSwitchingAndClosingAsDrawn)
+{
+    AddGrid("ui_gameguide_help", 512, 256);
+    AddGrid("fire7", 32, 32);
+    AddFont("font_panelui");
+    AddFont("font_paneluiover", AddGrid("test.paneluiover", 256, 256)->slices[0].texture);
+    LoadStrings(u"[Guide_Help] Help\n[Guide_Strategy] Strategy\n[GameGuide_Title_CE] Guide\n"
+                u"[GameGuide_Header_CE] What to do next\n");
+    DrawCourse record(shader, "Game/gameui/records/gameguide.draws", "GameGuide");
+    course = &record;
+    MoveTo(640, 700);
+    record.Note("opened");
+    guide.Open();
+    Run(0.4f);
+    record.Note("pointer on the first task");
+    PointAtTask(0, 0);
+    Run(0.2f);
+    record.Note("click: unfolded");
+    Click();
+    Run(0.8f);
+    record.Note("click on the second task: the first folds");
+    PointAtTask(0, 1);
+    Click();
+    Run(0.8f);
+    const ButtonView& help = guide.tabs[GameGuide::tabHelp];
+    record.Note("click on the help tab");
+    MoveTo(static_cast<int>(help.GetOffsetX()) + 100, static_cast<int>(help.GetOffsetY()) + 30);
+    Click();
+    Run(0.5f);
+    const ButtonView& strategy = guide.tabs[GameGuide::tabStrategy];
+    record.Note("click on the strategy tab");
+    MoveTo(static_cast<int>(strategy.GetOffsetX()) + 100, static_cast<int>(strategy.GetOffsetY()) + 30);
+    Click();
+    Run(0.5f);
+    record.Note("Escape");
+    TapKey(VK_ESCAPE);
+    Run(0.3f);
+    record.Check();
 }

@@ -16,7 +16,7 @@
 namespace {
 
 // Makes every picture the journal asks for, whether its file exists or not, and keeps
-// the names and paths it was given.
+// the names and paths it was given; drawn, a picture is named "test." and its path.
 class PictureMaker : public IResourceMaker {
 public:
     struct Made {
@@ -27,10 +27,11 @@ public:
 
     IResource* Make(XmlNode* element, IIOStream*) override
     {
-        NarrowString name;
+        NarrowString name, path;
         WideToNarrow(WideString(element->GetAttribute(u"name")), name);
+        WideToNarrow(WideString(element->GetAttribute(u"path")), path);
         made.push_back({name.data, element->GetAttribute(u"path")});
-        return new FakeTexture(name.data, 100, 50);
+        return MakeFakeGrid(name.data, 100, 50, ("test." + std::string(path.data)).c_str());
     }
 };
 
@@ -374,4 +375,43 @@ TEST(DefineTimePlayed, HoursAndTwoDigitMinutes)
         ExpandStringVar(u"SVMinutes", value);
         EXPECT_TRUE(value.Equals(c.m)) << c.seconds;
     }
+}
+
+// Three entries, the third unread: the book opening on its spread, a page corner pointed at,
+// a page turned back by its button and on by the Right key, the guide tab pointed at, and a
+// click off the book closing it.
+TEST_F(JournalTest, OpeningTurningBothWaysAndClosingAsDrawn)
+{
+    AddFont("font_journaltime");
+    AddFont("font_panelui");
+    AddFont("font_paneluiover", AddGrid("test.paneluiover", 256, 256)->slices[0].texture);
+    UseEntries(Entries(3), 3);
+    GetCurrentProfile()->SetJournalEntriesRead(2);
+    DrawCourse record(shader, "Game/gameui/records/journal.draws", "Journal", 0.05f);
+    course = &record;
+    MoveTo(onBookX, pageY);
+    record.Note("opened with the third entry unread");
+    journal.Open();
+    Run(0.4f);
+    const int previousX = static_cast<int>(journal.prevButton.GetOffsetX()) + 48;
+    const int cornerY = static_cast<int>(journal.prevButton.GetOffsetY()) + 64;
+    record.Note("pointer on the previous page's corner");
+    MoveTo(previousX, cornerY);
+    Run(0.3f);
+    record.Note("click: turned back");
+    Press();
+    Run(frameSeconds);
+    Release();
+    Run(0.4f);
+    record.Note("Right key: turned on; pointer on the guide tab");
+    MoveTo(static_cast<int>(journal.guideTab.GetOffsetX()) + 132, static_cast<int>(journal.guideTab.GetOffsetY()) + 25);
+    TapKey(VK_RIGHT);
+    Run(0.4f);
+    record.Note("click off the book");
+    MoveTo(offBookX, pageY);
+    Press();
+    Run(frameSeconds);
+    Release();
+    Run(0.3f);
+    record.Check();
 }

@@ -309,3 +309,29 @@ TEST_F(MapTest, CountOpenInteractions)
         EXPECT_EQ(Map::CountOpenInteractions(WideString(u"place")), c.expected);
     }
 }
+
+// Opening over the locations in every state (the current one, two with something to do, one
+// visited with nothing left, one unknown), a location pointed at and named, the pointer
+// between the regions, and a click off the picture closing the map.
+TEST_F(MapTest, OpeningPointingAndClosingAsDrawn)
+{
+    AddGrid("hint_border1", 64, 64); // the name's frame and font
+    AddGrid("hint_edge1", 16, 8);
+    AddFont("font_talking");
+    DrawCourse record(shader, "Game/gameui/records/map.draws", "Map");
+    course = &record;
+    MoveTo(640, 740);
+    record.Note("opened in the throne room");
+    map.Open();
+    Run(0.6f);
+    record.Note("pointer on the throne room");
+    PointAt(500, 300);
+    Run(0.6f);
+    record.Note("pointer between the regions");
+    PointAt(650, 150);
+    Run(0.4f);
+    record.Note("click off the picture");
+    ClickAt(60, 740);
+    Run(0.5f);
+    record.Check();
+}

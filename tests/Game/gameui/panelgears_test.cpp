@@ -85,4 +85,25 @@ TEST_F(PanelGearsTest, AStoppedGroupNeitherTurnsNorDrawsAndSetUpStartsAfresh)
     EXPECT_EQ(draws.size(), 4u);
 }
 
+// The panel's group turning at full speed, then at the third its dark journal button gives,
+// stopped, and the mirror's group set up.
+TEST_F(PanelGearsTest, TurningSlowingStoppingAndTheMirrorsGroupAsDrawn)
+{
+    DrawCourse record(shader, "Game/gameui/records/panelgears.draws", "PanelGears");
+    course = &record;
+    record.Note("set up beside the Guide button at 1232,760");
+    gears.Setup(PanelGears::Group::panel, 1232, 760);
+    Run(60);
+    record.Note("speed factor 0.3");
+    gears.SetSpeedFactor(0.3f);
+    Run(60);
+    record.Note("stop");
+    gears.Stop();
+    Run(12);
+    record.Note("set up beside the mirror at 48,760");
+    gears.Setup(PanelGears::Group::mirror, 48, 760);
+    Run(30);
+    record.Check();
+}
+
 } // namespace

@@ -27,6 +27,7 @@ protected:
     PanelLayers layers{panel};
     std::vector<int> publishedFrames; // frame numbers in which the scene saw a drop
     bool returnOnDrop = true;
+    bool useOnDrop = false; // the zone under a dropped item uses a piece before it is sent home
     bool overTarget = false; // what the scene says of the zone under a held item
     int frame = 0;
 
@@ -35,34 +36,44 @@ protected:
         PanelInventory::ResetPhysicsClock();
         AddTexture("ui_inventory", 1024, 1024);
         AddTexture("ui_crankanim", 256, 256);
-        for (const char* name : {"font_talking", "font_panelui", "font_paneluiover"})
-            AddFont(name);
+        // The counts and the tooltip, the label and its glow each on a picture of their own.
+        AddFont("font_talking", AddGrid("test.talking", 256, 256)->slices[0].texture);
+        AddFont("font_panelui");
+        AddFont("font_paneluiover", AddGrid("test.paneluiover", 256, 256)->slices[0].texture);
         AddSounds({"sfx.inventoryup", "sfx.inventorydown", "sfx.invpickup", "sfx.invreturn", "sfx.invfound",
                    "sfx.invcycle"});
     }
 
-    // Items Item0 .. Item<n-1> with the max count, each held once with a picture and a mask.
-    // More item lists may follow in rest.
+    // Items Item0 .. Item<n-1> with the max count, each held once with a picture and a mask
+    // of one size. More item lists may follow in rest.
     void Hold(int n, int maxCount = 1, const std::string& rest = "")
     {
-        std::string items;
+        std::vector<std::string> names;
         for (int i = 0; i < n; ++i)
-            items += "<Item" + std::to_string(i) + " maxCount=\"" + std::to_string(maxCount) + "\"/>";
+            names.push_back("Item" + std::to_string(i));
+        HoldNamed(names, maxCount, rest);
+    }
+
+    // The items of those names, the same way.
+    void HoldNamed(const std::vector<std::string>& names, int maxCount = 1, const std::string& rest = "")
+    {
+        std::string items;
+        for (const std::string& name : names)
+            items += "<" + name + " maxCount=\"" + std::to_string(maxCount) + "\"/>";
         LoadDefinition("<Yard type=\"nav\" path=\"Game/Nav/Yard\"/>", items, rest);
-        for (int i = 0; i < n; ++i) {
-            const std::string name = "Item" + std::to_string(i);
+        for (const std::string& name : names) {
             if (!Loader().Find(name.c_str())) {
-                AddTexture(name.c_str(), 64, 64);
+                AddTexture(name.c_str(), 2, 2);
                 AddMask(("mask." + name).c_str(), 2, 2, {255, 255, 255, 255});
             }
-            state.AddItems(*Item(i), 1);
+            state.AddItems(*Named(name), 1);
         }
         panel.Setup();
     }
 
-    ItemInfo* Item(int i)
+    ItemInfo* Item(int i) { return Named("Item" + std::to_string(i)); }
+    ItemInfo* Named(const std::string& name)
     {
-        const std::string name = "Item" + std::to_string(i);
         return state.FindItem(WideString(std::u16string(name.begin(), name.end()).c_str()));
     }
 
@@ -76,10 +87,12 @@ protected:
                            if (!panel.GetHeldItem())
                                return;
                            publishedFrames.push_back(frame);
+                           if (useOnDrop)
+                               state.ItemUsed(*panel.GetHeldItem());
                            if (returnOnDrop)
                                panel.ReturnHeldItem(true);
                        },
-                       [](float) {}, &layers};
+                       [](float) {}, &nothing};
         for (int i = 0; i < count; ++i, ++frame)
             Frame({bar, scene});
     }
@@ -90,6 +103,11 @@ protected:
         MoveTo(344, 750);
         Step(60);
     }
+
+private:
+    struct Nothing : RenderLayer {
+        void Render() override {}
+    } nothing; // what the scene draws
 };
 
 TEST_F(PanelInventoryTest, SetupShowsTheLastNineItems)
@@ -470,6 +488,92 @@ TEST_F(PanelInventoryTest, AnUnknownItemNameRaises)
             panel.Update(frameSeconds);
         },
         testing::ExitedWithCode(raisedExitCode), "PanelInventory > Invalid inventory item name.");
+}
+
+// Three demo items, the coin held twice: the bar down with its label pulsing, rising, an
+// item hovered, picked up, glowing over a target, dropped and flying home, picked up again
+// and used up, and the bar going down.
+TEST_F(PanelInventoryTest, AnItemCarriedReturnedAndUsedAsDrawn)
+{
+    LoadStrings(u"[Panel_Inventory] Inventory\n");
+    HoldNamed({"Key", "Coin", "Bead1"});
+    state.AddItems(*Named("Coin"), 1);
+    Named("Bead1")->singular.Assign(u"Bead");
+    DrawCourse record(shader, "Game/gameui/records/panelinventory.draws", "PanelInventory");
+    course = &record;
+    MoveTo(640, 300);
+    record.Note("three items, the bar down");
+    Step(30);
+    record.Note("pointer on the third slot at 492,750");
+    MoveTo(492, 750);
+    Step(60);
+    record.Note("click: picked up");
+    Press();
+    Step();
+    Release();
+    Step();
+    record.Note("carried to 640,400");
+    MoveTo(640, 400);
+    Step(18);
+    record.Note("over a target");
+    overTarget = true;
+    Step(24);
+    record.Note("click: dropped, sent home");
+    overTarget = false;
+    Press();
+    Step();
+    Release();
+    Step(47);
+    record.Note("pointer back on the third slot");
+    MoveTo(492, 750);
+    Step(48);
+    record.Note("picked up again");
+    Press();
+    Step();
+    Release();
+    Step(5);
+    record.Note("dropped at 640,400 and used up");
+    MoveTo(640, 400);
+    Step(6);
+    useOnDrop = true;
+    Press();
+    Step();
+    Release();
+    Step(11);
+    useOnDrop = false;
+    record.Note("pointer away");
+    MoveTo(640, 300);
+    Step(60);
+    record.Check();
+}
+
+// Ten demo items: the window scrolled by its left arrow, the items fading at its ends, and a
+// key acquired beyond the window scrolling it back and flying into its slot.
+TEST_F(PanelInventoryTest, TheWindowScrolledAndAnItemFlyingInAsDrawn)
+{
+    LoadStrings(u"[Panel_Inventory] Inventory\n");
+    HoldNamed({"Key", "Coin", "Bead1", "Bead2", "Bead3", "Bead4", "Bead5", "Bead6", "Bead7", "Bead8"});
+    DrawCourse record(shader, "Game/gameui/records/panelinventory_scroll.draws", "PanelInventory", 0.2f);
+    course = &record;
+    record.Note("ten items, the last nine show; pointer over the bar");
+    MoveTo(640, 750);
+    Step(48);
+    record.Note("click on the left arrow");
+    MoveTo(static_cast<int>(panel.leftArrow.GetOffsetX()) + 32, static_cast<int>(panel.leftArrow.GetOffsetY()) + 20);
+    Press();
+    Step();
+    Release();
+    Step(47);
+    record.Note("a bead acquired at 640,300");
+    PanelInventorySlot found;
+    found.name = Named("Bead8")->name;
+    found.x = 640;
+    found.y = 300;
+    state.AddItems(*Named("Bead8"), 1);
+    panel.OnItemAcquired(found);
+    MoveTo(640, 300);
+    Step(144);
+    record.Check();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Game/core/hobsearch.h"
 #include "Game/core/scenebuilder.h"
 #include "support/raisefilter.h"
+#include "support/searchobject.h"
 #include "support/uitestbed.h"
 
 #include <gtest/gtest.h>
@@ -19,33 +20,17 @@ protected:
     PanelSearchTest()
     {
         AddTexture("ui_inventory", 1024, 1024);
-        for (const char* name : {"font_clue", "font_cluehl", "font_panelui"})
+        for (const char* name : {"font_clue", "font_panelui"})
             AddFont(name);
+        AddFont("font_cluehl", AddGrid("test.cluehl", 256, 256)->slices[0].texture);
         AddSounds({"sfx.clueover"});
     }
 
-    // A hidden object of its own image, under the clue's name, at (x, y) with its picture
-    // and art rectangle 40 x 20 from (10, 0); in the builder and in the search.
+    // A hidden object of its own picture, under the clue's name, at (x, y).
     void AddObject(HobSearch& search, int clue, std::int32_t flags, float x, float y, bool found = false)
     {
-        const std::int32_t index = builder.objects.count;
-        SceneName& name = *builder.names.Add();
-        name.singular.Assign(search.entries[clue].singular);
-        SceneImage& image = *builder.images.Add();
-        const std::string picture = "object" + std::to_string(index);
-        image.backgroundImage = AddTexture(picture.c_str(), 64, 32);
-        SceneObject& object = *builder.objects.Add();
-        object.flags = flags;
-        object.objectIndex = index;
-        object.imageId = index;
-        object.nameId = index;
-        object.x = x;
-        object.y = y;
-        object.backgroundRect.Set(10, 0, 40, 20);
-        HobSearchObject& stored = *search.objects.Add();
-        stored.object = object;
-        stored.entryIndex = clue;
-        stored.found = found;
+        const std::string picture = "test.object" + std::to_string(builder.objects.count);
+        AddSearchObject(builder, search, clue, AddTexture(picture.c_str(), 64, 32), flags, x, y, found);
     }
 
     // The current scene's search with the clues "Apple0", "Apple1", ... each with
@@ -71,6 +56,23 @@ protected:
         panel.Update(frameSeconds);
         shader.UnlockVertexBuffers();
         shader.Flush();
+    }
+
+    // Frames of input, update and drawing as the panel runs the list: its bar layer, then
+    // its found-object particles.
+    void Play(int frames)
+    {
+        struct Layers : RenderLayer {
+            PanelSearch& list;
+            explicit Layers(PanelSearch& owner) : list(owner) {}
+            void Render() override
+            {
+                list.RenderBar();
+                list.Render();
+            }
+        } layers{panel};
+        Frames({{[this] { panel.HandleInput(); }, [this](float seconds) { panel.Update(seconds); }, &layers}},
+               frames);
     }
 };
 
@@ -232,6 +234,38 @@ TEST_F(PanelSearchTest, NoSearchRaises)
             panel.Initialize(nullptr);
         },
         testing::ExitedWithCode(raisedExitCode), "PanelSearch::Initialize > No search data.");
+}
+
+// Five clues, the last complete on entry; the first hovered, the second down from two objects
+// to one, the third found and struck through.
+TEST_F(PanelSearchTest, HoveredCountedAndFoundCluesAsDrawn)
+{
+    AddGrid("hint_slash", 256, 32); // the mark through a found clue and its stars
+    AddGrid("star5", 32, 32);
+    LoadStrings(u"[Panel_Clues] Find\n");
+    HobSearch& search = Search(5, 1);
+    search.entries[1].held = 2;
+    search.entries[4].held = 0;
+    DrawCourse record(shader, "Game/gameui/records/panelsearch.draws", "PanelSearch");
+    course = &record;
+    MoveTo(640, 300);
+    record.Note("five clues, the fifth found before");
+    panel.Initialize(&builder);
+    Play(30);
+    const TextBox8& first = panel.clueLines[0];
+    record.Note("pointer on the first clue");
+    MoveTo(static_cast<int>(first.GetX()) + 5, static_cast<int>(first.GetY()) + 5);
+    Play(30);
+    record.Note("pointer off the list");
+    MoveTo(640, 300);
+    Play(12);
+    record.Note("one of the second clue's two objects found");
+    search.entries[1].held = 1;
+    Play(12);
+    record.Note("the third clue's object found");
+    search.entries[2].held = 0;
+    Play(120);
+    record.Check();
 }
 
 } // namespace

@@ -240,3 +240,30 @@ TEST_F(PuzzleInfoTest, RenderDrawsInCanvasPixelsAndRestoresTransformsTwoThenZero
     EXPECT_TRUE(shader.draws.empty());
     EXPECT_TRUE(shader.restoredTransforms.empty()) << "nothing is touched while off";
 }
+
+// Closed and calm, hovered, opened by the button, open, closed by a click elsewhere, opened
+// by its owner, and stopped.
+TEST_F(PuzzleInfoTest, EveryStateAsDrawn)
+{
+    DrawCourse record(shader, "Game/gameui/records/puzzleinfo.draws", "PuzzleInfo", 0.05f);
+    course = &record;
+    MoveTo(400, 560);
+    record.Note("closed");
+    Run(0.5f);
+    record.Note("pointer on the button");
+    MoveTo(emblemX, emblemY);
+    Run(0.5f);
+    record.Note("click on the button");
+    ClickAt(emblemX, emblemY);
+    Run(0.5f);
+    record.Note("click at 400,560");
+    ClickAt(400, 560);
+    Run(0.3f);
+    record.Note("opened by the owner");
+    info.Open();
+    Run(0.4f);
+    record.Note("stop");
+    info.Stop();
+    Run(0.1f);
+    record.Check();
+}

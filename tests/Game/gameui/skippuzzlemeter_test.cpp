@@ -315,4 +315,35 @@ TEST_F(SkipPuzzleMeterTest, AStoppedMeterNeitherMovesNorDraws)
     EXPECT_TRUE(draws.empty());
 }
 
+// Empty, half charged, filling to full as the meter rises and glows, the warning over the
+// hovered button, the click that takes the skip, and the meter stopped.
+TEST_F(SkipPuzzleMeterTest, ChargingFullHoveredAndSkippedAsDrawn)
+{
+    AddGrid("hint_border1", 64, 64); // the warning's frame
+    AddGrid("hint_edge1", 16, 8);
+    DrawCourse record(shader, "Game/gameui/records/skippuzzlemeter.draws", "SkipPuzzleMeter");
+    course = &record;
+    MoveTo(100, 100);
+    record.Note("set up empty");
+    Steps(6);
+    record.Note("charge 0.5");
+    meter.SetCharge(0.5f);
+    Steps(6);
+    record.Note("charge 0.98: full in 2.4 s");
+    meter.SetCharge(0.98f);
+    Steps(270);
+    record.Note("pointer on the button");
+    PointAtButton();
+    Steps(30);
+    record.Note("click");
+    Press();
+    Steps(6);
+    Release();
+    Steps(30);
+    record.Note("stop");
+    meter.Stop();
+    Steps(6);
+    record.Check();
+}
+
 } // namespace

@@ -23,7 +23,7 @@ const std::string scenes = R"(
   <village type="nav" path="Game/Nav/Village"/>)";
 
 constexpr const char16_t* strings = u"[Tutorial_SkipButton] Skip tutorial\n[InteractiveHelp] Help?\n[Yes] Yes\n"
-                                    u"[No] No\n[Tutorial_Gate] The gate\n";
+                                    u"[No] No\n[Tutorial_Gate] The gate\n[Panel_Inventory] Inventory\n";
 
 // A page starting on the event in the scene, after the delay, zoomed and windowed there.
 std::string Page(const std::string& start, const std::string& disable = "Never", float x = 640, float y = 384,
@@ -60,9 +60,9 @@ protected:
         AddTexture("hint_slash", 128, 32);
         AddTexture("ui_inventory", 1024, 1024);
         AddTexture("ui_crankanim", 256, 256);
-        for (const char* name : {"font_tutorial", "font_objectivehead", "font_subtitle", "font_talking", "font_panelui",
-                                 "font_paneluiover"})
+        for (const char* name : {"font_tutorial", "font_subtitle", "font_talking", "font_panelui", "font_paneluiover"})
             AddFont(name);
+        AddFont("font_objectivehead", AddGrid("test.objectivehead", 256, 256)->slices[0].texture);
         // Long enough to count every play of a test.
         for (const char* name : {"sfx.tutorial", "sfx.mouseover", "sfx.mouseclick"})
             sound.AddSound(Loader(), name, 8);
@@ -387,3 +387,35 @@ TEST_F(TutorialTest, TheInventoryPagePointsRightOfThePitchforkAndKeepsTheBarUp)
 }
 
 } // namespace
+
+// The question fading in, "yes" pointed at and clicked, the first page zooming in with its
+// spotlight and typing its text, a click ending it and the view closing, the second page,
+// its skip text pointed at and clicked, and the tutorial off.
+TEST_F(TutorialTest, TheQuestionAndThePagesStepByStepAsDrawn)
+{
+    Enter(Page("GateOpen", "GateDone", 900, 300) + Page("Later", "Never", 400, 500, 150));
+    DrawCourse record(shader, "Game/gameui/records/tutorial.draws", "Tutorial");
+    course = &record;
+    record.Note("the first page's event set: the question");
+    Set(u"GateOpen");
+    Run(0.4f);
+    record.Note("pointer on yes");
+    MoveTo(544, 422);
+    Run(0.3f);
+    record.Note("click on yes");
+    ClickAt(544, 422);
+    Run(1.5f);
+    record.Note("click: the page ends");
+    ClickAt(200, 200);
+    Run(0.8f);
+    record.Note("the second page's event set");
+    Set(u"Later");
+    Run(1.2f);
+    record.Note("pointer on the skip text");
+    MoveTo(1100, 80);
+    Run(0.3f);
+    record.Note("click on the skip text");
+    ClickAt(1100, 80);
+    Run(0.9f);
+    record.Check();
+}

@@ -26,7 +26,7 @@ protected:
     UIMirrorTest()
     {
         art = AddGrid("ui_inventory", 1024, 1024);
-        object = AddGrid("object", 128, 64);
+        object = AddGrid("test.object", 128, 64);
         glowArt = AddGrid("fire7", 32, 32);
         AddSounds({"sfx.hintshard", "sfx.hintrestored", "sfx.mouseover"});
         profile.SetHintTimer(0);
@@ -64,6 +64,14 @@ protected:
             mirror.ShowPicture(object, 0, 0, 128, 64);
             Run(1);
         }
+    }
+
+    // The sparks' pictures, so that a record shows them.
+    void AddSparkArt()
+    {
+        AddGrid("flare5", 32, 32);
+        AddGrid("dust2", 32, 32);
+        AddGrid("lightray", 64, 8);
     }
 
     float ShardAlpha(int i) const { return mirror.shards[i].sprite.GetAlpha(0); }
@@ -332,6 +340,58 @@ TEST_F(UIMirrorTest, ItDrawsInOrderOnlyWhileOn)
     EXPECT_FALSE(mirror.IsActive());
     Run(1);
     EXPECT_TRUE(draws.empty());
+}
+
+// Ready and calm, hovered, a clue's picture shown and fading, locked by a close-up,
+// clicked, and the glass shattering as the hint is used.
+TEST_F(UIMirrorTest, TheReadyLooksAsDrawn)
+{
+    AddSparkArt();
+    DrawCourse record(shader, "Game/gameui/records/uimirror.draws", "UIMirror PanelGears");
+    course = &record;
+    MoveTo(400, 400);
+    record.Note("set up with the hint ready");
+    SetUp(0);
+    Run(60);
+    record.Note("pointer on the glass at 197,691");
+    MoveTo(197, 691);
+    Run(30);
+    record.Note("a clue's picture asked for 128 x 64");
+    RunShowing(30);
+    record.Note("no picture asked for");
+    Run(42);
+    record.Note("close-up open");
+    SetCloseUpOpen(true);
+    Run(18);
+    record.Note("close-up closed");
+    SetCloseUpOpen(false);
+    Run(18);
+    record.Note("click");
+    Press();
+    Run(1);
+    Release();
+    Run(1);
+    record.Note("hint used");
+    profile.UseHint();
+    MoveTo(400, 400);
+    Run(90);
+    record.Check();
+}
+
+// Recharging: sparks bursting, the first shard flying in, the last one, the glass returning.
+TEST_F(UIMirrorTest, TheRechargeAsDrawn)
+{
+    AddSparkArt();
+    DrawCourse record(shader, "Game/gameui/records/uimirror_recharge.draws", "UIMirror PanelGears");
+    course = &record;
+    MoveTo(400, 400);
+    record.Note("set up with 52 s of the recharge left: the first shard flies in");
+    SetUp(52);
+    Run(150);
+    record.Note("2 s left: the last shard flies in, then the glass returns");
+    profile.SetHintTimer(2);
+    Run(210);
+    record.Check();
 }
 
 } // namespace

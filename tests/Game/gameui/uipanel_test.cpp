@@ -4,6 +4,7 @@
 #include "Game/core/hobsearch.h"
 #include "Game/core/scenebuilder.h"
 #include "Game/gameui/panellayout.h"
+#include "support/searchobject.h"
 #include "support/uitestbed.h"
 
 #include <gtest/gtest.h>
@@ -37,13 +38,17 @@ protected:
         PanelInventory::ResetPhysicsClock();
         AddTexture("ui_inventory", 1024, 1024);
         AddTexture("ui_crankanim", 256, 256);
-        for (const char* name : {"font_talking", "font_panelui", "font_paneluiover", "font_clue", "font_cluehl"})
+        for (const char* name : {"font_talking", "font_panelui", "font_clue"})
             AddFont(name);
+        AddFont("font_paneluiover", AddGrid("test.paneluiover", 256, 256)->slices[0].texture);
+        AddFont("font_cluehl", AddGrid("test.cluehl", 256, 256)->slices[0].texture);
         AddSounds({"sfx.hintclick", "sfx.mouseover", "sfx.mouseclick", "sfx.invpickup", "sfx.invreturn"});
         LoadStrings(u"[Hint_Panel_HintLocked] Locked\n[Hint_Panel_HintHob] Search hint\n"
                     u"[Hint_Panel_HintAvailable] Hint\n[Hint_Panel_HintCooldown] Recharging\n"
                     u"[Hint_Panel_JournalButton] Journal\n[Panel_Guide] Guide\n[Panel_Menu] Menu\n");
         GetCurrentProfile()->SetHintTimer(0);
+        GetCurrentProfile()->SetJournalEntriesKnown(0); // every entry read
+        GetCurrentProfile()->SetJournalEntriesRead(0);
         SetCloseUpOpen(false);
     }
     ~UIPanelTest() override { SetCloseUpOpen(false); }
@@ -62,13 +67,13 @@ protected:
             Frame({owner, scene}, seconds);
     }
 
-    // The item "Item0" carried once, with its picture; the bar laid out and open.
+    // The demo's key carried once, with its picture; the bar laid out and open.
     void CarryAnItem()
     {
-        LoadDefinition("<Yard type=\"nav\" path=\"Game/Nav/Yard\"/>", "<Item0/>");
-        if (!Loader().Find("Item0"))
-            AddTexture("Item0", 64, 64);
-        state.AddItems(*state.FindItem(WideString(u"Item0")), 1);
+        LoadDefinition("<Yard type=\"nav\" path=\"Game/Nav/Yard\"/>", "<Key/>");
+        if (!Loader().Find("Key"))
+            AddTexture("Key", 64, 64);
+        state.AddItems(*state.FindItem(WideString(u"Key")), 1);
         panel.SetupInventory();
         panel.SetShown(true);
     }
@@ -109,6 +114,20 @@ protected:
     {
         const WideString& text = panel.helpText.GetText();
         return panel.helpText.IsActive() ? std::u16string(text.data, text.count) : std::u16string();
+    }
+
+    // The pictures of the panel's parts (glows, sparks, tooltips, the journal's pen, the
+    // skip meter), so that a record shows them.
+    void AddPartsArt()
+    {
+        for (const char* name : {"fire7", "flare4", "star9", "flare5", "dust2", "journalpen", "ash"})
+            AddGrid(name, 32, 32);
+        AddGrid("lightray", 64, 8);
+        AddGrid("hint_border1", 64, 64);
+        AddGrid("hint_edge1", 16, 8);
+        AddGrid("ui_map", 1024, 1024);
+        AddGrid("puzzle.skipchain", 256, 16);
+        LoadStrings(u"[Panel_Inventory] Inventory\n[Panel_Clues] Find\n[Button_Skip] Skip\n");
     }
 
     // Whether the sprite's current instance was drawn in the last frame.
@@ -473,6 +492,86 @@ TEST_F(UIPanelTest, TheGearsTurnAtAThirdOfTheirSpeedWhileTheJournalButtonIsDark)
         EXPECT_FLOAT_EQ(panel.gears.speedFactor, row.speedFactor);
         EXPECT_EQ(panel.journalGlow.IsHighlighted(), row.unread);
     }
+}
+
+// Laid out for a place and off, shown, the bar raised, the mirror's and the journal button's
+// tooltips, the Guide button hovered, the Menu button clicked, a note written on the journal,
+// and the skip meter shown in the bar's stead and put away.
+TEST_F(UIPanelTest, LaidOutForAPlaceAsDrawn)
+{
+    AddPartsArt();
+    DrawCourse record(shader, "Game/gameui/records/uipanel.draws",
+                      "UIPanel PanelInventory UIMirror PanelGears SkipPuzzleMeter", 0.2f);
+    course = &record;
+    MoveTo(640, 300);
+    record.Note("laid out for a place: off");
+    CarryAnItem();
+    panel.SetupInventory();
+    Step(12);
+    record.Note("shown");
+    panel.SetShown(true);
+    Step(24);
+    record.Note("pointer on the bar at 640,750");
+    MoveTo(640, 750);
+    Step(48);
+    record.Note("pointer on the mirror");
+    MoveTo(mirrorX, mirrorY);
+    Step(36);
+    record.Note("pointer on the journal button");
+    MoveTo(journalX, journalY);
+    Step(36);
+    record.Note("pointer on the Guide button");
+    MoveTo(guideX, buttonY);
+    Step(24);
+    record.Note("click on the Menu button");
+    MoveTo(menuX, buttonY);
+    Press();
+    Step(12);
+    Release();
+    Step(12);
+    record.Note("an unread journal entry, a note written on the journal; pointer away");
+    MoveTo(640, 300);
+    GetCurrentProfile()->SetJournalEntriesKnown(1);
+    GetCurrentProfile()->SetJournalEntriesRead(0);
+    panel.ShowJournalNote();
+    Step(72);
+    record.Note("skip meter shown, full");
+    panel.ShowSkipMeter(true);
+    panel.SetSkipMeterCharge(1);
+    Step(48);
+    record.Note("skip meter put away");
+    panel.ShowSkipMeter(false);
+    Step(24);
+    record.Check();
+}
+
+// Laid out for a search, hidden and opening by itself with the list; a clue hovered, its
+// unfound object shown in the mirror, and fading out of it once the pointer leaves.
+TEST_F(UIPanelTest, LaidOutForASearchAsDrawn)
+{
+    AddPartsArt();
+    AddGrid("hint_slash", 256, 32);
+    AddGrid("star5", 32, 32);
+    DrawCourse record(shader, "Game/gameui/records/uipanel_search.draws", "UIPanel PanelSearch UIMirror PanelGears",
+                      0.2f);
+    course = &record;
+    MoveTo(640, 300);
+    record.Note("laid out for a search, hidden, told to open");
+    GetCurrentProfile()->SetDifficulty(1); // Normal: the mirror previews a hovered clue
+    SearchTwoClues();
+    AddSearchObject(builder, *state.FindHobSearch(WideString(u"Cottage")), 0, AddGrid("test.apple", 64, 32), 1, 300,
+                    200);
+    panel.SetShown(false);
+    panel.Show(true);
+    Step(36);
+    const TextBox8& clue = panel.searchPanel.clueLines[0];
+    record.Note("pointer on the first clue");
+    MoveTo(static_cast<int>(clue.GetX()) + 5, static_cast<int>(clue.GetY()) + 5);
+    Step(36);
+    record.Note("pointer away");
+    MoveTo(640, 300);
+    Step(48);
+    record.Check();
 }
 
 } // namespace
