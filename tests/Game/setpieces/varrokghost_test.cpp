@@ -154,4 +154,21 @@ TEST_F(VarrokGhostTest, DrawsItsCourse)
     course.Check();
 }
 
+// The bedroom dark, its candles lit one by one while the player is there: each flame and
+// its smoke start, and with both lit the ghost rises faintly in the mirror.
+TEST_F(VarrokGhostTest, DrawsTheCandlesLitInTurn)
+{
+    DrawCourse course(shader, "Game/setpieces/records/varrokghostcandles.draws", "VarrokGhost", 0.25f);
+    driver.course = &course;
+    piece.Setup();
+    Frames(30);
+    course.Note("set AtlantisCandle1");
+    SetFlag(u"AtlantisCandle1");
+    Frames(60);
+    course.Note("set AtlantisCandle2");
+    SetFlag(u"AtlantisCandle2");
+    Frames(120);
+    course.Check();
+}
+
 } // namespace
