@@ -171,4 +171,21 @@ TEST_F(VarrokGhostTest, DrawsTheCandlesLitInTurn)
     course.Check();
 }
 
+// Entered with the key shown but not taken: candles, smoke and key are there from the first
+// frame; taken, the key fades.
+TEST_F(VarrokGhostTest, DrawsTheKeyWaitingAtEntry)
+{
+    DrawCourse course(shader, "Game/setpieces/records/varrokghostkey.draws", "VarrokGhost", 0.25f);
+    driver.course = &course;
+    for (const char16_t* flag : {u"AtlantisCandle1", u"AtlantisCandle2", u"MirrorDusted1", u"MirrorDusted2"})
+        SetFlag(flag);
+    course.Note("entered with the mirror dusted twice");
+    piece.Setup();
+    Frames(60);
+    course.Note("key taken");
+    SetFlag(u"VarrokKeyAcquired");
+    Frames(60);
+    course.Check();
+}
+
 } // namespace
