@@ -179,7 +179,7 @@ TEST_F(AcornDropTest, AFallenAcornIsHiddenAndTheSwingTakesOnlySmallPushes)
 }
 
 // Pushed at each turn until the acorn drops, then its fall into the leaves until the
-// last leaf is gone.
+// last leaf is gone; entered again, the swing hangs alone and takes a small push.
 TEST_F(AcornDropTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/setpieces/records/acorndrop.draws", "AcornDrop");
@@ -196,6 +196,14 @@ TEST_F(AcornDropTest, DrawsItsCourse)
     for (int i = 0; i < 10 * 60 && piece.leaves.GetParticleCount() > 0; ++i)
         Step(piece);
     ASSERT_EQ(piece.leaves.GetParticleCount(), 0) << "the leaves settle";
+    course.Note("the wolf creek entered again");
+    piece.Setup();
+    for (int i = 0; i < 30; ++i)
+        Step(piece);
+    course.Note("push at 780,400");
+    Click(780, 400);
+    for (int i = 0; i < 90; ++i)
+        Step(piece);
     course.Check();
 }
 

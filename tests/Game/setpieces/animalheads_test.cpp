@@ -186,4 +186,48 @@ TEST_F(AnimalHeadsTest, DrawsItsCourse)
     course.Check();
 }
 
+// The pointer over a head brightens it, a click selects it, and a click on an empty spot
+// or on the selected head again lets it go; entered again with the heads arranged, they
+// hang in their own slots.
+TEST_F(AnimalHeadsTest, DrawsHoverAndSelectionsLetGo)
+{
+    DrawCourse course(shader, "Game/setpieces/records/animalheadshover.draws", "AnimalHeads", 0.25f);
+    driver.course = &course;
+    driver.input = [&] { piece.HandleInput(); };
+    SetUpPlayable();
+    const auto headIn = [&](std::int32_t slot) {
+        for (const AnimalHeads::Head& head : piece.heads)
+            if (head.slot == slot)
+                return Centre(head);
+        ADD_FAILURE() << "no head in slot " << slot;
+        return Vector2{};
+    };
+    const auto pointAt = [&](const char* what, Vector2 at, bool press) {
+        course.Note(std::string(press ? "click" : "pointer") + " at " + std::to_string(int(at.x)) + "," +
+                    std::to_string(int(at.y)) + ": " + what);
+        Point(static_cast<int>(at.x), static_cast<int>(at.y), press);
+        Step(piece);
+        Point(static_cast<int>(at.x), static_cast<int>(at.y));
+        for (int i = 0; i < 20; ++i)
+            Step(piece);
+    };
+    for (int i = 0; i < 10; ++i)
+        Step(piece);
+    pointAt("over the head in slot 0", headIn(0), false);
+    pointAt("selects it", headIn(0), true);
+    const Vector2 empty{640, 720};
+    pointAt("away", empty, false);
+    pointAt("an empty spot lets it go", empty, true);
+    pointAt("selects the head in slot 1", headIn(1), true);
+    pointAt("the same head lets it go", headIn(1), true);
+    EXPECT_EQ(piece.selected, -1);
+
+    course.Note("entered again with the heads arranged");
+    SetFlag(u"AnimalHeadsArranged");
+    piece.Setup();
+    for (int i = 0; i < 20; ++i)
+        Step(piece);
+    course.Check();
+}
+
 } // namespace

@@ -116,4 +116,27 @@ TEST_F(ArmorySwordTest, DrawsItsCourse)
     course.Check();
 }
 
+// Entered with the sword already raised: the stone and sword at rest under the full beam;
+// then the sword taken, and a later entry showing the stone alone.
+TEST_F(ArmorySwordTest, DrawsTheRaisedSwordAtEntry)
+{
+    DrawCourse course(shader, "Game/setpieces/records/armoryswordentered.draws", "ArmorySword", 0.25f);
+    driver.course = &course;
+    SetFlag(u"HelmetsRestored");
+    SetFlag(u"ExcaliburRaised");
+    course.Note("entered with ExcaliburRaised set");
+    piece.Setup();
+    for (int i = 0; i < 60; ++i)
+        Step(piece);
+    course.Note("set ExcaliburAcquired");
+    SetFlag(u"ExcaliburAcquired");
+    for (int i = 0; i < 60; ++i)
+        Step(piece);
+    course.Note("entered again");
+    piece.Setup();
+    for (int i = 0; i < 30; ++i)
+        Step(piece);
+    course.Check();
+}
+
 } // namespace

@@ -123,4 +123,30 @@ TEST_F(BogStonesTest, DrawsItsCourse)
     course.Check();
 }
 
+// Entered with two shells already placed: both steps stir the bog at once under a single
+// tremor; the third raises the stones. Entered again once they are raised, the stones
+// stand from the first frame, the bog calm.
+TEST_F(BogStonesTest, DrawsTheBogEnteredWithShellsPlaced)
+{
+    DrawCourse course(shader, "Game/setpieces/records/bogstonesentered.draws", "BogStones", 0.25f);
+    driver.course = &course;
+    SetFlag(u"MermaidShell1");
+    SetFlag(u"MermaidShell2");
+    course.Note("entered with two shells placed");
+    piece.Setup();
+    for (int i = 0; i < 120; ++i)
+        Step(piece);
+    course.Note("place the third shell");
+    SetFlag(u"MermaidShell3");
+    for (int i = 0; i < 250; ++i) // past the tremor
+        Step(piece);
+    ASSERT_EQ(piece.state, BogStones::stateRaised);
+    course.Note("entered again with BogStonesRaised set");
+    SetFlag(u"BogStonesRaised");
+    piece.Setup();
+    for (int i = 0; i < 60; ++i)
+        Step(piece);
+    course.Check();
+}
+
 } // namespace

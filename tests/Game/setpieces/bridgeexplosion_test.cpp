@@ -193,4 +193,22 @@ TEST_F(BridgeExplosionTest, DrawsItsCourse)
     course.Check();
 }
 
+// The same burst under the low-detail option: fewer fire clouds and snow flakes on each
+// line of the break.
+TEST_F(BridgeExplosionTest, DrawsTheBurstInLowDetail)
+{
+    DrawCourse course(shader, "Game/setpieces/records/bridgeexplosionlow.draws", "BridgeExplosion", 1);
+    driver.course = &course;
+    AddTexture("flare7", 64, 64);
+    SetLowDetail(true);
+    course.Note("low detail");
+    bridge.Setup(&panel);
+    Frame();
+    course.Note("set ColdPassBoots");
+    SetFlag(u"ColdPassBoots");
+    for (int i = 0; i < 10 * 60 && bridge.IsActive(); ++i)
+        Frame();
+    course.Check();
+}
+
 } // namespace

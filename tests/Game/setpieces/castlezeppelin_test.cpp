@@ -112,4 +112,23 @@ TEST_F(CastleZeppelinTest, DrawsItsCourse)
     course.Check();
 }
 
+// Entered once repaired: the zeppelin at full strength and the butler on his second frame
+// from the first frame, with no streak and no smoke; then made ready.
+TEST_F(CastleZeppelinTest, DrawsTheRepairedZeppelinAtEntry)
+{
+    DrawCourse course(shader, "Game/setpieces/records/castlezeppelinentered.draws", "CastleZeppelin", 0.25f);
+    driver.course = &course;
+    SetFlag(u"ButlerRestored");
+    SetFlag(u"ZeppelinRepaired2");
+    course.Note("entered with ZeppelinRepaired2 set");
+    zeppelin.Setup();
+    for (int i = 0; i < 60; ++i)
+        Step(zeppelin);
+    course.Note("set CastleZeppelinReady");
+    SetFlag(u"CastleZeppelinReady");
+    for (int i = 0; i < 30; ++i)
+        Step(zeppelin);
+    course.Check();
+}
+
 } // namespace

@@ -219,4 +219,21 @@ TEST_F(CaveCliffTest, DrawsItsCourse)
     course.Check();
 }
 
+// At the cliff before the puzzle is solved the moored zeppelin waits among the clouds;
+// once solved it cross-fades to the ready one, which starts to bob.
+TEST_F(CaveCliffTest, DrawsTheZeppelinMadeReady)
+{
+    DrawCourse course(shader, "Game/setpieces/records/cavecliffready.draws", "CaveCliff", 0.2f);
+    driver.course = &course;
+    cliff.Setup(&sceneLayers);
+    for (int i = 0; i < 30; ++i)
+        driver.Frame({&cliff}, {&sceneLayers}, frame);
+    course.Note("set ZeppelinPuzzleSolved");
+    SetFlag(u"ZeppelinPuzzleSolved");
+    for (int i = 0; i < 90; ++i)
+        driver.Frame({&cliff}, {&sceneLayers}, frame);
+    EXPECT_EQ(cliff.state, CaveCliff::stateAtCliff);
+    course.Check();
+}
+
 } // namespace

@@ -121,4 +121,45 @@ TEST_F(CaveExplosionTest, DrawsItsCourse)
     course.Check();
 }
 
+// The flight and the burst under the low-detail option: sparser, shorter-lived trails and
+// half the clouds in each burst.
+TEST_F(CaveExplosionTest, DrawsTheFlightAndBurstInLowDetail)
+{
+    DrawCourse course(shader, "Game/setpieces/records/caveexplosionlow.draws", "CaveExplosion", 0.5f);
+    driver.course = &course;
+    SetLowDetail(true);
+    course.Note("low detail");
+    cave.Setup();
+    Step(cave);
+    course.Note("set RocketLaunched");
+    SetFlag(u"RocketLaunched");
+    for (int i = 0; i < 5 * 60; ++i)
+        Step(cave);
+    course.Check();
+}
+
+// A right press half-way through the flight sets the piece up again: the rocket is gone and
+// the wall bursts at once. Once the wall is open a further press shows nothing.
+TEST_F(CaveExplosionTest, DrawsAReplayMidFlight)
+{
+    DrawCourse course(shader, "Game/setpieces/records/caveexplosionreplay.draws", "CaveExplosion", 0.5f);
+    driver.course = &course;
+    cave.Setup();
+    course.Note("set RocketLaunched");
+    SetFlag(u"RocketLaunched");
+    for (int i = 0; i < 90; ++i)
+        Step(cave);
+    ASSERT_EQ(cave.state, CaveExplosion::stateFlight);
+    course.Note("right press: set up again");
+    cave.Setup();
+    for (int i = 0; i < 20 * 60 && cave.IsActive(); ++i)
+        Step(cave);
+    ASSERT_TRUE(IsFlagSet(u"CaveWallOpen"));
+    course.Note("right press with the wall open");
+    cave.Setup();
+    for (int i = 0; i < 40; ++i)
+        Step(cave);
+    course.Check();
+}
+
 } // namespace

@@ -97,4 +97,22 @@ TEST_F(CottageSmokeTest, DrawsItsCourse)
     course.Check();
 }
 
+// Entered after the Enchantress vanished with the window still shut: the smoke fills the
+// room at full strength from the first frame, until the window is opened.
+TEST_F(CottageSmokeTest, DrawsTheSmokeAlreadyThereAtEntry)
+{
+    DrawCourse course(shader, "Game/setpieces/records/cottagesmokeentered.draws", "CottageSmoke", 0.5f);
+    driver.course = &course;
+    SetFlag(u"CottageEnchantressVanish");
+    course.Note("entered with CottageEnchantressVanish set");
+    piece.Setup();
+    for (int i = 0; i < 90; ++i)
+        Step(piece);
+    course.Note("set CottageWindowOpen");
+    SetFlag(u"CottageWindowOpen");
+    for (int i = 0; i < 3 * 60; ++i)
+        Step(piece);
+    course.Check();
+}
+
 } // namespace

@@ -38,4 +38,22 @@ TEST_F(DeathOrbTest, DrawsItsCourse)
     course.Check();
 }
 
+// Entered once released: the orb hovers in its flames at full strength from the first
+// frame; taken, it fades.
+TEST_F(DeathOrbTest, DrawsAnOrbReleasedBeforeEntry)
+{
+    DrawCourse course(shader, "Game/setpieces/records/deathorbentered.draws", "DeathOrb", 0.1f);
+    driver.course = &course;
+    SetFlag(u"DeathOrbReleased");
+    course.Note("entered with DeathOrbReleased set");
+    piece.Setup();
+    for (int i = 0; i < 30; ++i)
+        Step(piece);
+    course.Note("set DeathOrbAcquired");
+    SetFlag(u"DeathOrbAcquired");
+    for (int i = 0; i < 5 * 60 && piece.IsActive(); ++i)
+        Step(piece);
+    course.Check();
+}
+
 } // namespace

@@ -116,4 +116,27 @@ TEST_F(EnchantressInterfereTest, DrawsItsCourse)
     course.Check();
 }
 
+// Facing left the streak comes in from the right; started again just after her strike,
+// she begins afresh with a new streak and strikes once more.
+TEST_F(EnchantressInterfereTest, DrawsACourseFacingLeftStartedAgain)
+{
+    DrawCourse course(shader, "Game/setpieces/records/enchantressinterfereleft.draws", "EnchantressInterfere", 0.25f);
+    driver.course = &course;
+    AddTexture("flare7", 64, 64);
+    course.Note("start facing left, hold 1 s");
+    piece.Start(&where, -1, 0.5f, 1, 0);
+    for (int i = 0; i < 10 * 60 && piece.state != EnchantressInterfere::stateStruck; ++i)
+        Step(piece);
+    ASSERT_EQ(piece.state, EnchantressInterfere::stateStruck);
+    course.Note("struck");
+    for (int i = 0; i < 30; ++i)
+        Step(piece);
+    course.Note("started again");
+    piece.Start(&where, -1, 0.5f, 1, 0);
+    for (int i = 0; i < 20 * 60 && piece.IsActive(); ++i)
+        Step(piece);
+    ASSERT_FALSE(piece.IsActive());
+    course.Check();
+}
+
 } // namespace

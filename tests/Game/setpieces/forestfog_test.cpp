@@ -1,5 +1,7 @@
 #include "Game/setpieces/forestfog.h"
 
+#include "Game/gameui/panelinventory.h"
+#include "Game/gameui/uipanel.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "support/drawcourse.h"
 
@@ -178,6 +180,32 @@ TEST_F(ForestFogTest, DrawsItsCourse)
     for (int i = 0; i < 9 * 30; ++i)
         Step(fog, 1.0f / 30);
     ASSERT_EQ(fog.state, ForestFog::stateClearing);
+    course.Check();
+}
+
+// The fog over the path, cleared under the pointer while the fog flame is in hand and
+// drifting back once it is put away.
+TEST_F(ForestFogTest, DrawsTheFogClearedUnderTheFlameInHand)
+{
+    DrawCourse course(shader, "Game/setpieces/records/forestfogflame.draws", "ForestFog", 0.2f);
+    driver.course = &course;
+    UIPanel panel;
+    PanelInventory& bar = *panel.GetInventoryPanel();
+    bar.entries.Add()->name.Assign(u"inv_fogflame");
+    fog.Load(WideString(u"forest_fog"), &panel);
+    course.Note("pointer at 640,400");
+    Point(640, 400);
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            Step(fog, 1.0f / 30);
+    };
+    frames(30);
+    course.Note("the fog flame in hand");
+    bar.heldEntry = 0;
+    frames(45);
+    course.Note("the flame put away");
+    bar.heldEntry = -1;
+    frames(45);
     course.Check();
 }
 

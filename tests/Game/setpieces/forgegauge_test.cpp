@@ -277,4 +277,46 @@ TEST_F(ForgeGaugeTest, DrawsItsCourse)
     course.Check();
 }
 
+// The close-up opened with only the valve done shows the dial without its needle, which
+// appears once the lever is done. A button pressed with the needle on another's notch then
+// sinks, steams and springs back; with the needle on its own notch the next press locks it.
+TEST_F(ForgeGaugeTest, DrawsTheGaugeBeforeItsStageAndAWrongPress)
+{
+    AddTexture("ui_gameguide", 1024, 1024);
+    LoadGauge("<zoom name=\"test.gaugedial\" x=\"0\" y=\"0\" z=\"10\" fadeParams=\"1,1\"/>"
+              "<zoom name=\"test.gaugedial\" x=\"0\" y=\"40\" z=\"20\" fadeParams=\"1,1\"/>");
+    DrawCourse course(shader, "Game/setpieces/records/forgegaugewrong.draws", "ForgeGauge", 0.1f);
+    driver.course = &course;
+    Complete(u"Valve");
+    gauge.Load(WideString(u"forge_gauge"), nullptr);
+    course.Note("open the close-up with the valve done");
+    gauge.ToggleZoom(0);
+    for (int i = 0; i < 20; ++i)
+        Release();
+    course.Note("the lever done");
+    Complete(u"Lever");
+    for (int i = 0; i < 10; ++i)
+        Release();
+    course.Note("drag the needle to button 0's notch");
+    SetNeedle(buttonAngles[0]);
+    for (int i = 0; i < 30; ++i)
+        Release();
+    const Vector2 tip = Tip(1);
+    course.Note("press button 1 at " + std::to_string(int(tip.x)) + "," + std::to_string(int(tip.y)) + ": wrong");
+    PressButton(1);
+    for (int i = 0; i < 40; ++i)
+        Release();
+    ASSERT_EQ(gauge.buttons[1].state, 0) << "sprung back";
+    course.Note("drag the needle to button 1's notch");
+    SetNeedle(buttonAngles[1]);
+    for (int i = 0; i < 30; ++i)
+        Release();
+    course.Note("press button 1 again: locked");
+    PressButton(1);
+    for (int i = 0; i < 30; ++i)
+        Release();
+    ASSERT_EQ(gauge.buttons[1].state, 2);
+    course.Check();
+}
+
 } // namespace

@@ -231,4 +231,20 @@ TEST_F(FountainTest, DrawsItsCourse)
     course.Check();
 }
 
+// The town square entered once the angel is back: the fountain restored from the first
+// frame, with no flash, light or tremor.
+TEST_F(FountainTest, DrawsTheRestoredFountainAtEntry)
+{
+    DrawCourse course(shader, "Game/setpieces/records/fountainentered.draws", "Fountain", 0.25f);
+    driver.course = &course;
+    course.Note("entered with the fountain restored");
+    SetUp({u"FountainPuzzleSolved", u"FountainFairiesRaised", u"FairyWandsRestored", u"FountainAngelRestored"});
+    for (int i = 0; i < 60; ++i) {
+        driver.Frame({&fountain}, {&layers});
+        sound.Step(EffectDriver::frameSeconds);
+    }
+    EXPECT_EQ(fountain.state, Fountain::stateRestored);
+    course.Check();
+}
+
 } // namespace

@@ -198,4 +198,27 @@ TEST_F(FoyerLightTest, DrawsItsCourse)
     course.Check();
 }
 
+// Entered with one emblem back, a second one flares for longer; the light comes during
+// that flare: the spider fades at once, the lamps and the darkness only after the flare.
+TEST_F(FoyerLightTest, DrawsALongerFlareLitHalfWay)
+{
+    DrawCourse course(shader, "Game/setpieces/records/foyerlightsecond.draws", "FoyerLight FoyerSpider", 0.1f);
+    driver.course = &course;
+    SetFlag(u"DiningEmblem");
+    course.Note("entered with DiningEmblem set");
+    piece.Setup();
+    Step(piece);
+    course.Note("set JewelryEmblem");
+    SetFlag(u"JewelryEmblem");
+    Step(piece);
+    ASSERT_EQ(piece.state, FoyerLight::stateFlare);
+    for (int i = 0; i < 50; ++i)
+        Step(piece);
+    course.Note("set FoyerIlluminated");
+    SetFlag(u"FoyerIlluminated");
+    for (int i = 0; i < 4 * 60; ++i)
+        Step(piece);
+    course.Check();
+}
+
 } // namespace

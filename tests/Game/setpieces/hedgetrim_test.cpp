@@ -116,4 +116,22 @@ TEST_F(HedgeTrimTest, DrawsItsCourse)
     course.Check();
 }
 
+// The courtyard left after the small trim and entered again: the robot's cut then throws
+// larger soot than in one visit.
+TEST_F(HedgeTrimTest, DrawsTheRobotsCutAfterTheCourtyardWasEnteredAgain)
+{
+    DrawCourse course(shader, "Game/setpieces/records/hedgetrimreentered.draws", "HedgeTrim", 0.5f);
+    driver.course = &course;
+    SetFlag(u"RoseHedgeTrimmed");
+    course.Note("entered with the hedge trimmed");
+    piece.Setup(&hedge, 60);
+    Frames(30);
+    course.Note("the butler's robot cuts");
+    SetFlag(u"ButlerRestored");
+    for (int i = 0; i < 900 && piece.IsActive(); ++i)
+        Step(piece);
+    ASSERT_FALSE(piece.IsActive());
+    course.Check();
+}
+
 } // namespace

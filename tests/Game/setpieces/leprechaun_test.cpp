@@ -223,4 +223,46 @@ TEST_F(LeprechaunTest, DrawsItsCourse)
     drawn.Check();
 }
 
+// The second hunt without the honey: a click beside his shadow misses, three finds bring
+// him back to his place and he hides again for a new hunt. Then, with the second hunt won
+// and thanked, he leaves for good and is gone.
+TEST_F(LeprechaunTest, DrawsAHuntWithoutHoneyAndHisFarewell)
+{
+    DrawCourse drawn(shader, "Game/setpieces/records/leprechaunfarewell.draws", "Leprechaun", 0.25f);
+    course = &drawn;
+    LoadGlade();
+    for (const char16_t* name : {u"Call", u"Shadow1", u"Wait"})
+        Complete(name);
+    drawn.Note("entered with the first hunt won");
+    Load();
+    ASSERT_TRUE(WaitForState(Leprechaun::stateHiding, 5));
+    Wait(0.25f);
+    const Vector2 beside = PlaceCentre((leprechaun.hidingPlace + 1) % Leprechaun::placeCount);
+    drawn.Note("click at " + std::to_string(static_cast<int>(beside.x)) + "," + std::to_string(static_cast<int>(beside.y)) +
+               ": a miss");
+    Frame(beside.x, beside.y, true);
+    Wait(0.5f);
+    for (int find = 0; find < Leprechaun::findsPerHunt; ++find) {
+        for (float t = 0; t < 10 && !(leprechaun.IsHiding() && leprechaun.timer > 0.2f); t += step)
+            Frame(0, 0);
+        ASSERT_TRUE(leprechaun.IsHiding());
+        const Vector2 at = PlaceCentre(leprechaun.hidingPlace);
+        drawn.Note("click at " + std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y)));
+        ClickHidingPlace();
+    }
+    ASSERT_EQ(leprechaun.state, Leprechaun::stateStanding);
+    ASSERT_FALSE(Done(u"Shadow2")) << "no honey";
+    ASSERT_TRUE(WaitForState(Leprechaun::stateHiding, 5)) << "a new hunt";
+
+    Complete(u"Shadow2");
+    drawn.Note("entered again with the second hunt won");
+    Load();
+    Wait(1);
+    drawn.Note("thanked");
+    Complete(u"Thanks");
+    ASSERT_TRUE(WaitForState(Leprechaun::stateStopped, 4));
+    course = nullptr;
+    drawn.Check();
+}
+
 } // namespace

@@ -45,4 +45,23 @@ TEST_F(MoonstoneExplodeTest, DrawsItsCourse)
     course.Check();
 }
 
+// Entered after the guardian's defeat with the crystal still there: the crystal hangs
+// among its shards at once, with no burst; once taken, the shards fall.
+TEST_F(MoonstoneExplodeTest, DrawsTheCrystalWaitingAtEntry)
+{
+    DrawCourse course(shader, "Game/setpieces/records/moonstoneexplodeentered.draws", "MoonstoneExplode", 0.25f);
+    driver.course = &course;
+    SetFlag(u"GuardianDefeated");
+    course.Note("entered with GuardianDefeated set");
+    piece.Setup();
+    for (int i = 0; i < 60; ++i)
+        Step(piece);
+    ASSERT_TRUE(IsFlagSet(u"IceCrystalAvailable"));
+    course.Note("crystal taken");
+    SetFlag(u"IceCrystalAcquired");
+    for (int i = 0; i < 2 * 60; ++i)
+        Step(piece);
+    course.Check();
+}
+
 } // namespace

@@ -100,4 +100,27 @@ TEST_F(PaintingFireTest, DrawsItsCourse)
     course.Check();
 }
 
+// Left a second after the fire was lit and entered again: the whole fire plays again from
+// its burst. Once the painting has burned, a further entry shows nothing.
+TEST_F(PaintingFireTest, DrawsAFireLeftEarlyPlayingAgain)
+{
+    DrawCourse course(shader, "Game/setpieces/records/paintingfireagain.draws", "PaintingFire", 0.5f);
+    driver.course = &course;
+    piece.Setup();
+    course.Note("fire lit");
+    SetFlag(u"DiningFireLit");
+    Quarters(4);
+    course.Note("left and entered again");
+    piece.Stop();
+    piece.Setup();
+    for (int i = 0; i < 900 && !IsFlagSet(u"DiningPaintingBurned"); ++i)
+        Step(piece);
+    ASSERT_TRUE(IsFlagSet(u"DiningPaintingBurned"));
+    course.Note("left and entered after the painting burned");
+    piece.Stop();
+    piece.Setup();
+    Quarters(4);
+    course.Check();
+}
+
 } // namespace

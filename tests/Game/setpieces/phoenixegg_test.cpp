@@ -157,4 +157,20 @@ TEST_F(PhoenixEggTest, DrawsItsCourse)
     course.Check();
 }
 
+// Entered once the egg was created: the egg and its wings at full strength from the first
+// frame, the crest's last sparkles dying away without new ones.
+TEST_F(PhoenixEggTest, DrawsAnEggCreatedBeforeEntry)
+{
+    DrawCourse course(shader, "Game/setpieces/records/phoenixeggentered.draws", "PhoenixEgg", 0.25f);
+    driver.course = &course;
+    SetFlag(u"PhoenixWandAcquired");
+    SetFlag(u"PurpleEggCreated");
+    AddMask("nav.mask.phoenixcrest1", 3, 2, {0, 250, 249, 10, 0, 255});
+    course.Note("entered with PurpleEggCreated set");
+    SetUpEgg();
+    for (int i = 0; i < 5 * 60; ++i)
+        Step(piece);
+    course.Check();
+}
+
 } // namespace

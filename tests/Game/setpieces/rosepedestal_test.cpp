@@ -133,7 +133,8 @@ TEST_F(RosePedestalTest, TwoCompletedInOneFrameSkipTheAwakening)
 }
 
 // The idle eye with three interactions done, woken by the fourth and closed by the fifth,
-// the close-up drawn as the navigation scene draws it.
+// the close-up drawn as the navigation scene draws it; then the finished close-up closing
+// by itself, and opened again on the closed eye before it closes once more.
 TEST_F(RosePedestalTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/setpieces/records/rosepedestal.draws", "RosePedestal");
@@ -157,6 +158,12 @@ TEST_F(RosePedestalTest, DrawsItsCourse)
     course.Note("fifth interaction");
     Complete(5);
     frames(30);
+    course.Note("the finished close-up closing by itself");
+    frames(30);
+    course.Note("opened again");
+    pedestal.Stop();
+    Load();
+    frames(70);
     course.Check();
 }
 

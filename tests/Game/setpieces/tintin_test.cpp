@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -123,6 +124,33 @@ TEST_F(TinTinTest, DrawsItsCourse)
         Step(dog, 1.0f / 16);
     ASSERT_EQ(dog.state, TinTin::stateDestroyed);
     Run(1.5f);
+    course.Check();
+}
+
+// Dropped before the hayfield is entered, the dog leaps in at once; the player leaves just
+// after the crows scattered and comes back: the attack resumes with the crows leaving again,
+// and after the explosion a further entry shows nothing.
+TEST_F(TinTinTest, DrawsAnEntryAfterTheDropAndAReturnMidAttack)
+{
+    for (int n = 2; n <= 9; ++n)
+        AddTexture(("nav.crows" + std::to_string(n)).c_str(), 64, 64);
+    DrawCourse course(shader, "Game/setpieces/records/tintinreturn.draws", "TinTin", 0.25f);
+    driver.course = &course;
+    SetFlag(u"RobotDogDropped");
+    course.Note("entered with the dog dropped");
+    dog.Setup();
+    Run(3);
+    ASSERT_TRUE(IsFlagSet(u"CrowsRemoved"));
+    course.Note("left and entered again");
+    dog.Stop();
+    dog.Setup();
+    for (int i = 0; i < 10 * 16 && dog.state != TinTin::stateDestroyed; ++i)
+        Step(dog, 1.0f / 16);
+    ASSERT_EQ(dog.state, TinTin::stateDestroyed);
+    Run(1.5f);
+    course.Note("entered after the explosion");
+    dog.Setup();
+    Run(0.5f);
     course.Check();
 }
 

@@ -154,4 +154,38 @@ TEST_F(VarrokGhostTest, DrawsItsCourse)
     course.Check();
 }
 
+// The bedroom dark, its candles lit one by one while the player is there: each flame and
+// its smoke start, and with both lit the ghost rises faintly in the mirror.
+TEST_F(VarrokGhostTest, DrawsTheCandlesLitInTurn)
+{
+    DrawCourse course(shader, "Game/setpieces/records/varrokghostcandles.draws", "VarrokGhost", 0.25f);
+    driver.course = &course;
+    piece.Setup();
+    Frames(30);
+    course.Note("set AtlantisCandle1");
+    SetFlag(u"AtlantisCandle1");
+    Frames(60);
+    course.Note("set AtlantisCandle2");
+    SetFlag(u"AtlantisCandle2");
+    Frames(120);
+    course.Check();
+}
+
+// Entered with the key shown but not taken: candles, smoke and key are there from the first
+// frame; taken, the key fades.
+TEST_F(VarrokGhostTest, DrawsTheKeyWaitingAtEntry)
+{
+    DrawCourse course(shader, "Game/setpieces/records/varrokghostkey.draws", "VarrokGhost", 0.25f);
+    driver.course = &course;
+    for (const char16_t* flag : {u"AtlantisCandle1", u"AtlantisCandle2", u"MirrorDusted1", u"MirrorDusted2"})
+        SetFlag(flag);
+    course.Note("entered with the mirror dusted twice");
+    piece.Setup();
+    Frames(60);
+    course.Note("key taken");
+    SetFlag(u"VarrokKeyAcquired");
+    Frames(60);
+    course.Check();
+}
+
 } // namespace

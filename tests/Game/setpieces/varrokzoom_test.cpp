@@ -170,4 +170,25 @@ TEST_F(VarrokZoomTest, DrawsItsCourse)
     course.Check();
 }
 
+// The canopy's encounter cut short: eight seconds into its zoom it asks for the flashback,
+// and the scene changes while it still zooms; it is gone from that frame and its seen flag
+// stays clear.
+TEST_F(VarrokZoomTest, DrawsTheCanopyEncounterCutShortByTheFlashback)
+{
+    DrawCourse course(shader, "Game/setpieces/records/varrokzoomcanopy.draws", "VarrokZoom", 0.5f);
+    driver.course = &course;
+    SetFlag(seenFlags[0], false);
+    Start(0);
+    while (clock < 10 && state.GetPendingLocation().count == 0)
+        RunTo(clock + EffectDriver::frameSeconds);
+    ASSERT_EQ(Text(state.GetPendingLocation()), u"storyscene2");
+    course.Note("storyscene2 asked for");
+    RunTo(clock + 0.5f);
+    course.Note("the scene changes");
+    zoom.Stop();
+    RunTo(clock + 0.5f);
+    EXPECT_FALSE(IsFlagSet(seenFlags[0]));
+    course.Check();
+}
+
 } // namespace

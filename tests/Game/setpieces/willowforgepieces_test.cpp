@@ -181,6 +181,19 @@ TEST_F(SoulShardTest, DrawsItsCourse)
     course.Check();
 }
 
+// Entered once revealed: the shard shows at full strength from the first frame.
+TEST_F(SoulShardTest, DrawsAShardRevealedBeforeEntry)
+{
+    DrawCourse course(shader, "Game/setpieces/records/soulshardentered.draws", "SoulShard");
+    driver.course = &course;
+    SetFlag(u"RevealSoulShard1");
+    course.Note("entered with the shard revealed");
+    SetUpShard();
+    for (int i = 0; i < 60; ++i)
+        Step(shard);
+    course.Check();
+}
+
 // The ooze hidden, then the honey running and dripping.
 TEST_F(HoneyDripTest, DrawsItsCourse)
 {
@@ -208,6 +221,21 @@ TEST_F(WillowTearsTest, DrawsItsCourse)
     SetFlag(u"WillowVinesRemoved");
     for (int i = 0; i < 180; ++i)
         Step(near);
+    course.Check();
+}
+
+// The far side, entered with the vines already gone: its smaller, slower tears fall from
+// the first frame, without splashes.
+TEST_F(WillowTearsTest, DrawsTheFarSideFallingAtEntry)
+{
+    DrawCourse course(shader, "Game/setpieces/records/willowtearsfar.draws", "WillowTears", 0.25f);
+    driver.course = &course;
+    SetFlag(u"WillowVinesRemoved");
+    WillowTears far;
+    course.Note("entered with the vines removed");
+    far.Setup(false);
+    for (int i = 0; i < 90; ++i)
+        Step(far);
     course.Check();
 }
 

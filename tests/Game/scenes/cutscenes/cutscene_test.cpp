@@ -423,4 +423,36 @@ TEST_F(CutsceneTest, DrawsItsCourse)
     course.Check();
 }
 
+// The opening story skipped in its first panel: the pointer brightens the skip text, the
+// click fades to black at once, the panels are dropped and the black clears. Loaded again,
+// it starts afresh: its first panel clear and the skip text dim.
+TEST_F(CutsceneTest, DrawsASkip)
+{
+    DrawCourse course(shader, "Game/scenes/cutscenes/records/cutsceneskip.draws", "Cutscene", 0.25f);
+    Play("<voice name=\"VO_Test\"/><panel index=\"0\"/><panel index=\"1\"/><panel index=\"2\"/>");
+    const auto run = [&](int frames) {
+        for (int i = 0; i < frames && cutscene.IsActive(); ++i) {
+            Step();
+            course.Frame(draws, frameSeconds);
+        }
+    };
+    run(30);
+    course.Note("pointer over the skip text at 1130,80");
+    MoveTo(1130, 80);
+    run(30);
+    course.Note("click");
+    Press();
+    run(1);
+    Release();
+    ASSERT_EQ(cutscene.state, Cutscene::stateFadingOut);
+    course.Note("pointer away");
+    MoveTo(0, 0);
+    run(60 * 5);
+    ASSERT_FALSE(cutscene.IsActive()) << "still showing five seconds after the skip";
+    course.Note("the story loaded again");
+    cutscene.Load(0);
+    run(30);
+    course.Check();
+}
+
 } // namespace
