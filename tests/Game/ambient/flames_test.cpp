@@ -292,6 +292,20 @@ TEST_F(FireplaceTest, DrawsItsCourse)
     course.Check();
 }
 
+// The same fireplace with the low-detail option: a third of the flames and smoke, half
+// the glows, as many embers.
+TEST_F(FireplaceTest, DrawsItsCourseInLowDetail)
+{
+    DrawCourse course(shader, "Game/ambient/records/fireplacelowdetail.draws", "Fireplace", 0.5f);
+    driver.course = &course;
+    course.Note("low detail");
+    SetLowDetail(true);
+    Fireplace fire;
+    fire.Setup(100, 400, 200, 60, 1, 30);
+    driver.Run(fire, 120);
+    course.Check();
+}
+
 // A lamp glow pre-filled by its first frame, into its first flicker.
 TEST_F(LampGlowTest, DrawsItsCourse)
 {
