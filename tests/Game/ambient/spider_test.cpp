@@ -85,6 +85,16 @@ TEST_F(SpiderTest, DrawsItsCourse)
     course.Check();
 }
 
+// A spider on the ceiling, seen from below in perspective, roaming a wider circle.
+TEST_F(SpiderTest, DrawsItsCourseOnTheCeiling)
+{
+    DrawCourse course(shader, "Game/ambient/records/spiderceiling.draws", "Spider", 0.25f);
+    driver.course = &course;
+    spider.Setup({706, 113}, {0, 1, 0}, {0, 1800, 3000}, 42, 0.3f, 0.8f);
+    driver.Run(spider, 180);
+    course.Check();
+}
+
 class SpiderlingTest : public EffectFixture {
 protected:
     Spiderling spiderling;
