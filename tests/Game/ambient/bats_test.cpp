@@ -96,7 +96,8 @@ TEST_F(BatsTest, DrawsItsCourse)
 
 using ChimneyBatsTest = BatsTest;
 
-// Puffs from 5 s; the click after the guard time blasts soot and lets three bats out.
+// Puffs from 5 s; a click within the guard time does nothing, the one after it blasts
+// soot and lets three bats out, and a further click does nothing.
 TEST_F(ChimneyBatsTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/ambient/records/chimneybats.draws", "ChimneyBats", 0.25f);
@@ -107,13 +108,20 @@ TEST_F(ChimneyBatsTest, DrawsItsCourse)
     opening.Set(550, 448, 60, 105);
     chimney.SetSource(opening, 0xFF424242, 0xFF000000);
     chimney.SetPath(camera, p0, p1, p2, p3, 3, 0.5f, 0);
-    driver.Run(chimney, 9 * 60);
+    driver.Run(chimney, 2 * 60);
+    course.Note("click within the guard time");
+    chimney.Start();
+    ASSERT_EQ(chimney.state, 0);
+    driver.Run(chimney, 7 * 60);
     course.Note("click on the chimney");
     chimney.Start();
     ASSERT_EQ(chimney.state, 1);
     for (std::int32_t frame = 0; frame < 400 && (chimney.state < 2 || chimney.bats.IsActive()); ++frame)
         driver.Frame({&chimney});
     ASSERT_FALSE(chimney.bats.IsActive()) << "the bats have flown";
+    driver.Run(chimney, 30);
+    course.Note("click again");
+    chimney.Start();
     driver.Run(chimney, 30);
     course.Check();
 }

@@ -209,6 +209,22 @@ TEST_F(ChandelierTest, DrawsItsCourse)
     course.Check();
 }
 
+// A hanging cloth on a heavier pull: pushed hard, its picture leans instead of turning,
+// and its candle keeps its height.
+TEST_F(ChandelierTest, DrawsItsCourseSheared)
+{
+    DrawCourse course(shader, "Game/ambient/records/chandeliersheared.draws", "Chandelier", 0.25f);
+    driver.course = &course;
+    chandelier.Setup(image, 32, 0, 640, 100, 200, 0.011f);
+    chandelier.shear = true;
+    chandelier.gravity = 300;
+    chandelier.AddCandle(0, 60, 1);
+    course.Note("push");
+    chandelier.swingSpeed += SignOf(chandelier.swingSpeed) * pi / 6;
+    driver.Run(chandelier, 120);
+    course.Check();
+}
+
 using TapestryTest = ChandelierTest;
 
 // A tapestry armed by hand tipping to and fro on its pendulum.

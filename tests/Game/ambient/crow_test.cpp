@@ -147,4 +147,25 @@ TEST_F(CrowTest, DrawsItsCourse)
     course.Check();
 }
 
+// Two hops in a row: off the perch to the right, then back to the left towards it; each
+// crouches, leaps with its reflection dipping below and lands with a squash.
+TEST_F(CrowTest, DrawsItsCourseHoppingThereAndBack)
+{
+    DrawCourse course(shader, "Game/ambient/records/crowhops.draws", "Crow", 0.05f);
+    driver.course = &course;
+    crow.Setup(300, 200, 1);
+    for (const char* hop : {"hop due in 0.2 s", "hop back due in 0.2 s"}) {
+        course.Note(hop);
+        crow.nextHop = 0.2f;
+        bool left = false;
+        for (std::int32_t frame = 0; frame < 60 && !(left && crow.state == 0); ++frame) {
+            driver.Frame({&crow});
+            left = left || crow.state != 0;
+        }
+        ASSERT_TRUE(left && crow.state == 0) << hop;
+    }
+    driver.Run(crow, 12);
+    course.Check();
+}
+
 } // namespace

@@ -113,7 +113,8 @@ TEST_F(FairyDustTest, SpawningSkipsWhenEveryMoteIsAliveAndStopEmptiesThePools)
     EXPECT_FALSE(dust.IsActive());
 }
 
-// Motes pre-run over the screen drifting on the air, some lit by a green light.
+// Motes pre-run over the screen drifting on the air, some lit by a green light; put out
+// once the low-detail option is switched on.
 TEST_F(FairyDustTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/ambient/records/fairydust.draws", "FairyDust", 0.25f);
@@ -121,6 +122,10 @@ TEST_F(FairyDustTest, DrawsItsCourse)
     dust.Setup(30, base);
     dust.AddLight(640, 384, 0.1f, 300, 1, 0xFF40FF40);
     driver.Run(dust, 120);
+    course.Note("low detail");
+    SetLowDetail(true);
+    driver.Run(dust, 30);
+    EXPECT_FALSE(dust.IsActive());
     course.Check();
 }
 

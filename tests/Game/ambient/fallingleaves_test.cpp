@@ -140,4 +140,16 @@ TEST_F(FallingLeavesTest, DrawsItsCourse)
     course.Check();
 }
 
+// Set up without the pre-run, the leaves start from none and thicken as they are born.
+TEST_F(FallingLeavesTest, DrawsItsCourseWithoutPrerun)
+{
+    DrawCourse course(shader, "Game/ambient/records/fallingleavesfresh.draws", "FallingLeaves", 0.25f);
+    driver.course = &course;
+    leaves.Setup(&area, &depths, &lives, 4, false);
+    const Vector3 wind{-300, 200, 100};
+    leaves.SetSource(&wind, 0.3f, 1);
+    driver.Run(leaves, 120);
+    course.Check();
+}
+
 } // namespace

@@ -266,6 +266,21 @@ TEST_F(CandleFlameTest, DrawsItsCourse)
     course.Check();
 }
 
+// A candle recoloured blue, keeping its picture, with the low-detail option: a thinner
+// flame of the new colours under a blue flare.
+TEST_F(CandleFlameTest, DrawsItsCourseRecolouredInLowDetail)
+{
+    DrawCourse course(shader, "Game/ambient/records/candleflamelowdetail.draws", "CandleFlame", 0.25f);
+    driver.course = &course;
+    course.Note("low detail; recoloured blue");
+    SetLowDetail(true);
+    CandleFlame candle;
+    candle.Setup(300, 200, 1, 0);
+    candle.SetColors(nullptr, 0xFFB0D8FF, 0xFF1060FF, 0xFF60B0FF);
+    driver.Run(candle, 90);
+    course.Check();
+}
+
 using BrazierFlameTest = FlamesTest;
 
 // A brazier fading in over a fifth of a second, then burning on.
@@ -286,6 +301,20 @@ TEST_F(FireplaceTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/ambient/records/fireplace.draws", "Fireplace", 0.5f);
     driver.course = &course;
+    Fireplace fire;
+    fire.Setup(100, 400, 200, 60, 1, 30);
+    driver.Run(fire, 120);
+    course.Check();
+}
+
+// The same fireplace with the low-detail option: a third of the flames and smoke, half
+// the glows, as many embers.
+TEST_F(FireplaceTest, DrawsItsCourseInLowDetail)
+{
+    DrawCourse course(shader, "Game/ambient/records/fireplacelowdetail.draws", "Fireplace", 0.5f);
+    driver.course = &course;
+    course.Note("low detail");
+    SetLowDetail(true);
     Fireplace fire;
     fire.Setup(100, 400, 200, 60, 1, 30);
     driver.Run(fire, 120);

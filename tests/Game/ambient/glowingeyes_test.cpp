@@ -130,4 +130,21 @@ TEST_F(GlowingEyesTest, DrawsItsCourse)
     course.Check();
 }
 
+// Closer: the eyes open over 0.3 s, then blink, each eye a little out of step.
+TEST_F(GlowingEyesTest, DrawsItsCourseOpeningAndBlinking)
+{
+    DrawCourse course(shader, "Game/ambient/records/glowingeyesblink.draws", "GlowingEyes", 0.05f);
+    driver.course = &course;
+    const Vector3 point{400, 300, 8000};
+    eyes.Setup(&point, 0xFFFF4020);
+    course.Note("opening due in 0.1 s");
+    eyes.timer = -0.1f;
+    driver.Run(eyes, 30);
+    ASSERT_EQ(eyes.state, GlowingEyes::open);
+    course.Note("blink due in 0.1 s");
+    eyes.blinkTimer = -0.1f;
+    driver.Run(eyes, 42);
+    course.Check();
+}
+
 } // namespace

@@ -114,4 +114,18 @@ TEST_F(SceneAnimationTest, DrawsItsCourse)
     course.Check();
 }
 
+// Four frames in sweep mode: a pause of half a second, one sweep through every frame in
+// 0.8 s, back to rest on the first.
+TEST_F(SceneAnimationTest, DrawsItsCourseSweeping)
+{
+    DrawCourse course(shader, "Game/ambient/records/sceneanimationsweep.draws", "SceneAnimation");
+    driver.course = &course;
+    MakeFrames(4);
+    const Vector2 pause{0.5f, 0.5f};
+    const Vector2 sweep{0.8f, 0.8f};
+    animation.SetupSweep(&frames, 100, 50, &pause, &sweep);
+    driver.Run(animation, 108);
+    course.Check();
+}
+
 } // namespace

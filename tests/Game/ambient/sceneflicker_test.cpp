@@ -134,7 +134,8 @@ TEST_F(SceneFlickerTest, LowDetailStopsItAtTheNextUpdateForGood)
     EXPECT_TRUE(driver.draws.empty());
 }
 
-// A torch light swaying through its calm, then one flicker episode and the recovery.
+// A torch light swaying through its calm, then one flicker episode and the recovery; put
+// out once the low-detail option is switched on.
 TEST_F(SceneFlickerTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/ambient/records/sceneflicker.draws", "SceneFlicker", 0.25f);
@@ -147,6 +148,10 @@ TEST_F(SceneFlickerTest, DrawsItsCourse)
     }
     ASSERT_TRUE(flickered && flicker.state == 0) << "an episode over within 15 s";
     driver.Run(flicker, 60);
+    course.Note("low detail");
+    SetLowDetail(true);
+    driver.Run(flicker, 30);
+    EXPECT_FALSE(flicker.IsActive());
     course.Check();
 }
 

@@ -226,4 +226,24 @@ TEST_F(ShardBookTest, DrawsItsCourse)
     course.Check();
 }
 
+// A name of no story opens on the first page; opened again while diving, the book starts
+// over from its opening on the new story's page.
+TEST_F(ShardBookTest, DrawsItsCourseWhenOpenedAgain)
+{
+    for (const char* name : {"shardbook", "shardbookglow", "fire7", "hint_slash"})
+        AddGrid(name, 64, 64);
+    AddGrid("shardbookpages", 1024, 1024);
+    DrawCourse course(shader, "Game/ambient/records/shardbookagain.draws", "ShardBook", 0.25f);
+    driver.course = &course;
+    Open(u"nowhere");
+    for (int frame = 0; frame < 120; ++frame)
+        Frame();
+    course.Note("opened again for find15_hansel");
+    Open(u"find15_hansel");
+    for (int frame = 0; frame < 60; ++frame)
+        Frame();
+    EXPECT_EQ(requests, 0);
+    course.Check();
+}
+
 } // namespace

@@ -291,9 +291,11 @@ class SnowCourseTest : public SnowEffectTest {
 protected:
     Snow place;
 
-    void PlayCourse(const char* record, const char* covers)
+    void PlayCourse(const char* record, const char* covers, const char* note = nullptr)
     {
         DrawCourse course(shader, std::string("Game/ambient/records/") + record, covers, 0.25f);
+        if (note)
+            course.Note(note);
         driver.course = &course;
         driver.Run(place, 120);
         course.Check();
@@ -315,6 +317,14 @@ TEST_F(Snow_WestStreetTest, DrawsItsCourse)
 {
     place.Setup();
     PlayCourse("snow_weststreet.draws", "Snow_WestStreet");
+}
+
+// With the low-detail option no more than about two hundred flakes fall.
+TEST_F(Snow_WestStreetTest, DrawsItsCourseInLowDetail)
+{
+    SetLowDetail(true);
+    place.Setup();
+    PlayCourse("snow_weststreet_lowdetail.draws", "Snow_WestStreet", "low detail");
 }
 
 TEST_F(Snow_ColdPassTest, DrawsItsCourse)

@@ -131,4 +131,18 @@ TEST_F(SnowStormTest, DrawsItsCourse)
     course.Check();
 }
 
+// The cliff's snow blown up its face towards the viewer, and the cave's few flakes.
+TEST_F(SnowStormTest, DrawsItsCourseAtTheCliffAndInTheCave)
+{
+    DrawCourse course(shader, "Game/ambient/records/snowstormcliffcave.draws", "SnowStorm", 0.25f);
+    driver.course = &course;
+    course.Note("the cliff");
+    storm.Setup(u"game/nav/cliff");
+    driver.Run(storm, 60);
+    course.Note("the cave");
+    storm.Setup(u"game/nav/cave");
+    driver.Run(storm, 60);
+    course.Check();
+}
+
 } // namespace

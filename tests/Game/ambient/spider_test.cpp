@@ -85,6 +85,16 @@ TEST_F(SpiderTest, DrawsItsCourse)
     course.Check();
 }
 
+// A spider on the ceiling, seen from below in perspective, roaming a wider circle.
+TEST_F(SpiderTest, DrawsItsCourseOnTheCeiling)
+{
+    DrawCourse course(shader, "Game/ambient/records/spiderceiling.draws", "Spider", 0.25f);
+    driver.course = &course;
+    spider.Setup({706, 113}, {0, 1, 0}, {0, 1800, 3000}, 42, 0.3f, 0.8f);
+    driver.Run(spider, 180);
+    course.Check();
+}
+
 class SpiderlingTest : public EffectFixture {
 protected:
     Spiderling spiderling;
@@ -181,6 +191,9 @@ TEST_F(SpiderlingTest, DrawsItsCourse)
     spiderling.SetTarget(0.9f, 0, 0, 0);
     spiderling.Start(0, 200, 2, 0.2f);
     driver.Run(spiderling, 180);
+    course.Note("climb back to 0 in 1.5 s");
+    spiderling.Start(200, 0, 1.5f, 0);
+    driver.Run(spiderling, 120);
     course.Check();
 }
 
@@ -261,6 +274,22 @@ TEST_F(SpiderPopTest, DrawsItsCourse)
     DrawCourse course(shader, "Game/ambient/records/spiderpop.draws", "SpiderPop");
     driver.course = &course;
     pop.Start({400, 300, 0}, 1, true, 0.2f);
+    for (std::int32_t frame = 0; frame < 5 * 60 && pop.IsActive(); ++frame)
+        driver.Frame({&pop});
+    ASSERT_FALSE(pop.IsActive()) << "over within 3 s";
+    driver.Frame({&pop});
+    course.Check();
+}
+
+// A shot that misses: the cloud and the sparks, the bits unseen, until the last particle
+// is gone.
+TEST_F(SpiderPopTest, DrawsItsCourseOnAMiss)
+{
+    for (const char* name : {"dust2", "lightray", "flare5"})
+        AddGrid(name, 32, 32);
+    DrawCourse course(shader, "Game/ambient/records/spiderpopmiss.draws", "SpiderPop", 0.25f);
+    driver.course = &course;
+    pop.Start({400, 300, 0}, 0.9f, false, 0);
     for (std::int32_t frame = 0; frame < 5 * 60 && pop.IsActive(); ++frame)
         driver.Frame({&pop});
     ASSERT_FALSE(pop.IsActive()) << "over within 3 s";

@@ -292,4 +292,26 @@ TEST_F(StormCloudsTest, DrawsItsCourse)
     course.Check();
 }
 
+// One burst seen closely: the clouds near it light up and dim through its flickers while
+// its bolts strike and fade; then the storm is stopped and nothing is drawn.
+TEST_F(StormCloudsTest, DrawsItsCourseThroughABurstAndStopped)
+{
+    DrawCourse course(shader, "Game/ambient/records/stormcloudsburst.draws", "StormClouds", 0.05f);
+    driver.course = &course;
+    SetUpStorm();
+    course.Note("burst due in 0.05 s");
+    storm.nextBurst = 0.05f;
+    const auto run = [&](std::int32_t frames) {
+        for (std::int32_t frame = 0; frame < frames; ++frame) {
+            driver.Frame({&storm});
+            sounds.Step(EffectDriver::frameSeconds);
+        }
+    };
+    run(60);
+    course.Note("stopped");
+    storm.Stop();
+    run(6);
+    course.Check();
+}
+
 } // namespace

@@ -254,4 +254,16 @@ TEST_F(AcquireItemEffectTest, DrawsItsCourseWhenQuick)
     course.Check();
 }
 
+// With the low-detail option the same flight leaves a thinner trail.
+TEST_F(AcquireItemEffectTest, DrawsItsCourseInLowDetail)
+{
+    DrawCourse course(shader, "Game/effects/records/acquireitemeffectlowdetail.draws", "AcquireItemEffect", 0.25f);
+    driver.course = &course;
+    course.Note("low detail");
+    SetLowDetail(true);
+    StartFlight(false);
+    ASSERT_TRUE(driver.RunUntilIdle(effect, 600));
+    course.Check();
+}
+
 } // namespace

@@ -257,6 +257,35 @@ TEST_F(ActionHLTest, DrawsItsCourse)
     course.Check();
 }
 
+// Sparkles under way vanish while input is blocked and show again once it is free; at the
+// hardest difficulty none is drawn.
+TEST_F(ActionHLTest, DrawsItsCourseWhileInputIsBlockedAndAtTheHardestDifficulty)
+{
+    AddGrid("star11", 32, 32);
+    AddGrid("flare3", 16, 16);
+    DrawCourse course(shader, "Game/effects/records/actionhlhidden.draws", "ActionHL");
+    driver.course = &course;
+    ActionHL highlight;
+    highlight.SetRect(FRect{500, 300, 120, 80}, 0);
+    const auto run = [&](std::int32_t frames) {
+        for (std::int32_t i = 0; i < frames; ++i)
+            Frame({&highlight}, EffectDriver::frameSeconds);
+    };
+    run(42);
+    course.Note("input blocked");
+    BlockInput();
+    run(18);
+    course.Note("input free");
+    for (std::int32_t i = 0; i < inputBlockUpdates; ++i)
+        CountDownInputBlock();
+    run(18);
+    course.Note("hardest difficulty");
+    GetCurrentProfile()->SetDifficulty(2);
+    run(18);
+    GetCurrentProfile()->SetDifficulty(1);
+    course.Check();
+}
+
 // One idle sparkle: it twinkles and shrinks away over its life.
 TEST_F(ActionSparkleTest, DrawsItsCourse)
 {

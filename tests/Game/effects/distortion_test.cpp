@@ -311,4 +311,29 @@ TEST_F(DistortionTest, DrawsItsCourse)
     course.Check();
 }
 
+// A hanging curtain: its top edge still, its lower rows swaying sideways together.
+TEST_F(DistortionTest, DrawsItsCourseAsACurtain)
+{
+    DrawCourse course(shader, "Game/effects/records/distortioncurtain.draws", "Distortion", 0.25f);
+    driver.course = &course;
+    Load(u"texture=\"test.pool\" width=\"256\" height=\"192\" gridSize=\"64\" x=\"500\" y=\"200\" type=\"curtain\" scale=\"8\"");
+    driver.Run(distortion, 120);
+    course.Check();
+}
+
+// The pool with a tinted second pass over its grid; switched to low detail it is drawn as
+// a plain picture and its tint as a second plain one.
+TEST_F(DistortionTest, DrawsItsCourseTintedAndInLowDetail)
+{
+    DrawCourse course(shader, "Game/effects/records/distortionlowdetail.draws", "Distortion", 0.5f);
+    driver.course = &course;
+    Load(u"texture=\"test.pool\" width=\"256\" height=\"128\" gridSize=\"64\" x=\"500\" y=\"400\" fade=\"0.8\"");
+    distortion.SetOverlay(0xFF3060A0, 0.5f, 6);
+    driver.Run(distortion, 60);
+    course.Note("low detail");
+    SetLowDetail(true);
+    driver.Run(distortion, 60);
+    course.Check();
+}
+
 } // namespace

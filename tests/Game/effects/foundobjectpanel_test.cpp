@@ -144,4 +144,21 @@ TEST_F(FoundObjectPanelTest, DrawsItsCourse)
     course.Check();
 }
 
+// An entry complete as the list is built: slashes in full flow from the first frame, no
+// stars; then the entry is no longer complete and the panel stops drawing.
+TEST_F(FoundObjectPanelTest, DrawsItsCourseWhenSettled)
+{
+    DrawCourse course(shader, "Game/effects/records/foundobjectpanelsettled.draws", "FoundObject_Panel", 0.25f);
+    driver.course = &course;
+    OverlayLayer stars([this] { panel.RenderOverlay(); });
+    Start(false, true);
+    for (std::int32_t i = 0; i < 90; ++i)
+        driver.Frame({&panel}, {&stars});
+    course.Note("stopped");
+    panel.Stop();
+    for (std::int32_t i = 0; i < 30; ++i)
+        driver.Frame({&panel}, {&stars});
+    course.Check();
+}
+
 } // namespace

@@ -163,7 +163,8 @@ TEST_F(GlowZoneHLTest, ShapeOfASceneObjectLiesAroundTheOrigin)
     EXPECT_NEAR(highlight.emissionFactor, 2 + 8 * (80.0f * 60 - 2304) / 55296, 1e-4f);
 }
 
-// A zone's highlight shown, faded out while input is blocked and back in after.
+// A zone's highlight shown, faded out while input is blocked and back in after; stopped,
+// then set again with a delay, through which it shows before fading in afresh.
 void PlayZoneCourse(GlowZoneHL& highlight, EffectDriver& driver, DrawCourse& course)
 {
     driver.course = &course;
@@ -176,6 +177,12 @@ void PlayZoneCourse(GlowZoneHL& highlight, EffectDriver& driver, DrawCourse& cou
     for (std::int32_t i = 0; i < inputBlockUpdates; ++i)
         CountDownInputBlock();
     driver.Run(highlight, 30);
+    course.Note("stopped");
+    highlight.Stop();
+    driver.Run(highlight, 12);
+    course.Note("set again with a delay of 0.3 s");
+    highlight.SetRect(FRect{500, 300, 120, 80}, 0.3f);
+    driver.Run(highlight, 36);
     course.Check();
 }
 

@@ -240,4 +240,28 @@ TEST_F(HelpTextTest, DrawsItsCourse)
     course.Check();
 }
 
+// Shown anew while it shows, the box fades in again from nothing; the pointer leaving the
+// anchor takes it away in the same frame, without a fade.
+TEST_F(HelpTextTest, DrawsItsCourseWhenShownAgainAndLeft)
+{
+    AddGrid("hint_edge1", 64, 8);
+    AddGrid("hint_border1", 64, 64);
+    DrawCourse course(shader, "Game/effects/records/helptextagain.draws", "HelpText", 0.05f);
+    driver.course = &course;
+    float pointerX = 350, pointerY = 250;
+    driver.input = [&] { help.UpdateHover(pointerX, pointerY); };
+    const FRect anchor{300, 200, 200, 100};
+    Show(10, anchor);
+    driver.Run(help, 18);
+    course.Note("shown anew with 14 characters");
+    Show(14, anchor);
+    driver.Run(help, 18);
+    course.Note("pointer leaves to 600,400");
+    pointerX = 600;
+    pointerY = 400;
+    driver.Run(help, 6);
+    EXPECT_FALSE(help.IsActive());
+    course.Check();
+}
+
 } // namespace

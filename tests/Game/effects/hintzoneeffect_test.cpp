@@ -249,4 +249,14 @@ TEST_F(HintZoneEffectTest, DrawsItsCourse)
     course.Check();
 }
 
+// A hint towards a zone on the right half: the streaks spiral the other way round.
+TEST_F(HintZoneEffectTest, DrawsItsCourseTowardsTheRight)
+{
+    DrawCourse course(shader, "Game/effects/records/hintzoneeffectright.draws", "HintZoneEffect", 0.5f);
+    driver.course = &course;
+    StartAt(900, 300);
+    ASSERT_TRUE(driver.RunUntilIdle(effect, 600));
+    course.Check();
+}
+
 } // namespace

@@ -106,7 +106,8 @@ TEST_F(JournalHLTest, KeepsItsCloudFullUntilStopped)
 }
 
 // The journal button's glow as the panel runs it: lit while the journal is unread, the
-// flames while the pointer is over the button, then both put out again.
+// flames while the pointer is over the button, then both put out again; the flames alone
+// over the dim glow, and nothing once stopped.
 TEST_F(JournalHLTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/effects/records/journalhl.draws", "JournalHL", 0.1f);
@@ -128,6 +129,12 @@ TEST_F(JournalHLTest, DrawsItsCourse)
     glow.SetHover(false);
     glow.SetHighlighted(false);
     run(0.5f);
+    course.Note("hover with nothing unread");
+    glow.SetHover(true);
+    run(0.3f);
+    course.Note("stopped");
+    glow.Stop();
+    run(0.2f);
     course.Check();
 }
 

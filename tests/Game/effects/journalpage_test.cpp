@@ -158,4 +158,22 @@ TEST_F(JournalPageTest, DrawsItsCourse)
     course.Check();
 }
 
+// A second note while the first is written starts the writing afresh, faded in again;
+// the panel laid out again stops it at once.
+TEST_F(JournalPageTest, DrawsItsCourseWhenStartedAgainAndStopped)
+{
+    AddPen();
+    DrawCourse course(shader, "Game/effects/records/journalpageagain.draws", "JournalPage", 0.25f);
+    driver.course = &course;
+    page.Start(baseX, baseY, 0);
+    driver.Run(page, 90);
+    course.Note("another note");
+    page.Start(baseX, baseY, 0);
+    driver.Run(page, 90);
+    course.Note("panel laid out");
+    page.Stop();
+    driver.Run(page, 15);
+    course.Check();
+}
+
 } // namespace

@@ -246,4 +246,21 @@ TEST_F(LightningTest, DrawsItsCourse)
     course.Check();
 }
 
+// Two fixed bolts held until stopped, tapering from their start, flickering as they hold.
+TEST_F(LightningTest, DrawsItsCourseHeldUntilStopped)
+{
+    AddImages();
+    DrawCourse course(shader, "Game/effects/records/lightningheld.draws", "Lightning", 0.05f);
+    driver.course = &course;
+    const Vector3 from{300, 200, 1000}, to{700, 500, 1000};
+    lightning.Build(&from, &to, 0xFFFF7855, 0xFF7EFAFF, 0.3f, 2, 1, 0, 0, false);
+    lightning.SetWidth(80, 20);
+    lightning.SetFlickerFrequency(20);
+    driver.Run(lightning, 36);
+    course.Note("stopped");
+    lightning.Stop();
+    driver.Run(lightning, 6);
+    course.Check();
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 class MissClickTest : public EffectFixture {
@@ -102,15 +104,33 @@ TEST_F(MissClickTest, StartingThePenaltyAgainBeginsAFreshSet)
 using MissClickSpotTest = MissClickTest;
 using MissClickEffectTest = MissClickTest;
 
-// A cross where the player clicked, until its slashes have faded.
+// A cross where the player clicked, until its slashes have faded; then a second cross on
+// a fresh one that each fade on their own time, and a cross stopped mid-way.
 TEST_F(MissClickSpotTest, DrawsItsCourse)
 {
     AddGrid("hint_slash", 64, 16);
     DrawCourse course(shader, "Game/effects/records/missclickspot.draws", "MissClickSpot");
     driver.course = &course;
-    MissClickSpot spot;
+    MissClickSpot spot, other;
     spot.Start(300, 200, 0);
     ASSERT_TRUE(driver.RunUntilIdle(spot, 120));
+
+    course.Note("miss at 500,400");
+    spot.Start(500, 400, 0);
+    for (std::int32_t frame = 0; frame < 12; ++frame)
+        driver.Frame({&spot, &other});
+    course.Note("miss again at 500,400");
+    other.Start(500, 400, 0);
+    for (std::int32_t frame = 0; frame < 120 && (spot.IsActive() || other.IsActive()); ++frame)
+        driver.Frame({&spot, &other});
+    ASSERT_FALSE(spot.IsActive() || other.IsActive());
+
+    course.Note("miss at 700,300");
+    spot.Start(700, 300, 0);
+    driver.Run(spot, 12);
+    course.Note("stopped");
+    spot.Stop();
+    driver.Run(spot, 12);
     course.Check();
 }
 
@@ -123,6 +143,23 @@ TEST_F(MissClickEffectTest, DrawsItsCourse)
     MissClickEffect penalty;
     penalty.Start();
     ASSERT_TRUE(driver.RunUntilIdle(penalty, 300));
+    course.Check();
+}
+
+// Started again while its ink still shows, the penalty begins afresh: a new set blooms
+// and the whole lasts its four seconds from the second start.
+TEST_F(MissClickEffectTest, DrawsItsCourseWhenStartedAgain)
+{
+    AddGrid("splatter", 1024, 512);
+    DrawCourse course(shader, "Game/effects/records/missclickeffectagain.draws", "MissClickEffect", 0.25f);
+    driver.course = &course;
+    MissClickEffect penalty;
+    penalty.Start();
+    driver.Run(penalty, 90);
+    course.Note("started again");
+    penalty.Start();
+    ASSERT_TRUE(driver.RunUntilIdle(penalty, 300));
+    driver.Run(penalty, 15);
     course.Check();
 }
 

@@ -266,4 +266,22 @@ TEST_F(ObjectPopTest, DrawsItsCourse)
     course.Check();
 }
 
+// An object shown by its foreground picture at its own place pops after a delay: nothing
+// changes until then, and the picture that fades is the foreground one.
+TEST_F(ObjectPopTest, DrawsItsCourseForAForegroundObjectAfterADelay)
+{
+    AddGrid("glow", 32, 32);
+    AddGrid("spark", 32, 32);
+    DrawCourse course(shader, "Game/effects/records/objectpopforeground.draws", "ObjectPop");
+    driver.course = &course;
+    object.flags = sceneObjectUnmasked;
+    object.bakedX = 400;
+    object.bakedY = 250;
+    AddImage(60, 255);
+    course.Note("found, popping after 0.2 s");
+    pop.Start(&builder, &object, 0.2f);
+    driver.Run(pop, 72);
+    course.Check();
+}
+
 } // namespace

@@ -65,7 +65,8 @@ TEST_F(PuzzleTransitionTest, StartingAgainReplacesEveryPuff)
         EXPECT_EQ(p->age, 0);
 }
 
-// The extras scene's clouds: started with its delay, until the last puff has died.
+// The extras scene's clouds: started with its delay, until the last puff has died; then
+// started without delay and, half-way, once more, which lays out a fresh bank.
 TEST_F(PuzzleTransitionTest, DrawsItsCourse)
 {
     AddGrid("cloud7", 128, 128);
@@ -73,6 +74,13 @@ TEST_F(PuzzleTransitionTest, DrawsItsCourse)
     driver.course = &course;
     transition.Start(0.3f);
     ASSERT_TRUE(driver.RunUntilIdle(transition, 180));
+    course.Note("started without delay");
+    transition.Start(0);
+    driver.Run(transition, 30);
+    course.Note("started again");
+    transition.Start(0);
+    ASSERT_TRUE(driver.RunUntilIdle(transition, 180));
+    driver.Run(transition, 6);
     course.Check();
 }
 

@@ -219,4 +219,23 @@ TEST_F(SubtitleTest, DrawsItsCourse)
     course.Check();
 }
 
+// A line shown after a delay, pushed up by the next one, then dismissed in its hold: it
+// shows nothing while it waits and fades out at once when dismissed.
+TEST_F(SubtitleTest, DrawsItsCourseWhenSlidAndDismissed)
+{
+    AddGrid("subtitle", 512, 64);
+    DrawCourse course(shader, "Game/effects/records/subtitleslid.draws", "Subtitle", 0.1f);
+    driver.course = &course;
+    Show(20, 500, 0.3f);
+    driver.Run(subtitle, 84);
+    course.Note("slid up by 60");
+    subtitle.SlideBy(0, -60);
+    driver.Run(subtitle, 42);
+    course.Note("dismissed");
+    subtitle.Dismiss();
+    ASSERT_TRUE(driver.RunUntilIdle(subtitle, 60));
+    driver.Run(subtitle, 6);
+    course.Check();
+}
+
 } // namespace

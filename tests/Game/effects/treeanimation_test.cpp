@@ -153,6 +153,21 @@ TEST_F(TreeAnimationTest, DrawsItsCourse)
     course.Check();
 }
 
+// A wide stack bent by height only: its rows shift sideways by their height above the
+// pivot, however far out they reach.
+TEST_F(TreeAnimationTest, DrawsItsCourseBentByHeight)
+{
+    AddGrid("test.foliage", 512, 512);
+    DrawCourse course(shader, "Game/effects/records/treeanimationbyheight.draws", "TreeAnimation", 0.5f);
+    driver.course = &course;
+    tree.SetupWhole("test.foliage", 4, 4);
+    tree.SetBendByHeight();
+    tree.SetPosition(400, 700);
+    tree.SetSway(10 * degree, 1, 2 * degree);
+    driver.Run(tree, 180);
+    course.Check();
+}
+
 // Nothing arms the pooled waterfall, so the ambient pools' frames draw nothing of it.
 TEST_F(WaterfallTest, DrawsItsCourse)
 {

@@ -95,7 +95,8 @@ TEST_F(ViewPortTest, AMissingPictureCountsAsThirtyTwoPixels)
 }
 
 // The tutorial's spotlight: the dark card fades in and its window moves and closes in on
-// a button, the frames filling the rest of the screen in the card's colour.
+// a button, the frames filling the rest of the screen in the card's colour; a window at
+// the corner leaves two frames, one over the whole screen none.
 TEST_F(ViewPortTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/effects/records/viewport.draws", "ViewPort");
@@ -113,6 +114,19 @@ TEST_F(ViewPortTest, DrawsItsCourse)
         });
         driver.Frame({}, {&view});
     }
+    const auto place = [&](const char* note, float x, float y, float scale) {
+        course.Note(note);
+        for (std::int32_t i = 0; i < 6; ++i) {
+            driver.Write([&] {
+                view.SetPosition(x, y);
+                view.SetScale(scale);
+                view.UpdateFrame();
+            });
+            driver.Frame({}, {&view});
+        }
+    };
+    place("window at the top-left corner", 0, 0, 0.5f);
+    place("window over the whole screen", 640, 384, 3);
     course.Check();
 }
 
