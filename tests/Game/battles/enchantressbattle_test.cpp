@@ -385,6 +385,29 @@ TEST_F(EnchantressBattleTest, DrawsItsCourse)
     record.Check();
 }
 
+// Seven strikes taken: the first spell's orbs arrive, a wrong orb is clicked, the spell
+// orbs swell and strike for the eighth time, the puffs and the shake, then the trip to the lair.
+TEST_F(EnchantressBattleTest, DrawsTheEighthStrikeAndTheTripToTheLair)
+{
+    DrawCourse record(shader, "Game/battles/records/enchantressbattlelost.draws", "EnchantressBattle", 0.25f);
+    Begin({1, 0, 0, 0, 7, 0, 0, 0});
+    ASSERT_TRUE(WaitForState(EnchantressBattle::stateChoose, 10));
+    course = &record;
+    record.Note("the orbs placed, seven strikes taken");
+    WaitFor(battle, 1);
+    const Vector3 at = OrbOnScreen(FirstOrb(false));
+    record.Note("a wrong orb at " + std::to_string(std::lround(at.x)) + "," + std::to_string(std::lround(at.y)) +
+                ": the spell orbs swell and strike");
+    ClickOrb(FirstOrb(false));
+    ASSERT_EQ(battle.state, EnchantressBattle::stateWrong);
+    ASSERT_TRUE(WaitForState(EnchantressBattle::stateFailed, 5));
+    record.Note("every orb finished: the puffs, the eighth strike's flash and shake decay");
+    ASSERT_TRUE(WaitForState(EnchantressBattle::stateToLair, 2));
+    record.Note("sent to the lair");
+    WaitFor(battle, 0.5f);
+    record.Check();
+}
+
 // The battle at its stages, each reached as the player would reach it.
 class EnchantressBattleStagesTest : public EnchantressBattleTest {
 protected:

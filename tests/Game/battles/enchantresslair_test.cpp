@@ -326,4 +326,24 @@ TEST_F(EnchantressLairTest, DrawsItsCourse)
     record.Check();
 }
 
+// A twinned orb picked in the first round: she laughs and every orb flies to a new place,
+// then the shuffles go on.
+TEST_F(EnchantressLairTest, DrawsAWrongPick)
+{
+    DrawCourse record(shader, "Game/battles/records/enchantresslairwrong.draws", "EnchantressLair", 0.25f);
+    Begin({});
+    ASSERT_TRUE(WaitForState(EnchantressLair::stateShuffleDue, 12));
+    course = &record;
+    Vector3 at = battle.GetOrbPosition(1);
+    battle.camera.ProjectToScreen(at);
+    record.Note("the orbs at rest; a twinned orb picked at " + std::to_string(std::lround(at.x)) + "," +
+                std::to_string(std::lround(at.y)) + ": every orb flies to a new place");
+    ClickOrb(1);
+    ASSERT_EQ(battle.state, EnchantressLair::stateWrong);
+    ASSERT_TRUE(WaitForState(EnchantressLair::stateShuffleDue, 12));
+    record.Note("every orb at rest again: the next shuffle is due");
+    WaitFor(battle, 0.5f);
+    record.Check();
+}
+
 } // namespace

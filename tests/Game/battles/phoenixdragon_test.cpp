@@ -467,8 +467,9 @@ TEST_F(PhoenixDragonTest, IsBusyFromItsAppearanceToTheLandedFeather)
     EXPECT_FALSE(battle.IsBusy()) << "over";
 }
 
-// Waiting, then from the released orb to the landed feather: the crystal dropped on each
-// fireball as soon as it orbits in reach, where the cursor would show it can be used.
+// Waiting, then from the released orb to the landed feather: a drop that reaches no fireball
+// first, then the crystal dropped on each fireball as soon as it orbits in reach, where the
+// cursor would show it can be used.
 TEST_F(PhoenixDragonTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/battles/records/phoenixdragon.draws", "PhoenixDragon", 1);
@@ -480,7 +481,14 @@ TEST_F(PhoenixDragonTest, DrawsItsCourse)
     frame();
     course.Note("the death orb released");
     SetFlag(u"DeathOrbReleased");
+    bool missed = false;
     for (int i = 0; i < 1200 && !IsFlagSet(u"PhoenixFeatherFallen"); ++i) {
+        const HeldItem beside = Crystal(400, 460);
+        if (!missed && battle.state == PhoenixDragon::stateFight && !battle.CanUseItem(beside)) {
+            course.Note("the fight begins; the crystal dropped at 400,460 beside every fireball: nothing happens");
+            ASSERT_EQ(battle.UseItem(beside), dropKeptInHand);
+            missed = true;
+        }
         for (std::int32_t k = 0; k < battle.targets.count && battle.state == PhoenixDragon::stateFight; ++k) {
             Vector3 at = battle.targets[k].position;
             battle.camera.ProjectToScreen(at);

@@ -139,6 +139,52 @@ TEST_F(SpiderBattleTest, DrawsItsCourse)
     record.Check();
 }
 
+// The view opened on the zone and left through the bottom strip before the sword is dropped.
+TEST_F(SpiderBattleTest, DrawsTheViewOpenedAndLeft)
+{
+    DrawCourse record(shader, "Game/battles/records/spiderbattleview.draws", "SpiderBattle", 0.05f);
+    course = &record;
+    Load();
+    record.Note("press on the zone at 600,200: the view opens");
+    Frame(600, 200, true);
+    Wait(0.4f);
+    record.Note("press in the bottom strip at 600,700: the view closes");
+    Frame(600, 700, true);
+    ASSERT_TRUE(WaitForState(SpiderBattle::stateArmed, 0.35f));
+    record.Note("armed again");
+    Wait(0.1f);
+    record.Check();
+}
+
+// A round after the first rope: a press beside every spiderling slashes none; the first
+// spiderling, its thread cut short by the test, reaches its end and leaps at the player,
+// the view zooms on it and shakes, the sword is knocked aside and a replacement descends;
+// once the goo has run off the round goes on.
+TEST_F(SpiderBattleTest, DrawsASpiderlingLeapingAtThePlayer)
+{
+    DrawCourse record(shader, "Game/battles/records/spiderbattleleap.draws", "SpiderBattle", 0.25f);
+    step = 0.05f;
+    SetFlag(u"ExcaliburDropped");
+    LoadWithBytes({1, 0, 0, 0});
+    Wait(0.5f);
+    course = &record;
+    record.Note("round resumed after the first rope; a press at 100,600 beside every spiderling");
+    Frame(100, 600, true);
+    ASSERT_EQ(battle.state, SpiderBattle::stateRound);
+    Wait(0.2f);
+    record.Note("the first spiderling at the end of its thread");
+    battle.groups[0].spiderling.Start(0, 10, 0.01f, 0);
+    ASSERT_TRUE(WaitForState(SpiderBattle::stateLeap, 0.2f));
+    record.Note("it leaps: the view zooms on it, the sword is knocked");
+    ASSERT_TRUE(WaitForState(SpiderBattle::stateAfterLeap, 1));
+    record.Note("back from the leap while the goo runs off");
+    ASSERT_TRUE(WaitForState(SpiderBattle::stateRound, 6));
+    record.Note("the round goes on");
+    Wait(0.5f);
+    EXPECT_FALSE(battle.groups[0].attack.IsActive());
+    record.Check();
+}
+
 TEST_F(SpiderBattleTest, ABattleCannotBeLostToLeapingSpiderlings)
 {
     LoadWithBytes({1, 0, 0, 0});

@@ -271,4 +271,28 @@ TEST_F(BirdPuzzleTest, DrawsItsCourse)
     course.Check();
 }
 
+// Bird 0 home, then bird 2 out of turn: it flies home, and once all rest the birds at home
+// hop back out; then the skip sends every bird home and the key fades in.
+TEST_F(BirdPuzzleTest, DrawsABirdOutOfTurnAndASkip)
+{
+    DrawCourse course(shader, "Game/puzzles/records/birdpuzzleoutofturn.draws", "BirdPuzzle", 0.1f);
+    frameLength = 2 * frameSeconds;
+    Out();
+    this->course = &course;
+    for (const int bird : {0, 2}) {
+        course.Note("click bird " + std::to_string(bird) + " at " + std::to_string(CentreX(bird)) + "," +
+                    std::to_string(CentreY(bird)) + (bird == 2 ? ", out of turn" : ""));
+        ClickBird(bird);
+        Wait(0.6f);
+    }
+    course.Note("all at rest: the birds at home hop back out");
+    Wait(0.8f);
+    ASSERT_EQ(HomeFlags(), std::vector<bool>(6, false));
+    course.Note("skip: every bird goes home, the key fades in");
+    SkipNow();
+    Wait(1);
+    ASSERT_TRUE(AllResting());
+    course.Check();
+}
+
 } // namespace

@@ -377,4 +377,46 @@ TEST_F(BlacksmithPuzzleTest, DrawsItsCourse)
     course.Check();
 }
 
+// The paths that do not solve: a press on a plate not linked to the knight's (the ghost
+// red, nothing moves), "Reset" after two steps (the glows fade, the knight walks home a
+// plate every 0.3 s), then a walk that ends stuck on plate 1 and goes home at once.
+TEST_F(BlacksmithPuzzleTest, DrawsAWrongPlateAResetAndAStuckWalk)
+{
+    DrawCourse course(shader, "Game/puzzles/records/blacksmithpuzzlereset.draws", "BlacksmithPuzzle", 0.3f);
+    this->course = &course;
+    frameLength = 4 * frameSeconds;
+    const auto note = [&](const std::string& what, int plate) {
+        course.Note(what + " plate " + std::to_string(plate) + " at " + std::to_string(plateCentres[plate].x) + "," +
+                    std::to_string(plateCentres[plate].y));
+    };
+    note("the pointer over the unlinked", 8);
+    MoveTo(plateCentres[8].x, plateCentres[8].y);
+    Wait(0.3f);
+    note("a press on the unlinked", 8);
+    ClickPlate(8);
+    Wait(0.3f);
+    ASSERT_EQ(Smith().currentPlate, 0);
+    for (const int plate : {2, 3}) {
+        note("click", plate);
+        ClickPlate(plate);
+        Wait(1.5f - frameLength);
+    }
+    ASSERT_EQ(Smith().currentPlate, 3);
+    course.Note("click \"Reset\" at " + std::to_string(resetButton.x) + "," + std::to_string(resetButton.y) +
+                ": the knight walks home by 2");
+    Click(resetButton.x, resetButton.y);
+    Wait(0.9f);
+    ASSERT_EQ(Smith().currentPlate, 0);
+    for (const int plate : {2, 5, 4, 1}) {
+        note("click", plate);
+        ClickPlate(plate);
+        Wait(1.5f - frameLength);
+    }
+    course.Note("stuck on plate 1: home at once");
+    Wait(0.6f);
+    ASSERT_EQ(Smith().currentPlate, 0);
+    ASSERT_EQ(Smith().state, 1);
+    course.Check();
+}
+
 } // namespace

@@ -338,4 +338,37 @@ TEST_F(CastleDoorPuzzleTest, DrawsItsCourse)
     course.Check();
 }
 
+// Moves that fit nothing: the gear of peg 1 picked up and let go away from the pegs (it stays
+// in hand and follows the pointer, and its empty peg cuts the drive), offered to the
+// driving gear's peg (refused), then put back on peg 1; then the skip opens the door
+// without moving a gear.
+TEST_F(CastleDoorPuzzleTest, DrawsAGearKeptInHandAndASkip)
+{
+    DrawCourse course(shader, "Game/puzzles/records/castledoorpuzzleskip.draws", "CastleDoorPuzzle", 0.25f);
+    frameLength = 2 * frameSeconds;
+    this->course = &course;
+    const auto peg = [](int i) { return std::to_string(pegCentres[i].x) + "," + std::to_string(pegCentres[i].y); };
+    course.Note("the gear of peg 1 at " + peg(1) + " picked up and let go at 640,600: it stays in hand");
+    Press(pegCentres[1].x, pegCentres[1].y);
+    Release(640, 600);
+    Wait(0.5f);
+    course.Note("the pointer to 700,150: the gear follows, the drive cut at peg 1");
+    MoveTo(700, 150);
+    Wait(1);
+    course.Note("click peg 0 at " + peg(0) + ": refused");
+    ClickPeg(0);
+    Wait(0.5f);
+    ASSERT_EQ(Door().heldGear, 0);
+    course.Note("click peg 1 at " + peg(1) + ": the gear back, the drive through again");
+    ClickPeg(1);
+    Wait(1);
+    ASSERT_EQ(Door().heldGear, -1);
+    course.Note("skip: the door opens without moving a gear");
+    SkipNow();
+    for (int i = 0; i < 300 && !Door().IsSolved(); ++i)
+        Wait(frameLength);
+    ASSERT_TRUE(Door().IsSolved());
+    course.Check();
+}
+
 } // namespace

@@ -350,6 +350,37 @@ TEST_F(CauldronPuzzleTest, DrawsItsCourse)
     course.Check();
 }
 
+// Four elements in: their groups fade in and drift, and the pointer over the water
+// pushes nothing; the fifth, dropped from the bar, fades in and starts the stirring; then
+// the skip boils the cauldron with the drops as they are.
+TEST_F(CauldronPuzzleTest, DrawsTheWaitForTheFifthElementAndASkip)
+{
+    DrawCourse course(shader, "Game/puzzles/records/cauldronpuzzleskip.draws", "CauldronPuzzle Blobs Blob", 0.5f);
+    this->course = &course;
+    DropElements(4);
+    course.Note("entered with four elements in");
+    EnterPuzzle();
+    frameLength = 3 * frameSeconds;
+    Wait(0.5f);
+    const int x = static_cast<int>(spots[0].x) + 40;
+    const int y = static_cast<int>(spots[0].y);
+    course.Note("pointer at " + std::to_string(x) + "," + std::to_string(y) + ": nothing is pushed yet");
+    MoveTo(x, y);
+    Wait(1);
+    ASSERT_EQ(Cauldron().state, 0);
+    Buy(u"Key");
+    HoldItem(u"key");
+    course.Note("the fifth element dropped at 640,340");
+    Click(640, 340);
+    Wait(1);
+    ASSERT_EQ(Cauldron().state, 1);
+    MoveTo(outsideX, outsideY);
+    course.Note("skip: the cauldron boils with the drops as they are");
+    SkipNow();
+    Wait(2);
+    course.Check();
+}
+
 // Boiling, the steam drifts out from the cauldron's middle at up to 30 px/s while the
 // bubbles, given no speed, swell where they rise; the water's 568 px square at (357, 59)
 // puts the middle at (641, 343).

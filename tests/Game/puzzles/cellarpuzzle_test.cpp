@@ -194,4 +194,29 @@ TEST_F(CellarPuzzleTest, DrawsItsCourse)
     course.Check();
 }
 
+// The riddle zone's hint, a tile selected and clicked again (its sparkles fade), then the
+// skip: the wave runs over the unsolved grid and the cellar opens.
+TEST_F(CellarPuzzleTest, DrawsTheRiddleADeselectAndASkip)
+{
+    DrawCourse course(shader, "Game/puzzles/records/cellarpuzzleskip.draws", "CellarPuzzle", 0.25f);
+    frameLength = 2 * frameSeconds;
+    Ready();
+    this->course = &course;
+    course.Note("click the riddle at " + std::to_string(riddle.x) + "," + std::to_string(riddle.y) + ": the hint");
+    Click(riddle.x, riddle.y);
+    Wait(1);
+    for (const char* what : {"selected", "clicked again: deselected"}) {
+        course.Note("tile 0 at " + std::to_string(tileCentres[0].x) + "," + std::to_string(tileCentres[0].y) + " " + what);
+        ClickTile(0);
+        Wait(0.75f);
+    }
+    course.Note("skip: the wave over the unsolved grid");
+    SkipNow();
+    for (int i = 0; i < 300 && !Cellar().IsSolved(); ++i)
+        Wait(frameLength);
+    ASSERT_TRUE(Cellar().IsSolved());
+    ASSERT_FALSE(Cellar().IsGridSolved());
+    course.Check();
+}
+
 } // namespace

@@ -313,4 +313,35 @@ TEST_F(CottageChestPuzzleTest, DrawsItsCourse)
     course.Check();
 }
 
+// Clicks that solve nothing: a tile selected and clicked again, selected once more and
+// then the middle tile turned back by its arrow's right button (the selection cleared);
+// then the skip opens the chest with the tiles as they are.
+TEST_F(CottageChestPuzzleTest, DrawsADeselectATurnBackAndASkip)
+{
+    DrawCourse course(shader, "Game/puzzles/records/cottagechestpuzzleskip.draws", "CottageChestPuzzle", 0.25f);
+    frameLength = 2 * frameSeconds;
+    Opened();
+    this->course = &course;
+    for (const char* what : {"selected", "clicked again: deselected", "selected"}) {
+        course.Note("the tile of cell 0 at " + std::to_string(CellCentreX(0)) + "," + std::to_string(CellCentreY(0)) +
+                    " " + what);
+        ClickCell(0);
+        Wait(0.5f);
+    }
+    const int t = TileIn(4);
+    const int from = Tile(t).turn;
+    PointAtArrow(4);
+    course.Note("the arrow of cell 4 right-clicked: a quarter turn back, the selection cleared");
+    RightClickHere();
+    ASSERT_EQ(Tile(t).turn, (from + 3) % 4);
+    MoveTo(1200, 400);
+    Wait(1);
+    course.Note("skip: the chest opens with the tiles as they are");
+    SkipNow();
+    for (int i = 0; i < 300 && !Chest().IsSolved(); ++i)
+        Wait(frameLength);
+    ASSERT_TRUE(Chest().IsSolved());
+    course.Check();
+}
+
 } // namespace

@@ -296,4 +296,29 @@ TEST_F(DartPuzzleTest, DrawsItsCourse)
     course.Check();
 }
 
+// The throws that do not open the lock: a twenty, then a dart in the skulls' wedge of
+// sector 5 (its skull flashes, the board is cleared and the darts fall), then twenty, nine
+// and fourteen, which drop out a second later.
+TEST_F(DartPuzzleTest, DrawsAMissAndAWrongThree)
+{
+    DrawCourse course(shader, "Game/puzzles/records/dartpuzzlemiss.draws", "DartPuzzle", 0.25f);
+    frameLength = 2 * frameSeconds;
+    ThrowValue(20);
+    this->course = &course;
+    course.Note("a twenty stuck; a miss next: its skull flashes, every dart falls");
+    ThrowWhen(InSector(5, 100), [](BoardPoint p) {
+        return DartPuzzle::SectorAt(p.x, p.y) == 5 && std::hypot(p.x - 636, p.y - 340) < 250;
+    });
+    ASSERT_EQ(Count(DartPuzzleDart::stuck), 0);
+    Wait(2.6f);
+    ASSERT_EQ(Count(DartPuzzleDart::ready), DartPuzzle::dartCount);
+    course.Note("twenty, nine and fourteen: not the combination");
+    for (const int value : {20, 9, 14})
+        ThrowValue(value);
+    Wait(1.8f);
+    ASSERT_EQ(Count(DartPuzzleDart::ready), DartPuzzle::dartCount);
+    EXPECT_FALSE(Interaction(u"Darts", u"Puzzle").done);
+    course.Check();
+}
+
 } // namespace

@@ -186,4 +186,32 @@ TEST_F(DistilleryPuzzleTest, DrawsItsCourse)
     course.Check();
 }
 
+// Before the gauge a dial only shows the hint, and a second click while it shows does
+// nothing; with the gauge placed, dial 4 turned round through its three positions and
+// back, the needle swinging out and home again.
+TEST_F(DistilleryPuzzleTest, DrawsTheHintAndADialTurnedRound)
+{
+    DrawCourse course(shader, "Game/puzzles/records/distillerypuzzlehint.draws", "DistilleryPuzzle", 0.25f);
+    frameLength = 2 * frameSeconds;
+    EnterPuzzle();
+    Wait(0.5f);
+    this->course = &course;
+    for (const int dial : {0, 1}) {
+        course.Note("click dial " + std::to_string(dial) + " at " + std::to_string(dialX[dial]) + "," +
+                    std::to_string(dialY) + (dial == 0 ? ": the hint, no gauge" : ": nothing while the hint shows"));
+        ClickDial(dial);
+        Wait(0.75f);
+    }
+    course.Note("the gauge is placed");
+    Complete(u"PlaceGauge");
+    Wait(0.5f);
+    for (int i = 0; i < 3; ++i) {
+        course.Note("click dial 4 at " + std::to_string(dialX[4]) + "," + std::to_string(dialY));
+        ClickDial(4);
+        Wait(0.75f);
+    }
+    ASSERT_EQ(Still().state, 1);
+    course.Check();
+}
+
 } // namespace

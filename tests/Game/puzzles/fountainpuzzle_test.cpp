@@ -282,4 +282,31 @@ TEST_F(FountainPuzzleTest, DrawsItsCourse)
     course.Check();
 }
 
+// Clicks that settle nothing: stone 0 selected and clicked again, then stones 0 and 1
+// swapped side by side on the outer ring (no pair matches); then the skip rumbles with the
+// stones where they lie until the shake dies away.
+TEST_F(FountainPuzzleTest, DrawsASwapThatMatchesNothingAndASkip)
+{
+    DrawCourse course(shader, "Game/puzzles/records/fountainpuzzleskip.draws", "FountainPuzzle", 0.25f);
+    frameLength = 2 * frameSeconds;
+    Placed();
+    this->course = &course;
+    for (const char* what : {"selected", "clicked again: deselected"}) {
+        course.Note(std::string("stone 0 ") + what);
+        ClickStone(0);
+        Wait(0.5f);
+    }
+    course.Note("click stones 0 and 1: they swap, nothing matches");
+    Swap(0, 1);
+    ASSERT_EQ(CountMatched(), 0);
+    course.Note("skip: the rumble with the stones where they lie");
+    SkipNow();
+    for (int i = 0; i < 600 && !Fountain().IsSolved(); ++i)
+        Wait(frameLength);
+    ASSERT_TRUE(Fountain().IsSolved());
+    course.Note("solved: the shake dies away");
+    Wait(3.5f);
+    course.Check();
+}
+
 } // namespace

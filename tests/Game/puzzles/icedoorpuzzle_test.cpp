@@ -273,6 +273,42 @@ TEST_F(IceDoorPuzzleTest, DrawsItsCourse)
     course.Check();
 }
 
+// The moves that place nothing: a stone taken from socket 9 and let go over no socket glides
+// back; a ring stone dropped on another takes its socket and the displaced stone comes into
+// the hand, to be dropped on the freed socket. Then the skip opens the door with the stones
+// where they lie.
+TEST_F(IceDoorPuzzleTest, DrawsStonesGlidingBackAndDisplacedAndASkip)
+{
+    DrawCourse course(shader, "Game/puzzles/records/icedoorpuzzleskip.draws", "IceDoorPuzzle", 0.25f);
+    frameLength = 2 * frameSeconds;
+    Melted();
+    this->course = &course;
+    const auto socket = [](int i) {
+        return std::to_string(socketCentres[i].x) + "," + std::to_string(socketCentres[i].y);
+    };
+    course.Note("the stone of socket 9 at " + socket(9) + " taken and let go at 100,100: it glides back");
+    ClickSocket(9);
+    Click(100, 100);
+    Wait(1);
+    ASSERT_EQ(Door().held, -1);
+    for (const Move& move : {Move{10, 0}, Move{9, 1}}) {
+        course.Note("click sockets " + std::to_string(move.from) + " and " + std::to_string(move.to));
+        MoveStone(move);
+        Wait(0.5f);
+    }
+    course.Note("the stone of socket 0 dropped on the stone of socket 1 at " + socket(1) + ": the displaced one in hand");
+    MoveStone(Move{0, 1});
+    Wait(0.5f);
+    EXPECT_GE(Door().held, 0);
+    course.Note("the held stone dropped on socket 0 at " + socket(0));
+    ClickSocket(0);
+    Wait(0.5f);
+    course.Note("skip: the door opens with the stones where they lie");
+    SkipNow();
+    Wait(2.5f);
+    course.Check();
+}
+
 // Opening, the door slides right into the wall (334 + 480 x travel) and the glitter, pulled
 // down by 20 to 150 px/s2 and only -10 to 10 sideways, drifts down the arch.
 TEST_F(IceDoorPuzzleTest, TheDoorSlidesRightAndTheGlitterDriftsDown)

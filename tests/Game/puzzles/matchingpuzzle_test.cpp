@@ -305,4 +305,30 @@ TEST_F(MatchingPuzzleTest, DrawsItsCourse)
     course.Check();
 }
 
+// Clicks that match nothing: a key selected and clicked again (deselected), selected once
+// more and then a key of another kind (the selection moves), then the wanted key (the
+// selection moves again; nothing vanishes).
+TEST_F(MatchingPuzzleTest, DrawsClicksThatMatchNothing)
+{
+    DrawCourse course(shader, "Game/puzzles/records/matchingpuzzlemismatch.draws", "MatchingPuzzle", 0.1f);
+    frameLength = 2 * frameSeconds;
+    AddKeyMasks();
+    Playing();
+    this->course = &course;
+    const std::map<int, std::vector<int>> kinds = ByKind();
+    const int a = kinds.begin()->second[0];
+    const int b = std::next(kinds.begin())->second[0];
+    for (const auto& [object, what] : std::vector<std::pair<int, std::string>>{
+             {a, "select"}, {a, "again: deselected"}, {a, "select"}, {b, "another kind: the selection moves"},
+             {Wanted(), "the wanted key: the selection moves"}}) {
+        const auto [x, y] = CentreOf(object);
+        course.Note("click key " + std::to_string(object) + " at " + std::to_string(x) + "," + std::to_string(y) + ", " +
+                    what);
+        Click(x, y);
+        Wait(0.4f);
+    }
+    ASSERT_EQ(ByKind().size(), kinds.size());
+    course.Check();
+}
+
 } // namespace

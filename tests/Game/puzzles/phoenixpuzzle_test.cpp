@@ -263,4 +263,23 @@ TEST_F(PhoenixPuzzleTest, DrawsItsCourse)
     drawn.Check();
 }
 
+// A click on an egg three places from the empty pedestal (no jump), one egg's jump, then
+// the skip: the eggs stay unsorted and the book's cover opens.
+TEST_F(PhoenixPuzzleTest, DrawsAnEggTooFarAndASkip)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/phoenixpuzzleskip.draws", "PhoenixPuzzle", 0.25f);
+    frameLength = 3 * frameSeconds;
+    Playing();
+    course = &drawn;
+    drawn.Note("click egg 0 at " + std::to_string(EggX(Egg(0).pedestal)) + ",452, three places away: nothing");
+    ClickEgg(0);
+    drawn.Note("click egg 2 at " + std::to_string(EggX(Egg(2).pedestal)) + ",452: it jumps");
+    ClickEgg(2);
+    drawn.Note("skip: the eggs stay unsorted, the book opens");
+    SkipNow();
+    Wait(1.5f);
+    ASSERT_EQ(Phoenix().state, 4);
+    drawn.Check();
+}
+
 } // namespace

@@ -273,4 +273,28 @@ TEST_F(PinocchioPuzzleTest, DrawsItsCourse)
     drawn.Check();
 }
 
+// A click on the face: the puppet says a line and its mouth flaps while the line plays
+// (the test's voices report it playing for a second), then rests; then the skip does the
+// four card tasks and the glowing nose waits for the last zone.
+TEST_F(PinocchioPuzzleTest, DrawsAClickOnTheFaceAndASkip)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/pinocchiopuzzleskip.draws", "PinocchioPuzzle", 0.1f);
+    frameLength = 2 * frameSeconds;
+    Begin();
+    course = &drawn;
+    drawn.Note("click the face at 500,250: a line plays");
+    Click(500, 250);
+    ASSERT_EQ(TakeQueued().size(), 1u);
+    voices.silenceTime = 0;
+    Wait(1);
+    drawn.Note("the line over: the mouth rests");
+    voices.silenceTime = 1;
+    Wait(0.5f);
+    drawn.Note("skip: the four card tasks done");
+    SkipNow();
+    Wait(1.5f);
+    ASSERT_EQ(Puppet().state, 3);
+    drawn.Check();
+}
+
 } // namespace

@@ -272,4 +272,39 @@ TEST_F(RabbitHolePuzzleTest, DrawsItsCourse)
     drawn.Check();
 }
 
+// Clicks that solve nothing: a piece selected and clicked again, selected once more and
+// then a piece turned back by its arrow with the right button (the selection cleared, the
+// turn the short way); then the skip opens the lid at once over the unsorted pieces.
+TEST_F(RabbitHolePuzzleTest, DrawsADeselectATurnBackAndASkip)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/rabbitholepuzzleskip.draws", "RabbitHolePuzzle", 0.25f);
+    frameLength = 2 * frameSeconds;
+    Loosened();
+    course = &drawn;
+    const auto socket = [](int i) {
+        return std::to_string(holeSocketCentres[i].first) + "," + std::to_string(holeSocketCentres[i].second);
+    };
+    for (const char* what : {"selected", "clicked again: deselected", "selected"}) {
+        drawn.Note("the piece in socket 0 at " + socket(0) + " " + what);
+        ClickSocket(0);
+        Wait(0.5f);
+    }
+    const int i = PieceIn(2);
+    const int from = Piece(i).rotation;
+    const auto [x, y] = PointAtArrow(i);
+    drawn.Note("the arrow of the piece in socket 2 at " + std::to_string(x) + "," + std::to_string(y) +
+               " right-clicked: a sixth back, the selection cleared");
+    Press(x, y, MouseDevice::buttonRight);
+    Release(x, y, MouseDevice::buttonRight);
+    ASSERT_EQ(Piece(i).rotation, (from + 5) % 6);
+    ASSERT_EQ(Lid().selected, -1);
+    MoveTo(1200, 500);
+    Wait(1);
+    drawn.Note("skip: the lid opens at once");
+    SkipNow();
+    Wait(2.5f);
+    ASSERT_EQ(Lid().state, 4);
+    drawn.Check();
+}
+
 } // namespace

@@ -250,4 +250,29 @@ TEST_F(RobotDogPartsPuzzleTest, DrawsItsCourse)
     drawn.Check();
 }
 
+// The drops that do not lock: part 1 on its place before part 9 is fixed, and part 5 let
+// go 64 pixels short of its place; both stay loose, pulsing red. Then part 9 and part 1
+// again, which lock with their flash.
+TEST_F(RobotDogPartsPuzzleTest, DrawsPartsThatStayLoose)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/robotdogpartsloose.draws", "RobotDogPartsPuzzle", 0.25f);
+    frameLength = 2 * frameSeconds;
+    Playing();
+    course = &drawn;
+    const auto drag = [&](const std::string& what, int i, int missX) {
+        drawn.Note(what + ": part " + std::to_string(i) + " dragged to " + std::to_string(targets[i].x + missX) + "," +
+                   std::to_string(targets[i].y));
+        DragPart(i, missX);
+        Wait(0.5f);
+    };
+    drag("before part 9", 1, 0);
+    drag("64 pixels short", 5, -64);
+    ASSERT_FALSE(Fixed(1));
+    ASSERT_FALSE(Fixed(5));
+    drag("it locks", 9, 0);
+    drag("now it locks", 1, 0);
+    ASSERT_TRUE(Fixed(1));
+    drawn.Check();
+}
+
 } // namespace

@@ -366,4 +366,23 @@ TEST_F(RobotDogPuzzleTest, DrawsItsCourse)
     drawn.Check();
 }
 
+// A bone carried against the dog's frame: it tints red and the border glows red while it
+// touches, held there a while; carried back inside, the border's glow fades.
+TEST_F(RobotDogPuzzleTest, DrawsABoneAgainstTheFrame)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/robotdogpuzzleframe.draws", "RobotDogPuzzle", 0.1f);
+    frameLength = 2 * frameSeconds;
+    Ready();
+    course = &drawn;
+    drawn.Note("bone 0 carried up to 700,100, stopping against the frame at the compartment's top");
+    DragBone(0, 700, 100);
+    Wait(0.5f);
+    EXPECT_FLOAT_EQ(Dog().borderGlow.GetAlpha(0), 1);
+    drawn.Note("bone 0 carried back down inside to 700,400");
+    DragBone(0, 700, 400);
+    Wait(0.6f);
+    EXPECT_FLOAT_EQ(Dog().borderGlow.GetAlpha(0), 0);
+    drawn.Check();
+}
+
 } // namespace

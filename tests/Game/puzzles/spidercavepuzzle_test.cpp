@@ -378,4 +378,23 @@ TEST_F(SpiderCavePuzzleTest, DrawsItsCourse)
     drawn.Check();
 }
 
+// A cut that does not hold: thread 1 cut first, the spiders walk, and one comes to an end
+// of the cut thread while the other end is taken, so the thread is spun in again.
+TEST_F(SpiderCavePuzzleTest, DrawsACutThreadSpunAgain)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/spidercavepuzzlerespun.draws", "SpiderCavePuzzle", 0.1f);
+    frameLength = 3 * frameSeconds;
+    Playing();
+    course = &drawn;
+    const Vector2 p = ClearPoint(1);
+    drawn.Note("cut thread 1 at " + std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y)) +
+               ": the spiders walk");
+    Cut(1);
+    ASSERT_TRUE(WaitForRest());
+    EXPECT_TRUE(Cave().threads[1].IsActive());
+    drawn.Note("the walk over: thread 1 spun in again");
+    Wait(0.5f);
+    drawn.Check();
+}
+
 } // namespace

@@ -333,4 +333,49 @@ TEST_F(SpiderlingPuzzleTest, DrawsItsCourse)
     drawn.Check();
 }
 
+// The first round dropped in: a shot beside every spiderling (the miss puff), one that
+// bursts a spiderling, and a last miss; the gun reloads under its red reticle and the
+// reloading text, and the burst spiderling drops in again.
+TEST_F(SpiderlingPuzzleTest, DrawsMissesAndTheReload)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/spiderlingpuzzlereload.draws", "SpiderlingPuzzle", 0.25f);
+    frameLength = 3 * frameSeconds;
+    Aiming();
+    Wait(4);
+    course = &drawn;
+    const auto shoot = [&](const std::string& what, const Vector3& at) {
+        const int x = static_cast<int>(std::lround(at.x));
+        const int y = static_cast<int>(std::lround(at.y));
+        drawn.Note(what + " at " + std::to_string(x) + "," + std::to_string(y));
+        Click(x, y);
+        Wait(0.5f);
+    };
+    // A point of the screen above the panel band at least 150 pixels from every spiderling.
+    const auto beside = [&] {
+        for (int y = 100; y < 600; y += 50)
+            for (int x = 100; x < 1200; x += 50) {
+                bool clear = true;
+                for (int i = 0; i < SpiderlingPuzzle::spiderlingCount; ++i)
+                    if (Spiderling(i).state == SpiderlingPuzzleItem::alive &&
+                        Length(Spiderling(i).BodyCentre() - Vector3{static_cast<float>(x), static_cast<float>(y), 0}) <
+                            150)
+                        clear = false;
+                if (clear)
+                    return Vector3{static_cast<float>(x), static_cast<float>(y), 0};
+            }
+        return Vector3{};
+    };
+    shoot("a shot beside every spiderling", beside());
+    ASSERT_EQ(CountIn(SpiderlingPuzzleItem::alive), 4);
+    shoot("a shot on spiderling 0", Spiderling(0).BodyCentre());
+    ASSERT_EQ(CountIn(SpiderlingPuzzleItem::alive), 3);
+    shoot("the last shot beside every spiderling", beside());
+    ASSERT_EQ(Gallery().state, 3);
+    drawn.Note("reloading: the burst spiderling drops in again");
+    Wait(3);
+    ASSERT_EQ(Gallery().state, 2);
+    ASSERT_EQ(CountIn(SpiderlingPuzzleItem::alive), 4);
+    drawn.Check();
+}
+
 } // namespace

@@ -258,4 +258,29 @@ TEST_F(ToyMakerPuzzleTest, DrawsItsCourse)
     drawn.Check();
 }
 
+// Block 1 clicked, and clicked again while it still turns (no second turn); then the skip
+// closes the puzzle with the blocks as they are.
+TEST_F(ToyMakerPuzzleTest, DrawsAClickOnATurningBlockAndASkip)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/toymakerpuzzleskip.draws", "ToyMakerPuzzle ToyBlock", 0.1f);
+    Playing();
+    course = &drawn;
+    const Box& box = frontBoxes[1];
+    const std::string at = std::to_string(static_cast<int>((box.left + box.right) / 2)) + "," +
+                           std::to_string(static_cast<int>((box.top + box.bottom) / 2));
+    drawn.Note("click block 1 at " + at);
+    ClickBlock(1);
+    Wait(0.15f);
+    drawn.Note("click block 1 again while it turns: no second turn");
+    ClickBlock(1);
+    Wait(0.5f);
+    EXPECT_EQ(Block(1).step, 1);
+    drawn.Note("skip: the blocks stay as they are");
+    SkipNow();
+    for (int i = 0; i < 120 && !Toys().IsSolved(); ++i)
+        Wait(frameSeconds);
+    ASSERT_TRUE(Toys().IsSolved());
+    drawn.Check();
+}
+
 } // namespace

@@ -364,4 +364,25 @@ TEST_F(ToyShelfPuzzleTest, DrawsItsCourse)
     drawn.Check();
 }
 
+// Both halves of toy 0 brought into compartment 1, not their own: nothing forms. Then the
+// skip leaves the halves unformed while the glass slides aside over the wand.
+TEST_F(ToyShelfPuzzleTest, DrawsAToyInAnotherCompartmentAndASkip)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/toyshelfpuzzleskip.draws", "ToyShelfPuzzle", 0.25f);
+    frameLength = 3 * frameSeconds;
+    Ready();
+    course = &drawn;
+    for (const auto& [h, place] : {std::pair{0, 2}, {1, 3}}) {
+        drawn.Note("swap places " + std::to_string(Half(h).position) + " and " + std::to_string(place) + ": half " +
+                   std::to_string(h) + " into compartment 1");
+        PutHalfOn(h, place);
+    }
+    EXPECT_FALSE(Formed(0));
+    drawn.Note("skip: the halves stay unformed, the glass slides aside");
+    SkipNow();
+    Wait(1.5f);
+    ASSERT_EQ(Shelf().state, 3);
+    drawn.Check();
+}
+
 } // namespace

@@ -343,4 +343,33 @@ TEST_F(WandPuzzleTest, DrawsItsCourse)
     drawn.Check();
 }
 
+// A token selected and clicked again (cleared); the ring formed and broken again, the links
+// staying on the pentagram's lines and the beams on; then the skip forges the wand with the
+// tokens as they lie.
+TEST_F(WandPuzzleTest, DrawsADeselectABrokenRingAndASkip)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/wandpuzzleskip.draws", "WandPuzzle", 0.5f);
+    frameLength = 3 * frameSeconds;
+    Placed();
+    course = &drawn;
+    const auto corner = [](int i) { return std::to_string(cornerAt[i].x) + "," + std::to_string(cornerAt[i].y); };
+    for (const char* what : {"selected", "clicked again: cleared"}) {
+        drawn.Note("the token of corner 2 at " + corner(2) + " " + what);
+        ClickCorner(2);
+        Wait(0.5f);
+    }
+    drawn.Note("swaps 1 and 3, 2 and 3, 3 and 4: the ring forms");
+    FormRing();
+    Wait(1);
+    drawn.Note("swap corners 0 and 1 at " + corner(0) + ", " + corner(1) + ": the ring broken, the links stay");
+    SwapCorners(0, 1);
+    Wait(1);
+    EXPECT_TRUE(AllBeams(true));
+    drawn.Note("skip: the wand forged with the tokens as they lie");
+    SkipNow();
+    Wait(3.1f);
+    ASSERT_EQ(Table().state, 7);
+    drawn.Check();
+}
+
 } // namespace

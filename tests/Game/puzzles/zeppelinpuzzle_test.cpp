@@ -447,3 +447,41 @@ TEST_F(ZeppelinPuzzleTest, DrawsItsCourse)
     Wait(0.5f);
     drawn.Check();
 }
+
+// The drops that do not stay: part 0 held over the frame's blocked corner under its red
+// glow and let go there, flying home; then parts 8 and 7 placed and part 6 dropped over
+// both, which fly home while it stays.
+TEST_F(ZeppelinPuzzleTest, DrawsPartsSentHome)
+{
+    DrawCourse drawn(shader, "Game/puzzles/records/zeppelinpuzzlehome.draws", "ZeppelinPuzzle", 0.25f);
+    Playing();
+    course = &drawn;
+    const ZeppelinPuzzleItem& part = Part(0);
+    const int cx = static_cast<int>(part.home.x) + 42;
+    const int cy = static_cast<int>(part.home.y) + 56;
+    drawn.Note("part 0 picked up at " + std::to_string(cx) + "," + std::to_string(cy) +
+               " and carried over the blocked corner at 370,228");
+    Press(cx, cy);
+    for (int i = 1; i <= partDragFrames; ++i)
+        MoveTo(cx + (CornerX(0) - static_cast<int>(part.home.x)) * i / partDragFrames,
+               cy + (CornerY(0) - static_cast<int>(part.home.y)) * i / partDragFrames);
+    Wait(0.3f);
+    drawn.Note("let go there: it flies home");
+    Release(CornerX(0) + 42, CornerY(0) + 56);
+    ASSERT_EQ(part.state, ZeppelinPuzzleItem::flyingHome);
+    Wait(1.2f);
+    ASSERT_TRUE(AtHome(0));
+    for (const int n : {8, 7}) {
+        drawn.Note("part " + std::to_string(n) + " dropped on " + std::to_string(CornerX(solvedCells[n].gx)) + "," +
+                   std::to_string(CornerY(solvedCells[n].gy)));
+        DropPartOn(n, solvedCells[n]);
+    }
+    drawn.Note("part 6 dropped over both on " + std::to_string(CornerX(0)) + "," + std::to_string(CornerY(6)) +
+               ": they fly home");
+    DropPartOn(6, Cell{0, 6});
+    ASSERT_EQ(Part(8).state, ZeppelinPuzzleItem::flyingHome);
+    Wait(1.5f);
+    ASSERT_TRUE(AtHome(7));
+    ASSERT_TRUE(AtHome(8));
+    drawn.Check();
+}
