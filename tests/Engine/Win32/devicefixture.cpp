@@ -1,8 +1,6 @@
 #include "Engine/Win32/devicefixture.h"
 #include "support/canvas/canvasfixture.h"
 
-#include "support/gldriver.h"
-
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
@@ -10,7 +8,6 @@
 void DeviceTest::SetUp()
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    KeepGlDriverLoaded();
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
 }
 

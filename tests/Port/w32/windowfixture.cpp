@@ -1,7 +1,6 @@
 #include "windowfixture.h"
 
 #include "Port/w32/windowhooks.h"
-#include "support/gldriver.h"
 
 #include <SDL.h>
 
@@ -27,7 +26,6 @@ LRESULT WindowTest::Record(HWND target, UINT message, WPARAM wParam, LPARAM lPar
 void WindowTest::SetUp()
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    KeepGlDriverLoaded();
     seen.clear();
     answerToNcCreate = TRUE;
     creationParameter = nullptr;

@@ -3,7 +3,6 @@
 #include "Port/w32/lasterror.h"
 #include "Strevan/Graphics/iwindow.h"
 #include "Strevan/Win32/identity.h"
-#include "support/gldriver.h"
 #include "support/raisefilter.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +52,6 @@ protected:
     void SetUp() override
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        KeepGlDriverLoaded();
         SetApplicationName("Window procedure test");
         RegisterWindowClass(nullptr, 0x1F, 0);
         window = CreateWindowExA(0, GetApplicationName(), "", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, nullptr,

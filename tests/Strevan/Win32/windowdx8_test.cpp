@@ -12,7 +12,6 @@
 #include "Strevan/Win32/iscene.h"
 #include "Strevan/Win32/scenemanager.h"
 #include "support/fakecanvas.h"
-#include "support/gldriver.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +104,6 @@ protected:
     void SetUp() override
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        KeepGlDriverLoaded();
         SetApplicationName("Orvendel window test");
         SceneManager::Instance()->root = &scene;
         const RECT workArea{0, 0, 1920, 1050};
