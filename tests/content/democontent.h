@@ -31,6 +31,16 @@ inline std::u16string Expanded(const char16_t* name)
     return std::u16string(out.data, static_cast<std::size_t>(out.count));
 }
 
+// The resource group a scene of the definition is entered with.
+inline WideString GroupPathOf(const SceneInfo& scene)
+{
+    WideString path;
+    path.Format(u"Resources/%ls", scene.path.data);
+    return path;
+}
+
+inline XmlNode* GroupOf(const SceneInfo& scene) { return GetResourceIndex().FindPath(GroupPathOf(scene).data); }
+
 // Points the loader at the built media, as the game does (media folder, archive and its
 // key), and reads the resource index and the start-up configuration afresh from it.
 inline void OpenDemoMedia(ResourceLoader& loader, const ArchiveKey& key)
@@ -91,14 +101,4 @@ protected:
         }
         return held;
     }
-
-    // The resource group a scene of the definition is entered with.
-    static WideString GroupPathOf(const SceneInfo& scene)
-    {
-        WideString path;
-        path.Format(u"Resources/%ls", scene.path.data);
-        return path;
-    }
-
-    XmlNode* GroupOf(const SceneInfo& scene) { return GetResourceIndex().FindPath(GroupPathOf(scene).data); }
 };

@@ -64,10 +64,8 @@ protected:
         const SceneInfo* info = state.FindScene(WideString(name));
         ASSERT_NE(info, nullptr);
         LoadGroupOf(*info);
-        WideString group;
-        group.Format(u"Resources/%ls", info->path.data);
         GetPreviousSceneRef() = GetCurrentSceneRef();
-        GetCurrentSceneRef() = SceneRef(number, group.data);
+        GetCurrentSceneRef() = SceneRef(number, GroupPathOf(*info).data);
         globalRng.Seed(rngSeed);
         Enter(scene, name);
     }

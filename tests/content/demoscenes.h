@@ -123,10 +123,8 @@ protected:
     // lacks goes, this one's comes.
     void LoadGroupOf(const SceneInfo& scene)
     {
-        WideString path;
-        path.Format(u"Resources/%ls", scene.path.data);
-        XmlNode* group = GetResourceIndex().FindPath(path.data);
-        ASSERT_NE(group, nullptr) << Narrow(path);
+        XmlNode* group = GroupOf(scene);
+        ASSERT_NE(group, nullptr) << Narrow(GroupPathOf(scene));
         host.loader.SwapGroups(loadedGroup, group, false, &failures);
         loadedGroup = group;
     }
