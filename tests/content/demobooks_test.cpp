@@ -38,7 +38,16 @@ struct Box {
         // A pixel's touch is no overlap.
         return left < other.right - 1 && other.left < right - 1 && top < other.bottom - 1 && other.top < bottom - 1;
     }
+    // The box grown to take in the other.
+    Box Joined(const Box& other) const
+    {
+        return Box{std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+                   std::max(bottom, other.bottom)};
+    }
 };
+
+// The box grown to take in the other; the other when there is none yet.
+void Join(std::optional<Box>& box, const Box& other) { box = box ? box->Joined(other) : other; }
 
 std::ostream& operator<<(std::ostream& out, const Box& box)
 {
@@ -88,7 +97,7 @@ struct PictureQuad {
         for (const float column : {shown.left, shown.right})
             for (const float row : {shown.top, shown.bottom}) {
                 const auto [x, y] = ToScreen(column, row);
-                box = Box{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+                box = box.Joined(Box{x, y, x, y});
             }
         return box;
     }
@@ -116,9 +125,7 @@ struct PictureQuad {
         const auto reach = [&](int column, int row) {
             for (const auto& [dc, dr] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
                 const auto [x, y] = ToScreen(static_cast<float>(column + dc), static_cast<float>(row + dr));
-                extent = extent ? Box{std::min(extent->left, x), std::min(extent->top, y), std::max(extent->right, x),
-                                      std::max(extent->bottom, y)}
-                                : Box{x, y, x, y};
+                Join(extent, Box{x, y, x, y});
             }
         };
         const int left = static_cast<int>(shown.left), right = static_cast<int>(shown.right);
@@ -228,10 +235,7 @@ protected:
                 continue;
             for (int k = 0; k < 4; ++k) {
                 const auto corner = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + k);
-                if (!ink)
-                    ink = Box{corner.x, corner.y, corner.x, corner.y};
-                ink = Box{std::min(ink->left, corner.x), std::min(ink->top, corner.y), std::max(ink->right, corner.x),
-                          std::max(ink->bottom, corner.y)};
+                Join(ink, Box{corner.x, corner.y, corner.x, corner.y});
             }
         }
         return ink;
@@ -283,8 +287,7 @@ protected:
                     quad.xs[k] = corner.x;
                     quad.ys[k] = corner.y;
                 }
-                quad.shown = Box{std::min(quad.shown.left, column), std::min(quad.shown.top, row),
-                                 std::max(quad.shown.right, column), std::max(quad.shown.bottom, row)};
+                quad.shown = quad.shown.Joined(Box{column, row, column, row});
                 visible = visible || (corner.colour >> 24) > 0;
             }
             if (visible)
@@ -381,9 +384,7 @@ TEST_F(DemoBooks, JournalCornersLieOnTheirPagesAndTheBookWithinItsCover)
     for (Sprite* strip : {&journal.leftStrip, &journal.rightStrip})
         for (const PictureQuad& quad : PicturesDrawnBy(*strip))
             if (const auto drawn = quad.OpaqueOnScreen())
-                cover = cover ? Box{std::min(cover->left, drawn->left), std::min(cover->top, drawn->top),
-                                    std::max(cover->right, drawn->right), std::max(cover->bottom, drawn->bottom)}
-                              : *drawn;
+                Join(cover, *drawn);
     const auto board = book[0].OpaqueOnScreen();
     ASSERT_TRUE(cover && board);
     EXPECT_TRUE(board->left >= cover->left && board->right <= cover->right && board->top >= cover->top &&
