@@ -1,10 +1,9 @@
 // The fights' instructions as their overlay lays them out in the demo's baked font: inside
 // the overlay's text box, and below the line where the fight's voice lines are subtitled.
+#include "content/democontent.h"
 #include "content/demotestbed.h"
 #include "Game/effects/subtitle.h"
 #include "Game/gameui/puzzleinfo.h"
-#include "Strevan/Common/stringvar.h"
-#include "support/narrowtext.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +21,6 @@ protected:
         LoadDemoStrings();
     }
 
-    static WideString Expanded(const char16_t* name)
-    {
-        WideString text;
-        ExpandStringVar(name, text);
-        return text;
-    }
-
     void Run(const UIWidget& widget, float seconds)
     {
         for (float t = 0; t < seconds; t += frameSeconds)
@@ -43,16 +35,16 @@ TEST_F(InstructionLayout, FightInstructionsFitTheirBoxBelowTheSubtitles)
 {
     const Extent box{128, 16, 1152, 528};
     Subtitle line;
-    line.Show(Expanded(u"VO_Spider_Start1").data, 0, 640, 78, 0);
+    line.Show(Expanded(u"VO_Spider_Start1").c_str(), 0, 640, 78, 0);
     Run({[] {}, [&line](float seconds) { line.Update(seconds); }, &line}, 1);
     const std::optional<Extent> subtitle = DrawnExtent(line.text);
     ASSERT_TRUE(subtitle);
 
     for (const char16_t* key : {u"Puzzle_ThroneSpider", u"Puzzle_PhoenixDragon", u"Puzzle_EnchantressRooftop",
                                 u"Puzzle_EnchantressLair", u"Puzzle_Leprechaun"}) {
-        SCOPED_TRACE(Narrow(WideString(key)));
+        SCOPED_TRACE(Narrow(key));
         PuzzleInfo info;
-        info.Setup(Expanded(key));
+        info.Setup(WideString(Expanded(key).c_str()));
         info.Open();
         Run({[&info] { info.HandleInput(); }, [&info](float seconds) { info.Update(seconds); }, &info}, 0.5f);
         ASSERT_EQ(info.state, PuzzleInfo::stateOpen);
