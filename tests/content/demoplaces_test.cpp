@@ -179,8 +179,7 @@ private:
     // clicks at (x, y).
     void PlayFrame(float seconds, int x = 0, int y = 767, bool press = false)
     {
-        Point(x, y, press);
-        RunFrame(nav, seconds);
+        Frame(nav, x, y, press, seconds);
         shader.Flush();
         CountDownInputBlock();
     }
