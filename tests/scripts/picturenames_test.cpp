@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -122,19 +121,13 @@ struct PictureCase {
 // the group of the list (a second tree); without a fault, it passes. One run checks all.
 void ExpectFaultsUntilListed(const std::vector<PictureCase>& cases)
 {
-    std::deque<TempFolder> trees;
-    std::vector<std::string> roots;
-    for (const PictureCase& c : cases) {
-        for (const bool listed : {false, true}) {
-            const TempFolder& tree = trees.emplace_back();
-            WriteSmallTree(tree);
-            tree.Write(c.file, c.text);
-            if (listed && c.picture)
-                tree.Write("content/media/resources.xml", ResourceList(c.picture, c.group));
-            roots.push_back(tree.Path().string());
-        }
-    }
-    const TreesRun run = RunScriptOverTrees("picturenames", roots);
+    const TreesRun run = RunScriptOverTrees("picturenames", 2 * cases.size(), [&](const TempFolder& tree, std::size_t k) {
+        const PictureCase& c = cases[k / 2];
+        WriteSmallTree(tree);
+        tree.Write(c.file, c.text);
+        if (k % 2 && c.picture) // the second tree of a case lists its picture
+            tree.Write("content/media/resources.xml", ResourceList(c.picture, c.group));
+    });
     EXPECT_EQ(run.exitCode, 1) << run.unclaimed;
     EXPECT_EQ(run.unclaimed, "");
     for (std::size_t k = 0; k < cases.size(); ++k) {
