@@ -246,15 +246,7 @@ TEST(PictureNames, NamesWrittenInTheCodeAreInTheContent)
 TEST(PictureNames, NamesInTheContentAreInTheGroupsTheyAreLoadedWith)
 {
     const std::string extra = "content/media/xml/game_extra.xml";
-    struct Case {
-        const char* what;
-        std::string file;
-        const char* text;
-        const char* fault; // the line naming the missing picture; none for a look-alike
-        const char* picture;
-        const char* group; // where it is listed to pass
-    };
-    const Case cases[] = {
+    ExpectFaultsUntilListed({
         {"an action's image", extra,
          "<game>\n<scenes>\n<extra type=\"nav\" path=\"Game/Nav/Village\">\n<spot type=\"action\">\n<data>\n"
          "<image name=\"village.rope\" x=\"1\"/>\n</data>\n</spot>\n</extra>\n</scenes>\n</game>\n",
@@ -306,16 +298,12 @@ TEST(PictureNames, NamesInTheContentAreInTheGroupsTheyAreLoadedWith)
         {"a picture of the group above the scene's", extra,
          "<game>\n<scenes>\n<extra type=\"nav\" path=\"Game/Nav/Cave\">\n<spot type=\"action\">\n<data>\n"
          "<image name=\"game.frame\"/>\n</data>\n</spot>\n</extra>\n</scenes>\n</game>\n",
-         nullptr, nullptr, nullptr},
+         "", nullptr, nullptr},
         {"a picture with a fallback", extra,
          "<game>\n<scenes>\n<extra type=\"nav\" path=\"Game/Nav/Cave\">\n<layers>\n"
          "<Flicker texture=\"nav.fallback\"/>\n</layers>\n</extra>\n</scenes>\n</game>\n",
-         nullptr, nullptr, nullptr},
-    };
-    std::vector<PictureCase> batch;
-    for (const Case& c : cases)
-        batch.push_back({c.what, c.file, c.text, c.fault ? c.fault : "", c.picture, c.group});
-    ExpectFaultsUntilListed(batch);
+         "", nullptr, nullptr},
+    });
 }
 
 TEST(PictureNames, ATreeWithoutAContentListIsNamed)
