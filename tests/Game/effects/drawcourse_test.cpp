@@ -26,12 +26,15 @@ struct CourseFault {
 
 class CourseOfDraws {
 public:
-    FakeTexture sheet{"test.sheet", 256, 64}; // four cells of 64 x 64
+    explicit CourseOfDraws(const char* sheetName = "test.sheet") : sheet(sheetName, 256, 64)
+    {
+        shader.CreateVertexBuffers(key, 0, 0, 4 * 32, 1);
+    }
+
+    FakeTexture sheet; // four cells of 64 x 64
     FakeTexture spark{"test.spark", 16, 16};
     FakeTexture smoke{"test.smoke", 16, 16};
     RecordingShaderManager shader;
-
-    CourseOfDraws() { shader.CreateVertexBuffers(key, 0, 0, 4 * 32, 1); }
 
     // A sprite showing the frame's cell of the sheet, then a mixed run of twelve sparks
     // and smoke puffs in a row; the fault may move, resize or recut any of them.
@@ -137,6 +140,18 @@ TEST(DrawCourseRecord, SeesCellsAndMembersSizesButNotWhatNoPlayerSees)
         EXPECT_TRUE(written.good()) << "no new course beside the record";
         std::filesystem::remove(fresh);
     }
+}
+
+// A picture neither the content nor the test's own names hold fails even a record written anew.
+TEST(DrawCourseRecord, FailsAPictureTheContentLacks)
+{
+    const TempFolder folder;
+    CourseOfDraws course("nav.nosuchsheet");
+    DrawCourse written(course.shader, (folder / "course.draws").string(), "Sample");
+    course.Play(written, nullptr);
+    setenv("REWRITE_DRAW_RECORDS", "1", 1);
+    EXPECT_NONFATAL_FAILURE(written.Check(), "shows the picture \"nav.nosuchsheet\", which the demo's content lacks");
+    unsetenv("REWRITE_DRAW_RECORDS");
 }
 
 } // namespace
