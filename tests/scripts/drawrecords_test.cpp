@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <deque>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -115,16 +114,11 @@ TEST(DrawRecords, NamesEachFaultOfTheClassesAndTheirRecords)
         cases.push_back({start, lanternNobodyMakes, nullptr});
         cases.back().files.push_back({"Source/Game/effects/porch.cpp", start});
     }
-    std::deque<TempFolder> trees;
-    std::vector<std::string> roots;
-    for (const Case& c : cases) {
-        const TempFolder& tree = trees.emplace_back();
+    const TreesRun run = RunScriptOverTrees("drawrecords", cases.size(), [&](const TempFolder& tree, std::size_t k) {
         WriteSmallDrawingTree(tree);
-        for (const auto& [file, text] : c.files)
+        for (const auto& [file, text] : cases[k].files)
             text ? tree.Write(file, text) : void(std::filesystem::remove(tree / file));
-        roots.push_back(tree.Path().string());
-    }
-    const TreesRun run = RunScriptOverTrees("drawrecords", roots);
+    });
     EXPECT_EQ(run.exitCode, 1) << run.unclaimed;
     EXPECT_EQ(run.unclaimed, "");
     for (std::size_t k = 0; k < cases.size(); ++k) {

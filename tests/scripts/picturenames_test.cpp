@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -122,19 +121,13 @@ struct PictureCase {
 // the group of the list (a second tree); without a fault, it passes. One run checks all.
 void ExpectFaultsUntilListed(const std::vector<PictureCase>& cases)
 {
-    std::deque<TempFolder> trees;
-    std::vector<std::string> roots;
-    for (const PictureCase& c : cases) {
-        for (const bool listed : {false, true}) {
-            const TempFolder& tree = trees.emplace_back();
-            WriteSmallTree(tree);
-            tree.Write(c.file, c.text);
-            if (listed && c.picture)
-                tree.Write("content/media/resources.xml", ResourceList(c.picture, c.group));
-            roots.push_back(tree.Path().string());
-        }
-    }
-    const TreesRun run = RunScriptOverTrees("picturenames", roots);
+    const TreesRun run = RunScriptOverTrees("picturenames", 2 * cases.size(), [&](const TempFolder& tree, std::size_t k) {
+        const PictureCase& c = cases[k / 2];
+        WriteSmallTree(tree);
+        tree.Write(c.file, c.text);
+        if (k % 2 && c.picture) // the second tree of a case lists its picture
+            tree.Write("content/media/resources.xml", ResourceList(c.picture, c.group));
+    });
     EXPECT_EQ(run.exitCode, 1) << run.unclaimed;
     EXPECT_EQ(run.unclaimed, "");
     for (std::size_t k = 0; k < cases.size(); ++k) {
@@ -253,15 +246,7 @@ TEST(PictureNames, NamesWrittenInTheCodeAreInTheContent)
 TEST(PictureNames, NamesInTheContentAreInTheGroupsTheyAreLoadedWith)
 {
     const std::string extra = "content/media/xml/game_extra.xml";
-    struct Case {
-        const char* what;
-        std::string file;
-        const char* text;
-        const char* fault; // the line naming the missing picture; none for a look-alike
-        const char* picture;
-        const char* group; // where it is listed to pass
-    };
-    const Case cases[] = {
+    ExpectFaultsUntilListed({
         {"an action's image", extra,
          "<game>\n<scenes>\n<extra type=\"nav\" path=\"Game/Nav/Village\">\n<spot type=\"action\">\n<data>\n"
          "<image name=\"village.rope\" x=\"1\"/>\n</data>\n</spot>\n</extra>\n</scenes>\n</game>\n",
@@ -313,16 +298,12 @@ TEST(PictureNames, NamesInTheContentAreInTheGroupsTheyAreLoadedWith)
         {"a picture of the group above the scene's", extra,
          "<game>\n<scenes>\n<extra type=\"nav\" path=\"Game/Nav/Cave\">\n<spot type=\"action\">\n<data>\n"
          "<image name=\"game.frame\"/>\n</data>\n</spot>\n</extra>\n</scenes>\n</game>\n",
-         nullptr, nullptr, nullptr},
+         "", nullptr, nullptr},
         {"a picture with a fallback", extra,
          "<game>\n<scenes>\n<extra type=\"nav\" path=\"Game/Nav/Cave\">\n<layers>\n"
          "<Flicker texture=\"nav.fallback\"/>\n</layers>\n</extra>\n</scenes>\n</game>\n",
-         nullptr, nullptr, nullptr},
-    };
-    std::vector<PictureCase> batch;
-    for (const Case& c : cases)
-        batch.push_back({c.what, c.file, c.text, c.fault ? c.fault : "", c.picture, c.group});
-    ExpectFaultsUntilListed(batch);
+         "", nullptr, nullptr},
+    });
 }
 
 TEST(PictureNames, ATreeWithoutAContentListIsNamed)

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <deque>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -86,13 +85,9 @@ TEST(PrivateNames, NamesBothFilesOfAClash)
         {"locals and lambdas in function bodies", "void A()\n{\n    constexpr int step = 1;\n    auto f = [] {};\n}\n",
          "void B()\n{\n    const int step = 2;\n}\n", nullptr},
     };
-    std::deque<TempFolder> builds;
-    std::vector<std::string> folders;
-    for (const Case& c : cases) {
-        WriteBatchLists(builds.emplace_back(), c.a, c.b);
-        folders.push_back(builds.back().Path().string());
-    }
-    const TreesRun run = RunScriptOverTrees("privatenames", folders);
+    const TreesRun run = RunScriptOverTrees("privatenames", std::size(cases), [&](const TempFolder& build, std::size_t k) {
+        WriteBatchLists(build, cases[k].a, cases[k].b);
+    });
     EXPECT_EQ(run.exitCode, 1) << run.unclaimed;
     EXPECT_EQ(run.unclaimed, "");
     for (std::size_t k = 0; k < std::size(cases); ++k) {
@@ -105,8 +100,8 @@ TEST(PrivateNames, NamesBothFilesOfAClash)
         }
         const std::string where = "game: " + std::string(c.clash) + " is private to more than one file: ";
         EXPECT_NE(errors.find(where), std::string::npos) << errors;
-        EXPECT_NE(errors.find(folders[k] + "/src/a.cpp:"), std::string::npos) << errors;
-        EXPECT_NE(errors.find(folders[k] + "/src/b.cpp:"), std::string::npos) << errors;
+        EXPECT_NE(errors.find(run.trees[k] + "/src/a.cpp:"), std::string::npos) << errors;
+        EXPECT_NE(errors.find(run.trees[k] + "/src/b.cpp:"), std::string::npos) << errors;
         EXPECT_NE(errors.find("privatenames: 1 name(s)"), std::string::npos) << errors;
     }
 }

@@ -1,6 +1,7 @@
 // A recorded course sees which cell of a sheet a sprite shows and each member's size in a
 // mixed run, shrugs off what no player sees, and on a difference names every time that
 // differs and leaves the new course beside the record.
+#include "Engine/spritevertex.h"
 #include "support/drawcourse.h"
 #include "support/faketexture.h"
 #include "support/recordingshadermanager.h"
@@ -16,28 +17,24 @@
 
 namespace {
 
-struct CourseVertex {
-    float x, y, z;
-    std::uint32_t colour;
-    float u, v;
-};
-
 // What a frame changes in the course drawn; frame 0 to 3 are drawn.
 struct CourseFault {
     const char* name;
     std::function<void(int frame, float& left, float& width, float& cellU, int member)> change;
-    bool fails;
-    std::vector<std::string> timesNamed;
+    const char* differs; // the times the check names; none when it passes
 };
 
 class CourseOfDraws {
 public:
-    FakeTexture sheet{"test.sheet", 256, 64}; // four cells of 64 x 64
+    explicit CourseOfDraws(const char* sheetName = "test.sheet") : sheet(sheetName, 256, 64)
+    {
+        shader.CreateVertexBuffers(key, 0, 0, 4 * 32, 1);
+    }
+
+    FakeTexture sheet; // four cells of 64 x 64
     FakeTexture spark{"test.spark", 16, 16};
     FakeTexture smoke{"test.smoke", 16, 16};
     RecordingShaderManager shader;
-
-    CourseOfDraws() { shader.CreateVertexBuffers(key, 0, 0, 4 * 32, 1); }
 
     // A sprite showing the frame's cell of the sheet, then a mixed run of twelve sparks
     // and smoke puffs in a row; the fault may move, resize or recut any of them.
@@ -74,7 +71,7 @@ private:
     void Quad(ITexture* picture, float left, float top, float width, float height, float u0, float u1)
     {
         const std::int32_t first = shader.RequestVertices(key, 4, 0);
-        const CourseVertex corners[4] = {{left, top, 0, 0xffffffff, u0, 0},
+        const SpriteVertex corners[4] = {{left, top, 0, 0xffffffff, u0, 0},
                                          {left + width, top, 0, 0xffffffff, u1, 0},
                                          {left, top + height, 0, 0xffffffff, u0, 1},
                                          {left + width, top + height, 0, 0xffffffff, u1, 1}};
@@ -86,20 +83,6 @@ private:
     }
 };
 
-// The failures a course's check reports, as one text.
-std::string FailuresOf(const std::function<void()>& check)
-{
-    testing::TestPartResultArray results;
-    {
-        testing::ScopedFakeTestPartResultReporter reporter(testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
-        check();
-    }
-    std::string text;
-    for (int i = 0; i < results.size(); ++i)
-        text += results.GetTestPartResult(i).message();
-    return text;
-}
-
 TEST(DrawCourseRecord, SeesCellsAndMembersSizesButNotWhatNoPlayerSees)
 {
     const TempFolder folder;
@@ -108,12 +91,10 @@ TEST(DrawCourseRecord, SeesCellsAndMembersSizesButNotWhatNoPlayerSees)
         CourseOfDraws course;
         DrawCourse written(course.shader, record, "Sample");
         course.Play(written, nullptr);
-        ASSERT_EQ(FailuresOf([&] {
-                      setenv("REWRITE_DRAW_RECORDS", "1", 1);
-                      written.Check();
-                      unsetenv("REWRITE_DRAW_RECORDS");
-                  }),
-                  "");
+        setenv("REWRITE_DRAW_RECORDS", "1", 1);
+        written.Check();
+        unsetenv("REWRITE_DRAW_RECORDS");
+        ASSERT_FALSE(HasFailure());
     }
     const std::vector<CourseFault> faults = {
         {"the sprite shows the next cell of its sheet at 0.2 s",
@@ -121,13 +102,13 @@ TEST(DrawCourseRecord, SeesCellsAndMembersSizesButNotWhatNoPlayerSees)
              if (member < 0 && frame == 2)
                  cellU = 0.75f;
          },
-         true, {"0.20 s"}},
+         "at 1 of 5 times: 0.20 s\n"},
         {"the sprite's animation runs at twice its pace",
          [](int frame, float&, float&, float& cellU, int member) {
              if (member < 0)
                  cellU = float(frame * 2 % 4) / 4;
          },
-         true, {"0.10 s", "0.20 s", "0.30 s"}},
+         "at 3 of 5 times: 0.10 s, 0.20 s, 0.30 s\n"},
         {"one spark of the mixed run drawn at half its width about its centre",
          [](int, float& left, float& width, float&, int member) {
              if (member == 4) {
@@ -135,34 +116,42 @@ TEST(DrawCourseRecord, SeesCellsAndMembersSizesButNotWhatNoPlayerSees)
                  width /= 2;
              }
          },
-         true, {"0.00 s", "0.10 s", "0.20 s", "0.30 s"}},
+         "at 4 of 5 times: 0.00 s, 0.10 s, 0.20 s, 0.30 s\n"},
         {"the sprite moved by a fifth of a pixel",
          [](int, float& left, float&, float&, int member) {
              if (member < 0)
                  left += 0.2f;
          },
-         false, {}},
+         nullptr},
     };
     for (const CourseFault& fault : faults) {
         SCOPED_TRACE(fault.name);
         CourseOfDraws course;
         DrawCourse played(course.shader, record, "Sample");
         course.Play(played, &fault);
-        const std::string failures = FailuresOf([&] { played.Check(); });
         const std::filesystem::path fresh = record + ".new";
-        if (!fault.fails) {
-            EXPECT_EQ(failures, "");
+        if (!fault.differs) {
+            played.Check();
             EXPECT_FALSE(std::filesystem::exists(fresh));
             continue;
         }
-        for (const std::string& time : fault.timesNamed)
-            EXPECT_NE(failures.find(" " + time), std::string::npos) << failures;
-        EXPECT_NE(failures.find("at " + std::to_string(fault.timesNamed.size()) + " of 5 times"), std::string::npos)
-            << failures;
+        EXPECT_NONFATAL_FAILURE(played.Check(), fault.differs);
         std::ifstream written(fresh);
         EXPECT_TRUE(written.good()) << "no new course beside the record";
         std::filesystem::remove(fresh);
     }
+}
+
+// A picture neither the content nor the test's own names hold fails even a record written anew.
+TEST(DrawCourseRecord, FailsAPictureTheContentLacks)
+{
+    const TempFolder folder;
+    CourseOfDraws course("nav.nosuchsheet");
+    DrawCourse written(course.shader, (folder / "course.draws").string(), "Sample");
+    course.Play(written, nullptr);
+    setenv("REWRITE_DRAW_RECORDS", "1", 1);
+    EXPECT_NONFATAL_FAILURE(written.Check(), "shows the picture \"nav.nosuchsheet\", which the demo's content lacks");
+    unsetenv("REWRITE_DRAW_RECORDS");
 }
 
 } // namespace
