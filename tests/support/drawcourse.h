@@ -27,6 +27,7 @@
 // new course beside the record as "<record>.new". Either way a course that shows a picture
 // the demo's content lacks fails: a test's own pictures are named "test.<name>".
 #include "Strevan/Resources/itexture.h"
+#include "support/contentlistings.h"
 #include "support/recordingshadermanager.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ public:
     // Compares with the record, or writes it when asked to.
     void Check() const
     {
-        const std::set<std::string>& content = ContentPictures();
+        const std::set<std::string>& content = ContentPictureNames();
         ASSERT_FALSE(content.empty()) << "no pictures read from the content's resources.xml";
         for (const std::string& picture : shown_)
             EXPECT_TRUE(picture == "(none)" || picture.rfind("test.", 0) == 0 || content.contains(picture))
@@ -233,32 +234,14 @@ private:
         return text;
     }
 
-    // The text of an attribute of an element's opening tag; empty when it has none.
-    static std::string AttributeOf(const std::string& element, const std::string& attribute)
-    {
-        const std::string opening = " " + attribute + "=\"";
-        const std::size_t start = element.find(opening);
-        if (start == std::string::npos)
-            return "";
-        const std::size_t first = start + opening.size();
-        return element.substr(first, element.find('"', first) - first);
-    }
-
     // The names of the pictures the demo's content lists (its textures and images).
-    static const std::set<std::string>& ContentPictures()
+    static const std::set<std::string>& ContentPictureNames()
     {
         static const std::set<std::string> names = [] {
-            std::ifstream in(std::filesystem::path(TESTS_SOURCE_DIR) / "../content/media/resources.xml",
-                             std::ios::binary);
-            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
             std::set<std::string> pictures;
-            for (std::size_t at = text.find("<Resource "); at != std::string::npos;
-                 at = text.find("<Resource ", at + 1)) {
-                const std::string element = text.substr(at, text.find('>', at) - at);
-                const std::string type = AttributeOf(element, "type");
-                if (type == "texture" || type == "image")
-                    pictures.insert(AttributeOf(element, "name"));
-            }
+            for (const ContentListing& listing : ContentListings())
+                if (listing.type == "texture" || listing.type == "image")
+                    pictures.insert(listing.name);
             return pictures;
         }();
         return names;
