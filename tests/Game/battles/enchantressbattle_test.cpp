@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -376,8 +375,7 @@ TEST_F(EnchantressBattleTest, DrawsItsCourse)
         const std::int32_t orb = FirstOrb(missed);
         ASSERT_GE(orb, 0);
         const Vector3 at = OrbOnScreen(orb);
-        record.Note(std::string(missed ? "a spell orb" : "a wrong orb") + " at " + std::to_string(std::lround(at.x)) +
-                    "," + std::to_string(std::lround(at.y)));
+        record.Note(std::string(missed ? "a spell orb" : "a wrong orb") + " at " + ScreenText(at));
         missed = true;
         ClickOrb(orb);
     }
@@ -396,7 +394,7 @@ TEST_F(EnchantressBattleTest, DrawsTheEighthStrikeAndTheTripToTheLair)
     record.Note("the orbs placed, seven strikes taken");
     WaitFor(battle, 1);
     const Vector3 at = OrbOnScreen(FirstOrb(false));
-    record.Note("a wrong orb at " + std::to_string(std::lround(at.x)) + "," + std::to_string(std::lround(at.y)) +
+    record.Note("a wrong orb at " + ScreenText(at) +
                 ": the spell orbs swell and strike");
     ClickOrb(FirstOrb(false));
     ASSERT_EQ(battle.state, EnchantressBattle::stateWrong);

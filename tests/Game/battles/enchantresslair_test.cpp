@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,10 +31,15 @@ protected:
             Frame(battle, 0, 0);
         return battle.state == wanted;
     }
-    void ClickOrb(std::int32_t orb)
+    Vector3 OrbOnScreen(std::int32_t orb) const
     {
         Vector3 at = battle.GetOrbPosition(orb);
         battle.camera.ProjectToScreen(at);
+        return at;
+    }
+    void ClickOrb(std::int32_t orb)
+    {
+        const Vector3 at = OrbOnScreen(orb);
         Frame(battle, at.x, at.y, true);
     }
     // Each symbol of the orbs in play with how many orbs bear it.
@@ -173,8 +177,7 @@ TEST_F(EnchantressLairTest, AnOpenOverlayFreezesTheCageAndItsClosingTakesTheInpu
     for (std::int32_t i = 0; i < battle.orbsInPlay; ++i)
         EXPECT_EQ(battle.orbs[i].position.x, orbs[i]) << i;
 
-    Vector3 at = battle.GetOrbPosition(0);
-    battle.camera.ProjectToScreen(at);
+    const Vector3 at = OrbOnScreen(0);
     Frame(battle, at.x, at.y, true); // closes the instructions; nothing is picked
     ASSERT_EQ(battle.info.state, PuzzleInfo::stateClosing);
     for (int frames = 0; battle.info.IsOpen() && frames < 30; ++frames)
@@ -308,10 +311,7 @@ TEST_F(EnchantressLairTest, DrawsItsCourse)
     course = &record;
     Begin({});
     const auto pick = [&](const char* what, std::int32_t orb) {
-        Vector3 at = battle.GetOrbPosition(orb);
-        battle.camera.ProjectToScreen(at);
-        record.Note(std::string(what) + " at " + std::to_string(std::lround(at.x)) + "," +
-                    std::to_string(std::lround(at.y)));
+        record.Note(std::string(what) + " at " + ScreenText(OrbOnScreen(orb)));
         ClickOrb(orb);
     };
     ASSERT_TRUE(WaitForState(EnchantressLair::stateShuffleDue, 12));
@@ -334,10 +334,8 @@ TEST_F(EnchantressLairTest, DrawsAWrongPick)
     Begin({});
     ASSERT_TRUE(WaitForState(EnchantressLair::stateShuffleDue, 12));
     course = &record;
-    Vector3 at = battle.GetOrbPosition(1);
-    battle.camera.ProjectToScreen(at);
-    record.Note("the orbs at rest; a twinned orb picked at " + std::to_string(std::lround(at.x)) + "," +
-                std::to_string(std::lround(at.y)) + ": every orb flies to a new place");
+    record.Note("the orbs at rest; a twinned orb picked at " + ScreenText(OrbOnScreen(1)) +
+                ": every orb flies to a new place");
     ClickOrb(1);
     ASSERT_EQ(battle.state, EnchantressLair::stateWrong);
     ASSERT_TRUE(WaitForState(EnchantressLair::stateShuffleDue, 12));

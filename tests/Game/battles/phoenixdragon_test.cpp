@@ -494,8 +494,7 @@ TEST_F(PhoenixDragonTest, DrawsItsCourse)
             battle.camera.ProjectToScreen(at);
             const HeldItem crystal = Crystal(std::round(at.x), std::round(at.y));
             if (battle.targets[k].targetState == PhoenixDragonItem::orbiting && battle.CanUseItem(crystal)) {
-                course.Note("the crystal dropped at " + std::to_string(std::lround(at.x)) + "," +
-                            std::to_string(std::lround(at.y)));
+                course.Note("the crystal dropped at " + ScreenText(at));
                 battle.UseItem(crystal);
             }
         }

@@ -118,8 +118,7 @@ TEST_F(SpiderBattleTest, DrawsItsCourse)
     ASSERT_GT(battle.UseItem(Gem(600, 200)), dropNotTaken);
     step = 0.05f;
     const auto press = [&](const char* what, const Vector3& at) {
-        record.Note(std::string(what) + " at " + std::to_string(std::lround(at.x)) + "," +
-                    std::to_string(std::lround(at.y)));
+        record.Note(std::string(what) + " at " + ScreenText(at));
         Frame(at.x, at.y, true);
     };
     for (int i = 0; i < 2400 && battle.IsActive(); ++i) {

@@ -122,8 +122,7 @@ TEST_F(AcornDropTest, OnlyASwingPastTheDropAngleToTheRightDropsTheAcorn)
         SCOPED_TRACE(std::to_string(c.angle));
         piece.Setup();
         HoldSwingAt(c.angle);
-        for (int i = 0; i < 30; ++i)
-            Step(piece);
+        Steps(piece, 30);
         EXPECT_EQ(piece.state == AcornDrop::stateSwinging, !c.falls);
     }
 }
@@ -166,8 +165,7 @@ TEST_F(AcornDropTest, AFallenAcornIsHiddenAndTheSwingTakesOnlySmallPushes)
     piece.Setup();
     EXPECT_EQ(piece.state, AcornDrop::stateFallen);
     EXPECT_EQ(piece.acorn.GetAlpha(0), 0);
-    for (int i = 0; i < 60; ++i)
-        Step(piece);
+    Steps(piece, 60);
     EXPECT_EQ(piece.leaves.GetParticleCount(), 0);
 
     piece.swing.swingAngle = 0.1f;
@@ -198,12 +196,10 @@ TEST_F(AcornDropTest, DrawsItsCourse)
     ASSERT_EQ(piece.leaves.GetParticleCount(), 0) << "the leaves settle";
     course.Note("the wolf creek entered again");
     piece.Setup();
-    for (int i = 0; i < 30; ++i)
-        Step(piece);
+    Steps(piece, 30);
     course.Note("push at 780,400");
     Click(780, 400);
-    for (int i = 0; i < 90; ++i)
-        Step(piece);
+    Steps(piece, 90);
     course.Check();
 }
 

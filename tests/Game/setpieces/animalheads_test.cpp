@@ -59,8 +59,7 @@ protected:
     {
         ClickHeadInSlot(a);
         ClickHeadInSlot(b);
-        for (int i = 0; i < 90; ++i)
-            Step(piece);
+        Steps(piece, 90);
     }
     void SetUpPlayable()
     {
@@ -91,8 +90,7 @@ TEST_F(AnimalHeadsTest, ClicksSelectDeselectAndSwapBothHeadsOverOnePointFourSeco
     EXPECT_EQ(piece.selected, -1) << "a moving head cannot be picked";
 
     // The click frame ran 1/60 s of the swap; 1.4 s in all.
-    for (int i = 0; i < 82; ++i)
-        Step(piece, 1.0f / 60);
+    Steps(piece, 82, 1.0f / 60);
     EXPECT_EQ(piece.heads[2].mode, AnimalHeads::Head::moving);
     Step(piece, 1.0f / 60);
     Step(piece, 1.0f / 60);
@@ -159,8 +157,7 @@ TEST_F(AnimalHeadsTest, DrawsItsCourse)
     Step(piece);
     course.Note("set BearHeadRestored");
     SetFlag(u"BearHeadRestored");
-    for (int i = 0; i < 30; ++i)
-        Step(piece);
+    Steps(piece, 30);
     ASSERT_EQ(piece.state, AnimalHeads::statePlayable);
     const auto clickSlot = [&](std::int32_t slot) {
         for (const AnimalHeads::Head& head : piece.heads)
@@ -176,11 +173,9 @@ TEST_F(AnimalHeadsTest, DrawsItsCourse)
     };
     for (const auto& [a, b] : {std::pair{0, 2}, {0, 4}, {1, 3}}) {
         clickSlot(a);
-        for (int i = 0; i < 20; ++i) // the selected head outlined
-            Step(piece);
+        Steps(piece, 20); // the selected head outlined
         clickSlot(b);
-        for (int i = 0; i < 90; ++i)
-            Step(piece);
+        Steps(piece, 90);
     }
     ASSERT_EQ(piece.state, AnimalHeads::stateArranged);
     course.Check();
@@ -208,11 +203,9 @@ TEST_F(AnimalHeadsTest, DrawsHoverAndSelectionsLetGo)
         Point(static_cast<int>(at.x), static_cast<int>(at.y), press);
         Step(piece);
         Point(static_cast<int>(at.x), static_cast<int>(at.y));
-        for (int i = 0; i < 20; ++i)
-            Step(piece);
+        Steps(piece, 20);
     };
-    for (int i = 0; i < 10; ++i)
-        Step(piece);
+    Steps(piece, 10);
     pointAt("over the head in slot 0", headIn(0), false);
     pointAt("selects it", headIn(0), true);
     const Vector2 empty{640, 720};
@@ -225,8 +218,7 @@ TEST_F(AnimalHeadsTest, DrawsHoverAndSelectionsLetGo)
     course.Note("entered again with the heads arranged");
     SetFlag(u"AnimalHeadsArranged");
     piece.Setup();
-    for (int i = 0; i < 20; ++i)
-        Step(piece);
+    Steps(piece, 20);
     course.Check();
 }
 

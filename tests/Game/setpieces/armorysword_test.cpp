@@ -44,8 +44,7 @@ TEST_F(ArmorySwordTest, TheStoneRisesForFiveSecondsWhileTheScreenTrembles)
     EXPECT_NEAR(piece.stone.y, 396 + 300 * q, 1e-3f);
     EXPECT_NEAR(piece.beam.GetAlpha(), 0.125f, 1e-6f);
 
-    for (int i = 0; i < 18; ++i)
-        Step(piece, 0.25f);
+    Steps(piece, 18, 0.25f);
     EXPECT_FALSE(Still()) << "at 4.75 s";
     EXPECT_FALSE(IsFlagSet(u"ExcaliburRaised"));
     Step(piece, 0.25f);
@@ -86,12 +85,10 @@ TEST_F(ArmorySwordTest, TakingTheSwordFadesItQuicklyAndTheLightSlowly)
     piece.Setup();
     Step(piece);
     SetFlag(u"ExcaliburAcquired");
-    for (int i = 0; i < 9; ++i)
-        Step(piece);
+    Steps(piece, 9);
     EXPECT_NEAR(piece.sword.GetAlpha(0), 0, 1e-6f) << "0.15 s";
     EXPECT_NEAR(piece.beam.GetAlpha(), 1 - 0.5f * 9 / 60, 1e-5f);
-    for (int i = 0; i < 120; ++i)
-        Step(piece);
+    Steps(piece, 120);
     EXPECT_EQ(piece.beam.GetAlpha(), 0);
     EXPECT_TRUE(piece.IsActive()) << "the stone stays";
 }
@@ -107,12 +104,10 @@ TEST_F(ArmorySwordTest, DrawsItsCourse)
     for (int i = 0; i < 10 * 60 && piece.state != ArmorySword::stateRaised; ++i)
         Step(piece);
     ASSERT_EQ(piece.state, ArmorySword::stateRaised);
-    for (int i = 0; i < 30; ++i)
-        Step(piece);
+    Steps(piece, 30);
     course.Note("set ExcaliburAcquired");
     SetFlag(u"ExcaliburAcquired");
-    for (int i = 0; i < 150; ++i)
-        Step(piece);
+    Steps(piece, 150);
     course.Check();
 }
 
@@ -126,16 +121,13 @@ TEST_F(ArmorySwordTest, DrawsTheRaisedSwordAtEntry)
     SetFlag(u"ExcaliburRaised");
     course.Note("entered with ExcaliburRaised set");
     piece.Setup();
-    for (int i = 0; i < 60; ++i)
-        Step(piece);
+    Steps(piece, 60);
     course.Note("set ExcaliburAcquired");
     SetFlag(u"ExcaliburAcquired");
-    for (int i = 0; i < 60; ++i)
-        Step(piece);
+    Steps(piece, 60);
     course.Note("entered again");
     piece.Setup();
-    for (int i = 0; i < 30; ++i)
-        Step(piece);
+    Steps(piece, 30);
     course.Check();
 }
 

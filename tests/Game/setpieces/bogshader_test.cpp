@@ -114,12 +114,10 @@ TEST_F(BogStonesTest, DrawsItsCourse)
     for (const char16_t* shell : {u"MermaidShell1", u"MermaidShell2", u"MermaidShell3"}) {
         course.Note("place a shell");
         SetFlag(shell);
-        for (int i = 0; i < 150; ++i)
-            Step(piece);
+        Steps(piece, 150);
     }
     ASSERT_EQ(piece.state, BogStones::stateRaised);
-    for (int i = 0; i < 2 * 60; ++i)
-        Step(piece);
+    Steps(piece, 2 * 60);
     course.Check();
 }
 
@@ -134,18 +132,15 @@ TEST_F(BogStonesTest, DrawsTheBogEnteredWithShellsPlaced)
     SetFlag(u"MermaidShell2");
     course.Note("entered with two shells placed");
     piece.Setup();
-    for (int i = 0; i < 120; ++i)
-        Step(piece);
+    Steps(piece, 120);
     course.Note("place the third shell");
     SetFlag(u"MermaidShell3");
-    for (int i = 0; i < 250; ++i) // past the tremor
-        Step(piece);
+    Steps(piece, 250); // past the tremor
     ASSERT_EQ(piece.state, BogStones::stateRaised);
     course.Note("entered again with BogStonesRaised set");
     SetFlag(u"BogStonesRaised");
     piece.Setup();
-    for (int i = 0; i < 60; ++i)
-        Step(piece);
+    Steps(piece, 60);
     course.Check();
 }
 

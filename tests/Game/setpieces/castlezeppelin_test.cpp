@@ -103,12 +103,10 @@ TEST_F(CastleZeppelinTest, DrawsItsCourse)
     for (int i = 0; i < 10 * 60 && zeppelin.state != CastleZeppelin::stateRepaired; ++i)
         Step(zeppelin);
     ASSERT_EQ(zeppelin.state, CastleZeppelin::stateRepaired);
-    for (int i = 0; i < 60; ++i)
-        Step(zeppelin);
+    Steps(zeppelin, 60);
     course.Note("set CastleZeppelinReady");
     SetFlag(u"CastleZeppelinReady");
-    for (int i = 0; i < 30; ++i)
-        Step(zeppelin);
+    Steps(zeppelin, 30);
     course.Check();
 }
 
@@ -122,12 +120,10 @@ TEST_F(CastleZeppelinTest, DrawsTheRepairedZeppelinAtEntry)
     SetFlag(u"ZeppelinRepaired2");
     course.Note("entered with ZeppelinRepaired2 set");
     zeppelin.Setup();
-    for (int i = 0; i < 60; ++i)
-        Step(zeppelin);
+    Steps(zeppelin, 60);
     course.Note("set CastleZeppelinReady");
     SetFlag(u"CastleZeppelinReady");
-    for (int i = 0; i < 30; ++i)
-        Step(zeppelin);
+    Steps(zeppelin, 30);
     course.Check();
 }
 

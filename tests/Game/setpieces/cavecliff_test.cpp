@@ -43,11 +43,12 @@ protected:
         SetSubtitleAnchor(78);
     }
 
-    void Frame(float seconds = frame)
+    // A frame of the cliff, the layers given drawn after it.
+    void Frame(float seconds = frame, std::initializer_list<RenderLayer*> after = {})
     {
         while (IsInputBlocked())
             CountDownInputBlock();
-        Step(cliff, seconds);
+        Step(cliff, after, seconds);
     }
     void Launch()
     {
@@ -203,17 +204,11 @@ TEST_F(CaveCliffTest, DrawsItsCourse)
     SetFlag(u"CaveRope");
     cliff.Setup(&sceneLayers);
     constexpr float step = 1.0f / 20; // long frames keep the 22 s short
-    const auto frameWithSnow = [&] {
-        while (IsInputBlocked())
-            CountDownInputBlock();
-        driver.Frame({&cliff}, {&sceneLayers}, step);
-        sound.Step(step);
-    };
-    frameWithSnow();
+    Frame(step, {&sceneLayers});
     course.Note("set ZeppelinLaunched");
     SetFlag(u"ZeppelinLaunched");
     for (int i = 0; i < 30 * 20 && !Pending(); ++i)
-        frameWithSnow();
+        Frame(step, {&sceneLayers});
     ASSERT_TRUE(Pending());
     course.Note("the castle grounds asked for");
     course.Check();
@@ -227,11 +222,11 @@ TEST_F(CaveCliffTest, DrawsTheZeppelinMadeReady)
     driver.course = &course;
     cliff.Setup(&sceneLayers);
     for (int i = 0; i < 30; ++i)
-        driver.Frame({&cliff}, {&sceneLayers}, frame);
+        Frame(frame, {&sceneLayers});
     course.Note("set ZeppelinPuzzleSolved");
     SetFlag(u"ZeppelinPuzzleSolved");
     for (int i = 0; i < 90; ++i)
-        driver.Frame({&cliff}, {&sceneLayers}, frame);
+        Frame(frame, {&sceneLayers});
     EXPECT_EQ(cliff.state, CaveCliff::stateAtCliff);
     course.Check();
 }

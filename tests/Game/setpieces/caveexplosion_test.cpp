@@ -133,8 +133,7 @@ TEST_F(CaveExplosionTest, DrawsTheFlightAndBurstInLowDetail)
     Step(cave);
     course.Note("set RocketLaunched");
     SetFlag(u"RocketLaunched");
-    for (int i = 0; i < 5 * 60; ++i)
-        Step(cave);
+    Steps(cave, 5 * 60);
     course.Check();
 }
 
@@ -147,18 +146,15 @@ TEST_F(CaveExplosionTest, DrawsAReplayMidFlight)
     cave.Setup();
     course.Note("set RocketLaunched");
     SetFlag(u"RocketLaunched");
-    for (int i = 0; i < 90; ++i)
-        Step(cave);
+    Steps(cave, 90);
     ASSERT_EQ(cave.state, CaveExplosion::stateFlight);
     course.Note("right press: set up again");
     cave.Setup();
-    for (int i = 0; i < 20 * 60 && cave.IsActive(); ++i)
-        Step(cave);
+    StepUntilIdle(cave, 20 * 60);
     ASSERT_TRUE(IsFlagSet(u"CaveWallOpen"));
     course.Note("right press with the wall open");
     cave.Setup();
-    for (int i = 0; i < 40; ++i)
-        Step(cave);
+    Steps(cave, 40);
     course.Check();
 }
 

@@ -83,12 +83,10 @@ TEST_F(CottageSmokeTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/setpieces/records/cottagesmoke.draws", "CottageSmoke", 0.25f);
     driver.course = &course;
-    for (int i = 0; i < 60; ++i) // in the room before she vanishes
-        Step(piece);
+    Steps(piece, 60); // in the room before she vanishes
     course.Note("set CottageEnchantressVanish");
     SetFlag(u"CottageEnchantressVanish");
-    for (int i = 0; i < 90; ++i)
-        Step(piece);
+    Steps(piece, 90);
     course.Note("set CottageWindowOpen");
     SetFlag(u"CottageWindowOpen");
     for (int i = 0; i < 20 * 60 && !driver.draws.empty(); ++i)
@@ -106,12 +104,10 @@ TEST_F(CottageSmokeTest, DrawsTheSmokeAlreadyThereAtEntry)
     SetFlag(u"CottageEnchantressVanish");
     course.Note("entered with CottageEnchantressVanish set");
     piece.Setup();
-    for (int i = 0; i < 90; ++i)
-        Step(piece);
+    Steps(piece, 90);
     course.Note("set CottageWindowOpen");
     SetFlag(u"CottageWindowOpen");
-    for (int i = 0; i < 3 * 60; ++i)
-        Step(piece);
+    Steps(piece, 3 * 60);
     course.Check();
 }
 

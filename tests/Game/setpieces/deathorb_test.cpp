@@ -29,12 +29,10 @@ TEST_F(DeathOrbTest, DrawsItsCourse)
     Step(piece);
     course.Note("set DeathOrbReleased");
     SetFlag(u"DeathOrbReleased");
-    for (int i = 0; i < 90; ++i)
-        Step(piece);
+    Steps(piece, 90);
     course.Note("set DeathOrbAcquired");
     SetFlag(u"DeathOrbAcquired");
-    for (int i = 0; i < 5 * 60 && piece.IsActive(); ++i)
-        Step(piece);
+    StepUntilIdle(piece, 5 * 60);
     course.Check();
 }
 
@@ -47,12 +45,10 @@ TEST_F(DeathOrbTest, DrawsAnOrbReleasedBeforeEntry)
     SetFlag(u"DeathOrbReleased");
     course.Note("entered with DeathOrbReleased set");
     piece.Setup();
-    for (int i = 0; i < 30; ++i)
-        Step(piece);
+    Steps(piece, 30);
     course.Note("set DeathOrbAcquired");
     SetFlag(u"DeathOrbAcquired");
-    for (int i = 0; i < 5 * 60 && piece.IsActive(); ++i)
-        Step(piece);
+    StepUntilIdle(piece, 5 * 60);
     course.Check();
 }
 

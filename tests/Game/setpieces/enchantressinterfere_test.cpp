@@ -110,8 +110,7 @@ TEST_F(EnchantressInterfereTest, DrawsItsCourse)
     driver.course = &course;
     AddTexture("flare7", 64, 64); // the bolts' glow
     piece.Start(&where, 1, 0.5f, 6, 0.6f);
-    for (int i = 0; i < 20 * 60 && piece.IsActive(); ++i)
-        Step(piece);
+    StepUntilIdle(piece, 20 * 60);
     ASSERT_FALSE(piece.IsActive());
     course.Check();
 }
@@ -129,12 +128,10 @@ TEST_F(EnchantressInterfereTest, DrawsACourseFacingLeftStartedAgain)
         Step(piece);
     ASSERT_EQ(piece.state, EnchantressInterfere::stateStruck);
     course.Note("struck");
-    for (int i = 0; i < 30; ++i)
-        Step(piece);
+    Steps(piece, 30);
     course.Note("started again");
     piece.Start(&where, -1, 0.5f, 1, 0);
-    for (int i = 0; i < 20 * 60 && piece.IsActive(); ++i)
-        Step(piece);
+    StepUntilIdle(piece, 20 * 60);
     ASSERT_FALSE(piece.IsActive());
     course.Check();
 }

@@ -15,6 +15,8 @@ namespace {
 // pixels lie in a 10 x 20 box at (30, 40) of it.
 class ForestFogTest : public SetPieceFixture {
 protected:
+    static constexpr float longFrame = 1.0f / 30; // long frames keep a course short
+
     ForestFog fog;
 
     ForestFogTest()
@@ -172,13 +174,11 @@ TEST_F(ForestFogTest, DrawsItsCourse)
     course.Note("pointer at 640,400");
     Point(640, 400);
     for (const char16_t* brazier : {u"Brazier1", u"Brazier2", u"Brazier3"}) {
-        for (int i = 0; i < 45; ++i)
-            Step(fog, 1.0f / 30); // long frames keep the course short
+        Steps(fog, 45, longFrame);
         course.Note("complete a brazier");
         Complete(brazier);
     }
-    for (int i = 0; i < 9 * 30; ++i)
-        Step(fog, 1.0f / 30);
+    Steps(fog, 9 * 30, longFrame);
     ASSERT_EQ(fog.state, ForestFog::stateClearing);
     course.Check();
 }
@@ -195,17 +195,13 @@ TEST_F(ForestFogTest, DrawsTheFogClearedUnderTheFlameInHand)
     fog.Load(WideString(u"forest_fog"), &panel);
     course.Note("pointer at 640,400");
     Point(640, 400);
-    const auto frames = [&](int count) {
-        for (int i = 0; i < count; ++i)
-            Step(fog, 1.0f / 30);
-    };
-    frames(30);
+    Steps(fog, 30, longFrame);
     course.Note("the fog flame in hand");
     bar.heldEntry = 0;
-    frames(45);
+    Steps(fog, 45, longFrame);
     course.Note("the flame put away");
     bar.heldEntry = -1;
-    frames(45);
+    Steps(fog, 45, longFrame);
     course.Check();
 }
 

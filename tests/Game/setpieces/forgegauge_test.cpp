@@ -55,6 +55,13 @@ protected:
                      "<interaction name=\"Puzzle\" type=\"custom\"/>"
                      "</forge_gauge></forge>");
     }
+    // The gauge whose pictures fade with the window, drawn in the window's frame, as the courses show it.
+    void LoadFadingGauge()
+    {
+        AddTexture("ui_gameguide", 1024, 1024); // the window's frame
+        LoadGauge("<zoom name=\"test.gaugedial\" x=\"0\" y=\"0\" z=\"10\" fadeParams=\"1,1\"/>"
+                  "<zoom name=\"test.gaugedial\" x=\"0\" y=\"40\" z=\"20\" fadeParams=\"1,1\"/>");
+    }
     void Complete(const char16_t* name) { state.InteractionComplete(WideString(u"forge_gauge"), WideString(name)); }
     bool PuzzleDone() { return Interaction(u"forge_gauge", u"Puzzle").done; }
     // Loaded with the valve and the lever done, the window open.
@@ -64,8 +71,7 @@ protected:
         Complete(u"Lever");
         gauge.Load(WideString(u"forge_gauge"), nullptr);
         gauge.ToggleZoom(0);
-        for (int i = 0; i < 20; ++i)
-            Frame(0, 0, false, false);
+        Release(20);
     }
     // One frame as the navigation scene runs its actions; down holds the left button.
     void Frame(float x, float y, bool press, bool down, float seconds = frameSeconds)
@@ -75,10 +81,14 @@ protected:
         if (down && !press)
             mouse.previousButtons[MouseDevice::buttonLeft] = 1;
         gauge.HandleInput();
-        driver.Frame({&gauge}, {&overlay}, seconds);
-        sound.Step(seconds);
+        Step(gauge, {&overlay}, seconds);
     }
-    void Release() { Frame(0, 0, false, false); }
+    // Frames with the pointer away and the button up.
+    void Release(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i)
+            Frame(0, 0, false, false);
+    }
     // Grabs the needle 20 px out at the angle (clear of the window's close button below
     // the dial) and lets it go.
     void SetNeedle(float angle)
@@ -127,8 +137,7 @@ TEST_F(ForgeGaugeTest, TheNeedleRestsOnTheNearestNotch)
         EXPECT_EQ(gauge.busyState, -1);
         ASSERT_EQ(gauge.zoomState, Action_Zoom::open);
     }
-    for (int i = 0; i < 120; ++i)
-        Release();
+    Release(120);
     EXPECT_EQ(gauge.needleAngle, gauge.needleTarget) << "the needle follows and stops on it";
 }
 
@@ -153,12 +162,10 @@ TEST_F(ForgeGaugeTest, AButtonLocksWithinNineDegreesOfItsNotch)
         EXPECT_EQ(Plays(c.sound), 1);
         Release();
         EXPECT_EQ(gauge.busyState, -1);
-        for (int i = 0; i < 15; ++i)
-            Release();
+        Release(15);
         EXPECT_EQ(gauge.buttons[1].state, c.state) << "0.28 s after the press";
         EXPECT_EQ(gauge.steamEmitter.CountSources(1), 1) << "a pressed button steams";
-        for (int i = 0; i < 2; ++i)
-            Release();
+        Release(2);
         if (c.state == ForgeGaugeItem::stateLocked)
             continue;
         EXPECT_EQ(gauge.buttons[1].state, ForgeGaugeItem::stateUp) << "springs back after 0.3 s";
@@ -235,8 +242,7 @@ TEST_F(ForgeGaugeTest, WithOneZoomPictureTheGaugeSitsAtTheWindowAndFadesWithIt)
     Complete(u"Lever");
     gauge.Load(WideString(u"forge_gauge"), nullptr);
     gauge.ToggleZoom(0);
-    for (int i = 0; i < 5; ++i)
-        Release();
+    Release(5);
     ASSERT_LT(gauge.windowAlpha, 0.9f) << "still opening";
     EXPECT_NEAR(gauge.needleSprite.y, pivotY - 40, 0.01f);
     EXPECT_FLOAT_EQ(gauge.buttons[0].buttonSprite.GetAlpha(0), gauge.windowAlpha);
@@ -247,9 +253,7 @@ TEST_F(ForgeGaugeTest, WithOneZoomPictureTheGaugeSitsAtTheWindowAndFadesWithIt)
 // on its notch, to the puzzle's end.
 TEST_F(ForgeGaugeTest, DrawsItsCourse)
 {
-    AddTexture("ui_gameguide", 1024, 1024); // the window's frame
-    LoadGauge("<zoom name=\"test.gaugedial\" x=\"0\" y=\"0\" z=\"10\" fadeParams=\"1,1\"/>"
-              "<zoom name=\"test.gaugedial\" x=\"0\" y=\"40\" z=\"20\" fadeParams=\"1,1\"/>");
+    LoadFadingGauge();
     DrawCourse course(shader, "Game/setpieces/records/forgegauge.draws", "ForgeGauge", 0.25f);
     driver.course = &course;
     Complete(u"Valve");
@@ -257,18 +261,15 @@ TEST_F(ForgeGaugeTest, DrawsItsCourse)
     gauge.Load(WideString(u"forge_gauge"), nullptr);
     course.Note("open the close-up");
     gauge.ToggleZoom(0);
-    for (int i = 0; i < 20; ++i)
-        Release();
+    Release(20);
     for (std::int32_t k : {0, 1, 2}) {
         course.Note("drag the needle to button " + std::to_string(k) + "'s notch");
         SetNeedle(buttonAngles[k]);
-        for (int i = 0; i < 40; ++i)
-            Release();
+        Release(40);
         const Vector2 tip = Tip(k);
         course.Note("press " + std::to_string(int(tip.x)) + "," + std::to_string(int(tip.y)));
         PressButton(k);
-        for (int i = 0; i < 40; ++i)
-            Release();
+        Release(40);
     }
     ASSERT_TRUE(PuzzleDone());
     for (int i = 0; i < 5 * 60 && !driver.draws.empty(); ++i)
@@ -282,40 +283,32 @@ TEST_F(ForgeGaugeTest, DrawsItsCourse)
 // sinks, steams and springs back; with the needle on its own notch the next press locks it.
 TEST_F(ForgeGaugeTest, DrawsTheGaugeBeforeItsStageAndAWrongPress)
 {
-    AddTexture("ui_gameguide", 1024, 1024);
-    LoadGauge("<zoom name=\"test.gaugedial\" x=\"0\" y=\"0\" z=\"10\" fadeParams=\"1,1\"/>"
-              "<zoom name=\"test.gaugedial\" x=\"0\" y=\"40\" z=\"20\" fadeParams=\"1,1\"/>");
+    LoadFadingGauge();
     DrawCourse course(shader, "Game/setpieces/records/forgegaugewrong.draws", "ForgeGauge", 0.1f);
     driver.course = &course;
     Complete(u"Valve");
     gauge.Load(WideString(u"forge_gauge"), nullptr);
     course.Note("open the close-up with the valve done");
     gauge.ToggleZoom(0);
-    for (int i = 0; i < 20; ++i)
-        Release();
+    Release(20);
     course.Note("the lever done");
     Complete(u"Lever");
-    for (int i = 0; i < 10; ++i)
-        Release();
+    Release(10);
     course.Note("drag the needle to button 0's notch");
     SetNeedle(buttonAngles[0]);
-    for (int i = 0; i < 30; ++i)
-        Release();
+    Release(30);
     const Vector2 tip = Tip(1);
     course.Note("press button 1 at " + std::to_string(int(tip.x)) + "," + std::to_string(int(tip.y)) + ": wrong");
     PressButton(1);
-    for (int i = 0; i < 40; ++i)
-        Release();
-    ASSERT_EQ(gauge.buttons[1].state, 0) << "sprung back";
+    Release(40);
+    ASSERT_EQ(gauge.buttons[1].state, ForgeGaugeItem::stateUp) << "sprung back";
     course.Note("drag the needle to button 1's notch");
     SetNeedle(buttonAngles[1]);
-    for (int i = 0; i < 30; ++i)
-        Release();
+    Release(30);
     course.Note("press button 1 again: locked");
     PressButton(1);
-    for (int i = 0; i < 30; ++i)
-        Release();
-    ASSERT_EQ(gauge.buttons[1].state, 2);
+    Release(30);
+    ASSERT_EQ(gauge.buttons[1].state, ForgeGaugeItem::stateLocked);
     course.Check();
 }
 

@@ -40,8 +40,7 @@ TEST_F(FoxTest, AppearsEatsTheMeatAndRunsOffTheRightEdge)
     ASSERT_EQ(fox.state, Fox::stateRunning);
 
     EXPECT_NEAR(fox.runUntilLastSegment, 0.8477f, 1e-4f);
-    for (int i = 0; i < 117; ++i)
-        Step(fox, 0.01f);
+    Steps(fox, 117, 0.01f);
     EXPECT_TRUE(fox.IsActive()) << "1.17 s into the run";
     Step(fox, 0.02f);
     EXPECT_FALSE(fox.IsActive());
@@ -52,8 +51,7 @@ TEST_F(FoxTest, OneLongFrameOverTheMealStillEatsTheMeat)
 {
     SetFlag(u"MysteryMeatDropped");
     fox.Setup();
-    for (int i = 0; i < 4; ++i)
-        Step(fox, 0.5f);
+    Steps(fox, 4, 0.5f);
     EXPECT_FALSE(IsFlagSet(u"MysteryMeatEaten")) << "1 s into the meal: not yet";
     EXPECT_EQ(fox.state, Fox::stateEating);
     Step(fox, 0.5f); // from 1.0 s to 1.5 s: never inside the window
@@ -97,8 +95,7 @@ TEST_F(FoxTest, DrawsItsCourse)
     Step(fox);
     course.Note("set MysteryMeatDropped");
     SetFlag(u"MysteryMeatDropped");
-    for (int i = 0; i < 10 * 60 && fox.IsActive(); ++i)
-        Step(fox);
+    StepUntilIdle(fox, 10 * 60);
     ASSERT_FALSE(fox.IsActive());
     course.Check();
 }
@@ -123,6 +120,8 @@ protected:
     const Matrix4& Screen() { return shader.GetTransform(2); }
     bool Still() { return Screen().m11 == 1 && Screen().m22 == 1 && Screen().m41 == 0 && Screen().m42 == 0; }
 
+    // A frame of the fountain with the scene's layers it lays out drawn after it.
+    void Frame() { Step(fountain, {&layers}); }
     void SetUp(std::initializer_list<const char16_t*> flags)
     {
         for (const char16_t* flag : flags)
@@ -176,8 +175,7 @@ TEST_F(FountainTest, TheFairiesRiseAndTheAngelReturnsWithTremors)
     SetFlag(u"FountainPuzzleSolved");
     Step(fountain, 0);
     EXPECT_EQ(fountain.fairies.y, 610);
-    for (int i = 0; i < 9; ++i)
-        Step(fountain, 0.5f);
+    Steps(fountain, 9, 0.5f);
     EXPECT_FALSE(Still());
     EXPECT_EQ(fountain.smoke.groups[0].alpha, 0.25f);
     Step(fountain, 0.5f);
@@ -208,26 +206,22 @@ TEST_F(FountainTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/setpieces/records/fountain.draws", "Fountain", 0.25f);
     driver.course = &course;
-    const auto frame = [&] {
-        driver.Frame({&fountain}, {&layers});
-        sound.Step(EffectDriver::frameSeconds);
-    };
     SetUp({});
-    frame();
+    Frame();
     course.Note("set FountainPuzzleSolved");
     SetFlag(u"FountainPuzzleSolved");
     for (int i = 0; i < 10 * 60 && fountain.state != Fountain::stateRaised; ++i)
-        frame();
+        Frame();
     ASSERT_EQ(fountain.state, Fountain::stateRaised);
     for (int i = 0; i < 30; ++i)
-        frame();
+        Frame();
     course.Note("set FairyWandsRestored");
     SetFlag(u"FairyWandsRestored");
     for (int i = 0; i < 10 * 60 && fountain.state != Fountain::stateRestored; ++i)
-        frame();
+        Frame();
     ASSERT_EQ(fountain.state, Fountain::stateRestored);
     for (int i = 0; i < 30; ++i)
-        frame();
+        Frame();
     course.Check();
 }
 
@@ -239,10 +233,8 @@ TEST_F(FountainTest, DrawsTheRestoredFountainAtEntry)
     driver.course = &course;
     course.Note("entered with the fountain restored");
     SetUp({u"FountainPuzzleSolved", u"FountainFairiesRaised", u"FairyWandsRestored", u"FountainAngelRestored"});
-    for (int i = 0; i < 60; ++i) {
-        driver.Frame({&fountain}, {&layers});
-        sound.Step(EffectDriver::frameSeconds);
-    }
+    for (int i = 0; i < 60; ++i)
+        Frame();
     EXPECT_EQ(fountain.state, Fountain::stateRestored);
     course.Check();
 }

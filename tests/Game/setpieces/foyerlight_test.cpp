@@ -68,8 +68,7 @@ TEST_F(FoyerLightTest, EachNewEmblemFlaresOnceForLongerTheMoreAreBack)
         for (const char16_t* flag : c.known)
             SetFlag(flag);
         piece.Setup();
-        for (int i = 0; i < 120; ++i)
-            Step(piece);
+        Steps(piece, 120);
         EXPECT_EQ(piece.state, FoyerLight::stateDark) << "flags known at entry never flare";
         EXPECT_EQ(Growls(), 0);
 
@@ -85,8 +84,7 @@ TEST_F(FoyerLightTest, EachNewEmblemFlaresOnceForLongerTheMoreAreBack)
         EXPECT_EQ(Growls(), 1) << "one growl for the flare";
         EXPECT_EQ(sound.Playing()[0].volume, 0.4f);
         EXPECT_EQ(sound.Playing()[0].pan, 0.5f);
-        for (int i = 0; i < 120; ++i)
-            Step(piece);
+        Steps(piece, 120);
         EXPECT_EQ(piece.state, FoyerLight::stateDark) << "a flag flares only once";
     }
 }
@@ -113,8 +111,7 @@ TEST_F(FoyerLightTest, AFlarePulsesTheLampsAndTheSpiderFollowsTheFirst)
     EXPECT_NEAR(peak, 0.6f, 0.03f);
     EXPECT_LT(lightest, 0.15f) << "lit up at the peak";
     const float atEnd = Silhouette();
-    for (int i = 0; i < 30; ++i)
-        Step(piece);
+    Steps(piece, 30);
     EXPECT_EQ(Glow(0), 0) << "the lamps die within 0.3 s";
     EXPECT_GT(Silhouette(), atEnd) << "and the shape creeps back";
 }
@@ -125,8 +122,7 @@ TEST_F(FoyerLightTest, LightDuringAFlareWaitsForItsEndButTheSpiderGoesAtOnce)
     Step(piece);
     SetFlag(u"DiningEmblem");
     Step(piece);
-    for (int i = 0; i < 20; ++i)
-        Step(piece);
+    Steps(piece, 20);
     SetFlag(u"FoyerIlluminated");
     Step(piece);
     EXPECT_EQ(piece.spider.state, FoyerSpider::stateFading);
@@ -145,14 +141,11 @@ TEST_F(FoyerLightTest, LightDuringAFlareWaitsForItsEndButTheSpiderGoesAtOnce)
     const float before = Glow(3);
     Step(piece);
     EXPECT_GT(Glow(3), before) << "the lamps brighten at once";
-    for (int i = 0; i < 22; ++i)
-        Step(piece);
+    Steps(piece, 22);
     EXPECT_EQ(piece.shadow.GetAlpha(0), 1) << "the darkness waits 0.4 s";
-    for (int i = 0; i < 4; ++i)
-        Step(piece);
+    Steps(piece, 4);
     EXPECT_LT(piece.shadow.GetAlpha(0), 1);
-    for (int i = 0; i < 130; ++i)
-        Step(piece);
+    Steps(piece, 130);
     EXPECT_EQ(piece.shadow.GetAlpha(0), 0);
     EXPECT_EQ(Glow(23), 1);
 }
@@ -189,12 +182,10 @@ TEST_F(FoyerLightTest, DrawsItsCourse)
     Step(piece);
     ASSERT_EQ(piece.state, FoyerLight::stateFlare);
     ASSERT_LT(FlareFrames(), 600);
-    for (int i = 0; i < 30; ++i)
-        Step(piece);
+    Steps(piece, 30);
     course.Note("set FoyerIlluminated");
     SetFlag(u"FoyerIlluminated");
-    for (int i = 0; i < 3 * 60; ++i)
-        Step(piece);
+    Steps(piece, 3 * 60);
     course.Check();
 }
 
@@ -212,12 +203,10 @@ TEST_F(FoyerLightTest, DrawsALongerFlareLitHalfWay)
     SetFlag(u"JewelryEmblem");
     Step(piece);
     ASSERT_EQ(piece.state, FoyerLight::stateFlare);
-    for (int i = 0; i < 50; ++i)
-        Step(piece);
+    Steps(piece, 50);
     course.Note("set FoyerIlluminated");
     SetFlag(u"FoyerIlluminated");
-    for (int i = 0; i < 4 * 60; ++i)
-        Step(piece);
+    Steps(piece, 4 * 60);
     course.Check();
 }
 

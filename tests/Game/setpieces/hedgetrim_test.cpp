@@ -22,11 +22,6 @@ protected:
 
     std::int32_t Soot() const { return piece.emitter.GetGroupParticleCount(HedgeTrim::sootGroup); }
     std::int32_t Bits() const { return piece.emitter.GetGroupParticleCount(HedgeTrim::bitsGroup); }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            Step(piece);
-    }
 };
 
 TEST_F(HedgeTrimTest, TheHedgeLiesAtItsPointDeepInTheView)
@@ -47,21 +42,21 @@ TEST_F(HedgeTrimTest, TheHedgeLiesAtItsPointDeepInTheView)
 TEST_F(HedgeTrimTest, ASmallTrimThenTheRobotsLongCutExposesTheNiche)
 {
     piece.Setup(&hedge, 60);
-    Frames(2);
+    Steps(piece, 2);
     SetFlag(u"RoseHedgeTrimmed");
-    Frames(2);
+    Steps(piece, 2);
     EXPECT_EQ(Soot(), 24);
     EXPECT_EQ(Bits(), 32);
     EXPECT_FALSE(Playing("sfx.robotcutroses"));
-    Frames(1);
+    Step(piece);
     EXPECT_EQ(piece.state, HedgeTrim::stateWaiting) << "waits for the second step";
 
-    Frames(150);
+    Steps(piece, 150);
     EXPECT_EQ(piece.emitter.GetParticleCount(), 0);
     SetFlag(u"ButlerRestored");
-    Frames(1);
+    Step(piece);
     EXPECT_NEAR(StartTime("sfx.robotcutroses"), -0.5f, 1.5f / 60) << "0.5 s after the flag";
-    Frames(1);
+    Step(piece);
     EXPECT_EQ(Soot(), 180);
     EXPECT_EQ(Bits(), 180);
     int frames = 0;
@@ -78,10 +73,10 @@ TEST_F(HedgeTrimTest, ASmallTrimThenTheRobotsLongCutExposesTheNiche)
 TEST_F(HedgeTrimTest, BothStepsAtOnceGiveOnlyTheBigBurst)
 {
     piece.Setup(&hedge, 60);
-    Frames(1);
+    Step(piece);
     SetFlag(u"RoseHedgeTrimmed");
     SetFlag(u"ButlerRestored");
-    Frames(2);
+    Steps(piece, 2);
     EXPECT_EQ(Soot(), 180);
     EXPECT_EQ(Bits(), 180);
 }
@@ -101,17 +96,16 @@ TEST_F(HedgeTrimTest, DrawsItsCourse)
     DrawCourse course(shader, "Game/setpieces/records/hedgetrim.draws", "HedgeTrim", 0.5f);
     driver.course = &course;
     piece.Setup(&hedge, 60);
-    Frames(2);
+    Steps(piece, 2);
     course.Note("hedge trimmed");
     SetFlag(u"RoseHedgeTrimmed");
-    Frames(2);
+    Steps(piece, 2);
     for (int i = 0; i < 600 && piece.emitter.GetParticleCount() > 0; ++i)
         Step(piece);
     ASSERT_EQ(piece.emitter.GetParticleCount(), 0);
     course.Note("the butler's robot cuts");
     SetFlag(u"ButlerRestored");
-    for (int i = 0; i < 900 && piece.IsActive(); ++i)
-        Step(piece);
+    StepUntilIdle(piece, 900);
     ASSERT_FALSE(piece.IsActive());
     course.Check();
 }
@@ -125,11 +119,10 @@ TEST_F(HedgeTrimTest, DrawsTheRobotsCutAfterTheCourtyardWasEnteredAgain)
     SetFlag(u"RoseHedgeTrimmed");
     course.Note("entered with the hedge trimmed");
     piece.Setup(&hedge, 60);
-    Frames(30);
+    Steps(piece, 30);
     course.Note("the butler's robot cuts");
     SetFlag(u"ButlerRestored");
-    for (int i = 0; i < 900 && piece.IsActive(); ++i)
-        Step(piece);
+    StepUntilIdle(piece, 900);
     ASSERT_FALSE(piece.IsActive());
     course.Check();
 }

@@ -209,14 +209,7 @@ TEST_F(LeprechaunTest, DrawsItsCourse)
     Load();
     ASSERT_TRUE(WaitForState(Leprechaun::stateLeaving, 4));
     ASSERT_TRUE(WaitForState(Leprechaun::stateHiding, 1));
-    for (int find = 0; find < Leprechaun::findsPerHunt; ++find) {
-        for (float t = 0; t < 10 && !(leprechaun.IsHiding() && leprechaun.timer > 0.2f); t += step)
-            Frame(0, 0);
-        ASSERT_TRUE(leprechaun.IsHiding());
-        const Vector2 at = PlaceCentre(leprechaun.hidingPlace);
-        drawn.Note("click at " + std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y)));
-        ClickHidingPlace();
-    }
+    ASSERT_EQ(PlayHunt().size(), 3u);
     Wait(2);
     ASSERT_TRUE(Done(u"Shadow1"));
     course = nullptr;
@@ -242,14 +235,7 @@ TEST_F(LeprechaunTest, DrawsAHuntWithoutHoneyAndHisFarewell)
                ": a miss");
     Frame(beside.x, beside.y, true);
     Wait(0.5f);
-    for (int find = 0; find < Leprechaun::findsPerHunt; ++find) {
-        for (float t = 0; t < 10 && !(leprechaun.IsHiding() && leprechaun.timer > 0.2f); t += step)
-            Frame(0, 0);
-        ASSERT_TRUE(leprechaun.IsHiding());
-        const Vector2 at = PlaceCentre(leprechaun.hidingPlace);
-        drawn.Note("click at " + std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y)));
-        ClickHidingPlace();
-    }
+    ASSERT_EQ(PlayHunt().size(), 3u);
     ASSERT_EQ(leprechaun.state, Leprechaun::stateStanding);
     ASSERT_FALSE(Done(u"Shadow2")) << "no honey";
     ASSERT_TRUE(WaitForState(Leprechaun::stateHiding, 5)) << "a new hunt";

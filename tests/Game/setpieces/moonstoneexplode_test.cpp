@@ -29,19 +29,16 @@ TEST_F(MoonstoneExplodeTest, DrawsItsCourse)
     DrawCourse course(shader, "Game/setpieces/records/moonstoneexplode.draws", "MoonstoneExplode", 0.25f);
     driver.course = &course;
     piece.Setup();
-    for (int i = 0; i < 30; ++i)
-        Step(piece);
+    Steps(piece, 30);
     course.Note("guardian defeated");
     SetFlag(u"GuardianDefeated");
     for (int i = 0; i < 10 * 60 && !IsFlagSet(u"IceCrystalAvailable"); ++i)
         Step(piece);
     ASSERT_TRUE(IsFlagSet(u"IceCrystalAvailable"));
-    for (int i = 0; i < 2 * 60; ++i)
-        Step(piece);
+    Steps(piece, 2 * 60);
     course.Note("crystal taken");
     SetFlag(u"IceCrystalAcquired");
-    for (int i = 0; i < 3 * 60; ++i)
-        Step(piece);
+    Steps(piece, 3 * 60);
     course.Check();
 }
 
@@ -54,13 +51,11 @@ TEST_F(MoonstoneExplodeTest, DrawsTheCrystalWaitingAtEntry)
     SetFlag(u"GuardianDefeated");
     course.Note("entered with GuardianDefeated set");
     piece.Setup();
-    for (int i = 0; i < 60; ++i)
-        Step(piece);
+    Steps(piece, 60);
     ASSERT_TRUE(IsFlagSet(u"IceCrystalAvailable"));
     course.Note("crystal taken");
     SetFlag(u"IceCrystalAcquired");
-    for (int i = 0; i < 2 * 60; ++i)
-        Step(piece);
+    Steps(piece, 2 * 60);
     course.Check();
 }
 

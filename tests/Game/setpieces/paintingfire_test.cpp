@@ -22,8 +22,7 @@ protected:
     // Quarter-second frames keep the timer exact.
     void Quarters(int count)
     {
-        for (int i = 0; i < count; ++i)
-            Step(piece, 0.25f);
+        Steps(piece, count, 0.25f);
     }
 };
 
@@ -95,8 +94,7 @@ TEST_F(PaintingFireTest, DrawsItsCourse)
     for (int i = 0; i < 900 && piece.state != PaintingFire::stateSmouldering; ++i)
         Step(piece);
     ASSERT_EQ(piece.state, PaintingFire::stateSmouldering);
-    for (int i = 0; i < 120; ++i)
-        Step(piece);
+    Steps(piece, 120);
     course.Check();
 }
 

@@ -108,8 +108,7 @@ TEST_F(PhoenixEggTest, TakenBeforeItWasCreatedItGoesUnseen)
     EXPECT_EQ(EggAlpha(), 0);
     Step(piece);
     EXPECT_FALSE(piece.IsActive()) << "stopped on its first timed frame";
-    for (int i = 0; i < 5; ++i)
-        Step(piece);
+    Steps(piece, 5);
     EXPECT_FALSE(piece.IsActive());
 }
 
@@ -143,16 +142,13 @@ TEST_F(PhoenixEggTest, DrawsItsCourse)
     SetFlag(u"PhoenixWandAcquired");
     AddMask("nav.mask.phoenixcrest1", 3, 2, {0, 250, 249, 10, 0, 255});
     SetUpEgg();
-    for (int i = 0; i < 30; ++i)
-        Step(piece);
+    Steps(piece, 30);
     course.Note("egg created");
     SetFlag(u"PurpleEggCreated");
-    for (int i = 0; i < 90; ++i)
-        Step(piece);
+    Steps(piece, 90);
     course.Note("egg taken");
     SetFlag(u"PurpleEggAcquired");
-    for (int i = 0; i < 600 && piece.IsActive(); ++i)
-        Step(piece);
+    StepUntilIdle(piece, 600);
     ASSERT_FALSE(piece.IsActive());
     course.Check();
 }
@@ -168,8 +164,7 @@ TEST_F(PhoenixEggTest, DrawsAnEggCreatedBeforeEntry)
     AddMask("nav.mask.phoenixcrest1", 3, 2, {0, 250, 249, 10, 0, 255});
     course.Note("entered with PurpleEggCreated set");
     SetUpEgg();
-    for (int i = 0; i < 5 * 60; ++i)
-        Step(piece);
+    Steps(piece, 5 * 60);
     course.Check();
 }
 

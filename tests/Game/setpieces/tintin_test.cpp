@@ -33,8 +33,7 @@ protected:
     // Steps of 1/16 s (exact in binary) for that many seconds.
     void Run(float seconds)
     {
-        for (int i = 0; i < static_cast<int>(seconds * 16 + 0.5f); ++i)
-            Step(dog, 1.0f / 16);
+        Steps(dog, static_cast<int>(seconds * 16 + 0.5f), 1.0f / 16);
     }
 };
 

@@ -22,11 +22,6 @@ protected:
                            "MirrorVarrokAppeared", "VarrokKeyAppeared", "VarrokKeyAcquired"});
     }
 
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            Step(piece);
-    }
     // The least and the most the ghost shows over the next seconds.
     std::pair<float, float> GhostRange(int frames)
     {
@@ -46,12 +41,12 @@ TEST_F(VarrokGhostTest, BothCandlesShowAFaintGhostThatDustingMakesClearer)
     SetFlag(u"AtlantisCandle1");
     SetFlag(u"AtlantisCandle2");
     piece.Setup();
-    Frames(60);
+    Steps(piece, 60);
     const auto [low, high] = GhostRange(4 * 60);
     EXPECT_NEAR(low, 0.063f, 0.002f);
     EXPECT_NEAR(high, 0.105f, 0.002f);
     SetFlag(u"MirrorDusted1");
-    Frames(60);
+    Steps(piece, 60);
     EXPECT_FLOAT_EQ(piece.ghostLevel, 0.35f);
     EXPECT_FALSE(IsFlagSet(u"MirrorVarrokAppeared"));
 }
@@ -61,9 +56,9 @@ TEST_F(VarrokGhostTest, TheGhostShowsBecomesThePrinceAndLeavesAKeyThatIsTaken)
     SetFlag(u"AtlantisCandle1");
     SetFlag(u"AtlantisCandle2");
     piece.Setup();
-    Frames(2);
+    Steps(piece, 2);
     SetFlag(u"MirrorDusted2");
-    Frames(1);
+    Step(piece);
     EXPECT_TRUE(IsFlagSet(u"MirrorVarrokAppeared"));
     EXPECT_TRUE(Playing("sfx.varrokghost"));
     const auto framesIn = [this](std::int32_t phase) {
@@ -81,16 +76,16 @@ TEST_F(VarrokGhostTest, TheGhostShowsBecomesThePrinceAndLeavesAKeyThatIsTaken)
     EXPECT_EQ(piece.state, VarrokGhost::stateKey);
     EXPECT_EQ(piece.ghostLevel, 0) << "the ghost has become the prince";
     EXPECT_FALSE(IsFlagSet(u"VarrokKeyAppeared"));
-    Frames(1);
+    Step(piece);
     EXPECT_TRUE(IsFlagSet(u"VarrokKeyAppeared"));
-    Frames(2 * 60);
+    Steps(piece, 2 * 60);
     EXPECT_EQ(Key(), 1) << "in over 2 s";
 
     SetFlag(u"VarrokKeyAcquired");
-    Frames(12);
+    Steps(piece, 12);
     EXPECT_NEAR(Key(), 0, 1e-5f) << "gone within 0.2 s";
     EXPECT_EQ(piece.state, VarrokGhost::stateKey) << "state 4 lasts 5 s";
-    Frames(3 * 60);
+    Steps(piece, 3 * 60);
     EXPECT_EQ(piece.state, VarrokGhost::stateKeyTaken);
     EXPECT_TRUE(piece.IsActive()) << "the candles burn on";
 }
@@ -113,15 +108,15 @@ TEST_F(VarrokGhostTest, AKeyShownButNotTakenIsThereAtOnce)
 TEST_F(VarrokGhostTest, ACandleLitInTheRoomBurnsAtOnceAndOnlyOnce)
 {
     piece.Setup();
-    Frames(2);
+    Steps(piece, 2);
     EXPECT_EQ(piece.smokeEmitter.GetSourceCount(), 0);
     EXPECT_FALSE(piece.candleFlames[1].IsActive());
     SetFlag(u"AtlantisCandle2");
-    Frames(1);
+    Step(piece);
     EXPECT_EQ(piece.smokeEmitter.CountSources(1), 1);
     EXPECT_TRUE(piece.candleFlames[1].IsActive());
     EXPECT_FALSE(piece.candleFlames[0].IsActive());
-    Frames(30);
+    Steps(piece, 30);
     EXPECT_EQ(piece.smokeEmitter.GetSourceCount(), 1);
     EXPECT_EQ(piece.state, VarrokGhost::stateWaiting) << "one candle raises no ghost";
 }
@@ -135,22 +130,22 @@ TEST_F(VarrokGhostTest, DrawsItsCourse)
     SetFlag(u"AtlantisCandle1");
     SetFlag(u"AtlantisCandle2");
     piece.Setup();
-    Frames(60);
+    Steps(piece, 60);
     course.Note("mirror dusted once");
     SetFlag(u"MirrorDusted1");
-    Frames(60);
+    Steps(piece, 60);
     course.Note("mirror dusted twice");
     SetFlag(u"MirrorDusted2");
     for (int i = 0; i < 900 && piece.state != VarrokGhost::stateKey; ++i)
         Step(piece);
     ASSERT_EQ(piece.state, VarrokGhost::stateKey);
-    Frames(150);
+    Steps(piece, 150);
     course.Note("key taken");
     SetFlag(u"VarrokKeyAcquired");
     for (int i = 0; i < 900 && piece.state != VarrokGhost::stateKeyTaken; ++i)
         Step(piece);
     ASSERT_EQ(piece.state, VarrokGhost::stateKeyTaken);
-    Frames(30);
+    Steps(piece, 30);
     course.Check();
 }
 
@@ -161,13 +156,13 @@ TEST_F(VarrokGhostTest, DrawsTheCandlesLitInTurn)
     DrawCourse course(shader, "Game/setpieces/records/varrokghostcandles.draws", "VarrokGhost", 0.25f);
     driver.course = &course;
     piece.Setup();
-    Frames(30);
+    Steps(piece, 30);
     course.Note("set AtlantisCandle1");
     SetFlag(u"AtlantisCandle1");
-    Frames(60);
+    Steps(piece, 60);
     course.Note("set AtlantisCandle2");
     SetFlag(u"AtlantisCandle2");
-    Frames(120);
+    Steps(piece, 120);
     course.Check();
 }
 
@@ -181,10 +176,10 @@ TEST_F(VarrokGhostTest, DrawsTheKeyWaitingAtEntry)
         SetFlag(flag);
     course.Note("entered with the mirror dusted twice");
     piece.Setup();
-    Frames(60);
+    Steps(piece, 60);
     course.Note("key taken");
     SetFlag(u"VarrokKeyAcquired");
-    Frames(60);
+    Steps(piece, 60);
     course.Check();
 }
 

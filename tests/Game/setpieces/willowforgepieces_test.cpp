@@ -115,12 +115,10 @@ TEST_F(ForgeSmokeTest, DrawsItsCourse)
     Step(smoke);
     course.Note("set BlacksmithPuzzleSolved");
     SetFlag(u"BlacksmithPuzzleSolved");
-    for (int i = 0; i < 2 * 60; ++i)
-        Step(smoke);
+    Steps(smoke, 2 * 60);
     course.Note("set ForgeSmokeDiverted");
     SetFlag(u"ForgeSmokeDiverted");
-    for (int i = 0; i < 3 * 60; ++i)
-        Step(smoke);
+    Steps(smoke, 3 * 60);
     course.Check();
 }
 
@@ -171,12 +169,10 @@ TEST_F(SoulShardTest, DrawsItsCourse)
     Step(shard, 0.2f);
     course.Note("shard revealed");
     SetFlag(u"RevealSoulShard1");
-    for (int i = 0; i < 120; ++i)
-        Step(shard);
+    Steps(shard, 120);
     course.Note("shard taken");
     SetFlag(u"AcquireSoulShard1");
-    for (int i = 0; i < 120 && shard.IsActive(); ++i)
-        Step(shard);
+    StepUntilIdle(shard, 120);
     ASSERT_FALSE(shard.IsActive());
     course.Check();
 }
@@ -189,8 +185,7 @@ TEST_F(SoulShardTest, DrawsAShardRevealedBeforeEntry)
     SetFlag(u"RevealSoulShard1");
     course.Note("entered with the shard revealed");
     SetUpShard();
-    for (int i = 0; i < 60; ++i)
-        Step(shard);
+    Steps(shard, 60);
     course.Check();
 }
 
@@ -204,8 +199,7 @@ TEST_F(HoneyDripTest, DrawsItsCourse)
     Step(honey, 0.5f);
     course.Note("runny honey");
     SetFlag(u"RunnyHoney");
-    for (int i = 0; i < 180; ++i)
-        Step(honey);
+    Steps(honey, 180);
     course.Check();
 }
 
@@ -219,8 +213,7 @@ TEST_F(WillowTearsTest, DrawsItsCourse)
     Step(near, 0.5f);
     course.Note("vines removed");
     SetFlag(u"WillowVinesRemoved");
-    for (int i = 0; i < 180; ++i)
-        Step(near);
+    Steps(near, 180);
     course.Check();
 }
 
@@ -234,8 +227,7 @@ TEST_F(WillowTearsTest, DrawsTheFarSideFallingAtEntry)
     WillowTears far;
     course.Note("entered with the vines removed");
     far.Setup(false);
-    for (int i = 0; i < 90; ++i)
-        Step(far);
+    Steps(far, 90);
     course.Check();
 }
 

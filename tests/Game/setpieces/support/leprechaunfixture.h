@@ -128,11 +128,14 @@ protected:
     {
         return Vector2{placeCorners[i][0] + boxLeft + boxWidth / 2.0f, placeCorners[i][1] + boxTop + boxHeight / 2.0f};
     }
-    // Clicks where he hides; the place clicked.
+    // Clicks where he hides, noted on the course when one is set; the place clicked.
     std::int32_t ClickHidingPlace()
     {
         const std::int32_t place = leprechaun.hidingPlace;
         const Vector2 at = PlaceCentre(place);
+        if (course)
+            course->Note("click at " + std::to_string(static_cast<int>(at.x)) + "," +
+                         std::to_string(static_cast<int>(at.y)));
         Frame(at.x, at.y, true);
         return place;
     }

@@ -68,10 +68,26 @@ protected:
         return 0;
     }
 
-    // One frame of the piece as its effect manager runs it, the sounds moving on with it.
+    // One frame of the piece as its effect manager runs it, the sounds moving on with it;
+    // the layers given are drawn after it, as the scene draws its own.
     void Step(IEffect& piece, float seconds = EffectDriver::frameSeconds)
     {
-        driver.Frame({&piece}, {}, seconds);
+        Step(piece, {}, seconds);
+    }
+    void Step(IEffect& piece, std::initializer_list<RenderLayer*> after, float seconds = EffectDriver::frameSeconds)
+    {
+        driver.Frame({&piece}, after, seconds);
         sound.Step(seconds);
+    }
+    void Steps(IEffect& piece, int count, float seconds = EffectDriver::frameSeconds)
+    {
+        for (int i = 0; i < count; ++i)
+            Step(piece, seconds);
+    }
+    // Frames while the piece is active, at most `limit` of them.
+    void StepUntilIdle(IEffect& piece, int limit)
+    {
+        for (int i = 0; i < limit && piece.IsActive(); ++i)
+            Step(piece);
     }
 };
