@@ -1,6 +1,7 @@
 #include "Game/effects/helptext.h"
 
 #include "Game/core/inputblock.h"
+#include "Game/core/inputblockfixture.h"
 #include "Game/core/subtitles.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
@@ -209,8 +210,7 @@ TEST_F(HelpTextTest, NotDrawnWhileADialogIsOpenOrInputIsBlockedButTimersRun)
     BlockInput();
     Run(1);
     EXPECT_TRUE(driver.draws.empty()) << "input is blocked";
-    for (std::int32_t i = 0; i < inputBlockUpdates; ++i)
-        CountDownInputBlock();
+    LiftInputBlock();
     SetSubtitleDisplay(nullptr);
     EXPECT_NEAR(help.clock, 2.5f, 0.01f);
     Run(0.01f);
