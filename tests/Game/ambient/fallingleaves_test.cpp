@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -31,6 +32,18 @@ protected:
         for (std::int32_t i = 0; i < leaves.leaves.count; ++i)
             alive += leaves.leaves[i].alive ? 1 : 0;
         return alive;
+    }
+
+    // Leaves drifting down and to the left in the wind, drawn for that many frames.
+    void PlayCourse(const char* record, bool prerun, std::int32_t frames)
+    {
+        DrawCourse course(shader, std::string("Game/ambient/records/") + record, "FallingLeaves", 0.25f);
+        driver.course = &course;
+        leaves.Setup(&area, &depths, &lives, 4, prerun);
+        const Vector3 wind{-300, 200, 100};
+        leaves.SetSource(&wind, 0.3f, 1);
+        driver.Run(leaves, frames);
+        course.Check();
     }
 };
 
@@ -131,25 +144,13 @@ TEST_F(FallingLeavesTest, APrerunFillsTheSceneAtTheFirstUpdate)
 // Leaves pre-run at the first frame, drifting down and to the left in the wind.
 TEST_F(FallingLeavesTest, DrawsItsCourse)
 {
-    DrawCourse course(shader, "Game/ambient/records/fallingleaves.draws", "FallingLeaves", 0.25f);
-    driver.course = &course;
-    leaves.Setup(&area, &depths, &lives, 4, true);
-    const Vector3 wind{-300, 200, 100};
-    leaves.SetSource(&wind, 0.3f, 1);
-    driver.Run(leaves, 180);
-    course.Check();
+    PlayCourse("fallingleaves.draws", true, 180);
 }
 
 // Set up without the pre-run, the leaves start from none and thicken as they are born.
 TEST_F(FallingLeavesTest, DrawsItsCourseWithoutPrerun)
 {
-    DrawCourse course(shader, "Game/ambient/records/fallingleavesfresh.draws", "FallingLeaves", 0.25f);
-    driver.course = &course;
-    leaves.Setup(&area, &depths, &lives, 4, false);
-    const Vector3 wind{-300, 200, 100};
-    leaves.SetSource(&wind, 0.3f, 1);
-    driver.Run(leaves, 120);
-    course.Check();
+    PlayCourse("fallingleavesfresh.draws", false, 120);
 }
 
 } // namespace

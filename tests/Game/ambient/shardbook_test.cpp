@@ -87,6 +87,14 @@ protected:
     }
 
     float MusicVolume() { return sounds.sound.GetChannelVolume(music); }
+
+    // Every picture the book draws.
+    void AddBookPictures()
+    {
+        for (const char* name : {"shardbook", "shardbookglow", "fire7", "hint_slash"})
+            AddGrid(name, 64, 64);
+        AddGrid("shardbookpages", 1024, 1024);
+    }
 };
 
 TEST_F(ShardBookTest, EachStoryHasItsPageAndAnyOtherNameTheFirst)
@@ -211,9 +219,7 @@ TEST_F(ShardBookTest, StreaksGrowOverTheirLifeOnBothPasses)
 // The book opens on the story's page, dives into the shard and ends in black.
 TEST_F(ShardBookTest, DrawsItsCourse)
 {
-    for (const char* name : {"shardbook", "shardbookglow", "fire7", "hint_slash"})
-        AddGrid(name, 64, 64);
-    AddGrid("shardbookpages", 1024, 1024);
+    AddBookPictures();
     DrawCourse course(shader, "Game/ambient/records/shardbook.draws", "ShardBook", 0.25f);
     driver.course = &course;
     Open(u"find15_hansel");
@@ -230,9 +236,7 @@ TEST_F(ShardBookTest, DrawsItsCourse)
 // over from its opening on the new story's page.
 TEST_F(ShardBookTest, DrawsItsCourseWhenOpenedAgain)
 {
-    for (const char* name : {"shardbook", "shardbookglow", "fire7", "hint_slash"})
-        AddGrid(name, 64, 64);
-    AddGrid("shardbookpages", 1024, 1024);
+    AddBookPictures();
     DrawCourse course(shader, "Game/ambient/records/shardbookagain.draws", "ShardBook", 0.25f);
     driver.course = &course;
     Open(u"nowhere");

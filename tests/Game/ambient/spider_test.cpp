@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -218,6 +219,21 @@ protected:
             n += play.name == "sfx.spiderlingpop" ? 1 : 0;
         return n;
     }
+
+    // A burst at (400, 300) drawn from its start until its last particle is gone.
+    void PlayCourse(const char* record, float step, float strength, bool bits, float delay)
+    {
+        for (const char* name : {"dust2", "lightray", "flare5"})
+            AddGrid(name, 32, 32);
+        DrawCourse course(shader, std::string("Game/ambient/records/") + record, "SpiderPop", step);
+        driver.course = &course;
+        pop.Start({400, 300, 0}, strength, bits, delay);
+        for (std::int32_t frame = 0; frame < 5 * 60 && pop.IsActive(); ++frame)
+            driver.Frame({&pop});
+        ASSERT_FALSE(pop.IsActive()) << "over within 3 s";
+        driver.Frame({&pop});
+        course.Check();
+    }
 };
 
 TEST_F(SpiderPopTest, ADelayedPopShowsNothingUntilItsTime)
@@ -269,32 +285,14 @@ TEST_F(SpiderPopTest, TwoPopsCloseTogetherPlayOneSound)
 // A burst with bits, from its start until its last particle is gone.
 TEST_F(SpiderPopTest, DrawsItsCourse)
 {
-    for (const char* name : {"dust2", "lightray", "flare5"})
-        AddGrid(name, 32, 32);
-    DrawCourse course(shader, "Game/ambient/records/spiderpop.draws", "SpiderPop");
-    driver.course = &course;
-    pop.Start({400, 300, 0}, 1, true, 0.2f);
-    for (std::int32_t frame = 0; frame < 5 * 60 && pop.IsActive(); ++frame)
-        driver.Frame({&pop});
-    ASSERT_FALSE(pop.IsActive()) << "over within 3 s";
-    driver.Frame({&pop});
-    course.Check();
+    PlayCourse("spiderpop.draws", 0.1f, 1, true, 0.2f);
 }
 
 // A shot that misses: the cloud and the sparks, the bits unseen, until the last particle
 // is gone.
 TEST_F(SpiderPopTest, DrawsItsCourseOnAMiss)
 {
-    for (const char* name : {"dust2", "lightray", "flare5"})
-        AddGrid(name, 32, 32);
-    DrawCourse course(shader, "Game/ambient/records/spiderpopmiss.draws", "SpiderPop", 0.25f);
-    driver.course = &course;
-    pop.Start({400, 300, 0}, 0.9f, false, 0);
-    for (std::int32_t frame = 0; frame < 5 * 60 && pop.IsActive(); ++frame)
-        driver.Frame({&pop});
-    ASSERT_FALSE(pop.IsActive()) << "over within 3 s";
-    driver.Frame({&pop});
-    course.Check();
+    PlayCourse("spiderpopmiss.draws", 0.25f, 0.9f, false, 0);
 }
 
 } // namespace

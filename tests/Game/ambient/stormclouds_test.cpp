@@ -35,6 +35,15 @@ protected:
 
     void SetUpStorm() { storm.Setup(camera, {640, 384, 30000}, 0xFF6DA2CA, 0xFF181010); }
 
+    // Frames of the storm with its thunder.
+    void Run(std::int32_t frames)
+    {
+        for (std::int32_t frame = 0; frame < frames; ++frame) {
+            driver.Frame({&storm});
+            sounds.Step(EffectDriver::frameSeconds);
+        }
+    }
+
     std::int32_t ActiveBolts()
     {
         std::int32_t n = 0;
@@ -285,10 +294,7 @@ TEST_F(StormCloudsTest, DrawsItsCourse)
     DrawCourse course(shader, "Game/ambient/records/stormclouds.draws", "StormClouds", 0.5f);
     driver.course = &course;
     SetUpStorm();
-    for (std::int32_t frame = 0; frame < 240; ++frame) {
-        driver.Frame({&storm});
-        sounds.Step(EffectDriver::frameSeconds);
-    }
+    Run(240);
     course.Check();
 }
 
@@ -301,16 +307,10 @@ TEST_F(StormCloudsTest, DrawsItsCourseThroughABurstAndStopped)
     SetUpStorm();
     course.Note("burst due in 0.05 s");
     storm.nextBurst = 0.05f;
-    const auto run = [&](std::int32_t frames) {
-        for (std::int32_t frame = 0; frame < frames; ++frame) {
-            driver.Frame({&storm});
-            sounds.Step(EffectDriver::frameSeconds);
-        }
-    };
-    run(60);
+    Run(60);
     course.Note("stopped");
     storm.Stop();
-    run(6);
+    Run(6);
     course.Check();
 }
 

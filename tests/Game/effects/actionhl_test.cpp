@@ -1,6 +1,7 @@
 #include "Game/effects/actionhl.h"
 
 #include "Game/core/inputblock.h"
+#include "Game/core/inputblockfixture.h"
 #include "Game/core/scenebuilder.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
@@ -192,8 +193,7 @@ TEST_F(ActionHLTest, SparklesAreDrawnOnlyBelowTheHardestDifficultyAndWhileInputI
     BlockInput();
     Frame({&highlight}, 0.01f);
     EXPECT_TRUE(driver.draws.empty()) << "input blocked";
-    for (std::int32_t i = 0; i < inputBlockUpdates; ++i)
-        CountDownInputBlock();
+    LiftInputBlock();
 
     GetCurrentProfile()->SetDifficulty(2);
     Frame({&highlight}, 0.01f);
@@ -276,8 +276,7 @@ TEST_F(ActionHLTest, DrawsItsCourseWhileInputIsBlockedAndAtTheHardestDifficulty)
     BlockInput();
     run(18);
     course.Note("input free");
-    for (std::int32_t i = 0; i < inputBlockUpdates; ++i)
-        CountDownInputBlock();
+    LiftInputBlock();
     run(18);
     course.Note("hardest difficulty");
     GetCurrentProfile()->SetDifficulty(2);

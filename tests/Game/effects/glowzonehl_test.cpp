@@ -2,6 +2,7 @@
 #include "Game/effects/puzzlehl.h"
 
 #include "Game/core/inputblock.h"
+#include "Game/core/inputblockfixture.h"
 #include "Game/core/scenebuilder.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
@@ -114,8 +115,7 @@ TEST_F(GlowZoneHLTest, FadesOutWhileInputIsBlockedAndBackAfter)
     EXPECT_NEAR(highlight.emitter.GetGroupAlpha(0), 0.5f, 0.04f);
     Run(0.16f);
     EXPECT_EQ(highlight.emitter.GetGroupAlpha(1), 0);
-    for (std::int32_t i = 0; i < inputBlockUpdates; ++i)
-        CountDownInputBlock();
+    LiftInputBlock();
     Run(0.15f);
     EXPECT_NEAR(highlight.emitter.GetGroupAlpha(2), 0.5f, 0.04f);
     Run(0.16f);
@@ -174,8 +174,7 @@ void PlayZoneCourse(GlowZoneHL& highlight, EffectDriver& driver, DrawCourse& cou
     BlockInput();
     driver.Run(highlight, 30);
     course.Note("input free");
-    for (std::int32_t i = 0; i < inputBlockUpdates; ++i)
-        CountDownInputBlock();
+    LiftInputBlock();
     driver.Run(highlight, 30);
     course.Note("stopped");
     highlight.Stop();

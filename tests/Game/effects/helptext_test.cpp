@@ -1,6 +1,7 @@
 #include "Game/effects/helptext.h"
 
 #include "Game/core/inputblock.h"
+#include "Game/core/inputblockfixture.h"
 #include "Game/core/subtitles.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
@@ -23,6 +24,8 @@ class HelpTextTest : public EffectFixture {
 protected:
     HelpText help;
     EffectDriver driver{shader};
+    float pointerX = 350; // where the pointer is, once the box follows it
+    float pointerY = 250;
 
     // Glyphs 10 pixels wide.
     HelpTextTest()
@@ -40,6 +43,14 @@ protected:
     {
         for (float t = 0; t < seconds - frame / 2; t += frame)
             driver.Frame({&help}, {}, frame);
+    }
+
+    // The box's pictures, and the pointer handed to it at the start of every frame.
+    void HoverWithPointer()
+    {
+        AddGrid("hint_edge1", 64, 8);
+        AddGrid("hint_border1", 64, 64);
+        driver.input = [this] { help.UpdateHover(pointerX, pointerY); };
     }
 };
 
@@ -209,8 +220,7 @@ TEST_F(HelpTextTest, NotDrawnWhileADialogIsOpenOrInputIsBlockedButTimersRun)
     BlockInput();
     Run(1);
     EXPECT_TRUE(driver.draws.empty()) << "input is blocked";
-    for (std::int32_t i = 0; i < inputBlockUpdates; ++i)
-        CountDownInputBlock();
+    LiftInputBlock();
     SetSubtitleDisplay(nullptr);
     EXPECT_NEAR(help.clock, 2.5f, 0.01f);
     Run(0.01f);
@@ -221,12 +231,9 @@ TEST_F(HelpTextTest, NotDrawnWhileADialogIsOpenOrInputIsBlockedButTimersRun)
 // seconds and fades out.
 TEST_F(HelpTextTest, DrawsItsCourse)
 {
-    AddGrid("hint_edge1", 64, 8);
-    AddGrid("hint_border1", 64, 64);
+    HoverWithPointer();
     DrawCourse course(shader, "Game/effects/records/helptext.draws", "HelpText", 0.25f);
     driver.course = &course;
-    float pointerX = 350, pointerY = 250;
-    driver.input = [&] { help.UpdateHover(pointerX, pointerY); };
     Show(10, FRect{300, 200, 200, 100});
     for (std::int32_t i = 0; i < 600 && help.IsActive(); ++i) {
         if (i == 60) {
@@ -244,12 +251,9 @@ TEST_F(HelpTextTest, DrawsItsCourse)
 // anchor takes it away in the same frame, without a fade.
 TEST_F(HelpTextTest, DrawsItsCourseWhenShownAgainAndLeft)
 {
-    AddGrid("hint_edge1", 64, 8);
-    AddGrid("hint_border1", 64, 64);
+    HoverWithPointer();
     DrawCourse course(shader, "Game/effects/records/helptextagain.draws", "HelpText", 0.05f);
     driver.course = &course;
-    float pointerX = 350, pointerY = 250;
-    driver.input = [&] { help.UpdateHover(pointerX, pointerY); };
     const FRect anchor{300, 200, 200, 100};
     Show(10, anchor);
     driver.Run(help, 18);

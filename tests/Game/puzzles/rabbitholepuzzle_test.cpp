@@ -294,8 +294,7 @@ TEST_F(RabbitHolePuzzleTest, DrawsADeselectATurnBackAndASkip)
     const auto [x, y] = PointAtArrow(i);
     drawn.Note("the arrow of the piece in socket 2 at " + std::to_string(x) + "," + std::to_string(y) +
                " right-clicked: a sixth back, the selection cleared");
-    Press(x, y, MouseDevice::buttonRight);
-    Release(x, y, MouseDevice::buttonRight);
+    RightClick(x, y);
     ASSERT_EQ(Piece(i).rotation, (from + 5) % 6);
     ASSERT_EQ(Lid().selected, -1);
     MoveTo(1200, 500);
