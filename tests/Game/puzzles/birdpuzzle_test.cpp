@@ -265,9 +265,7 @@ TEST_F(BirdPuzzleTest, DrawsItsCourse)
     }
     course.Note("click the key at 780,345");
     Click(780, 345);
-    for (int i = 0; i < 300 && !Birds().IsSolved(); ++i)
-        Wait(frameLength);
-    ASSERT_TRUE(Birds().IsSolved());
+    ASSERT_TRUE(SolvedWithin(Birds(), 300));
     course.Check();
 }
 

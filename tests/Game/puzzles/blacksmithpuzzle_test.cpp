@@ -371,9 +371,7 @@ TEST_F(BlacksmithPuzzleTest, DrawsItsCourse)
         ClickPlate(plate);
         Wait(1.5f - frameLength);
     }
-    for (int i = 0; i < 150 && !Smith().IsSolved(); ++i)
-        Wait(frameLength);
-    ASSERT_TRUE(Smith().IsSolved());
+    ASSERT_TRUE(SolvedWithin(Smith(), 150));
     course.Check();
 }
 

@@ -332,9 +332,7 @@ TEST_F(CastleDoorPuzzleTest, DrawsItsCourse)
         ClickPeg(peg);
         Wait(0.5f);
     }
-    for (int i = 0; i < 300 && !Door().IsSolved(); ++i)
-        Wait(frameLength);
-    ASSERT_TRUE(Door().IsSolved());
+    ASSERT_TRUE(SolvedWithin(Door(), 300));
     course.Check();
 }
 
@@ -365,9 +363,7 @@ TEST_F(CastleDoorPuzzleTest, DrawsAGearKeptInHandAndASkip)
     ASSERT_EQ(Door().heldGear, -1);
     course.Note("skip: the door opens without moving a gear");
     SkipNow();
-    for (int i = 0; i < 300 && !Door().IsSolved(); ++i)
-        Wait(frameLength);
-    ASSERT_TRUE(Door().IsSolved());
+    ASSERT_TRUE(SolvedWithin(Door(), 300));
     course.Check();
 }
 

@@ -344,9 +344,7 @@ TEST_F(CauldronPuzzleTest, DrawsItsCourse)
     ASSERT_TRUE(state.IsEventSet(ready));
     course.Note("the runes are taken");
     Complete(u"TakeRunes");
-    for (int i = 0; i < 100 && !cauldron.IsSolved(); ++i)
-        Wait(frameLength);
-    ASSERT_TRUE(cauldron.IsSolved());
+    ASSERT_TRUE(SolvedWithin(cauldron, 100));
     course.Check();
 }
 

@@ -188,9 +188,7 @@ TEST_F(CellarPuzzleTest, DrawsItsCourse)
         ClickTile(tile);
         Wait(0.5f);
     }
-    for (int i = 0; i < 300 && !Cellar().IsSolved(); ++i)
-        Wait(frameLength);
-    ASSERT_TRUE(Cellar().IsSolved());
+    ASSERT_TRUE(SolvedWithin(Cellar(), 300));
     course.Check();
 }
 
@@ -212,9 +210,7 @@ TEST_F(CellarPuzzleTest, DrawsTheRiddleADeselectAndASkip)
     }
     course.Note("skip: the wave over the unsolved grid");
     SkipNow();
-    for (int i = 0; i < 300 && !Cellar().IsSolved(); ++i)
-        Wait(frameLength);
-    ASSERT_TRUE(Cellar().IsSolved());
+    ASSERT_TRUE(SolvedWithin(Cellar(), 300));
     ASSERT_FALSE(Cellar().IsGridSolved());
     course.Check();
 }

@@ -307,9 +307,7 @@ TEST_F(CottageChestPuzzleTest, DrawsItsCourse)
         Wait(0.5f);
     }
     MoveTo(1200, 400);
-    for (int i = 0; i < 300 && !Chest().IsSolved(); ++i)
-        Wait(frameLength);
-    ASSERT_TRUE(Chest().IsSolved());
+    ASSERT_TRUE(SolvedWithin(Chest(), 300));
     course.Check();
 }
 
@@ -338,9 +336,7 @@ TEST_F(CottageChestPuzzleTest, DrawsADeselectATurnBackAndASkip)
     Wait(1);
     course.Note("skip: the chest opens with the tiles as they are");
     SkipNow();
-    for (int i = 0; i < 300 && !Chest().IsSolved(); ++i)
-        Wait(frameLength);
-    ASSERT_TRUE(Chest().IsSolved());
+    ASSERT_TRUE(SolvedWithin(Chest(), 300));
     course.Check();
 }
 

@@ -290,9 +290,7 @@ TEST_F(DartPuzzleTest, DrawsItsCourse)
     Wait(0.6f);
     for (const int value : {20, 9, 7})
         ThrowValue(value);
-    for (int i = 0; i < 300 && !Board().IsSolved(); ++i)
-        Wait(frameLength);
-    ASSERT_TRUE(Board().IsSolved());
+    ASSERT_TRUE(SolvedWithin(Board(), 300));
     course.Check();
 }
 

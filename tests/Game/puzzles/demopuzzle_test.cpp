@@ -34,9 +34,7 @@ TEST_F(DemoPuzzleTest, DrawsItsCourse)
         Click(640, 340);
         Wait(0.5f);
     }
-    for (int i = 0; i < 180 && !Demo().IsSolved(); ++i)
-        Wait(frameSeconds);
-    ASSERT_TRUE(Demo().IsSolved());
+    ASSERT_TRUE(SolvedWithin(Demo(), 180));
     course.Check();
 }
 

@@ -180,9 +180,7 @@ TEST_F(DistilleryPuzzleTest, DrawsItsCourse)
     Wait(1);
     course.Note("the ale is taken");
     Complete(u"TakeAle");
-    for (int i = 0; i < 300 && !Still().IsSolved(); ++i)
-        Wait(frameLength);
-    ASSERT_TRUE(Still().IsSolved());
+    ASSERT_TRUE(SolvedWithin(Still(), 300));
     course.Check();
 }
 

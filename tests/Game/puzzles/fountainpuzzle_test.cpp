@@ -276,9 +276,7 @@ TEST_F(FountainPuzzleTest, DrawsItsCourse)
         course.Note("click stones " + std::to_string(a) + " and " + std::to_string(b));
         Swap(a, b);
     }
-    for (int i = 0; i < 600 && !Fountain().IsSolved(); ++i)
-        Wait(frameLength);
-    ASSERT_TRUE(Fountain().IsSolved());
+    ASSERT_TRUE(SolvedWithin(Fountain(), 600));
     course.Check();
 }
 
@@ -301,9 +299,7 @@ TEST_F(FountainPuzzleTest, DrawsASwapThatMatchesNothingAndASkip)
     ASSERT_EQ(CountMatched(), 0);
     course.Note("skip: the rumble with the stones where they lie");
     SkipNow();
-    for (int i = 0; i < 600 && !Fountain().IsSolved(); ++i)
-        Wait(frameLength);
-    ASSERT_TRUE(Fountain().IsSolved());
+    ASSERT_TRUE(SolvedWithin(Fountain(), 600));
     course.Note("solved: the shake dies away");
     Wait(3.5f);
     course.Check();

@@ -299,9 +299,7 @@ TEST_F(MatchingPuzzleTest, DrawsItsCourse)
     const auto [x, y] = CentreOf(Wanted());
     course.Note("click the wanted key at " + std::to_string(x) + "," + std::to_string(y));
     Click(x, y);
-    for (int i = 0; i < 300 && !Board().IsSolved(); ++i)
-        Wait(frameLength);
-    ASSERT_TRUE(Board().IsSolved());
+    ASSERT_TRUE(SolvedWithin(Board(), 300));
     course.Check();
 }
 

@@ -131,9 +131,7 @@ TEST_F(PaintingPuzzleTest, DrawsItsCourse)
     ASSERT_TRUE(Moved());
     drawn.Note("click 650,540");
     Click(650, 540);
-    for (int i = 0; i < 120 && !Painting().IsSolved(); ++i)
-        Wait(frameSeconds);
-    ASSERT_TRUE(Painting().IsSolved());
+    ASSERT_TRUE(SolvedWithin(Painting(), 120));
     Wait(0.5f);
     drawn.Check();
 }

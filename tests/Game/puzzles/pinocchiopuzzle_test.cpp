@@ -266,9 +266,7 @@ TEST_F(PinocchioPuzzleTest, DrawsItsCourse)
                    std::to_string(taskPoints[task].second));
         DoTask(task);
     }
-    for (int i = 0; i < 300 && !Puppet().IsSolved(); ++i)
-        Wait(frameLength);
-    ASSERT_TRUE(Puppet().IsSolved());
+    ASSERT_TRUE(SolvedWithin(Puppet(), 300));
     Wait(0.5f);
     drawn.Check();
 }

@@ -90,6 +90,13 @@ protected:
         for (int i = 0; i < frames; ++i)
             Step();
     }
+    // Runs frames until the puzzle is solved, at most that many; whether it is.
+    [[nodiscard]] bool SolvedWithin(IPuzzle& puzzle, int frames)
+    {
+        for (int i = 0; i < frames && !puzzle.IsSolved(); ++i)
+            Step();
+        return puzzle.IsSolved();
+    }
     void MoveTo(int x, int y)
     {
         pointerX = x;

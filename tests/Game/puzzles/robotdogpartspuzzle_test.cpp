@@ -243,9 +243,7 @@ TEST_F(RobotDogPartsPuzzleTest, DrawsItsCourse)
     Wait(1);
     drawn.Note("the dog woken");
     Complete(u"WakeDog");
-    for (int i = 0; i < 180 && !Dog().IsSolved(); ++i)
-        Wait(frameLength);
-    ASSERT_TRUE(Dog().IsSolved());
+    ASSERT_TRUE(SolvedWithin(Dog(), 180));
     Wait(0.5f);
     drawn.Check();
 }

@@ -359,9 +359,7 @@ TEST_F(RobotDogPuzzleTest, DrawsItsCourse)
         DragBone(i, SpotX(i), SpotY(i));
         Wait(0.2f);
     }
-    for (int i = 0; i < 600 && !Dog().IsSolved(); ++i)
-        Wait(frameLength);
-    ASSERT_TRUE(Dog().IsSolved());
+    ASSERT_TRUE(SolvedWithin(Dog(), 600));
     Wait(0.5f);
     drawn.Check();
 }

@@ -371,9 +371,7 @@ TEST_F(SpiderCavePuzzleTest, DrawsItsCourse)
     ASSERT_EQ(Cave().state, 4);
     drawn.Note("the key taken");
     Complete(u"TakeKey");
-    for (int i = 0; i < 90 && !Cave().IsSolved(); ++i)
-        Wait(frameLength);
-    ASSERT_TRUE(Cave().IsSolved());
+    ASSERT_TRUE(SolvedWithin(Cave(), 90));
     Wait(0.5f);
     drawn.Check();
 }

@@ -326,9 +326,7 @@ TEST_F(SpiderlingPuzzleTest, DrawsItsCourse)
         Click(x, y);
     }
     ASSERT_GE(gallery.state, 4) << "round " << gallery.currentRound;
-    for (int i = 0; i < 40 && !gallery.IsSolved(); ++i)
-        Wait(frameLength);
-    ASSERT_TRUE(gallery.IsSolved());
+    ASSERT_TRUE(SolvedWithin(gallery, 40));
     Wait(0.5f);
     drawn.Check();
 }

@@ -251,9 +251,7 @@ TEST_F(ToyMakerPuzzleTest, DrawsItsCourse)
         ClickBlock(i);
         Wait(0.3f);
     }
-    for (int i = 0; i < 120 && !Toys().IsSolved(); ++i)
-        Wait(frameSeconds);
-    ASSERT_TRUE(Toys().IsSolved());
+    ASSERT_TRUE(SolvedWithin(Toys(), 120));
     Wait(0.3f);
     drawn.Check();
 }
@@ -277,9 +275,7 @@ TEST_F(ToyMakerPuzzleTest, DrawsAClickOnATurningBlockAndASkip)
     EXPECT_EQ(Block(1).step, 1);
     drawn.Note("skip: the blocks stay as they are");
     SkipNow();
-    for (int i = 0; i < 120 && !Toys().IsSolved(); ++i)
-        Wait(frameSeconds);
-    ASSERT_TRUE(Toys().IsSolved());
+    ASSERT_TRUE(SolvedWithin(Toys(), 120));
     drawn.Check();
 }
 

@@ -357,9 +357,7 @@ TEST_F(ToyShelfPuzzleTest, DrawsItsCourse)
     ASSERT_EQ(Shelf().state, 3);
     drawn.Note("the wand taken");
     Complete(u"TakeWand");
-    for (int i = 0; i < 90 && !Shelf().IsSolved(); ++i)
-        Wait(frameLength);
-    ASSERT_TRUE(Shelf().IsSolved());
+    ASSERT_TRUE(SolvedWithin(Shelf(), 90));
     Wait(0.5f);
     drawn.Check();
 }

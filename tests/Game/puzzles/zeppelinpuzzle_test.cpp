@@ -441,9 +441,7 @@ TEST_F(ZeppelinPuzzleTest, DrawsItsCourse)
                    std::to_string(CornerY(solvedCells[n].gy)));
         DropPartOn(n, solvedCells[n]);
     }
-    for (int i = 0; i < 180 && !Zeppelin().IsSolved(); ++i)
-        Wait(frameLength);
-    ASSERT_TRUE(Zeppelin().IsSolved());
+    ASSERT_TRUE(SolvedWithin(Zeppelin(), 180));
     Wait(0.5f);
     drawn.Check();
 }
