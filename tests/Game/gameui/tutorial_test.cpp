@@ -62,7 +62,7 @@ protected:
         AddTexture("ui_crankanim", 256, 256);
         for (const char* name : {"font_tutorial", "font_subtitle", "font_talking", "font_panelui", "font_paneluiover"})
             AddFont(name);
-        AddFont("font_objectivehead", AddGrid("test.objectivehead", 256, 256)->slices[0].texture);
+        AddFontOnItsOwnPicture("font_objectivehead");
         // Long enough to count every play of a test.
         for (const char* name : {"sfx.tutorial", "sfx.mouseover", "sfx.mouseclick"})
             sound.AddSound(Loader(), name, 8);

@@ -40,8 +40,8 @@ protected:
         AddTexture("ui_crankanim", 256, 256);
         for (const char* name : {"font_talking", "font_panelui", "font_clue"})
             AddFont(name);
-        AddFont("font_paneluiover", AddGrid("test.paneluiover", 256, 256)->slices[0].texture);
-        AddFont("font_cluehl", AddGrid("test.cluehl", 256, 256)->slices[0].texture);
+        AddFontOnItsOwnPicture("font_paneluiover");
+        AddFontOnItsOwnPicture("font_cluehl");
         AddSounds({"sfx.hintclick", "sfx.mouseover", "sfx.mouseclick", "sfx.invpickup", "sfx.invreturn"});
         LoadStrings(u"[Hint_Panel_HintLocked] Locked\n[Hint_Panel_HintHob] Search hint\n"
                     u"[Hint_Panel_HintAvailable] Hint\n[Hint_Panel_HintCooldown] Recharging\n"

@@ -19,14 +19,8 @@ protected:
     {
         AddGrid("ui_title", 1024, 256);
         // Each font on a picture of its own, so that drawn glyphs tell the buttons from the corner's lines.
-        static FakeTexture pictures[] = {{"test.titlebutton", 256, 256},
-                                         {"test.objectivehead", 256, 256},
-                                         {"test.objectivebody", 256, 256},
-                                         {"test.subtitle", 256, 256}};
-        AddFont("font_titlebutton", &pictures[0]);
-        AddFont("font_objectivehead", &pictures[1]);
-        AddFont("font_objectivebody", &pictures[2]);
-        AddFont("font_subtitle", &pictures[3]);
+        for (const char* name : {"font_titlebutton", "font_objectivehead", "font_objectivebody", "font_subtitle"})
+            AddFontOnItsOwnPicture(name);
         LoadStrings(u"[MainMenu_Play] Play\r\n[MainMenu_Options] Options\r\n[MainMenu_Extras] Extras\r\n"
                     u"[MainMenu_Exit] Quit\r\n[MainMenu_Profiles] Player\r\n[MainMenu_ChangePlayer] Change\r\n");
         UsePlayer(nullptr);
