@@ -123,8 +123,7 @@ protected:
         for (const char* name : {"fire7", "flare4", "star9", "flare5", "dust2", "journalpen", "ash"})
             AddGrid(name, 32, 32);
         AddGrid("lightray", 64, 8);
-        AddGrid("hint_border1", 64, 64);
-        AddGrid("hint_edge1", 16, 8);
+        AddHelpTextFrame();
         AddGrid("ui_map", 1024, 1024);
         AddGrid("puzzle.skipchain", 256, 16);
         LoadStrings(u"[Panel_Inventory] Inventory\n[Panel_Clues] Find\n[Button_Skip] Skip\n");

@@ -107,6 +107,13 @@ protected:
         return AddFont(name, AddGrid(picture.c_str(), 256, 256)->slices[0].texture);
     }
 
+    // The pictures of a help text's frame.
+    void AddHelpTextFrame()
+    {
+        AddGrid("hint_border1", 64, 64);
+        AddGrid("hint_edge1", 16, 8);
+    }
+
     // A short tone under each name.
     void AddSounds(std::initializer_list<const char*> names)
     {
