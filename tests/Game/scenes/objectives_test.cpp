@@ -25,15 +25,8 @@ protected:
     ObjectivesTest()
     {
         // Each font on a picture of its own, so that drawn glyphs tell the header from the text.
-        static FakeTexture pictures[] = {{"test.objectivehead", 256, 256}, {"test.objectivebody", 256, 256}};
-        const char* const fonts[] = {"font_objectivehead", "font_objectivebody"};
-        for (int i = 0; i < 2; ++i) {
-            std::vector<GlyphFileRecord> glyphs;
-            for (char16_t code = u' '; code <= u'~'; ++code)
-                glyphs.push_back(GlyphRecord(code));
-            GlyphFileStream stream(FontContents(glyphs));
-            host.loader.AddResource(LoadFont(stream, &pictures[i], fonts[i]).release());
-        }
+        AddFont("font_objectivehead", "test.objectivehead");
+        AddFont("font_objectivebody", "test.objectivebody");
         DefineStringVar(u"ObjectiveHeader", u"New objective");
         DefineStringVar(u"Obj_Gate", u"Open the gate");
         DefineStringVar(u"Obj_Yard", u"Look around the yard");
