@@ -386,8 +386,6 @@ TEST_F(TutorialTest, TheInventoryPagePointsRightOfThePitchforkAndKeepsTheBarUp)
     EXPECT_NEAR(panel.GetInventoryPanel()->position.y, 638, 0.5f);
 }
 
-} // namespace
-
 // The question fading in, "yes" pointed at and clicked, the first page zooming in with its
 // spotlight and typing its text, a click ending it and the view closing, the second page,
 // its skip text pointed at and clicked, and the tutorial off.
@@ -419,3 +417,5 @@ TEST_F(TutorialTest, TheQuestionAndThePagesStepByStepAsDrawn)
     Run(0.9f);
     record.Check();
 }
+
+} // namespace
