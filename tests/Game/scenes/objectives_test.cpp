@@ -262,8 +262,7 @@ TEST_F(ObjectivesTest, RenderDrawsHeaderThenBodyInCanvasPixelsAndRestoresTheTran
 // once, the second shown after it.
 TEST_F(ObjectivesTest, DrawsItsCourse)
 {
-    shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 14, 1);
-    DrawCourse course(shader, "Game/scenes/records/objectives.draws", "Objectives", 0.5f);
+    DrawCourse course = Course("Game/scenes/records/objectives.draws", "Objectives", 0.5f);
     const auto run = [&](float seconds) {
         for (float left = seconds; left > frameSeconds / 2; left -= frameSeconds) {
             shader.LockVertexBuffers();
