@@ -44,7 +44,7 @@ protected:
         AddGrid("journal_bg", 1024, 1024);
         AddFont("font_guideobjective");
         AddFont("font_guidetag");
-        AddFont("font_guidetext", AddGrid("test.guidetext", 256, 256)->slices[0].texture);
+        AddFontOnItsOwnPicture("font_guidetext");
         LoadStrings(u"[Obj_First] First\n[Obj_Second] Second\n[Obj_Later] Later\n[Task_Title] Task\n[Task_Other] Other\n"
                     u"[Task_Text] Open the gate with it\n[GameGuide_NoObjectives] Nothing to do\n");
         LoadDefinition("<Hall type=\"nav\" path=\"h\"/>", R"(<key singular="Item_Key" uses="1" maxCount="2"/>)",
@@ -248,7 +248,7 @@ TEST_F(GameGuideTest, TasksUnfoldingTabsSwitchingAndClosingAsDrawn)
     AddGrid("ui_gameguide_help", 512, 256);
     AddGrid("fire7", 32, 32);
     AddFont("font_panelui");
-    AddFont("font_paneluiover", AddGrid("test.paneluiover", 256, 256)->slices[0].texture);
+    AddFontOnItsOwnPicture("font_paneluiover");
     LoadStrings(u"[Guide_Help] Help\n[Guide_Strategy] Strategy\n[GameGuide_Title_CE] Guide\n"
                 u"[GameGuide_Header_CE] What to do next\n");
     DrawCourse record(shader, "Game/gameui/records/gameguide.draws", "GameGuide");

@@ -384,7 +384,7 @@ TEST_F(JournalTest, OpeningTurningBothWaysAndClosingAsDrawn)
 {
     AddFont("font_journaltime");
     AddFont("font_panelui");
-    AddFont("font_paneluiover", AddGrid("test.paneluiover", 256, 256)->slices[0].texture);
+    AddFontOnItsOwnPicture("font_paneluiover");
     UseEntries(Entries(3), 3);
     GetCurrentProfile()->SetJournalEntriesRead(2);
     DrawCourse record(shader, "Game/gameui/records/journal.draws", "Journal", 0.05f);

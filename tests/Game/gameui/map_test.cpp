@@ -315,8 +315,7 @@ TEST_F(MapTest, CountOpenInteractions)
 // between the regions, and a click off the picture closing the map.
 TEST_F(MapTest, OpeningPointingAndClosingAsDrawn)
 {
-    AddGrid("hint_border1", 64, 64); // the name's frame and font
-    AddGrid("hint_edge1", 16, 8);
+    AddHelpTextFrame(); // the name's frame and font
     AddFont("font_talking");
     DrawCourse record(shader, "Game/gameui/records/map.draws", "Map");
     course = &record;

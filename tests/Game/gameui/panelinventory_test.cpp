@@ -37,9 +37,9 @@ protected:
         AddTexture("ui_inventory", 1024, 1024);
         AddTexture("ui_crankanim", 256, 256);
         // The counts and the tooltip, the label and its glow each on a picture of their own.
-        AddFont("font_talking", AddGrid("test.talking", 256, 256)->slices[0].texture);
+        AddFontOnItsOwnPicture("font_talking");
         AddFont("font_panelui");
-        AddFont("font_paneluiover", AddGrid("test.paneluiover", 256, 256)->slices[0].texture);
+        AddFontOnItsOwnPicture("font_paneluiover");
         AddSounds({"sfx.inventoryup", "sfx.inventorydown", "sfx.invpickup", "sfx.invreturn", "sfx.invfound",
                    "sfx.invcycle"});
     }

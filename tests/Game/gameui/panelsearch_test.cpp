@@ -22,7 +22,7 @@ protected:
         AddTexture("ui_inventory", 1024, 1024);
         for (const char* name : {"font_clue", "font_panelui"})
             AddFont(name);
-        AddFont("font_cluehl", AddGrid("test.cluehl", 256, 256)->slices[0].texture);
+        AddFontOnItsOwnPicture("font_cluehl");
         AddSounds({"sfx.clueover"});
     }
 

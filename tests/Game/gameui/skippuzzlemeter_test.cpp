@@ -319,8 +319,7 @@ TEST_F(SkipPuzzleMeterTest, AStoppedMeterNeitherMovesNorDraws)
 // hovered button, the click that takes the skip, and the meter stopped.
 TEST_F(SkipPuzzleMeterTest, ChargingFullHoveredAndSkippedAsDrawn)
 {
-    AddGrid("hint_border1", 64, 64); // the warning's frame
-    AddGrid("hint_edge1", 16, 8);
+    AddHelpTextFrame(); // the warning's frame
     DrawCourse record(shader, "Game/gameui/records/skippuzzlemeter.draws", "SkipPuzzleMeter");
     course = &record;
     MoveTo(100, 100);

@@ -62,7 +62,7 @@ protected:
         AddTexture("ui_crankanim", 256, 256);
         for (const char* name : {"font_tutorial", "font_subtitle", "font_talking", "font_panelui", "font_paneluiover"})
             AddFont(name);
-        AddFont("font_objectivehead", AddGrid("test.objectivehead", 256, 256)->slices[0].texture);
+        AddFontOnItsOwnPicture("font_objectivehead");
         // Long enough to count every play of a test.
         for (const char* name : {"sfx.tutorial", "sfx.mouseover", "sfx.mouseclick"})
             sound.AddSound(Loader(), name, 8);
@@ -386,8 +386,6 @@ TEST_F(TutorialTest, TheInventoryPagePointsRightOfThePitchforkAndKeepsTheBarUp)
     EXPECT_NEAR(panel.GetInventoryPanel()->position.y, 638, 0.5f);
 }
 
-} // namespace
-
 // The question fading in, "yes" pointed at and clicked, the first page zooming in with its
 // spotlight and typing its text, a click ending it and the view closing, the second page,
 // its skip text pointed at and clicked, and the tutorial off.
@@ -419,3 +417,5 @@ TEST_F(TutorialTest, TheQuestionAndThePagesStepByStepAsDrawn)
     Run(0.9f);
     record.Check();
 }
+
+} // namespace

@@ -40,8 +40,8 @@ protected:
         AddTexture("ui_crankanim", 256, 256);
         for (const char* name : {"font_talking", "font_panelui", "font_clue"})
             AddFont(name);
-        AddFont("font_paneluiover", AddGrid("test.paneluiover", 256, 256)->slices[0].texture);
-        AddFont("font_cluehl", AddGrid("test.cluehl", 256, 256)->slices[0].texture);
+        AddFontOnItsOwnPicture("font_paneluiover");
+        AddFontOnItsOwnPicture("font_cluehl");
         AddSounds({"sfx.hintclick", "sfx.mouseover", "sfx.mouseclick", "sfx.invpickup", "sfx.invreturn"});
         LoadStrings(u"[Hint_Panel_HintLocked] Locked\n[Hint_Panel_HintHob] Search hint\n"
                     u"[Hint_Panel_HintAvailable] Hint\n[Hint_Panel_HintCooldown] Recharging\n"
@@ -123,8 +123,7 @@ protected:
         for (const char* name : {"fire7", "flare4", "star9", "flare5", "dust2", "journalpen", "ash"})
             AddGrid(name, 32, 32);
         AddGrid("lightray", 64, 8);
-        AddGrid("hint_border1", 64, 64);
-        AddGrid("hint_edge1", 16, 8);
+        AddHelpTextFrame();
         AddGrid("ui_map", 1024, 1024);
         AddGrid("puzzle.skipchain", 256, 16);
         LoadStrings(u"[Panel_Inventory] Inventory\n[Panel_Clues] Find\n[Button_Skip] Skip\n");

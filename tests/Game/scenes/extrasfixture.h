@@ -1,16 +1,14 @@
 #pragma once
 // The extras screen and its pages in a test: the scene fixture with the screen's fonts
 // (monospace, "font_dialogbody" 20 pixels a character, the others 10; each on a picture of
-// its own), pictures, sounds
-// and texts, and the bonus chapter's scenes in the definition of game mode 1.
+// its own, "test.<font>"), pictures, sounds and texts, and the bonus chapter's scenes in
+// the definition of game mode 1.
 #include "Engine/spritevertex.h"
 #include "Game/scenes/menuelement.h"
 #include "Strevan/Common/stringvar.h"
-#include "Strevan/Graphics/fontfixture.h"
 #include "scenefixture.h"
 #include "support/drawcourse.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -23,8 +21,8 @@ protected:
         shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 16, 1);
         ScreenSizes::Set(1280, 768, 1280, 768); // the display the snow's projection is made for
         for (const char* name : {"font_titlebutton", "font_dialogheader", "font_talking", "font_subtitle2"})
-            AddFont(name, 10);
-        AddFont("font_dialogbody", bodyCharacterWidth);
+            AddFont(name, ("test." + std::string(name)).c_str());
+        AddFont("font_dialogbody", "test.font_dialogbody", bodyCharacterWidth);
         AddTexture("background", 1280, 768);
         AddTexture("book", 512, 256);
         AddTexture("bookicons", 480, 96);
@@ -58,21 +56,6 @@ protected:
                              "<bonusgate type=\"nav\" path=\"Bonus/Nav/Gate\"/>"),
                   "bonus");
         GetGameStateOfMode(1).Reset();
-    }
-
-    // The font's glyphs lie on a picture of its own, "test.<font>", so that drawn text tells
-    // the fonts apart.
-    void AddFont(const char* name, float advance)
-    {
-        static std::map<std::string, FakeTexture> pictures;
-        const std::string picture = std::string("test.") + name;
-        std::vector<GlyphFileRecord> glyphs;
-        for (char16_t code = u' '; code <= u'~'; ++code)
-            glyphs.push_back(GlyphRecord(code, advance));
-        glyphs.push_back(GlyphRecord(u'\u00E9', advance));
-        GlyphFileStream stream(FontContents(glyphs));
-        host.loader.AddResource(
-            LoadFont(stream, &pictures.try_emplace(picture, picture.c_str(), 256, 256).first->second, name).release());
     }
 
     // The previous scene, then the extras as the current one.

@@ -25,15 +25,8 @@ protected:
     ObjectivesTest()
     {
         // Each font on a picture of its own, so that drawn glyphs tell the header from the text.
-        static FakeTexture pictures[] = {{"test.objectivehead", 256, 256}, {"test.objectivebody", 256, 256}};
-        const char* const fonts[] = {"font_objectivehead", "font_objectivebody"};
-        for (int i = 0; i < 2; ++i) {
-            std::vector<GlyphFileRecord> glyphs;
-            for (char16_t code = u' '; code <= u'~'; ++code)
-                glyphs.push_back(GlyphRecord(code));
-            GlyphFileStream stream(FontContents(glyphs));
-            host.loader.AddResource(LoadFont(stream, &pictures[i], fonts[i]).release());
-        }
+        AddFont("font_objectivehead", "test.objectivehead");
+        AddFont("font_objectivebody", "test.objectivebody");
         DefineStringVar(u"ObjectiveHeader", u"New objective");
         DefineStringVar(u"Obj_Gate", u"Open the gate");
         DefineStringVar(u"Obj_Yard", u"Look around the yard");
@@ -269,8 +262,7 @@ TEST_F(ObjectivesTest, RenderDrawsHeaderThenBodyInCanvasPixelsAndRestoresTheTran
 // once, the second shown after it.
 TEST_F(ObjectivesTest, DrawsItsCourse)
 {
-    shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 14, 1);
-    DrawCourse course(shader, "Game/scenes/records/objectives.draws", "Objectives", 0.5f);
+    DrawCourse course = Course("Game/scenes/records/objectives.draws", "Objectives", 0.5f);
     const auto run = [&](float seconds) {
         for (float left = seconds; left > frameSeconds / 2; left -= frameSeconds) {
             shader.LockVertexBuffers();

@@ -1,6 +1,5 @@
 #include "Game/scenes/petal.h"
 
-#include "Engine/spritevertex.h"
 #include "scenefixture.h"
 #include "support/drawcourse.h"
 
@@ -102,8 +101,7 @@ TEST_F(PetalTest, StaysIdleWithoutAPathOrAPicture)
 // falls 400 pixels at 100 pixels a second times its scale, gone at the end of its path.
 TEST_F(PetalTest, DrawsItsCourse)
 {
-    shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 10, 1);
-    DrawCourse course(shader, "Game/scenes/records/petal.draws", "Petal");
+    DrawCourse course = Course("Game/scenes/records/petal.draws", "Petal");
     petal.Launch(4, 320, 100, 320, 500, 0.3f);
     course.Note("launched with a delay of 0.3 s");
     bool falling = false;

@@ -152,10 +152,6 @@ TEST_F(SceneCutsceneTest, ASkippedStoryFinishesWhenThePictureIsBlack)
     EXPECT_FALSE(cutscene.story.IsActive()) << "the fade back from black ran under the change";
 }
 
-} // namespace
-
-namespace {
-
 // The canopy story's two panels to their end and the title asked for, the frames still
 // drawn under the change; then the opening story skipped, its fade to black, its award's
 // travel asked for.

@@ -5,7 +5,6 @@
 #include "Game/gameui/menusystem.h"
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/stringvar.h"
-#include "Strevan/Graphics/fontfixture.h"
 #include "Strevan/Win32/identity.h"
 #include "scenefixture.h"
 #include "support/drawcourse.h"
@@ -15,6 +14,7 @@
 #include <bit>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -109,20 +109,12 @@ protected:
             for (int shift = 0; shift < 32; shift += 8)
                 bytes += static_cast<char>(std::bit_cast<std::uint32_t>(value) >> shift);
         AddRawFile("title.cinematic", bytes);
-        static FakeTexture pictures[] = {{"test.titlebutton", 256, 256},
-                                         {"test.objectivehead", 256, 256},
-                                         {"test.objectivebody", 256, 256},
-                                         {"test.subtitle", 256, 256},
-                                         {"test.smallui", 256, 256}};
-        const char* const fonts[] = {"font_titlebutton", "font_objectivehead", "font_objectivebody", "font_subtitle",
-                                     "font_smallui"};
-        for (int i = 0; i < 5; ++i) {
-            std::vector<GlyphFileRecord> glyphs;
-            for (char16_t code = u' '; code <= u'~'; ++code)
-                glyphs.push_back(GlyphRecord(code));
-            GlyphFileStream stream(FontContents(glyphs));
-            host.loader.AddResource(LoadFont(stream, &pictures[i], fonts[i]).release());
-        }
+        for (const auto& [font, picture] : {std::pair{"font_titlebutton", "test.titlebutton"},
+                                            std::pair{"font_objectivehead", "test.objectivehead"},
+                                            std::pair{"font_objectivebody", "test.objectivebody"},
+                                            std::pair{"font_subtitle", "test.subtitle"},
+                                            std::pair{"font_smallui", "test.smallui"}})
+            AddFont(font, picture);
         DefineStringVar(u"MainMenu_Play", u"Play");
         DefineStringVar(u"MainMenu_Options", u"Options");
         DefineStringVar(u"MainMenu_Extras", u"Extras");

@@ -1,7 +1,6 @@
 #include "Game/scenes/sceneupsell.h"
 
 #include "Engine/Win32/gameprocess.h"
-#include "Engine/spritevertex.h"
 #include "Game/core/ambientsound.h"
 #include "Game/core/startupconfig.h"
 #include "Port/w32/virtualkeys.h"
@@ -144,8 +143,7 @@ TEST_F(SceneUpsellTest, WithoutItsPictureTheScreenStaysBlack)
 // Escape, a right click and the left click that ends the program.
 TEST_F(SceneUpsellTest, DrawsItsCourse)
 {
-    shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 10, 1);
-    DrawCourse draws(shader, "Game/scenes/records/sceneupsell.draws", "SceneUpsell");
+    DrawCourse draws = Course("Game/scenes/records/sceneupsell.draws", "SceneUpsell");
     course = &draws;
     Release();
     scene.SceneEnter();

@@ -19,14 +19,8 @@ protected:
     {
         AddGrid("ui_title", 1024, 256);
         // Each font on a picture of its own, so that drawn glyphs tell the buttons from the corner's lines.
-        static FakeTexture pictures[] = {{"test.titlebutton", 256, 256},
-                                         {"test.objectivehead", 256, 256},
-                                         {"test.objectivebody", 256, 256},
-                                         {"test.subtitle", 256, 256}};
-        AddFont("font_titlebutton", &pictures[0]);
-        AddFont("font_objectivehead", &pictures[1]);
-        AddFont("font_objectivebody", &pictures[2]);
-        AddFont("font_subtitle", &pictures[3]);
+        for (const char* name : {"font_titlebutton", "font_objectivehead", "font_objectivebody", "font_subtitle"})
+            AddFontOnItsOwnPicture(name);
         LoadStrings(u"[MainMenu_Play] Play\r\n[MainMenu_Options] Options\r\n[MainMenu_Extras] Extras\r\n"
                     u"[MainMenu_Exit] Quit\r\n[MainMenu_Profiles] Player\r\n[MainMenu_ChangePlayer] Change\r\n");
         UsePlayer(nullptr);
@@ -204,36 +198,31 @@ TEST_F(TitleUITest, StoppedItDrawsNothing)
 TEST_F(TitleUITest, DrawsItsCourse)
 {
     UsePlayer(u"Ann");
-    DrawCourse course(shader, "Game/scenes/records/titleui.draws", "TitleUI");
-    const auto run = [&](float seconds) {
-        for (float left = seconds; left > frameSeconds / 2; left -= frameSeconds) {
-            Frame({AsTheTitleDrives()});
-            course.Frame(draws, frameSeconds);
-        }
-    };
+    DrawCourse record(shader, "Game/scenes/records/titleui.draws", "TitleUI");
+    course = &record;
     MoveTo(640, 400);
     menu.Show();
-    course.Note("shown");
-    run(0.5f);
-    course.Note("the pointer over Options");
+    record.Note("shown");
+    Run(30);
+    record.Note("the pointer over Options");
     MoveTo(560, 680);
-    run(0.5f);
-    course.Note("pressed");
+    Run(30);
+    record.Note("pressed");
     Press();
-    run(0.3f);
-    course.Note("let go");
+    Run(18);
+    record.Note("let go");
     Release();
-    run(0.2f);
-    course.Note("the pointer over Play");
+    Run(12);
+    record.Note("the pointer over Play");
     MoveTo(340, 666);
-    run(0.6f);
-    course.Note("the pointer off the buttons");
+    Run(36);
+    record.Note("the pointer off the buttons");
     MoveTo(640, 400);
-    run(0.6f);
-    course.Note("no player in use");
+    Run(36);
+    record.Note("no player in use");
     UsePlayer(nullptr);
-    run(0.4f);
-    course.Check();
+    Run(24);
+    record.Check();
 }
 
 } // namespace

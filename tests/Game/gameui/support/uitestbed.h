@@ -29,6 +29,7 @@
 #include "support/tempfolder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -97,6 +98,20 @@ protected:
         Font8* added = LoadFont(stream, picture, name).release();
         Loader().AddResource(added);
         return added;
+    }
+    // The monospace font under that name ("font_<x>"), its glyphs on a picture of their own,
+    // "test.<x>", so that drawn text tells it from the other fonts.
+    Font8* AddFontOnItsOwnPicture(const char* name)
+    {
+        const std::string picture = "test." + std::string(name).substr(std::strlen("font_"));
+        return AddFont(name, AddGrid(picture.c_str(), 256, 256)->slices[0].texture);
+    }
+
+    // The pictures of a help text's frame.
+    void AddHelpTextFrame()
+    {
+        AddGrid("hint_border1", 64, 64);
+        AddGrid("hint_edge1", 16, 8);
     }
 
     // A short tone under each name.
