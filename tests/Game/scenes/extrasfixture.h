@@ -6,13 +6,13 @@
 #include "Engine/spritevertex.h"
 #include "Game/scenes/menuelement.h"
 #include "Strevan/Common/stringvar.h"
-#include "scenefixture.h"
+#include "scenefontfixture.h"
 #include "support/drawcourse.h"
 
 #include <string>
 #include <vector>
 
-class ExtrasFixture : public SceneFixture {
+class ExtrasFixture : public SceneFontFixture {
 protected:
     static constexpr float bodyCharacterWidth = 20;
 

@@ -2,8 +2,7 @@
 
 #include "Game/core/players.h"
 #include "Strevan/Common/stringvar.h"
-#include "Strevan/Graphics/fontfixture.h"
-#include "scenefixture.h"
+#include "scenefontfixture.h"
 #include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +15,7 @@ namespace {
 
 // Three objectives: the gate (retired by "GateShut"), the yard (retired by "GateOpen")
 // and the well.
-class ObjectivesTest : public SceneFixture {
+class ObjectivesTest : public SceneFontFixture {
 protected:
     static constexpr float tolerance = 0.02f; // of an alpha, a frame either side
 

@@ -14,7 +14,6 @@
 #include "Game/director/actionfixture.h"
 #include "Game/effects/support/soundlog.h"
 #include "Strevan/Common/rngtwister.h"
-#include "Strevan/Graphics/fontfixture.h"
 #include "Strevan/Resources/rawresource.h"
 #include "Strevan/Win32/clock.h"
 #include "Strevan/Win32/iscene.h"
@@ -76,17 +75,6 @@ protected:
     TextureGrid* AddTexture(const char* name, std::int32_t width, std::int32_t height)
     {
         return AddFakeGrid(host.loader, name, width, height);
-    }
-    // A monospace font under that name (the printable ASCII characters and é), its glyphs on
-    // a picture of their own so that drawn text tells the fonts apart.
-    void AddFont(const char* name, const char* picture, float advance = 10)
-    {
-        std::vector<GlyphFileRecord> glyphs;
-        for (char16_t code = u' '; code <= u'~'; ++code)
-            glyphs.push_back(GlyphRecord(code, advance));
-        glyphs.push_back(GlyphRecord(u'\u00E9', advance));
-        GlyphFileStream stream(FontContents(glyphs));
-        host.loader.AddResource(LoadFont(stream, AddTexture(picture, 256, 256)->slices[0].texture, name).release());
     }
     // A mask of that size whose alphas are given row by row.
     MaskResource* AddMask(const char* name, int width, int height, const std::vector<std::uint8_t>& alphas)

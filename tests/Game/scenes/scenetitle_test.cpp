@@ -6,7 +6,7 @@
 #include "Port/w32/virtualkeys.h"
 #include "Strevan/Common/stringvar.h"
 #include "Strevan/Win32/identity.h"
-#include "scenefixture.h"
+#include "scenefontfixture.h"
 #include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ constexpr int extrasX = 770, extrasY = 674;
 
 // The title entered from a game scene (the menu at once), the director's frames at 60
 // a second, and clicks as the window delivers them: down in one frame, up in the next.
-class SceneTitleTest : public SceneFixture {
+class SceneTitleTest : public SceneFontFixture {
 protected:
     MenuSystem menus;
     Players& players = *Players::Instance();
