@@ -15,11 +15,6 @@ std::int32_t TruncateToInt32(float x)
     return static_cast<std::int32_t>(x);
 }
 
-float DegToRad(float degrees)
-{
-    return static_cast<float>(static_cast<double>(degrees) / 180.0 * 3.1415927);
-}
-
 float Atan2Safe(float x, float y)
 {
     constexpr float halfPi = 1.5707964f;

@@ -21,8 +21,14 @@ inline float Cubed(float x) { return x * x * x; }
 // 0 to 1 as t goes 0 to 1, fast at first and slowing to a stop.
 inline float EaseOut(float t) { return 1 - Squared(1 - t); }
 
+// EaseOut with a cubic: faster at first and flatter at the end.
+inline float EaseOutCubic(float t) { return 1 - Cubed(1 - t); }
+
+// The raised cosine: 0 at a phase of 0, 1 at pi, 0 again at two pi.
+inline float RaisedCosine(float phase) { return 0.5f - 0.5f * std::cos(phase); }
+
 // 0 to 1 as t goes 0 to 1, flat at both ends.
-inline float EaseInOut(float t) { return 0.5f - 0.5f * std::cos(pi * t); }
+inline float EaseInOut(float t) { return RaisedCosine(pi * t); }
 
 // a at t = 0, b at t = 1, on the line through them elsewhere.
 inline float Lerp(float a, float b, float t) { return a + t * (b - a); }
@@ -52,7 +58,11 @@ inline float Clamped01(float v) { return Clamped(v, 0, 1); }
 // For lengths summed from file data, where a plain cast would be undefined.
 std::int32_t TruncateToInt32(float x);
 
-float DegToRad(float degrees);
+// An angle in degrees in radians: d / 180 * 3.1415927, worked in double and rounded once.
+inline constexpr float DegToRad(float degrees)
+{
+    return static_cast<float>(static_cast<double>(degrees) / 180.0 * 3.1415927);
+}
 
 // atan2(y, x), but ±pi/2 when x is near zero (-pi/2 for y = 0).
 float Atan2Safe(float x, float y);
