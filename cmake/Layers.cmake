@@ -1,14 +1,15 @@
-# A target's files compile sixteen to a file, or all in one with WHOLE (the test programs,
-# which are mostly the code of the templates their files share): most of a file's build is
-# the code of the headers and templates it shares with the others (the standard library's,
-# the engine's, GoogleTest's), which a batch builds once. STREVAN_BATCH off compiles each
-# file alone. A batch's files see each other's private names, so no two files of a target
-# may define one alike: scripts/privatenames checks the lists of sources written here under
-# batches/. A test fixture in an unnamed namespace then sits in a file another includes,
-# which GCC warns of as if that were a header.
-function(strevan_batch_sources name)
+# A target's files compile as a unity build, sixteen to a chunk, or all in one with WHOLE
+# (the test programs, which are mostly the code of the templates their files share): most
+# of a file's build is the code of the headers and templates it shares with the others
+# (the standard library's, the engine's, GoogleTest's), which a chunk builds once.
+# STREVAN_BATCH off compiles each file alone. A chunk's files see each other's file-local
+# names (anonymous namespace, static), so no two files of a target may define one alike:
+# scripts/privatenames checks the lists of sources written here under targetsources/. A
+# test fixture in an unnamed namespace then sits in a file another includes, which GCC
+# warns of as if that were a header.
+function(strevan_unity_build name)
   cmake_parse_arguments(B "WHOLE" "" "" ${ARGN})
-  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/batches/${name}.sources
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/targetsources/${name}.sources
     CONTENT "$<TARGET_PROPERTY:${name},SOURCE_DIR>\n$<JOIN:$<TARGET_PROPERTY:${name},SOURCES>,\n>\n")
   if(NOT STREVAN_BATCH)
     return()
@@ -43,7 +44,7 @@ function(strevan_layer name)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
-    strevan_batch_sources(${name})
+    strevan_unity_build(${name})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/Source ${CMAKE_BINARY_DIR}/generated)
     target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
     strevan_shared_headers(${name} layer_headers HEADERS
@@ -103,7 +104,7 @@ function(strevan_tests name)
     return()
   endif()
   add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/program/keepgldriver.cpp)
-  strevan_batch_sources(${name} WHOLE)
+  strevan_unity_build(${name} WHOLE)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${T_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   # An optimised build keeps its libraries' full optimisation; the tests' own code needs

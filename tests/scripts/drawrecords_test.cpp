@@ -72,7 +72,7 @@ TEST(DrawRecords, NamesEachFaultOfTheClassesAndTheirRecords)
         {"a clean tree", {}, nullptr},
         {"a struct of a source file without a record",
          {{"Source/Game/scenes/title.cpp", "namespace {\nstruct TitleGlow : IEffect {\n};\n}\nvoid Title() { TitleGlow glow; }\n"}},
-         "TitleGlow draws but no record covers it: give it a course of draws (Source/Game/scenes/title.cpp:2)"},
+         "TitleGlow draws but no record covers it: give it a draw record (Source/Game/scenes/title.cpp:2)"},
         {"a final class of a qualified interface without a record",
          {{"Source/Game/effects/rope.h", "#pragma once\nclass Rope final : public ::Engine::IEffect {\n};\n"}},
          "Rope draws but no record covers it"},

@@ -1,5 +1,5 @@
-// The check that no two files of one target keep a private name alike, over today's
-// build and over small targets with one clash or one look-alike each.
+// The check that no two files of one target define the same file-local name, over
+// today's build and over small targets with one clash or one look-alike each.
 #include "scripts/scriptrun.h"
 #include "support/tempfolder.h"
 
@@ -21,13 +21,13 @@ TEST(PrivateNames, TodaysBuildPasses)
 
 // A build folder whose target "game" has a.cpp and b.cpp with the given texts, and whose
 // target "other" has c.cpp.
-void WriteBatchLists(const TempFolder& build, const std::string& a, const std::string& b,
-                     const std::string& c = "")
+void WriteSourceLists(const TempFolder& build, const std::string& a, const std::string& b,
+                      const std::string& c = "")
 {
     const std::string source = (build / "src").string();
-    build.Write("batches/game.sources", source + "\na.cpp\nb.cpp\n" + (build / "made/unity_0_cxx.cxx").string() +
-                                            "\nshared.h\n");
-    build.Write("batches/other.sources", source + "\nc.cpp\n");
+    build.Write("targetsources/game.sources",
+                source + "\na.cpp\nb.cpp\n" + (build / "made/unity_0_cxx.cxx").string() + "\nshared.h\n");
+    build.Write("targetsources/other.sources", source + "\nc.cpp\n");
     build.Write("src/a.cpp", a);
     build.Write("src/b.cpp", b);
     build.Write("src/c.cpp", c);
@@ -86,7 +86,7 @@ TEST(PrivateNames, NamesBothFilesOfAClash)
          "void B()\n{\n    const int step = 2;\n}\n", nullptr},
     };
     const TreesRun run = RunScriptOverTrees("privatenames", std::size(cases), [&](const TempFolder& build, std::size_t k) {
-        WriteBatchLists(build, cases[k].a, cases[k].b);
+        WriteSourceLists(build, cases[k].a, cases[k].b);
     });
     EXPECT_EQ(run.exitCode, 1) << run.unclaimed;
     EXPECT_EQ(run.unclaimed, "");
@@ -110,7 +110,7 @@ TEST(PrivateNames, TargetsAreCheckedApart)
 {
     TempFolder build;
     const std::string helper = "namespace {\nint Helper() { return 1; }\n}\n";
-    WriteBatchLists(build, helper, "", helper);
+    WriteSourceLists(build, helper, "", helper);
     const ToolRun run = RunScript("privatenames", {build.Path().string()});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
 }
@@ -118,7 +118,7 @@ TEST(PrivateNames, TargetsAreCheckedApart)
 TEST(PrivateNames, GivesTheLineOfEachDefinition)
 {
     TempFolder build;
-    WriteBatchLists(build, "\n\nnamespace {\nint Helper() { return 1; }\n}\n", "static int Helper(int) { return 2; }\n");
+    WriteSourceLists(build, "\n\nnamespace {\nint Helper() { return 1; }\n}\n", "static int Helper(int) { return 2; }\n");
     const ToolRun run = RunScript("privatenames", {build.Path().string()});
     EXPECT_NE(run.errors.find("src/a.cpp:4, "), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("src/b.cpp:1\n"), std::string::npos) << run.errors;
@@ -129,7 +129,7 @@ TEST(PrivateNames, AnUnconfiguredBuildIsNamed)
     TempFolder build;
     const ToolRun run = RunScript("privatenames", {build.Path().string()});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.errors.find("batches: no lists of sources; configure the build first"), std::string::npos)
+    EXPECT_NE(run.errors.find("targetsources: no lists of sources; configure the build first"), std::string::npos)
         << run.errors;
 }
 

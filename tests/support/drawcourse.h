@@ -1,9 +1,10 @@
 #pragma once
-// What something draws over its whole course, as text a person can read in a diff, checked
-// against the record kept beside its test.
+// A draw record: what something draws over a test's frames (its "course", as this class
+// and its messages call it), as text a person can read in a diff, checked against the
+// golden file (the record, "*.draws") kept beside its test.
 //
 // Frames are handed in as they are drawn; one is written every `step` seconds of the
-// course. A written frame lists its draws in order: the picture's name, the box its
+// test's time. A written frame lists its draws in order: the picture's name, the box its
 // vertices span on the screen, the cell of the picture they show (the box of their texture
 // coordinates, in texels of the picture), their mean depth where it is not 0, their mean
 // colour and alpha and the blend state. A run of four or more one-quad draws (or of strips
@@ -21,10 +22,10 @@
 // texel, colours and alphas to a hundredth, depths to three figures (at most two places),
 // transforms to four figures.
 //
-// The record's first line names the classes the course covers. With REWRITE_DRAW_RECORDS
+// The record's first line names the classes it covers. With REWRITE_DRAW_RECORDS
 // set to 1 the record is written anew instead of compared; otherwise a difference fails the
 // test listing every time whose frame differs, with its first differing line, and writes the
-// new course beside the record as "<record>.new". Either way a course that shows a picture
+// new draws beside the record as "<record>.new". Either way a draw of a picture
 // the demo's content lacks fails: a test's own pictures are named "test.<name>".
 #include "Strevan/Resources/itexture.h"
 #include "support/contentlistings.h"
@@ -67,7 +68,7 @@ public:
         clock_ += seconds;
     }
 
-    // A line of its own at the present time: input the course gives, a stage it reaches.
+    // A line of its own at the present time: input the test gives, a stage it reaches.
     void Note(const std::string& text) { lines_.push_back("! " + Time() + " " + text); }
 
     // Compares with the record, or writes it when asked to.

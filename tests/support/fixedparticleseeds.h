@@ -1,7 +1,7 @@
 #pragma once
 // Particle emitters and position generators seed their own generators from the clock when
 // they are made. While this lives every such seed is one fixed value, so that a test's
-// particles, and the courses of draws that record them, are the same on every run and
+// particles, and the draw records that hold them, are the same on every run and
 // after any other test. A fixture takes it as its first base, before anything it holds.
 #include "Engine/particleseeds.h"
 

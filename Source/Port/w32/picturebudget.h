@@ -3,7 +3,7 @@
 // every side at most 16384 pixels and at most 4096 x 4096 pixels in all (64 MB at four
 // bytes a pixel), sixteen times the game's largest picture. Checked before anything is
 // allocated, so a forged header of a few bytes cannot ask for gigabytes. Kept on the
-// lowest floor of the port, which both the D3DX stand-in and the codecs stand on.
+// lowest layer of the port, which both the D3DX stand-in and the codecs stand on.
 #include <cstdint>
 
 namespace port {
