@@ -1,5 +1,5 @@
 // The media archive: opening it, keying an entry's cipher, and opening entries against
-// zlib's inflate of the same streams alone (the floor: Open adds the read and the
+// zlib's inflate of the same streams alone (the baseline: Open adds the read and the
 // cipher). The archive holds about 1,000 entries of 1 KiB to 2 MiB, a third each
 // random, text-like and image-like, built once in a temporary folder. Each benchmark
 // keeps what its last timed run made: the opened directory's names and sizes, the keyed

@@ -3,7 +3,7 @@
 // flush, at 1,000, 5,000 and 10,000 live particles with and without depth sorting,
 // against a plain loop over an array that takes the same step with the same
 // acceleration and drag and, like the emitter, starts afresh the points whose life is
-// over (the arithmetic floor). The emitter keeps how many particles its last timed frame
+// over (the arithmetic baseline). The emitter keeps how many particles its last timed frame
 // drew, the plain loop how many points its last timed frame stepped at a normal speed
 // (none decaying towards nothing); they must be the same within 5 %.
 // And particle start positions drawn from the opaque pixels of a 256 x 256 surface: one

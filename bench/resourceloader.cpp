@@ -1,12 +1,12 @@
 // The resource loader's own cost. A waited LoadGroup of 300 archive entries (1 KiB to
 // 2 MiB) with a maker that makes nothing, so every iteration resolves, opens, inflates
 // and reports all of them again, against zlib's uncompress of the same streams (the
-// floor). And the script work of a scene change: collecting two groups of 2,000
+// baseline). And the script work of a scene change: collecting two groups of 2,000
 // entries, comparing them and writing both scripts (target under 50 ms). And the two
 // kinds of scene change through the real texture maker on an offscreen device: a
 // group of 300 pictures from media.pack, 10 of them full-screen (target under 0.6 s),
 // and one with 2 full-screen pictures and 298 small ones (under 0.35 s), each against
-// its floor: zlib and stb inflating and decoding the same pictures on one thread. Each
+// its baseline: zlib and stb inflating and decoding the same pictures on one thread. Each
 // side keeps a digest of what its last timed run made: every entry's size and first
 // bytes as the maker was given them or zlib inflated them, both scripts, or every
 // picture's size as the texture maker made it or stb decoded it; the two sides of a pair
@@ -351,7 +351,7 @@ void SceneChangeTenFullScreen(benchmark::State& state) { SceneChange(state, "wid
 
 void SceneChangeTwoFullScreen(benchmark::State& state) { SceneChange(state, "narrow", "target: under 0.35 s"); }
 
-// The floor under a scene change: zlib inflating the group's pictures and stb decoding
+// The baseline under a scene change: zlib inflating the group's pictures and stb decoding
 // them, on one thread as the loader does, without the archive, its cipher, the copies
 // into slices or the device.
 void InflateAndDecode(benchmark::State& state, const char* group)
@@ -394,8 +394,8 @@ int main(int argc, char** argv)
     media = new BenchMedia;
     const std::vector<BenchmarkPair> pairs = {
         {"LoadGroup", "UncompressEntries"},
-        {"SceneChangeTenFullScreen/real_time", "DecodeTenFullScreen/real_time", "the floor: inflate and PNG decoding"},
-        {"SceneChangeTwoFullScreen/real_time", "DecodeTwoFullScreen/real_time", "the floor: inflate and PNG decoding"}};
+        {"SceneChangeTenFullScreen/real_time", "DecodeTenFullScreen/real_time", "the baseline: inflate and PNG decoding"},
+        {"SceneChangeTwoFullScreen/real_time", "DecodeTwoFullScreen/real_time", "the baseline: inflate and PNG decoding"}};
     const int result =
         RunBenchmarksWithRatios(argc, argv, pairs, {{"SwapGroupScripts", WriteScripts(OldGroup(), NewGroup()).Digest().Value()}});
     delete media;
