@@ -102,7 +102,7 @@ void EnchantressAppearance::SetUpSnow(const Vector3& c, float spawnScale, float 
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.52f}, {0.4f, 0.52f}, {1, 0}});
     for (std::int32_t i = 0; i <= 7; ++i) {
         const float x = static_cast<float>(i) / 7;
-        s.AddSizeKey(x, 0.5f + 0.4f * (1 - (1 - x) * (1 - x)));
+        s.AddSizeKey(x, 0.5f + 0.4f * EaseOut(x));
     }
 }
 
@@ -137,7 +137,7 @@ void EnchantressAppearance::Sway(float calm, float shake) const
 
 void EnchantressAppearance::TintBust(float f)
 {
-    bust.SetColor(Color::Lerp(bustViolet, bustRed, 1 - (1 - f) * (1 - f)));
+    bust.SetColor(Color::Lerp(bustViolet, bustRed, EaseOut(f)));
     bust.SetAlpha(1, 1 - f * f);
 }
 

@@ -32,7 +32,7 @@ void AddEasedSizeKeys(ParticleShader0& shader, std::int32_t count, float start, 
 {
     for (std::int32_t i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(count - 1);
-        shader.AddSizeKey(t, start + rise * (1 - (1 - t) * (1 - t)));
+        shader.AddSizeKey(t, start + rise * EaseOut(t));
     }
 }
 

@@ -362,7 +362,7 @@ void EnchantressLair::StepRings(float dt)
             const float f = 1 - q / ringCount;
             const float r = 1600 - 1000 * f * f;
             const float a = angle + ringAngle;
-            const float c = 0.5f - 0.5f * std::cos(a);
+            const float c = RaisedCosine(a);
             std::uint32_t colour = Color::Lerp(0xFFEACE49, 0xFF36902D, c);
             if (state == stateStruck && timer < 0.3f)
                 colour = Color::Lerp(0xFFB66FFF, colour, Clamped01(timer / 0.3f));

@@ -266,7 +266,7 @@ std::int32_t ForestGuardian::UpdateShards(float seconds)
         }
         if (shard.shardState == ForestGuardianItem::placed && shard.clock >= readySeconds)
             ++ready;
-        const float glow = shard.shardState >= 0 ? 0.5f - 0.5f * std::cos(1.2f * pi * shard.clock) : 0;
+        const float glow = shard.shardState >= 0 ? RaisedCosine(1.2f * pi * shard.clock) : 0;
         shard.sprite.SetPositionV3(&p);
         shard.sprite.SetAlpha(0, alpha);
         if (shard.shardState >= 0)

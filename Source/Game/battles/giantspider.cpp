@@ -168,7 +168,7 @@ void GiantSpider::Update(float seconds)
     pose.alpha = bodySprite.GetAlpha(0);
     if (Defeated())
         pose.alpha = Clamped01(pose.alpha - seconds / 0.3f);
-    pose.breath = 1 - 0.006f * (0.5f - 0.5f * std::cos(2.4f * pi * clock));
+    pose.breath = 1 - 0.006f * RaisedCosine(2.4f * pi * clock);
     pose.corner.Set((mirrored ? spanLeft + width : spanLeft) + offset.x, floorY + offset.y, 0);
 
     bodySprite.SetPosition(pose.corner.x, pose.corner.y, 0);
@@ -209,7 +209,7 @@ void GiantSpider::PlacePart(GiantSpiderPart& part, const Pose& pose, float pivot
 Vector3 GiantSpider::UpdateHead(const Pose& pose)
 {
     GiantSpiderPart& head = headPart;
-    head.angle = head.angleA + (head.angleB - head.angleA) * (0.5f - 0.5f * std::cos(0.3f * pi * clock))
+    head.angle = head.angleA + (head.angleB - head.angleA) * RaisedCosine(0.3f * pi * clock)
                  - lunge * lunge * 30 * degree;
     head.scale = 1 + 0.005f * std::sin(2.4f * pi * clock);
     PlacePart(head, pose, pose.breath);
@@ -322,7 +322,7 @@ void GiantSpider::StepLeg(std::int32_t index, GiantSpiderPart& leg, float second
     if (leg.timer <= 0)
         return;
     const float u = std::min(leg.timer / 0.3f, 1.0f);
-    leg.angle = leg.angleA + (leg.angleB - leg.angleA) * (0.5f - 0.5f * std::cos(twoPi * u)) * u * u;
+    leg.angle = leg.angleA + (leg.angleB - leg.angleA) * RaisedCosine(twoPi * u) * u * u;
     leg.scale = 1 + 0.03f * std::sin(twoPi * u);
     if (leg.timer >= 0.3f)
         leg.timer = 6 * globalRng.NextFloat() - 8;

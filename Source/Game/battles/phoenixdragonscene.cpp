@@ -116,7 +116,7 @@ void PhoenixDragon::BuildWallPath()
         const float u = static_cast<float>(j) / 31;
         const float angle = pi / 4 + 1.6f * pi * u;
         const float r = (0.4f + 0.3f * Squared(1 - u)) * pz;
-        const float y = b.y + (1 - (1 - u) * (1 - u) * (1 - u)) * (dragon.y - b.y);
+        const float y = b.y + EaseOutCubic(u) * (dragon.y - b.y);
         spline.AddPoint(dragon.x + r * std::cos(angle), y, dragon.z + r * std::sin(angle));
     }
     Path sampled;
@@ -143,7 +143,7 @@ void PhoenixDragon::SetUpShaders()
     wallFireShader.SetColors(0xFFFFBA14, 0xFFFF5614);
     wallFireShader.SetPhase(0, 1);
     AddKeys(wallFireShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.8f}, {0.6f, 0.6f}, {1, 0}});
-    AddSizeCurve(wallFireShader, [](float t) { return 0.8f + 0.4f * (1 - Squared(1 - t)); });
+    AddSizeCurve(wallFireShader, [](float t) { return 0.8f + 0.4f * EaseOut(t); });
 
     for (auto [shader, picture] :
          {std::pair{&auraFireShader, "fire8"}, std::pair{&auraFrostShader, "nav.frost8"}}) {
@@ -268,7 +268,7 @@ void PhoenixDragon::SetUpTargets()
             trail->SetPhase(0, 0.75f);
             AddKeys(*trail, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.2f, 0.7f}, {0.6f, 0.4f}, {1, 0}});
             AddSizeCurve(*trail, [](float t) {
-                return 0.7f - 0.4f * t + (0.3f + 0.4f * t) * (1 - std::cos(2 * pi * (1 - Squared(1 - t)))) / 2;
+                return 0.7f - 0.4f * t + (0.3f + 0.4f * t) * RaisedCosine(2 * pi * EaseOut(t));
             });
         }
         AddColourKeys(target.fireTrail, {{0, 0xFFF6BD25}, {0.5f, 0xFFE22F12}, {1, 0xFFE22F12}});

@@ -76,9 +76,9 @@ void PhoenixDragon::StepState(float seconds)
             GetGameState()->SetEvent(WideString(u"BogTentaclesRemoved"), false);
             const float startHead = wallHead;
             const float p = std::min(t / 4, 1.0f);
-            wallHead = std::clamp(1 - Squared(1 - p), 0.0f, 1.0f);
+            wallHead = std::clamp(EaseOut(p), 0.0f, 1.0f);
             const float q = std::min(t / 6, 1.0f);
-            wallTail = std::clamp(1.4f * (1 - Squared(1 - q)) - 0.4f, 0.0f, 1.0f);
+            wallTail = std::clamp(1.4f * EaseOut(q) - 0.4f, 0.0f, 1.0f);
             if (wallHead < 1)
                 LayWallFire(seconds, startHead);
             body.SetAlpha(0, std::clamp(t - 3, 0.0f, 1.0f));

@@ -194,7 +194,7 @@ void SpiderBattle::SetUpShaders()
     AddKeys(splatter, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.02f, 0.8f}, {0.7f, 0.8f}, {1, 0}});
     for (int i = 0; i <= 5; ++i) {
         const float u = static_cast<float>(i) / 5;
-        splatter.AddSizeKey(u, 0.3f + 0.7f * (1 - (1 - u) * (1 - u)));
+        splatter.AddSizeKey(u, 0.3f + 0.7f * EaseOut(u));
     }
     effectEmitter.Reset();
     effectEmitter.SetShader(0, &smokeShader);

@@ -92,7 +92,7 @@ void SpiderBattle::StepState(float seconds)
     case stateStrike:
         if (t > 0) {
             const float q = std::min(t / 0.35f, 1.0f);
-            viewZoom = 0.2f * EaseOut(0.5f - 0.5f * std::cos(pi * q));
+            viewZoom = 0.2f * EaseOut(EaseInOut(q));
             zoomFactor = 3;
             viewRoll = facing.dir * 6 * degree;
             focus.Set(facing.edgeX + facing.dir * 244, facing.body.y + 142, 0);
