@@ -132,7 +132,7 @@ void EnchantressAppearance::Sway(float calm, float shake) const
     const float z = zoomStrength * appear;
     const float ox = (ScreenWidthF() / 2 - focus.x) * z + a * std::sin(18 * pi * clock);
     const float oy = (ScreenHeightF() / 2 - focus.y) * z + a * std::cos(23 * pi * clock);
-    ScreenSway(1 + z, 1 + z, appear * appear * pi / 60, ox, oy);
+    ScreenSway(1 + z, 1 + z, appear * appear * DegToRad(3), ox, oy);
 }
 
 void EnchantressAppearance::TintBust(float f)

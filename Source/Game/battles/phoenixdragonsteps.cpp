@@ -179,8 +179,8 @@ void PhoenixDragon::DropFeather()
     for (Sprite* sprite : {&fallingFeather, &feather}) {
         sprite->SetPositionV3(&at);
         sprite->SetScale(k, k);
-        sprite->SetRotationX(std::sin(8 * pi * p) * (1 - p) * pi / 15);
-        sprite->SetRotation(std::sin(4 * pi * p) * (1 - p) * 4 * pi / 45);
+        sprite->SetRotationX(std::sin(8 * pi * p) * (1 - p) * DegToRad(12));
+        sprite->SetRotation(std::sin(4 * pi * p) * (1 - p) * DegToRad(16));
     }
     if (t >= featherSeconds) {
         SetFlagOnce(u"PhoenixFeatherFallen");
