@@ -22,12 +22,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr float tiny = 1.0f / 8388608; // 2^-23
-
-} // namespace
-
 void EnchantressBattle::Update(float seconds)
 {
     Action_InScene::Update(seconds);
@@ -253,7 +247,7 @@ void EnchantressBattle::PlaceOrbs()
         orb.current.angle = twoPi + twoPi * globalRng.NextFloat();
         orb.target.radius = std::sqrt(d.x * d.x + d.z * d.z) + 1500 * globalRng.NextFloat();
         orb.target.height = d.y;
-        if (std::fabs(d.x) < tiny)
+        if (IsNearZero(d.x))
             orb.target.angle = d.z > 0 ? pi / 2 : -pi / 2;
         else
             orb.target.angle = std::atan2(d.z, d.x);
@@ -430,7 +424,7 @@ void EnchantressBattle::Strike(EnchantressBattleItemA& orb)
     const Vector3 seen = ScreenPoint(camera, from);
     Vector3 u{seen.x - ScreenWidthF() / 2, seen.y - ScreenHeightF() / 2, 0};
     const float length = std::sqrt(u.x * u.x + u.y * u.y);
-    if (std::fabs(u.x) < tiny || length <= 0)
+    if (IsNearZero(u.x) || length <= 0)
         u.Set(0, 1, 0);
     else
         u = u * (1 / length);
