@@ -47,7 +47,7 @@ void EnchantressAppearance::Begin(UIPanel* panel)
     Stop();
     layers.Clear();
     hud = panel;
-    camera.Reset(ScreenWidthF(), ScreenHeightF(), focal);
+    camera.Reset(ScreenWidthF(), ScreenHeightF(), focalLength);
 }
 
 float EnchantressAppearance::WorldPoint(float x, float y, float depth, Vector3& out) const

@@ -23,7 +23,7 @@ class WideString;
 // way the whole picture zooms, tilts and shakes toward her.
 class EnchantressAppearance : public IEffect {
 public:
-    static constexpr float focal = 640;
+    static constexpr float focalLength = 640;
     static constexpr float farPlane = 200000;
     static constexpr float speakingSubtitles = 670;
     static constexpr float normalSubtitles = 78;

@@ -57,7 +57,7 @@ void EnchantressCottage::Setup(UIPanel* panel)
 
 void EnchantressCottage::SetUpEmitter(const Vector3& c, float k)
 {
-    const float p = anchorDepth / focal;
+    const float p = anchorDepth / focalLength;
     SetUpSpark(slashShader, "hint_slash");
     slashShader.SetLife(0.5f, 0.7f);
     slashShader.SetRectangle(1, 1, true);

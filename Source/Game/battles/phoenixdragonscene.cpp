@@ -48,7 +48,7 @@ void PhoenixDragon::BuildScene()
 {
     layers.Clear();
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()),
-                 static_cast<float>(GameProcess::GetScreenHeight()), focal);
+                 static_cast<float>(GameProcess::GetScreenHeight()), focalLength);
     dragon = WorldPoint(619, 422, dragonDepth);
     const float s = Scale();
 

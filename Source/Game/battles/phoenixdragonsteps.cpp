@@ -170,7 +170,7 @@ void PhoenixDragon::DropFeather()
     body.SetAlpha(0, a);
     const float p = std::min(t / featherSeconds, 1.0f);
     const Vector3 landing = WorldPoint(629, 571, dragon.z);
-    const float k = dragon.z / focal;
+    const float k = dragon.z / focalLength;
     const float swing = Squared(1 - p);
     const Vector3 at = landing
         + Vector3{40 * swing * std::sin(4 * pi * p) * k, (-128 * swing - 2 * (1 - std::cos(4 * pi * p))) * k, 0};

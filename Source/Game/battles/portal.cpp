@@ -92,7 +92,7 @@ Portal::Portal() { camera.Reset(0, 0, 640); }
 void Portal::Setup(bool fully)
 {
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
-                 focal);
+                 focalLength);
     items.Clear();
     IResource* null = ResourceLoader::Instance()->FindPicture("null");
     for (std::int32_t i = 0; i < itemCount; ++i) {

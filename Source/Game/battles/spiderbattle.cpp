@@ -76,7 +76,7 @@ std::int32_t SpiderBattle::Load(const WideString& name, UIPanel* ownerPanel)
         Stop();
         return 0;
     }
-    camera.Reset(ScreenWidthF(), ScreenHeightF(), focal);
+    camera.Reset(ScreenWidthF(), ScreenHeightF(), focalLength);
     info.Stop();
     SetUpSprites();
     SetUpRopes();
