@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr float arrivalSpeed = 0.1745329f; // radians per second
-constexpr float arrivalAngle = 0.5f * degree;
+constexpr float arrivalSpeed = DegToRad(10); // radians per second
+constexpr float arrivalAngle = DegToRad(0.5f);
 constexpr float springStep = 0.01f;
 constexpr float windUpSeconds = 0.1f;
 constexpr float slowDownSeconds = 1.2f;
@@ -58,10 +58,10 @@ void DemonWing::Flap()
 {
     previousTargets[swing] = targets[swing];
     if (IsNearZero(targets[swing])) {
-        targets[swing] = -side * rng.RandomFloat(28, 35) * degree;
+        targets[swing] = DegToRad(-side * rng.RandomFloat(28, 35));
         stiffness[swing] = rng.RandomFloat(2.2f, 2.6f) + 0.4f * Uniform() - 0.2f;
         previousTargets[twist] = targets[twist];
-        targets[twist] = -side * (38 + 7 * Uniform()) * degree;
+        targets[twist] = DegToRad(-side * (38 + 7 * Uniform()));
         const float r = Uniform();
         stiffness[twist] = 3 + r + (Uniform() - 0.5f);
     } else {

@@ -47,7 +47,7 @@ void EnchantressAppearance::Begin(UIPanel* panel)
     Stop();
     layers.Clear();
     hud = panel;
-    camera.Reset(ScreenWidthF(), ScreenHeightF(), focal);
+    camera.Reset(ScreenWidthF(), ScreenHeightF(), focalLength);
 }
 
 float EnchantressAppearance::WorldPoint(float x, float y, float depth, Vector3& out) const
@@ -102,7 +102,7 @@ void EnchantressAppearance::SetUpSnow(const Vector3& c, float spawnScale, float 
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.52f}, {0.4f, 0.52f}, {1, 0}});
     for (std::int32_t i = 0; i <= 7; ++i) {
         const float x = static_cast<float>(i) / 7;
-        s.AddSizeKey(x, 0.5f + 0.4f * (1 - (1 - x) * (1 - x)));
+        s.AddSizeKey(x, 0.5f + 0.4f * EaseOut(x));
     }
 }
 
@@ -132,12 +132,12 @@ void EnchantressAppearance::Sway(float calm, float shake) const
     const float z = zoomStrength * appear;
     const float ox = (ScreenWidthF() / 2 - focus.x) * z + a * std::sin(18 * pi * clock);
     const float oy = (ScreenHeightF() / 2 - focus.y) * z + a * std::cos(23 * pi * clock);
-    ScreenSway(1 + z, 1 + z, appear * appear * pi / 60, ox, oy);
+    ScreenSway(1 + z, 1 + z, appear * appear * DegToRad(3), ox, oy);
 }
 
 void EnchantressAppearance::TintBust(float f)
 {
-    bust.SetColor(Color::Lerp(bustViolet, bustRed, 1 - (1 - f) * (1 - f)));
+    bust.SetColor(Color::Lerp(bustViolet, bustRed, EaseOut(f)));
     bust.SetAlpha(1, 1 - f * f);
 }
 

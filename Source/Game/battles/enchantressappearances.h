@@ -23,7 +23,7 @@ class WideString;
 // way the whole picture zooms, tilts and shakes toward her.
 class EnchantressAppearance : public IEffect {
 public:
-    static constexpr float focal = 640;
+    static constexpr float focalLength = 640;
     static constexpr float farPlane = 200000;
     static constexpr float speakingSubtitles = 670;
     static constexpr float normalSubtitles = 78;
@@ -62,7 +62,7 @@ protected:
     static void SetUpSpark(ParticleShader0& shader, const char* image);
     // The violet drift rising from c: spawn and size scaled by their own factors.
     void SetUpSnow(const Vector3& c, float spawnScale, float sizeScale);
-    // The stars falling from below c.
+    // The stars from below c, thrown sideways and drawn toward the viewer.
     void SetUpStars(const Vector3& c, float spawnScale, float sizeScale, float speed, float dragX, float dragY);
     // Zoom toward the focus with a shake that calm stills.
     void Sway(float calm, float shake) const;

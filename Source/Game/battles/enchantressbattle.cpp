@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr float focal = 640;
+constexpr float focalLength = 640;
 constexpr float herDepth = 20000;
 constexpr float farPlane = 200000;
 
@@ -32,7 +32,7 @@ void AddEasedSizeKeys(ParticleShader0& shader, std::int32_t count, float start, 
 {
     for (std::int32_t i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(count - 1);
-        shader.AddSizeKey(t, start + rise * (1 - (1 - t) * (1 - t)));
+        shader.AddSizeKey(t, start + rise * EaseOut(t));
     }
 }
 
@@ -42,7 +42,7 @@ void EnchantressBattle::ChargeShader::OnVertices(Particle* p, Sprite* sprite) { 
 
 EnchantressBattle::EnchantressBattle()
 {
-    camera.Reset(0, 0, focal);
+    camera.Reset(0, 0, focalLength);
     SetTypeName(u"Action_EnchantressRooftop");
 }
 
@@ -67,7 +67,7 @@ std::int32_t EnchantressBattle::Load(const WideString& name, UIPanel* ownerPanel
     WideString text;
     ExpandStringVar(u"Puzzle_EnchantressRooftop", text);
     info.Setup(text);
-    camera.Reset(ScreenWidthF(), ScreenHeightF(), focal);
+    camera.Reset(ScreenWidthF(), ScreenHeightF(), focalLength);
     position.Set(650, 392, herDepth);
     camera.UnprojectToWorld(position);
     SetUpSprites();
@@ -134,7 +134,7 @@ void EnchantressBattle::SetUpSprites()
 {
     const float w = ScreenWidthF();
     const float h = ScreenHeightF();
-    const float s = position.z / focal;
+    const float s = position.z / focalLength;
     for (const auto& [sprite, image, preset] :
          {std::tuple{&lightmapSprite, "nav.lightmap", additiveBlend}, {&damageSprite, "nav.damage", alphaBlend}}) {
         SetWholeImage(*sprite, FindTexture(image));
@@ -167,12 +167,12 @@ void EnchantressBattle::SetUpSprites()
     stoneSprite.SetPositionV3(&position);
     layers.Add(&stoneSprite);
 
-    SetUpWand(wandSprite, camera, focal, layers);
+    SetUpWand(wandSprite, camera, focalLength, layers);
 }
 
 void EnchantressBattle::SetUpShaders()
 {
-    const float s = position.z / focal;
+    const float s = position.z / focalLength;
     const Vector3& p = position;
     const Vector3 b = WorldPoint(camera, 590, 230, herDepth);
 
@@ -262,7 +262,7 @@ void EnchantressBattle::SetUpShaders()
 
 void EnchantressBattle::SetUpRecords()
 {
-    const float s = position.z / focal;
+    const float s = position.z / focalLength;
     ITexture* sheet = FindTexture("nav.spell_symbols");
     orbs.Clear();
     for (std::int32_t i = 0; i < orbCount; ++i) {

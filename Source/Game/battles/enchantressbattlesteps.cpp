@@ -22,12 +22,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr float tiny = 1.0f / 8388608; // 2^-23
-
-} // namespace
-
 void EnchantressBattle::Update(float seconds)
 {
     Action_InScene::Update(seconds);
@@ -106,7 +100,7 @@ void EnchantressBattle::StepState()
 void EnchantressBattle::StepHit()
 {
     const float p = std::min(timer / 0.85f, 1.0f);
-    const float a = 0.5f - 0.5f * std::cos(24 * pi * p);
+    const float a = RaisedCosine(24 * pi * p);
     hitSprite.SetAlpha(0, a);
     lightmapSprite.SetAlpha(0, a);
     shakeClock = timer;
@@ -155,7 +149,7 @@ void EnchantressBattle::StepStone()
     enchantressSprite.SetFrame(1);
     zoomFocus.Set(640, 160, 0);
     zoomStrength = 1.25f;
-    const float ease = (1 - std::cos(pi * p)) / 2;
+    const float ease = EaseInOut(p);
     zoomEase = ease * ease;
     if (timer <= 8) {
         shakeDuration = 8;
@@ -240,7 +234,7 @@ void EnchantressBattle::PlaceOrbs()
             const float u = static_cast<float>(c) / 4;
             const float x = 500 + 300 * u + (r % 2 == 1 ? 32.0f : -32.0f) + (10 * globalRng.NextFloat() - 5);
             const float y = 242 + 45 * static_cast<float>(r) + (10 * globalRng.NextFloat() - 5);
-            const float z = (her.z - 100) - 4400 * (0.5f - 0.5f * std::cos(twoPi * u));
+            const float z = (her.z - 100) - 4400 * RaisedCosine(twoPi * u);
             places.PushBack(WorldPoint(camera, x, y, z) - her);
         }
     }
@@ -253,7 +247,7 @@ void EnchantressBattle::PlaceOrbs()
         orb.current.angle = twoPi + twoPi * globalRng.NextFloat();
         orb.target.radius = std::sqrt(d.x * d.x + d.z * d.z) + 1500 * globalRng.NextFloat();
         orb.target.height = d.y;
-        if (std::fabs(d.x) < tiny)
+        if (IsNearZero(d.x))
             orb.target.angle = d.z > 0 ? pi / 2 : -pi / 2;
         else
             orb.target.angle = std::atan2(d.z, d.x);
@@ -396,7 +390,7 @@ void EnchantressBattle::StepOrb(EnchantressBattleItemA& orb, std::int32_t index,
     enchantressSprite.GetPosition(&q);
     q.x += std::cos(orb.current.angle) * orb.target.radius + 200 * std::sin(0.35f * pi * clock + phi);
     q.y += orb.current.height + 200 * std::sin(0.2f * pi * clock + phi);
-    q.z += std::sin(orb.current.angle) * orb.target.radius - 100 * (0.5f - 0.5f * std::cos(0.3f * pi * clock + phi));
+    q.z += std::sin(orb.current.angle) * orb.target.radius - 100 * RaisedCosine(0.3f * pi * clock + phi);
     const float d = orb.hit ? -1 : -q.z;
     const float a = orb.hit ? 0 : orb.alpha;
     const float k = orb.scale * (index == hoveredOrb ? 1.3f : 1.0f);
@@ -430,7 +424,7 @@ void EnchantressBattle::Strike(EnchantressBattleItemA& orb)
     const Vector3 seen = ScreenPoint(camera, from);
     Vector3 u{seen.x - ScreenWidthF() / 2, seen.y - ScreenHeightF() / 2, 0};
     const float length = std::sqrt(u.x * u.x + u.y * u.y);
-    if (std::fabs(u.x) < tiny || length <= 0)
+    if (IsNearZero(u.x) || length <= 0)
         u.Set(0, 1, 0);
     else
         u = u * (1 / length);
@@ -486,7 +480,7 @@ bool EnchantressBattle::StepBarriers(float dt)
 void EnchantressBattle::StepOverlays(float dt)
 {
     const float h = Clamped01(static_cast<float>(hits) / 7);
-    const float target = h - 0.85f * h * (0.5f - 0.5f * std::cos(twoPi * clock));
+    const float target = h - 0.85f * h * RaisedCosine(twoPi * clock);
     const float a = damageSprite.GetAlpha(0);
     damageSprite.SetAlpha(0, Clamped01(a + (target - a) * 2 * dt));
     damageSprite.Commit();

@@ -57,7 +57,7 @@ void EnchantressCottage::Setup(UIPanel* panel)
 
 void EnchantressCottage::SetUpEmitter(const Vector3& c, float k)
 {
-    const float p = anchorDepth / focal;
+    const float p = anchorDepth / focalLength;
     SetUpSpark(slashShader, "hint_slash");
     slashShader.SetLife(0.5f, 0.7f);
     slashShader.SetRectangle(1, 1, true);
@@ -197,7 +197,7 @@ void EnchantressCottage::Summon(float t)
     const float ka = WorldPoint(814, 390, anchorDepth, a);
     Vector3 w;
     WorldPoint(anchor.x, anchor.y, anchor.z, w);
-    const float c = 0.5f - 0.5f * std::cos(pi * u);
+    const float c = EaseInOut(u);
     const Vector3 spark = a + (w - a) * c;
     const float s = (0.8f * appear + 0.2f) * ka;
     slashShader.SetSize(0.5f * s, 0.8f * s);
@@ -205,7 +205,7 @@ void EnchantressCottage::Summon(float t)
         emitter.SetGroupOffset(group, spark.x, spark.y, spark.z);
         emitter.SetGroupAlpha(group, Clamped01(10 * u));
     }
-    appear = 1 - (1 - u) * (1 - u);
+    appear = EaseOut(u);
     Vector3 onScreen = spark;
     camera.view.InverseTransformPoint(onScreen);
     camera.ProjectToScreen(onScreen);
@@ -227,7 +227,7 @@ void EnchantressCottage::Summon(float t)
 void EnchantressCottage::Speak(float t)
 {
     const float u = std::min(t / speakSeconds, 1.0f);
-    appear = 0.5f + 0.2f * (0.5f - 0.5f * std::cos(pi * u));
+    appear = 0.5f + 0.2f * EaseInOut(u);
     const bool opening = u < 0.5f;
     glow = Clamped01(opening ? t / 0.3f : (speakSeconds - t) / 0.2f);
     TintBust(Clamped01(opening ? t / 1.2f : (speakSeconds - t) / 0.6f));

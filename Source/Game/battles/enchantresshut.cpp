@@ -158,7 +158,7 @@ void EnchantressHut::Speak(float t)
 {
     const float u = std::min(t / speakSeconds, 1.0f);
     const float a0 = Clamped01(t / 0.2f);
-    appear = 0.5f * (1 - (1 - a0) * (1 - a0)) + 0.2f * (0.5f - 0.5f * std::cos(pi * u));
+    appear = 0.5f * EaseOut(a0) + 0.2f * EaseInOut(u);
     const bool opening = u < 0.5f;
     TintBust(opening ? 1 : Clamped01((speakSeconds - t) / 0.6f));
     bust.SetAlpha(0, a0);

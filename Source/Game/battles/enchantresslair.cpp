@@ -31,7 +31,7 @@ constexpr std::uint32_t portalMiddle = 0xFFF65A68;
 
 EnchantressLair::EnchantressLair()
 {
-    camera.Reset(0, 0, focal);
+    camera.Reset(0, 0, focalLength);
     SetTypeName(u"Action_EnchantressLair");
 }
 
@@ -63,7 +63,7 @@ std::int32_t EnchantressLair::Load(const WideString& name, UIPanel* ownerPanel)
     WideString text;
     ExpandStringVar(u"Puzzle_EnchantressLair", text);
     info.Setup(text);
-    camera.Reset(ScreenWidthF(), ScreenHeightF(), focal);
+    camera.Reset(ScreenWidthF(), ScreenHeightF(), focalLength);
     centre.Set(660, 364, herDepth);
     const float k = camera.UnprojectToWorld(centre);
     SetUpSprites(k);
@@ -147,7 +147,7 @@ void EnchantressLair::SetUpSprites(float scale)
     hitOverlay.SetPositionV3(&centre);
     layers.Add(&hitOverlay);
 
-    SetUpWand(wand, camera, focal, layers);
+    SetUpWand(wand, camera, focalLength, layers);
 }
 
 void EnchantressLair::SetUpSparks()

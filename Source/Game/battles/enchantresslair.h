@@ -122,7 +122,7 @@ public:
     Vector3 GetOrbPosition(std::int32_t index) const;
 
 private:
-    static constexpr float focal = 640;
+    static constexpr float focalLength = 640;
     static constexpr float herDepth = 20000;
     static constexpr float farPlane = 200000;
 

@@ -22,12 +22,6 @@ constexpr std::uint32_t orbColourA = 0xFFD0BE27;
 constexpr std::uint32_t orbColourB = 0xFF1ECB2E;
 constexpr std::int32_t symbolCount = 16;
 
-float Distance(const Vector3& a, const Vector3& b)
-{
-    const Vector3 d = a - b;
-    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-}
-
 } // namespace
 
 void EnchantressLair::Update(float seconds)
@@ -270,7 +264,7 @@ void EnchantressLair::StepOrb(EnchantressLairItemA& orb, std::int32_t index, flo
     const Vector3 toSlot = orb.target - orb.position;
     if (orb.state == Item::stateArriving && orb.timer > 0) {
         orb.position += toSlot * (3 * dt);
-        if (Distance(orb.position, orb.target) < 10 * orb.size) {
+        if (Length(orb.position - orb.target) < 10 * orb.size) {
             orb.state = Item::stateResting;
             orb.timer = 0;
         }
@@ -286,7 +280,7 @@ void EnchantressLair::StepOrb(EnchantressLairItemA& orb, std::int32_t index, flo
             orb.orb.glowShader.SetColors(Color::Lerp(orbColourA, 0xFFEA3B3B, 1 - u * u),
                                          Color::Lerp(orbColourB, 0xFFFF1111, 1 - u * u));
         orb.position += toSlot * (3 * u * u * dt);
-        if (Distance(orb.position, orb.target) < 20 * orb.size) {
+        if (Length(orb.position - orb.target) < 20 * orb.size) {
             orb.state = Item::stateResting;
             orb.timer = 0;
         }
@@ -362,7 +356,7 @@ void EnchantressLair::StepRings(float dt)
             const float f = 1 - q / ringCount;
             const float r = 1600 - 1000 * f * f;
             const float a = angle + ringAngle;
-            const float c = 0.5f - 0.5f * std::cos(a);
+            const float c = RaisedCosine(a);
             std::uint32_t colour = Color::Lerp(0xFFEACE49, 0xFF36902D, c);
             if (state == stateStruck && timer < 0.3f)
                 colour = Color::Lerp(0xFFB66FFF, colour, Clamped01(timer / 0.3f));

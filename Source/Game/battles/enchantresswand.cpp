@@ -31,14 +31,14 @@ Vector3 WorldPoint(const Camera& camera, float x, float y, float depth)
     return p;
 }
 
-void SetUpWand(Sprite& wand, const Camera& camera, float focal, LayerManager& layers)
+void SetUpWand(Sprite& wand, const Camera& camera, float focalLength, LayerManager& layers)
 {
     SetWholeImage(wand, FindTexture("nav.wand"));
     wand.SetBlend(1, additiveBlend);
     wand.SetAnchor(0.103515625f, 0.1171875f);
     wand.SetAlpha(0, 1);
     wand.SetScale(1, 1);
-    const Vector3 at = WorldPoint(camera, 916, 516, focal);
+    const Vector3 at = WorldPoint(camera, 916, 516, focalLength);
     wand.SetPositionV3(&at);
     layers.Add(&wand);
 }

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr float viewFar = 200000;
 constexpr float readySeconds = 0.2f;
 constexpr float riseSeconds = 3;
 constexpr float resumeSeconds = 0.5f;
@@ -73,18 +72,18 @@ void ForestGuardian::Setup()
     Stop();
     if (IsFlagSet(u"GuardianDefeated"))
         return;
-    camera.Reset(ScreenWidthF(), ScreenHeightF(), focal);
+    camera.Reset(ScreenWidthF(), ScreenHeightF(), focalLength);
     layers.Clear();
     explosion.Stop();
 
     SetWholeImage(demon, FindTexture("nav.demon"));
     demon.SetAnchor(0, 0);
-    const Vector3 demonCorner = WorldPoint(373, -443, focal);
+    const Vector3 demonCorner = WorldPoint(373, -443, focalLength);
     demon.SetPositionV3(&demonCorner);
     demon.SetAlpha(0, 1);
     demon.SetDepth(0);
     layers.Add(&demon);
-    const Vector3 eye = WorldPoint(627, 174, focal);
+    const Vector3 eye = WorldPoint(627, 174, focalLength);
     for (Sprite* stone : {&moonstoneA, &moonstoneB}) {
         SetGridImage(*stone, FindTexture("nav.moonstone"), 64, 64, 8, 4, 2);
         stone->SetBlend(1, additiveBlend);
@@ -161,7 +160,7 @@ void ForestGuardian::SetUpShards(std::int32_t& placedCount)
         layers.Add(&shard.sprite);
         shard.bolt.SetDepth(depth);
         layers.Add(&shard.bolt);
-        shard.home = WorldPoint(shardPlaces[i][0], shardPlaces[i][1], focal);
+        shard.home = WorldPoint(shardPlaces[i][0], shardPlaces[i][1], focalLength);
         shard.raisedPosition = shard.home + Vector3{0, -60, 0};
         shard.sprite.SetPositionV3(&shard.home);
         shard.shardState = ForestGuardianItem::notPlaced;
@@ -266,7 +265,7 @@ std::int32_t ForestGuardian::UpdateShards(float seconds)
         }
         if (shard.shardState == ForestGuardianItem::placed && shard.clock >= readySeconds)
             ++ready;
-        const float glow = shard.shardState >= 0 ? 0.5f - 0.5f * std::cos(1.2f * pi * shard.clock) : 0;
+        const float glow = shard.shardState >= 0 ? RaisedCosine(1.2f * pi * shard.clock) : 0;
         shard.sprite.SetPositionV3(&p);
         shard.sprite.SetAlpha(0, alpha);
         if (shard.shardState >= 0)
@@ -415,7 +414,7 @@ void ForestGuardian::Render()
         return;
     for (DemonWing& wing : wings)
         wing.Render();
-    BeginCameraView(camera, viewFar);
+    BeginCameraView(camera, farPlane);
     layers.Sort(true);
     layers.Render();
     EndCameraView();

@@ -43,7 +43,8 @@ public:
     static constexpr std::int32_t stateShardsRising = 2;
     static constexpr std::int32_t stateDefeated = 3;
     static constexpr std::int32_t shardCount = 5;
-    static constexpr float focal = 640;
+    static constexpr float focalLength = 640;
+    static constexpr float farPlane = 200000;
     static constexpr float playAreaBottom = 624; // clicks at or below it are the panel's
     static constexpr float nearestAim = 200;     // pixels from the stone
 

@@ -23,15 +23,15 @@ struct PartLayout {
 };
 
 const PartLayout legLayouts[GiantSpider::legCount] = {
-    {0, 0, 160, 256, 142, 58, 210, 155, 0, -40 * degree, 11},
-    {160, 0, 160, 256, 152, 56, 210, 162, 0, -40 * degree, 12},
-    {320, 0, 160, 256, 112, 72, 287, 196, 0, -30 * degree, 23},
-    {480, 0, 160, 256, 40, 68, 297, 191, 0, 30 * degree, 22},
-    {640, 0, 160, 256, 20, 70, 310, 196, 0, 30 * degree, 21},
+    {0, 0, 160, 256, 142, 58, 210, 155, 0, DegToRad(-40), 11},
+    {160, 0, 160, 256, 152, 56, 210, 162, 0, DegToRad(-40), 12},
+    {320, 0, 160, 256, 112, 72, 287, 196, 0, DegToRad(-30), 23},
+    {480, 0, 160, 256, 40, 68, 297, 191, 0, DegToRad(30), 22},
+    {640, 0, 160, 256, 20, 70, 310, 196, 0, DegToRad(30), 21},
 };
 const PartLayout fangLayouts[GiantSpider::fangCount] = {
-    {832, 64, 64, 64, 40, 10, 214, 177, -20 * degree, 20 * degree, 15},
-    {896, 64, 64, 64, 32, 14, 247, 189, -20 * degree, 20 * degree, 15},
+    {832, 64, 64, 64, 40, 10, 214, 177, DegToRad(-20), DegToRad(20), 15},
+    {896, 64, 64, 64, 32, 14, 247, 189, DegToRad(-20), DegToRad(20), 15},
 };
 const PartLayout eyelidLayouts[GiantSpider::eyelidCount] = {
     {832, 0, 32, 32, 0, 0, 204, 151, 0, 0, 15},
@@ -43,9 +43,9 @@ struct WoundLayout {
     float x, y, angle, scale;
 };
 const WoundLayout woundLayouts[GiantSpider::woundCount] = {
-    {16, -30, -17 * degree, 0.78f}, {-1, -51, 8 * degree, 0.57f},   {29, -62, -22 * degree, 0.57f},
-    {29, -76, 170 * degree, 0.69f}, {-10, -64, 168 * degree, 0.46f}, {-10, -64, 168 * degree, 0.46f},
-    {-10, -64, 168 * degree, 0.46f}, {-10, -64, 168 * degree, 0.46f},
+    {16, -30, DegToRad(-17), 0.78f}, {-1, -51, DegToRad(8), 0.57f},   {29, -62, DegToRad(-22), 0.57f},
+    {29, -76, DegToRad(170), 0.69f}, {-10, -64, DegToRad(168), 0.46f}, {-10, -64, DegToRad(168), 0.46f},
+    {-10, -64, DegToRad(168), 0.46f}, {-10, -64, DegToRad(168), 0.46f},
 };
 
 void SetUpPart(GiantSpiderPart& part, ITexture* texture, const PartLayout& layout, LayerManager& layers)
@@ -98,7 +98,7 @@ void GiantSpider::Setup()
     detailSprite.SetPosition(bodySprite.x + 192, bodySprite.y + 128, 0);
     detailSprite.SetDepth(14);
     layers.Add(&detailSprite);
-    SetUpPart(headPart, texture, {512, 256, width, 384, 280, 146, 280, 146, -1 * degree, 1 * degree, 14}, layers);
+    SetUpPart(headPart, texture, {512, 256, width, 384, 280, 146, 280, 146, DegToRad(-1), DegToRad(1), 14}, layers);
 
     SetUpParts(eyelids, texture, eyelidLayouts, eyelidCount, layers);
     SetUpParts(legs, texture, legLayouts, legCount, layers);
@@ -168,7 +168,7 @@ void GiantSpider::Update(float seconds)
     pose.alpha = bodySprite.GetAlpha(0);
     if (Defeated())
         pose.alpha = Clamped01(pose.alpha - seconds / 0.3f);
-    pose.breath = 1 - 0.006f * (0.5f - 0.5f * std::cos(2.4f * pi * clock));
+    pose.breath = 1 - 0.006f * RaisedCosine(2.4f * pi * clock);
     pose.corner.Set((mirrored ? spanLeft + width : spanLeft) + offset.x, floorY + offset.y, 0);
 
     bodySprite.SetPosition(pose.corner.x, pose.corner.y, 0);
@@ -209,8 +209,8 @@ void GiantSpider::PlacePart(GiantSpiderPart& part, const Pose& pose, float pivot
 Vector3 GiantSpider::UpdateHead(const Pose& pose)
 {
     GiantSpiderPart& head = headPart;
-    head.angle = head.angleA + (head.angleB - head.angleA) * (0.5f - 0.5f * std::cos(0.3f * pi * clock))
-                 - lunge * lunge * 30 * degree;
+    head.angle = head.angleA + (head.angleB - head.angleA) * RaisedCosine(0.3f * pi * clock)
+                 - lunge * lunge * DegToRad(30);
     head.scale = 1 + 0.005f * std::sin(2.4f * pi * clock);
     PlacePart(head, pose, pose.breath);
     head.sprite.SetRotation(pose.side * head.angle);
@@ -322,7 +322,7 @@ void GiantSpider::StepLeg(std::int32_t index, GiantSpiderPart& leg, float second
     if (leg.timer <= 0)
         return;
     const float u = std::min(leg.timer / 0.3f, 1.0f);
-    leg.angle = leg.angleA + (leg.angleB - leg.angleA) * (0.5f - 0.5f * std::cos(twoPi * u)) * u * u;
+    leg.angle = leg.angleA + (leg.angleB - leg.angleA) * RaisedCosine(twoPi * u) * u * u;
     leg.scale = 1 + 0.03f * std::sin(twoPi * u);
     if (leg.timer >= 0.3f)
         leg.timer = 6 * globalRng.NextFloat() - 8;

@@ -54,7 +54,7 @@ void GuardianExplosion::SetUpShaders()
     // A line along the top of the screen, far off; x and y scale with the depth.
     const float width = static_cast<float>(GameProcess::GetScreenWidth());
     const float height = static_cast<float>(GameProcess::GetScreenHeight());
-    const float s = rubbleDepth / focal;
+    const float s = rubbleDepth / focalLength;
     rubbleShader.ClearCurves();
     SetGridImage(rubbleShader, FindTexture("nav.rubble"), 16, 16, 4, 4, 1);
     rubbleShader.SetPivot(0.5f, 0.5f);
@@ -154,8 +154,8 @@ void GuardianExplosion::Render()
         return;
     Camera camera;
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()),
-                 static_cast<float>(GameProcess::GetScreenHeight()), focal);
-    BeginCameraView(camera, viewFar);
+                 static_cast<float>(GameProcess::GetScreenHeight()), focalLength);
+    BeginCameraView(camera, farPlane);
     rubble.Render();
     EndCameraView();
     clouds.Render();

@@ -30,8 +30,8 @@ public:
     void Update(float seconds) override;
 
 private:
-    static constexpr float focal = 640;
-    static constexpr float viewFar = 800000;
+    static constexpr float focalLength = 640;
+    static constexpr float farPlane = 800000;
 
     void SetUpShaders();
     // count particles of the group spread along the line, each in a square growing to side.

@@ -103,8 +103,8 @@ std::int32_t PhoenixDragon::PickTarget(float x, float y) const
         const PhoenixDragonItem& target = targets[i];
         const float z = target.position.z;
         const Vector3 q = WorldPoint(x, y, z);
-        if (target.targetState != PhoenixDragonItem::orbiting || Length(q - target.position) >= pickRadius * z / focal
-            || z >= pickDepth * dragon.z)
+        if (target.targetState != PhoenixDragonItem::orbiting
+            || Length(q - target.position) >= pickRadius * z / focalLength || z >= pickDepth * dragon.z)
             continue;
         if (picked < 0 || z < targets[picked].position.z)
             picked = i;

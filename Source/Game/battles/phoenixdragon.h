@@ -60,7 +60,7 @@ public:
     static constexpr std::int32_t stateOver = 6;
     static constexpr std::int32_t targetCount = 8;
     static constexpr std::int32_t wallPoints = 128;
-    static constexpr float focal = 720;
+    static constexpr float focalLength = 720;
     // Effects groups.
     static constexpr std::int32_t splashGroup = 0;
     static constexpr std::int32_t glassGroup = 1;
@@ -117,7 +117,7 @@ public:
     // The orbiting fireball the item at (x, y) would hit; -1 for none.
     std::int32_t PickTarget(float x, float y) const;
     // The dragon's scale: a length of k s is k pixels on screen at its depth.
-    float Scale() const { return dragon.z / focal; }
+    float Scale() const { return dragon.z / focalLength; }
 
 private:
     // Particles born in a filled w x h box centred on the point.

@@ -30,7 +30,8 @@ void AddColourKeys(ParticleShader0& shader, std::initializer_list<std::pair<floa
         shader.AddColorKey(t, colour);
 }
 
-void Begin(ParticleShader0& shader, std::int32_t preset)
+// No keys, the pivot at the centre and pass 0 drawn with the preset.
+void ResetCentred(ParticleShader0& shader, std::int32_t preset)
 {
     shader.ClearCurves();
     shader.SetPivot(0.5f, 0.5f);
@@ -48,7 +49,7 @@ void PhoenixDragon::BuildScene()
 {
     layers.Clear();
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()),
-                 static_cast<float>(GameProcess::GetScreenHeight()), focal);
+                 static_cast<float>(GameProcess::GetScreenHeight()), focalLength);
     dragon = WorldPoint(619, 422, dragonDepth);
     const float s = Scale();
 
@@ -116,7 +117,7 @@ void PhoenixDragon::BuildWallPath()
         const float u = static_cast<float>(j) / 31;
         const float angle = pi / 4 + 1.6f * pi * u;
         const float r = (0.4f + 0.3f * Squared(1 - u)) * pz;
-        const float y = b.y + (1 - (1 - u) * (1 - u) * (1 - u)) * (dragon.y - b.y);
+        const float y = b.y + EaseOutCubic(u) * (dragon.y - b.y);
         spline.AddPoint(dragon.x + r * std::cos(angle), y, dragon.z + r * std::sin(angle));
     }
     Path sampled;
@@ -135,7 +136,7 @@ void PhoenixDragon::SetUpShaders()
     const float pz = dragon.z;
     const Vector3& p = dragon;
 
-    Begin(wallFireShader, additiveBlend);
+    ResetCentred(wallFireShader, additiveBlend);
     SetShaderImage(wallFireShader, "fire8");
     wallFireShader.SetLife(2, 2.5f);
     wallFireShader.SetSpeed(0, 0);
@@ -143,11 +144,11 @@ void PhoenixDragon::SetUpShaders()
     wallFireShader.SetColors(0xFFFFBA14, 0xFFFF5614);
     wallFireShader.SetPhase(0, 1);
     AddKeys(wallFireShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.8f}, {0.6f, 0.6f}, {1, 0}});
-    AddSizeCurve(wallFireShader, [](float t) { return 0.8f + 0.4f * (1 - Squared(1 - t)); });
+    AddSizeCurve(wallFireShader, [](float t) { return 0.8f + 0.4f * EaseOut(t); });
 
     for (auto [shader, picture] :
          {std::pair{&auraFireShader, "fire8"}, std::pair{&auraFrostShader, "nav.frost8"}}) {
-        Begin(*shader, alphaBlend);
+        ResetCentred(*shader, alphaBlend);
         shader->SetBlend(1, additiveBlend);
         SetShaderImage(*shader, picture);
         shader->SetRectangle(292 * s, 29.2f * s, true);
@@ -166,7 +167,7 @@ void PhoenixDragon::SetUpShaders()
         AddKeys(*shader, &ParticleShader0::AddSizeKey, {{0, 1.4f}, {1, 0.8f}});
     }
 
-    Begin(splashShader, additiveTinted);
+    ResetCentred(splashShader, additiveTinted);
     SetSplatterCells(splashShader, 8);
     splashShader.SetLife(2, 3);
     splashShader.SetStartRotation(-0.1f * pi, 0.1f * pi, -0.1f * pi, 0.1f * pi, 0, 2 * pi);
@@ -177,7 +178,7 @@ void PhoenixDragon::SetUpShaders()
     AddKeys(splashShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.6f}, {0.3f, 0.2f}, {1, 0}});
     AddSizeCurve(splashShader, [](float t) { return 0.2f + 0.7f * (1 - Squared(Squared(1 - t))); });
 
-    Begin(glassShader, alphaBlend);
+    ResetCentred(glassShader, alphaBlend);
     glassShader.SetBlend(1, additiveBlend);
     SetGridImage(glassShader, FindTexture("nav.glassshards"), 128, 128, 8, 4, 2);
     SpawnCentred(glassShader, p, 196 * s, 196 * s);
@@ -192,7 +193,7 @@ void PhoenixDragon::SetUpShaders()
     AddKeys(glassShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.02f, 0.7f}, {0.8f, 0.7f}, {1, 0}});
     AddKeys(glassShader, &ParticleShader0::AddGlowKey, {{0, 0}, {0.45f, 0}, {0.5f, 1}, {0.55f, 0}, {1, 0}});
 
-    Begin(burstShader, additiveTinted);
+    ResetCentred(burstShader, additiveTinted);
     SetSplatterCells(burstShader, 6);
     SpawnCentred(burstShader, p, 192 * s, 128 * s);
     burstShader.SetLife(1.8f, 2.4f);
@@ -207,7 +208,7 @@ void PhoenixDragon::SetUpShaders()
                   {{0, 0xFF14F1FF}, {0.1f, 0xFF14F1FF}, {0.2f, 0xFFFFBA14}, {0.5f, 0xFFFF6C14}, {1, 0xFFFF6C14}});
     AddSizeCurve(burstShader, [](float t) { return 0.3f + 0.6f * (1 - Squared(Squared(1 - t))); });
 
-    Begin(sparkShader, additiveTinted);
+    ResetCentred(sparkShader, additiveTinted);
     SetShaderImage(sparkShader, "spark");
     SpawnCentred(sparkShader, p, 256 * s, 128 * s);
     const Vector2 sparkDepths{-0.2f * pz, 0.2f * pz};
@@ -258,7 +259,7 @@ void PhoenixDragon::SetUpTargets()
         }
 
         for (ParticleShader0* trail : {&target.fireTrail, &target.iceTrail}) {
-            Begin(*trail, additiveTinted);
+            ResetCentred(*trail, additiveTinted);
             SetSplatterCells(*trail, 8);
             trail->SetLife(0.6f, 0.6f);
             trail->SetDrag(0, 4);
@@ -268,12 +269,12 @@ void PhoenixDragon::SetUpTargets()
             trail->SetPhase(0, 0.75f);
             AddKeys(*trail, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.2f, 0.7f}, {0.6f, 0.4f}, {1, 0}});
             AddSizeCurve(*trail, [](float t) {
-                return 0.7f - 0.4f * t + (0.3f + 0.4f * t) * (1 - std::cos(2 * pi * (1 - Squared(1 - t)))) / 2;
+                return 0.7f - 0.4f * t + (0.3f + 0.4f * t) * RaisedCosine(2 * pi * EaseOut(t));
             });
         }
         AddColourKeys(target.fireTrail, {{0, 0xFFF6BD25}, {0.5f, 0xFFE22F12}, {1, 0xFFE22F12}});
         AddColourKeys(target.iceTrail, {{0, 0xFF25EAF6}, {0.5f, 0xFF126AE2}, {1, 0xFF126AE2}});
-        Begin(target.smoke, tintedBlend);
+        ResetCentred(target.smoke, tintedBlend);
         SetShaderImage(target.smoke, "cloud4");
         target.smoke.SetLife(1, 1.3f);
         target.smoke.SetDrag(0, 2);

@@ -76,9 +76,9 @@ void PhoenixDragon::StepState(float seconds)
             GetGameState()->SetEvent(WideString(u"BogTentaclesRemoved"), false);
             const float startHead = wallHead;
             const float p = std::min(t / 4, 1.0f);
-            wallHead = std::clamp(1 - Squared(1 - p), 0.0f, 1.0f);
+            wallHead = std::clamp(EaseOut(p), 0.0f, 1.0f);
             const float q = std::min(t / 6, 1.0f);
-            wallTail = std::clamp(1.4f * (1 - Squared(1 - q)) - 0.4f, 0.0f, 1.0f);
+            wallTail = std::clamp(1.4f * EaseOut(q) - 0.4f, 0.0f, 1.0f);
             if (wallHead < 1)
                 LayWallFire(seconds, startHead);
             body.SetAlpha(0, std::clamp(t - 3, 0.0f, 1.0f));
@@ -170,7 +170,7 @@ void PhoenixDragon::DropFeather()
     body.SetAlpha(0, a);
     const float p = std::min(t / featherSeconds, 1.0f);
     const Vector3 landing = WorldPoint(629, 571, dragon.z);
-    const float k = dragon.z / focal;
+    const float k = dragon.z / focalLength;
     const float swing = Squared(1 - p);
     const Vector3 at = landing
         + Vector3{40 * swing * std::sin(4 * pi * p) * k, (-128 * swing - 2 * (1 - std::cos(4 * pi * p))) * k, 0};
@@ -179,8 +179,8 @@ void PhoenixDragon::DropFeather()
     for (Sprite* sprite : {&fallingFeather, &feather}) {
         sprite->SetPositionV3(&at);
         sprite->SetScale(k, k);
-        sprite->SetRotationX(std::sin(8 * pi * p) * (1 - p) * pi / 15);
-        sprite->SetRotation(std::sin(4 * pi * p) * (1 - p) * 4 * pi / 45);
+        sprite->SetRotationX(std::sin(8 * pi * p) * (1 - p) * DegToRad(12));
+        sprite->SetRotation(std::sin(4 * pi * p) * (1 - p) * DegToRad(16));
     }
     if (t >= featherSeconds) {
         SetFlagOnce(u"PhoenixFeatherFallen");

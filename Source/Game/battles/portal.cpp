@@ -22,11 +22,10 @@ constexpr float glideRate = 10;
 constexpr std::int32_t ribbonBlend = 1;
 constexpr std::int32_t flareBlend = 7;
 
-// A spring that rings about its base: base x (1 + amplitude x sin(cycles x pi x (1 - (1 - e)^2))).
+// A spring that rings about its base: base x (1 + amplitude x sin(cycles x pi x EaseOut(e))).
 float Ringing(float base, float e, float amplitude, float cycles)
 {
-    const float rest = 1 - e;
-    return std::clamp(base * (1 + amplitude * std::sin(cycles * pi * (1 - rest * rest))), 0.0f, 1.0f);
+    return std::clamp(base * (1 + amplitude * std::sin(cycles * pi * EaseOut(e))), 0.0f, 1.0f);
 }
 
 float LengthRing(float e) { return Ringing(0.3f + 0.7f * e, e, 0.6f, 6); }
@@ -93,7 +92,7 @@ Portal::Portal() { camera.Reset(0, 0, 640); }
 void Portal::Setup(bool fully)
 {
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
-                 focal);
+                 focalLength);
     items.Clear();
     IResource* null = ResourceLoader::Instance()->FindPicture("null");
     for (std::int32_t i = 0; i < itemCount; ++i) {
@@ -186,8 +185,8 @@ void Portal::StepState(float seconds)
     if (t <= 0)
         return;
     if (state == stateOpening) {
-        openAmount = LengthRing(1 - Cubed(1 - std::min(t / openingLengthSeconds, 1.0f)));
-        widthAmount = WidthRing(1 - Cubed(1 - std::min(t / openingSeconds, 1.0f)));
+        openAmount = LengthRing(EaseOutCubic(std::min(t / openingLengthSeconds, 1.0f)));
+        widthAmount = WidthRing(EaseOutCubic(std::min(t / openingSeconds, 1.0f)));
         if (t >= openingSeconds) {
             timer = 0;
             state = stateOpen;
@@ -237,7 +236,7 @@ void Portal::BuildBand(PortalItem& item) const
         const Vector3 at = item.points[j].position + shift;
         const Vector3& tangent = item.points[j].tangent;
         const Vector3 side = Turned(Normalized(Cross(view, tangent)), tangent, spin);
-        const float profile = 0.5f - 0.5f * std::cos(twoPi * q);
+        const float profile = RaisedCosine(twoPi * q);
         const float halfWidth =
             ((1.15f + 0.15f * std::sin(0.3f * pi * item.clock + item.breathPhase)) * item.width * profile + 10) *
             widthAmount;

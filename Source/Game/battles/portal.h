@@ -89,7 +89,7 @@ public:
     void Stop() override;
 
 private:
-    static constexpr float focal = 800;
+    static constexpr float focalLength = 800;
 
     void StepState(float seconds);
     // The amounts the open state rests at.

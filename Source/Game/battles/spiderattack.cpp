@@ -27,7 +27,7 @@ void SpiderAttack::Start(const Camera* view, const Vector3* start, const Vector3
     camera.view.InverseTransformPoint(seen);
     const float k = camera.ProjectToScreen(seen);
     const float size = k > 0 ? scale / k : scale;
-    tilt = (2 * globalRng.NextFloat() - 1) * 8 * degree;
+    tilt = (2 * globalRng.NextFloat() - 1) * DegToRad(8);
 
     ITexture* spiderling = FindTexture("spiderling");
     leapSprite.SetImageRect(spiderling, 800, 400, 200, 128);

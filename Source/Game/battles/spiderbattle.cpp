@@ -32,10 +32,10 @@ struct RopeLayout {
     float sparkleAngle;
 };
 const RopeLayout ropeLayouts[SpiderBattle::ropeCount] = {
-    {645, 0, 144, 222, 50 * degree},
-    {379, 0, 114, 340, -58 * degree},
-    {643, 0, 120, 370, 58 * degree},
-    {391, 0, 148, 275, -50 * degree},
+    {645, 0, 144, 222, DegToRad(50)},
+    {379, 0, 114, 340, DegToRad(-58)},
+    {643, 0, 120, 370, DegToRad(58)},
+    {391, 0, 148, 275, DegToRad(-50)},
 };
 
 void PlaySwordHit(float delay)
@@ -52,7 +52,7 @@ float RollTowards(const Vector3& target)
 {
     const float u = Clamped01((target.x - ScreenWidthF() / 2) / (ScreenWidthF() / 2));
     const float v = Clamped01(target.y / (ScreenHeightF() / 2));
-    return -6 * degree * (1 - (1 - u) * (1 - u)) * (1 - (1 - v) * (1 - v));
+    return DegToRad(-6) * EaseOut(u) * EaseOut(v);
 }
 
 } // namespace
@@ -76,7 +76,7 @@ std::int32_t SpiderBattle::Load(const WideString& name, UIPanel* ownerPanel)
         Stop();
         return 0;
     }
-    camera.Reset(ScreenWidthF(), ScreenHeightF(), focal);
+    camera.Reset(ScreenWidthF(), ScreenHeightF(), focalLength);
     info.Stop();
     SetUpSprites();
     SetUpRopes();
@@ -98,7 +98,7 @@ std::int32_t SpiderBattle::Load(const WideString& name, UIPanel* ownerPanel)
     steadiness = 1;
     zoomFactor = 1;
     viewZoom = 0;
-    viewRoll = 10 * degree;
+    viewRoll = DegToRad(10);
     focus.Set(510, 420, 0);
     for (const char16_t* set : {u"VO_Spider_Hit", u"VO_Spider_Jump", u"VO_Spider_Laugh", u"VO_Spider_Death"})
         Voices::Instance()->PreloadSet(WideString(set), false);
@@ -194,7 +194,7 @@ void SpiderBattle::SetUpShaders()
     AddKeys(splatter, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.02f, 0.8f}, {0.7f, 0.8f}, {1, 0}});
     for (int i = 0; i <= 5; ++i) {
         const float u = static_cast<float>(i) / 5;
-        splatter.AddSizeKey(u, 0.3f + 0.7f * (1 - (1 - u) * (1 - u)));
+        splatter.AddSizeKey(u, 0.3f + 0.7f * EaseOut(u));
     }
     effectEmitter.Reset();
     effectEmitter.SetShader(0, &smokeShader);
@@ -431,10 +431,10 @@ void SpiderBattle::Strike()
     timer = 0;
     state = stateStrikeLands;
     zoomFactor = 3;
-    viewRoll = f.dir * 6 * degree;
+    viewRoll = f.dir * DegToRad(6);
     focus.Set(f.edgeX + f.dir * 244, f.body.y + 142, 0);
 
-    const float angle = 90 * degree + f.dir * 25 * degree + globalRng.RandomFloat(-1, 1) * 5 * degree;
+    const float angle = DegToRad(90) + f.dir * DegToRad(25) + globalRng.RandomFloat(-1, 1) * DegToRad(5);
     StartStroke(-0.3f, 1.4f, angle, Vector3{f.edgeX + f.dir * 222, f.body.y + 94, 0});
     PlaySwordHit(0.3f);
     if (ropesCut < ropeCount) {
@@ -482,13 +482,13 @@ void SpiderBattle::StartStroke(float delay, float scale, float angle, const Vect
 {
     strokeState = 1;
     strokeTimer = delay;
-    strokeTilt = -60 * degree;
+    strokeTilt = DegToRad(-60);
     strokeAngle = angle;
     strokeScale = scale;
-    const float across = angle - 90 * degree;
+    const float across = angle - DegToRad(90);
     Vector3 v{scale * (-32 * std::cos(angle) + 128 * std::cos(across)),
               scale * (32 * std::sin(angle) - 128 * std::sin(across)), 0};
-    Vector3::RotateAroundAxis(60 * degree, Vector3{1, 0, 0}, v);
+    Vector3::RotateAroundAxis(DegToRad(60), Vector3{1, 0, 0}, v);
     strokePosition = target + v;
 }
 
@@ -502,7 +502,7 @@ void SpiderBattle::LaunchSpiderlings(std::int32_t count, float delay)
         const float r = globalRng.NextFloat(); // the depth
         const float q = globalRng.NextFloat();
         const float scale = (92 - 23 * r) / 200;
-        group.spiderling.Setup(Vector3{q * (920 - 232 * r) + 116 * r + 180, -64, 8000 * r + 18000}, degree, scale);
+        group.spiderling.Setup(Vector3{q * (920 - 232 * r) + 116 * r + 180, -64, 8000 * r + 18000}, DegToRad(1), scale);
         group.spiderling.SetTarget(1, 0);
         group.spiderling.Start(0, 696 - 52 * r, 10 + 6 * globalRng.NextFloat(), delay);
         group.scale = scale;

@@ -105,7 +105,7 @@ public:
     void LoadProgress();
 
 private:
-    static constexpr float focal = 700;
+    static constexpr float focalLength = 700;
 
     // The spider's facing for its head: dir and the edge X of its body on that side.
     struct Facing {

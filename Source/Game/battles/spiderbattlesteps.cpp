@@ -92,9 +92,9 @@ void SpiderBattle::StepState(float seconds)
     case stateStrike:
         if (t > 0) {
             const float q = std::min(t / 0.35f, 1.0f);
-            viewZoom = 0.2f * EaseOut(0.5f - 0.5f * std::cos(pi * q));
+            viewZoom = 0.2f * EaseOut(EaseInOut(q));
             zoomFactor = 3;
-            viewRoll = facing.dir * 6 * degree;
+            viewRoll = facing.dir * DegToRad(6);
             focus.Set(facing.edgeX + facing.dir * 244, facing.body.y + 142, 0);
         }
         break;
@@ -193,7 +193,7 @@ void SpiderBattle::StepState(float seconds)
             viewZoom = EaseOut(std::min(t / 0.2f, 1.0f));
             zoomFactor = 1;
             const float u = (focus.x - ScreenWidthF() / 2) / (ScreenWidthF() / 2);
-            viewRoll = -6 * degree * EaseOut(u);
+            viewRoll = DegToRad(-6) * EaseOut(u);
             if (t > 0.75f) {
                 timer = 0;
                 state = stateAfterLeap;
@@ -243,7 +243,7 @@ void SpiderBattle::StepDescent()
     if (t > 3.8f) {
         const float n = std::min((t - 3.8f) / 2, 1.0f);
         steadiness = n;
-        viewRoll = 16 * degree * Squared(1 - n) * std::sin(20 * pi * n);
+        viewRoll = DegToRad(16) * Squared(1 - n) * std::sin(20 * pi * n);
         if (effectEmitter.GetParticleCount() == 0)
             Impact();
     }
@@ -487,7 +487,7 @@ void SpiderBattle::StepSword(float seconds)
     if (state >= stateDescent && state <= stateAfterCut) {
         const float e = 0.3f * pi * clock;
         swordSprite.SetPosition(940 + 20 * std::cos(e), 784 + 16 * std::sin(e), 0);
-        swordSprite.SetRotation(40 * degree + 2 * degree * std::sin(e));
+        swordSprite.SetRotation(DegToRad(40) + DegToRad(2) * std::sin(e));
     } else if (state >= stateLeap) {
         swordSprite.SetPosition(swordSprite.x, swordSprite.y + 16 * seconds, 0);
         swordSprite.SetRotation(std::min(swordSprite.rotation + 2.5f * pi * seconds, pi));

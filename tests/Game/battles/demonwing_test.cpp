@@ -56,8 +56,8 @@ TEST_F(DemonWingTest, StaysFrozenWithItsFirstTargetsUntilABeatIsAsked)
         EXPECT_EQ(wing->angles[DemonWing::swing], 0);
         EXPECT_EQ(wing->angles[DemonWing::twist], 0);
         // Out to the wing's own side: the left one to positive angles.
-        EXPECT_GT(-wing->side * wing->targets[DemonWing::swing], 27 * degree);
-        EXPECT_LT(-wing->side * wing->targets[DemonWing::swing], 36 * degree);
+        EXPECT_GT(-wing->side * wing->targets[DemonWing::swing], DegToRad(27));
+        EXPECT_LT(-wing->side * wing->targets[DemonWing::swing], DegToRad(36));
     }
     left.BeatFor(3);
     right.BeatFor(3);

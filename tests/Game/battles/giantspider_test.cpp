@@ -85,7 +85,7 @@ TEST_F(GiantSpiderTest, RearingShutsTheEyesFreezesTheLimbsAndLeansTheFigureBack)
     EXPECT_EQ(spider.legs[3].timer, legTimer);
     EXPECT_EQ(spider.legs[1].phase, wavePhase);
     EXPECT_EQ(spider.fangs[0].timer, fangTimer);
-    EXPECT_NEAR(spider.headPart.angle - calm.headPart.angle, -30 * degree, 1e-5f);
+    EXPECT_NEAR(spider.headPart.angle - calm.headPart.angle, DegToRad(-30), 1e-5f);
 
     // A point 100 pixels above the feet comes out 80 pixels from them, 9 degrees off.
     const Vector3 feet{spider.bodySprite.x + 358, spider.bodySprite.y + 302, 0};
@@ -105,7 +105,7 @@ TEST_F(GiantSpiderTest, RearingShutsTheEyesFreezesTheLimbsAndLeansTheFigureBack)
         const float lean = std::fabs(std::atan2(b.x - a.x, std::fabs(b.y - a.y)));
         const bool rearing = figure == &spider;
         EXPECT_NEAR(length, rearing ? 80 : 100, 0.05f);
-        EXPECT_NEAR(lean, rearing ? 9 * degree : 0, 1e-4f);
+        EXPECT_NEAR(lean, rearing ? DegToRad(9) : 0, 1e-4f);
     }
 }
 
