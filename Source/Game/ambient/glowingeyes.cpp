@@ -139,7 +139,7 @@ float GlowingEyes::Slant() const
         d = (timer - 0.3f * openDuration) / slantSeconds;
         ClampFloat(d, 0, 1);
     }
-    return slantOpen - (1 - (1 - d) * (1 - d)) * slantTravel;
+    return slantOpen - EaseOut(d) * slantTravel;
 }
 
 void GlowingEyes::PlaceEye(Sprite& eye, const Vector3& at, float blink, float screenRotation,

@@ -54,7 +54,7 @@ void ShardBook::GlowShader::OnVertices(Particle* p, Sprite* sprite)
 {
     const float a = p->life > 0 ? Clamped(p->age / p->life, 0, 1) : 1;
     const float halfLength =
-        ((1 - (1 - a) * (1 - a)) * 1.75f + 0.5f) * static_cast<float>(sprite->image.frameWidth) * sprite->scaleX;
+        (EaseOut(a) * 1.75f + 0.5f) * static_cast<float>(sprite->image.frameWidth) * sprite->scaleX;
     const float halfWidth = 0.75f * static_cast<float>(sprite->image.frameHeight) * sprite->scaleY;
     WriteStreakQuad(*p, *sprite, halfLength, halfWidth, 1);
 }

@@ -71,7 +71,7 @@ void JournalPage::Update(float seconds)
     secondClock += seconds;
     stepClock += seconds;
     if (clock > 0) {
-        const float swell = 0.5f - 0.5f * std::cos(twoPi * std::min(clock / lengthSeconds, 1.0f));
+        const float swell = RaisedCosine(twoPi * std::min(clock / lengthSeconds, 1.0f));
         envelope = std::clamp(8 * swell, 0.0f, 1.0f);
         if (clock >= lengthSeconds) {
             Stop();

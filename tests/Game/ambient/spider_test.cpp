@@ -5,6 +5,7 @@
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
 #include "Game/effects/support/soundlog.h"
+#include "Strevan/Common/mathutil.h"
 #include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
@@ -178,7 +179,7 @@ TEST_F(SpiderlingTest, TheShadeFollowsTheThreadLength)
         EXPECT_NEAR(at.y, c.length, 1e-3f);
         SpriteVertex bottom;
         spiderling.thread.GetVertex(1, 3, &bottom);
-        EXPECT_EQ(bottom.colour >> 24, static_cast<std::uint32_t>((1 - (1 - c.shade) * (1 - c.shade)) * 255));
+        EXPECT_EQ(bottom.colour >> 24, static_cast<std::uint32_t>(EaseOut(c.shade) * 255));
     }
 }
 
