@@ -11,8 +11,8 @@
 namespace {
 
 constexpr float eyeCell = 32;
-constexpr float slantOpen = 35 * degree;
-constexpr float slantTravel = 50 * degree; // to -15 degrees
+constexpr float slantOpen = DegToRad(35);
+constexpr float slantTravel = DegToRad(50); // to -15 degrees
 constexpr float slantSeconds = 0.8f;
 
 

@@ -191,7 +191,7 @@ void ShardBook::Dive()
     const float p = std::min(1.0f, g);
     zoomX = g * g * (zoomX - 0.8f) + 1;
     zoomY = g * g * (zoomY - 0.8f) + 1;
-    turn = (clock / 12) * (clock / 12) * (15 * degree);
+    turn = (clock / 12) * (clock / 12) * DegToRad(15);
     progress = p * p * p;
     float m = (zoomX - 4) / (endZoom - 4);
     if (m >= 1) {

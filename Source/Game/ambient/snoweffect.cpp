@@ -14,7 +14,7 @@ namespace {
 
 constexpr float cellPixels = 64;
 constexpr float smallestScale = 0.04f; // of a cell on the screen
-constexpr float tumbleAngle = 0.31415927f;
+constexpr float tumbleAngle = DegToRad(18);
 constexpr std::uint32_t atlasCellsUsed = 5; // of the sixteen
 
 } // namespace

@@ -18,7 +18,7 @@ constexpr float outlineInSeconds = 0.1f;
 constexpr float flashSeconds = 1.1f;
 constexpr float trailLife[2] = {1.8f, 2.2f};
 constexpr float pushFromStart = -20;
-constexpr float maxSlashTilt = 10 * degree;
+constexpr float maxSlashTilt = DegToRad(10);
 constexpr std::uint32_t trailColours[2] = {0xFFDF5011, 0xFF7757DF};
 
 // Particles of the group born now, spread evenly over the frame.

@@ -16,11 +16,11 @@ constexpr float quillScale = 0.35f;
 constexpr std::uint32_t quillColour = 0xFF5D39B8;
 constexpr float ghostSpacing = 0.15f; // seconds between the ghosts' starts
 constexpr float settledTurn = 0.2f;
-constexpr float maxTilt = 5 * degree;
+constexpr float maxTilt = DegToRad(5);
 constexpr float writeSpeed = 0.8f;    // lines per second
 constexpr float returnSpeed = -6;
 constexpr float ghostFade = 2; // alpha per second
-constexpr float quillTilt = 2.042035f;
+constexpr float quillTilt = DegToRad(117);
 
 } // namespace
 

@@ -69,7 +69,7 @@ TEST_F(SpiderTest, StrayingOutwardItTurnsBackTowardsTheCentre)
         driver.Frame({&spider}, {}, 0.001f);
         ASSERT_EQ(spider.state, 1);
         const float towardsCentre = std::atan2(0.0f, -1.0f);
-        EXPECT_LE(AngleBetween(spider.turnTarget, towardsCentre), 0.7853982f + 1e-4f);
+        EXPECT_LE(AngleBetween(spider.turnTarget, towardsCentre), DegToRad(45) + 1e-4f);
         for (std::int32_t i = 0; i < 2000 && spider.state == 1; ++i)
             driver.Frame({&spider}, {}, 0.005f);
         ASSERT_EQ(spider.state, 0);
