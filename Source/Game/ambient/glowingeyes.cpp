@@ -163,7 +163,7 @@ void GlowingEyes::Render()
 {
     if (state < 0)
         return;
-    BeginCameraView(camera, farDepth);
+    BeginCameraView(camera, farPlane);
     leftEye.Render();
     rightEye.Render();
     for (std::int32_t i = 0; i < 2; ++i) {

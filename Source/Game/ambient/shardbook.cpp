@@ -84,7 +84,6 @@ void ShardBook::Open(const WideString* name)
     clock = totalClock = 0;
     zoomX = zoomY = 1;
     turn = progress = 0;
-    focal = focalLength;
     viewportWidth = screenWidth;
     viewportHeight = screenHeight;
 
@@ -228,7 +227,7 @@ Matrix4 ShardBook::ApplyScreenDive(const Vector3& glowPoint)
 
 Vector3 ShardBook::IntoParticleSpace(const Matrix4& space, float x, float y, float depth) const
 {
-    Vector3 point{(x - viewportWidth / 2) * depth / focal, (y - viewportHeight / 2) * depth / focal, depth};
+    Vector3 point{(x - viewportWidth / 2) * depth / focalLength, (y - viewportHeight / 2) * depth / focalLength, depth};
     space.TransformPoint(point);
     return point;
 }

@@ -182,7 +182,7 @@ void SnowEffect::StepFlake(SnowFlake& flake, float h)
 
 void SnowEffect::BuildInstances()
 {
-    const float focal = camera.focalLength;
+    const float focalLength = camera.focalLength;
     for (std::int32_t i = 0; i < flakes.count; ++i) {
         SnowFlake& flake = flakes[i];
         if (!flake.alive || flake.age < 0)
@@ -200,7 +200,7 @@ void SnowEffect::BuildInstances()
             flake.alive = false;
             continue;
         }
-        float nearness = 2 * c.z / focal;
+        float nearness = 2 * c.z / focalLength;
         ClampFloat(nearness, 0, 1);
         float fade = EaseOut(nearness);
         if (flake.age < 0.1f)
@@ -212,8 +212,8 @@ void SnowEffect::BuildInstances()
         const float tumble =
             std::min(0.6f * (1.25f - std::fabs(tumbleX)) * (1.25f - std::fabs(tumbleY)) + 0.4f, 1.0f);
         float scale = flake.size;
-        if (flake.size * focal / c.z < smallestScale)
-            scale = smallestScale * c.z / focal;
+        if (flake.size * focalLength / c.z < smallestScale)
+            scale = smallestScale * c.z / focalLength;
 
         flakeSprite.SelectInstance(drawnCount++);
         flakeSprite.SetPositionV3(&flake.position);

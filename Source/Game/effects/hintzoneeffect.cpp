@@ -299,7 +299,7 @@ void HintZoneEffect::Render()
     view.m42 += camera.viewportHeight / 2;
     shader->SetTransform(0, view, true);
     Matrix4 projection;
-    SetScreenProjection(focalLength, projectionDivisor, farDepth, projection);
+    SetScreenProjection(focalLength, projectionDivisor, farPlane, projection);
     shader->SetTransform(1, projection, false);
     for (std::int32_t k = 0; k < streaks.count; ++k) {
         Streak& streak = streaks[k];
