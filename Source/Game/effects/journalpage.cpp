@@ -99,8 +99,8 @@ void JournalPage::StepWriter(QuillEntry& writer)
 {
     const float h = stepSeconds;
     writer.alpha = 1;
-    writer.angle += (writer.targetAngle - writer.angle) * turnRate * h;
-    if (std::fabs(writer.targetAngle - writer.angle) * turnRate < settledTurn)
+    writer.angle += (writer.targetAngle - writer.angle) * angleFollowRate * h;
+    if (std::fabs(writer.targetAngle - writer.angle) * angleFollowRate < settledTurn)
         writer.targetAngle = globalRng.RandomFloat(-maxTilt, maxTilt);
     const bool writing = writer.direction == 1;
     writer.progress += (writing ? writeSpeed : returnSpeed) * h;
