@@ -485,5 +485,5 @@ void ParticleShader0::GetRenderParams(const Particle* p, ParticleRenderParams* o
     }
     float d = 2 * inView.z / camera.focalLength;
     ClampFloat(d, 0, 1);
-    out->alpha *= 1 - (1 - d) * (1 - d);
+    out->alpha *= EaseOut(d);
 }

@@ -108,7 +108,7 @@ void FairyDust::Spawn(float delay)
         mote.age = -delay;
         mote.life = 4 + 4 * Uniform();
         const float r = Uniform();
-        const float z = (1 - (1 - r) * (1 - r)) * volumeSize.z + volumeOrigin.z - camera.view.m43;
+        const float z = EaseOut(r) * volumeSize.z + volumeOrigin.z - camera.view.m43;
         Vector3 topLeft{0, 0, z};
         Vector3 bottomRight{camera.viewportWidth, camera.viewportHeight, z};
         camera.UnprojectToWorld(topLeft);
@@ -245,7 +245,7 @@ void FairyDust::BuildInstances()
             continue;
         float near = d / 640;
         ClampFloat(near, 0, 1);
-        float fade = 1 - (1 - near) * (1 - near);
+        float fade = EaseOut(near);
         if (mote.age < 0.1f)
             fade *= mote.age / 0.1f;
         if (mote.life - mote.age < 0.3f)

@@ -121,7 +121,7 @@ void FallingLeaves::StepLeaf(float dt, Leaf& leaf)
         return;
     const float swing = clock * 0.5f * leaf.swingSpeed + leaf.angles[2];
     const float c = 0.5f + 0.5f * std::cos(swing);
-    const float tilt = (1 - c * c) * pi / 2 + 0.34906587f;
+    const float tilt = (1 - c * c) * pi / 2 + DegToRad(20);
     const float speed = Length(leaf.velocity);
     const Vector3 direction = Normalized(leaf.velocity);
     Vector3 wobble = direction;

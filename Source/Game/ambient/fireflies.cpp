@@ -100,7 +100,7 @@ void Fireflies::Step(float dt)
         SpawnFly();
     AgeFlies(flies, dt, [this, dt](Firefly& fly) {
         const float k = fly.age / fly.life;
-        const float glowing = 0.5f - 0.5f * std::cos(twoPi * k);
+        const float glowing = RaisedCosine(twoPi * k);
         fly.brightness = glowing * glowing;
         const float turn = clock * fly.orbitRate + fly.orbitPhase;
         fly.orbit = {std::cos(turn) * fly.orbitRadius, 0, std::sin(turn) * fly.orbitRadius};

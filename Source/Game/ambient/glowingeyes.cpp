@@ -11,8 +11,8 @@
 namespace {
 
 constexpr float eyeCell = 32;
-constexpr float slantOpen = 35 * degree;
-constexpr float slantTravel = 50 * degree; // to -15 degrees
+constexpr float slantOpen = DegToRad(35);
+constexpr float slantTravel = DegToRad(50); // to -15 degrees
 constexpr float slantSeconds = 0.8f;
 
 
@@ -139,7 +139,7 @@ float GlowingEyes::Slant() const
         d = (timer - 0.3f * openDuration) / slantSeconds;
         ClampFloat(d, 0, 1);
     }
-    return slantOpen - (1 - (1 - d) * (1 - d)) * slantTravel;
+    return slantOpen - EaseOut(d) * slantTravel;
 }
 
 void GlowingEyes::PlaceEye(Sprite& eye, const Vector3& at, float blink, float screenRotation,
@@ -163,7 +163,7 @@ void GlowingEyes::Render()
 {
     if (state < 0)
         return;
-    BeginCameraView(camera, farDepth);
+    BeginCameraView(camera, farPlane);
     leftEye.Render();
     rightEye.Render();
     for (std::int32_t i = 0; i < 2; ++i) {

@@ -14,7 +14,7 @@ class GlowingEyes : public IEffect {
 public:
     enum State : std::int32_t { idle = -1, open = 0, closed = 1 };
     static constexpr float focalLength = 640;
-    static constexpr float farDepth = 60000;
+    static constexpr float farPlane = 60000;
     static constexpr float openingSeconds = 0.3f;
 
     Camera camera; // identity view

@@ -1,5 +1,6 @@
 #include "Game/ambient/sceneanimation.h"
 
+#include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ void SceneAnimation::Update(float seconds)
     sprite.SetFrame(currentFrame);
     sprite.Commit();
     sprite.SelectInstance(1);
-    sprite.SetAlpha(0, 1 - (1 - b) * (1 - b));
+    sprite.SetAlpha(0, EaseOut(b));
     sprite.SetFrame(NextFrame(currentFrame));
     sprite.Commit();
 }

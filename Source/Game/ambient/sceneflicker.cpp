@@ -103,7 +103,7 @@ void SceneFlicker::Update(float seconds)
         else
             UpdateEpisode(seconds);
     }
-    float level = baseLevel + swayStrength * amplitude * (0.5f - 0.5f * std::cos(phase));
+    float level = baseLevel + swayStrength * amplitude * RaisedCosine(phase);
     ClampFloat(level, 0, 1);
     sprite.SetAlpha(0, level);
     sprite.Commit();

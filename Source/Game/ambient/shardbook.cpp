@@ -54,7 +54,7 @@ void ShardBook::GlowShader::OnVertices(Particle* p, Sprite* sprite)
 {
     const float a = p->life > 0 ? Clamped(p->age / p->life, 0, 1) : 1;
     const float halfLength =
-        ((1 - (1 - a) * (1 - a)) * 1.75f + 0.5f) * static_cast<float>(sprite->image.frameWidth) * sprite->scaleX;
+        (EaseOut(a) * 1.75f + 0.5f) * static_cast<float>(sprite->image.frameWidth) * sprite->scaleX;
     const float halfWidth = 0.75f * static_cast<float>(sprite->image.frameHeight) * sprite->scaleY;
     WriteStreakQuad(*p, *sprite, halfLength, halfWidth, 1);
 }
@@ -84,7 +84,6 @@ void ShardBook::Open(const WideString* name)
     clock = totalClock = 0;
     zoomX = zoomY = 1;
     turn = progress = 0;
-    focal = focalLength;
     viewportWidth = screenWidth;
     viewportHeight = screenHeight;
 
@@ -191,7 +190,7 @@ void ShardBook::Dive()
     const float p = std::min(1.0f, g);
     zoomX = g * g * (zoomX - 0.8f) + 1;
     zoomY = g * g * (zoomY - 0.8f) + 1;
-    turn = (clock / 12) * (clock / 12) * (15 * degree);
+    turn = (clock / 12) * (clock / 12) * DegToRad(15);
     progress = p * p * p;
     float m = (zoomX - 4) / (endZoom - 4);
     if (m >= 1) {
@@ -228,7 +227,7 @@ Matrix4 ShardBook::ApplyScreenDive(const Vector3& glowPoint)
 
 Vector3 ShardBook::IntoParticleSpace(const Matrix4& space, float x, float y, float depth) const
 {
-    Vector3 point{(x - viewportWidth / 2) * depth / focal, (y - viewportHeight / 2) * depth / focal, depth};
+    Vector3 point{(x - viewportWidth / 2) * depth / focalLength, (y - viewportHeight / 2) * depth / focalLength, depth};
     space.TransformPoint(point);
     return point;
 }

@@ -40,7 +40,6 @@ public:
     Sprite curtain;  // black, full screen, drawn last
     WideString sceneName; // where the book travels to
     Vector3 centre;
-    float focal = focalLength;
     float viewportWidth = 0;
     float viewportHeight = 0;
     Path outline;       // the shard, in page pixels

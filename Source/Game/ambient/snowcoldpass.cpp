@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr SnowPlace coldPass{{9428, 10000, -63326}, false, 15 * degree, 640, {80000, 80000, 100000},
+constexpr SnowPlace coldPass{{9428, 10000, -63326}, false, DegToRad(15), 640, {80000, 80000, 100000},
                              {-40000, -40000, 0}, {80000, 40000, 100000}, 60, 69, 0.2f};
 constexpr SnowLook coldPassLook{10, 3000, 5000, -5000, 5, 6, 0.85f};
 

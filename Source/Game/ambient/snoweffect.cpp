@@ -14,7 +14,7 @@ namespace {
 
 constexpr float cellPixels = 64;
 constexpr float smallestScale = 0.04f; // of a cell on the screen
-constexpr float tumbleAngle = 0.31415927f;
+constexpr float tumbleAngle = DegToRad(18);
 constexpr std::uint32_t atlasCellsUsed = 5; // of the sixteen
 
 } // namespace
@@ -110,7 +110,7 @@ void SnowEffect::StepEmitters(float dt)
     for (std::int32_t i = 0; i < emitters.count; ++i) {
         SnowEmitter& emitter = emitters[i];
         emitter.clock += dt;
-        const float swing = 0.5f - 0.5f * std::cos(pi * emitter.clock / emitter.period);
+        const float swing = RaisedCosine(pi * emitter.clock / emitter.period);
         const float rate = emitter.minRate + (emitter.maxRate - emitter.minRate) * swing * swing;
         emitter.accumulator += dt * rate;
         const auto owed = static_cast<std::int32_t>(emitter.accumulator);
@@ -167,8 +167,8 @@ void SnowEffect::StepFlake(SnowFlake& flake, float h)
         return;
     }
     // The grid is never stepped, pushed or blown here, so the air it would add is zero.
-    const float w = 0.5f - 0.5f * std::cos(0.5f * flake.flutterRate * flake.age + flake.spin);
-    const float tilt = 0.34906587f + pi / 2 * (1 - (1 - w) * (1 - w));
+    const float w = RaisedCosine(0.5f * flake.flutterRate * flake.age + flake.spin);
+    const float tilt = DegToRad(20) + pi / 2 * EaseOut(w);
     const float speed = Length(flake.drift);
     const Vector3 u = speed > 0 ? flake.drift * (1 / speed) : flake.drift;
     const Vector3 across = Normalized({u.y * u.y - u.x * u.z, u.z * u.z - u.x * u.y, u.x * u.x - u.y * u.z});
@@ -182,7 +182,7 @@ void SnowEffect::StepFlake(SnowFlake& flake, float h)
 
 void SnowEffect::BuildInstances()
 {
-    const float focal = camera.focalLength;
+    const float focalLength = camera.focalLength;
     for (std::int32_t i = 0; i < flakes.count; ++i) {
         SnowFlake& flake = flakes[i];
         if (!flake.alive || flake.age < 0)
@@ -200,9 +200,9 @@ void SnowEffect::BuildInstances()
             flake.alive = false;
             continue;
         }
-        float nearness = 2 * c.z / focal;
+        float nearness = 2 * c.z / focalLength;
         ClampFloat(nearness, 0, 1);
-        float fade = 1 - (1 - nearness) * (1 - nearness);
+        float fade = EaseOut(nearness);
         if (flake.age < 0.1f)
             fade *= flake.age / 0.1f;
         if (flake.life - flake.age < 0.3f)
@@ -212,8 +212,8 @@ void SnowEffect::BuildInstances()
         const float tumble =
             std::min(0.6f * (1.25f - std::fabs(tumbleX)) * (1.25f - std::fabs(tumbleY)) + 0.4f, 1.0f);
         float scale = flake.size;
-        if (flake.size * focal / c.z < smallestScale)
-            scale = smallestScale * c.z / focal;
+        if (flake.size * focalLength / c.z < smallestScale)
+            scale = smallestScale * c.z / focalLength;
 
         flakeSprite.SelectInstance(drawnCount++);
         flakeSprite.SetPositionV3(&flake.position);

@@ -91,16 +91,16 @@ void SnowStorm::PlaceFlake(StormFlake& flake)
 {
     const float halfWidth = camera.viewportWidth / 2;
     const float halfHeight = camera.viewportHeight / 2;
-    const float focal = camera.focalLength;
+    const float focalLength = camera.focalLength;
     flake.spin = Uniform(0, twoPi);
     flake.swayRate = Uniform(slowestSway, 1.2566371f);
     flake.swayPhase = Uniform(0, twoPi);
     flake.swayAmplitude = 500 + 2500 * SwayWidth(flake.swayRate);
     flake.growth = 0;
     if (mode == 0) {
-        const Vector3 start{(820 - halfWidth) * 16000 / focal, (385 - halfHeight) * 16000 / focal, 16000};
+        const Vector3 start{(820 - halfWidth) * 16000 / focalLength, (385 - halfHeight) * 16000 / focalLength, 16000};
         const float depth = Uniform(2000, 4000);
-        const Vector3 target{(820 - halfWidth) * depth / focal, (768 - halfHeight) * depth / focal, depth};
+        const Vector3 target{(820 - halfWidth) * depth / focalLength, (768 - halfHeight) * depth / focalLength, depth};
         const float travel = Uniform(4, 8);
         flake.position = start;
         flake.velocity = (target - start) * (1 / travel);
@@ -126,7 +126,8 @@ void SnowStorm::PlaceFlake(StormFlake& flake)
         flake.colour = Color::Lerp(0xFFA5CAFA, 0xFF9BE6FF, Uniform(0, 1));
     } else {
         const float x = Uniform(0, 1280);
-        flake.position = {(x - halfWidth) * 4000 / focal, (768 - halfHeight) * 4000 / focal + 2000, 4000 - 8000};
+        flake.position = {(x - halfWidth) * 4000 / focalLength, (768 - halfHeight) * 4000 / focalLength + 2000,
+                          4000 - 8000};
         const float life = Uniform(3, 5);
         const float vy = Uniform(-2000, 0);
         const float vz = Uniform(15000, 17000);

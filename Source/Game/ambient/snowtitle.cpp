@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr SnowPlace title{{0, 0, -43326}, true, 15 * degree, 640, {60000, 60000, 40000},
+constexpr SnowPlace title{{0, 0, -43326}, true, DegToRad(15), 640, {60000, 60000, 40000},
                           {-30000, -30000, 10000}, {60000, 45000, 30000}, 120, 138, 0.3f};
-constexpr SnowPlace extras{{-20000, 10000, -53326}, false, -45 * degree, 640, {60000, 60000, 40000},
+constexpr SnowPlace extras{{-20000, 10000, -53326}, false, DegToRad(-45), 640, {60000, 60000, 40000},
                            {-30000, -30000, 10000}, {60000, 45000, 30000}, 120, 138, 0.3f};
 
 } // namespace

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr SnowPlace westStreet{{0, 0, -112000}, false, -25 * degree, 800, {60000, 100000, 100000},
+constexpr SnowPlace westStreet{{0, 0, -112000}, false, DegToRad(-25), 800, {60000, 100000, 100000},
                                {-12000, -50000, 0}, {24000, 30000, 100000}, 60, 69, 0.2f};
 constexpr SnowLook westStreetLook{10, 3000, 5000, -5000, 5, 6, 0.85f};
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float slowestGait = 0.31415927f;
+constexpr float slowestGait = 0.1f * pi; // gait phase per second
 
 void PlaceOnPlane(Sprite& sprite, const Vector2& position, float rotation)
 {
@@ -66,7 +66,7 @@ void Spider::Setup(const Vector2& point, const Vector3& normal, const Vector3& o
     turnRate = 0;
     turnAcceleration = Uniform(-twoPi, twoPi);
     gaitPhase = 0;
-    gaitRate = Uniform(slowestGait, 3.1415927f);
+    gaitRate = Uniform(slowestGait, pi);
     legPhase = 0;
     timer = 0;
     state = 0;
@@ -77,7 +77,7 @@ float Spider::Gait(float seconds)
     gaitPhase += seconds * gaitRate;
     if (gaitPhase >= twoPi) {
         gaitPhase -= twoPi;
-        gaitRate = Uniform(slowestGait, 1.2566371f);
+        gaitRate = Uniform(slowestGait, 0.4f * pi);
     }
     float g = std::cos(gaitPhase) + 0.9f;
     ClampFloat(g, 0, 1);
@@ -96,7 +96,7 @@ void Spider::Steer(float seconds, float gait)
         turnAcceleration = -2 * turnRate;
         if (held > edge * radius && direction.x * outward.x + direction.y * outward.y > 0) {
             // Back towards the centre, give or take 45 degrees.
-            turnTarget = std::atan2(outward.y, -outward.x) + globalRng.RandomFloat(-1, 1) * (45 * degree);
+            turnTarget = std::atan2(outward.y, -outward.x) + globalRng.RandomFloat(-1, 1) * DegToRad(45);
             state = 1;
             timer = 0;
         }

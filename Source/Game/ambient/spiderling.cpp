@@ -92,7 +92,7 @@ void Spiderling::Move()
 {
     moved = true;
     const float k = timer >= duration ? 1 : timer / duration;
-    length = startLength + (0.5f - 0.5f * std::cos(pi * k)) * (endLength - startLength);
+    length = startLength + EaseInOut(k) * (endLength - startLength);
     if (timer >= duration) {
         state = 0;
         timer = 0;
@@ -136,7 +136,7 @@ void Spiderling::Place(float angle)
     thread.SetScale(1.5f * scale, length / farLength);
     thread.SetAlpha(1, 1);
     thread.Commit();
-    ShadeThread(thread, nearAlpha, 1 - (1 - shade) * (1 - shade));
+    ShadeThread(thread, nearAlpha, EaseOut(shade));
 }
 
 void Spiderling::Render()

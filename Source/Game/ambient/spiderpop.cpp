@@ -39,7 +39,7 @@ void SpiderPop::Start(const Vector3& position, float scale, bool showBits, float
     Stop();
     const Vector3 direction{1, 0, 0};
     const Vector3 axis{0, 0, -1};
-    sparks.Start(&position, &direction, &axis, 6.2831855f, 0.15707964f);
+    sparks.Start(&position, &direction, &axis, twoPi, DegToRad(9));
     sparks.SetAlpha(1);
     sparks.SetScale(scale);
     const Vector3 gravity{0, 400, 0};

@@ -134,7 +134,7 @@ Vector3 StormClouds::TurnedAboutCentre(const Vector3& base) const
 void StormClouds::SpawnCloud()
 {
     StormCloud cloud{};
-    cloud.tilt = Uniform(0, 0.9424779f);
+    cloud.tilt = Uniform(0, DegToRad(54));
     cloud.spinRate = Uniform(0, 0.04712389f);
     cloud.life = Uniform(7, 9);
     cloud.alpha = Uniform(0.75f, 1);

@@ -122,7 +122,7 @@ void Vines::BuildStrip(Vine& vine)
     vine.strip.BeginVertices(rows, 2);
     for (std::int32_t j = 0; j < rows; ++j) {
         const float u = static_cast<float>(j) / (rows - 1);
-        const float wave = (0.5f - 0.5f * std::cos(pi * u)) *
+        const float wave = EaseInOut(u) *
                            (0.1f * length * std::sin(twoPi * u + t * s[0]) +
                             0.02f * length * std::sin(4 * pi * u + t * s[1]) +
                             0.01f * length * std::sin(8 * pi * u + t * s[2]));

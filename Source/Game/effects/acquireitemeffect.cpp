@@ -18,7 +18,7 @@ constexpr float outlineInSeconds = 0.1f;
 constexpr float flashSeconds = 1.1f;
 constexpr float trailLife[2] = {1.8f, 2.2f};
 constexpr float pushFromStart = -20;
-constexpr float maxSlashTilt = 10 * degree;
+constexpr float maxSlashTilt = DegToRad(10);
 constexpr std::uint32_t trailColours[2] = {0xFFDF5011, 0xFF7757DF};
 
 // Particles of the group born now, spread evenly over the frame.
@@ -79,7 +79,7 @@ void AcquireItemEffect::Start(IResource* picture, IResource* mask, float fromX, 
     motionAngle = Atan2Safe(n.x, -n.y);
 
     const float screenHeight = static_cast<float>(GameProcess::GetScreenHeight());
-    const float lift = -distance * (1 - Squared(1 - fromY / screenHeight)) * (1 - n.y * n.y);
+    const float lift = -distance * EaseOut(fromY / screenHeight) * (1 - n.y * n.y);
     BSpline spline;
     spline.AddPoint(fromX, fromY, 0);
     spline.AddPoint(toX, fromY + lift, 0);
@@ -194,11 +194,11 @@ void AcquireItemEffect::Fly()
         return;
     const float duration = quick ? quickFlightSeconds : flightSeconds;
     const float m = std::min(t / duration, 1.0f);
-    progress = 1 - Squared(1 - m);
+    progress = EaseOut(m);
     flightPath.EvaluateXY(progress, position.x, position.y);
     if (!quick)
         outlineAlpha = 0.5f + 0.5f * std::cos(pi * m);
-    const float bump = 0.3f * (0.5f - 0.5f * std::cos(twoPi * m));
+    const float bump = 0.3f * RaisedCosine(twoPi * m);
     scale = {(1 - m) + m * itemScale.x + bump, (1 - m) + m * itemScale.y + bump};
     if (t >= duration) {
         phaseClock = 0;
@@ -213,7 +213,7 @@ void AcquireItemEffect::Land()
         return;
     if (!quick) {
         const float l = std::min(t / flashSeconds, 1.0f);
-        item.SetAlpha(1, 0.5f - 0.5f * std::cos(twoPi * (1 - Cubed(1 - l))));
+        item.SetAlpha(1, RaisedCosine(twoPi * EaseOutCubic(l)));
     }
     if (trail.GetParticleCount() == 0)
         Stop();
@@ -253,7 +253,7 @@ void AcquireItemEffect::EmitTrail(float seconds)
     const float starWidth = 22 * p3 + 20;
     const float starHeight = 48 * p3 + 20;
     SetEmissionBox(starShader, position.x - starWidth / 2, position.y - starHeight / 2, starWidth, starHeight, true);
-    const float starLife = (1 - Squared(1 - p)) * 1.2f + 0.4f;
+    const float starLife = EaseOut(p) * 1.2f + 0.4f;
     starShader.SetLife(starLife, starLife);
 
     AddSpread(trail, slashGroup, slashes, seconds);

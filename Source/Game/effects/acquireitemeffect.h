@@ -67,7 +67,7 @@ public:
     void Stop() override;
 
 private:
-    static constexpr std::int32_t starGroup = 1;
+    static constexpr std::int32_t starGroup = 1; // the trail's stars; its slashes are group 0
 
     void SetUpShaders();
     void PopUp();

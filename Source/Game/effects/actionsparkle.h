@@ -8,6 +8,7 @@
 
 class ActionSparkle : public IEffect {
 public:
+    // The emitter's groups.
     static constexpr std::int32_t starGroup = 1;
     static constexpr std::int32_t flareGroup = 2;
 

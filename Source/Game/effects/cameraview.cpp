@@ -5,7 +5,7 @@
 #include "Strevan/Common/camera.h"
 #include "Strevan/Graphics/shadermanager.h"
 
-void BeginCameraView(const Camera& camera, float far)
+void BeginCameraView(const Camera& camera, float farPlane)
 {
     ShaderManager* shader = ShaderManager::Instance();
     Matrix4 view = camera.view;
@@ -14,7 +14,7 @@ void BeginCameraView(const Camera& camera, float far)
     view.m42 += static_cast<float>(GameProcess::GetScreenHeight()) / 2;
     shader->SetTransform(0, view, true);
     Matrix4 projection;
-    SetScreenProjection(camera.focalLength, 100, far, projection);
+    SetScreenProjection(camera.focalLength, 100, farPlane, projection);
     shader->SetTransform(1, projection, false);
 }
 

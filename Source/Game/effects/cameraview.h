@@ -4,5 +4,5 @@
 // length becomes transform 1. End puts both back.
 struct Camera;
 
-void BeginCameraView(const Camera& camera, float far);
+void BeginCameraView(const Camera& camera, float farPlane);
 void EndCameraView();

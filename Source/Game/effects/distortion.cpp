@@ -280,7 +280,7 @@ void Distortion::MovePoints(float seconds)
             default:
                 break; // a still grid keeps what it was given
             }
-            point.alpha = 1 - shimmer * (0.5f - 0.5f * std::cos(2 * shimmerSpeed * point.phaseA + point.phaseC));
+            point.alpha = 1 - shimmer * RaisedCosine(2 * shimmerSpeed * point.phaseA + point.phaseC);
         }
     }
 }

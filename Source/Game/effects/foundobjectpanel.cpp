@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float slashAngle = 1.2f * degree;
+constexpr float slashAngle = DegToRad(1.2f);
 constexpr float runAheadSeconds = 2;
 
 } // namespace

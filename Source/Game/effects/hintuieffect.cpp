@@ -9,7 +9,7 @@
 namespace {
 
 constexpr float fadeInSeconds = 0.3f;
-constexpr float turnRate = 0.15f * pi; // radians per second
+constexpr float ringTurnRate = 0.15f * pi; // radians per second
 
 } // namespace
 
@@ -78,7 +78,7 @@ void HintUIEffect::Update(float seconds)
 
     const std::int32_t n = emitter.GetSourceCount();
     for (std::int32_t i = 0; i < n; ++i) {
-        const float a = totalClock * turnRate + twoPi * static_cast<float>(i) / static_cast<float>(n);
+        const float a = totalClock * ringTurnRate + twoPi * static_cast<float>(i) / static_cast<float>(n);
         const Vector3 at{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a), centre.z};
         emitter.SetSourceOffset(i, &at);
     }

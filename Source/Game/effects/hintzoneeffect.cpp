@@ -24,9 +24,6 @@ constexpr float fadeStart = 5;  // of the fade clock, where a point is gone
 constexpr float sameSoundSeconds = 0.5f;
 constexpr std::uint32_t streakColours[2][2] = {{0xFFFF1C57, 0xFFAC60E7}, {0xFF5D32EA, 0xFFFF6652}};
 
-// 0 at both ends of 0..1, 1 in the middle.
-float Wave(float m) { return 0.5f - 0.5f * std::cos(twoPi * m); }
-
 } // namespace
 
 void HintZoneEffect::Start(std::int32_t hintedObject, const Vector3* source, const Vector3* target, float radius,
@@ -127,12 +124,12 @@ void HintZoneEffect::SamplePoints(Streak& streak, float duration, float depthSpa
         guide.EvaluateV3(s, &point.position);
         guide.EvaluateDirection(s, &point.tangent);
         const float late = Cubed(1 - s);
-        point.velocity = Normalized(point.position - streak.target) * (0.5f - 0.5f * std::cos(phase1)) *
+        point.velocity = Normalized(point.position - streak.target) * RaisedCosine(phase1) *
                          (3 - 2 * s) * 2000;
         point.pullStrength = pullStrength;
-        point.drag = ((0.5f - 0.5f * std::cos(phase2)) * 1.5f + 1) * (1 - (1 - s) * (1 - s));
-        point.launchClock = -duration * late - (0.5f - 0.5f * std::cos(s * s * frequency));
-        point.fadeClock = -duration * late - (0.5f - 0.5f * std::cos(s * s * frequency / 4 + pi));
+        point.drag = (RaisedCosine(phase2) * 1.5f + 1) * EaseOut(s);
+        point.launchClock = -duration * late - RaisedCosine(s * s * frequency);
+        point.fadeClock = -duration * late - RaisedCosine(s * s * frequency / 4 + pi);
         phase1 += 16 * pi * h;
         phase2 += 12 * pi * h;
     }
@@ -160,7 +157,7 @@ bool HintZoneEffect::UpdateStreak(Streak& streak, float seconds)
         return false;
     }
     if (clock > 0)
-        streak.progress = 1 - Cubed(1 - std::min(clock / streak.duration, 1.0f));
+        streak.progress = EaseOutCubic(std::min(clock / streak.duration, 1.0f));
     const float last = static_cast<float>(n - 1);
     const float head = streak.progress * last;
     const float tail = Clamped(streak.progress - static_cast<float>(windowPoints) / static_cast<float>(n), 0, 1) *
@@ -248,8 +245,8 @@ bool HintZoneEffect::BuildRibbon(Streak& streak, float head, float tail)
         if (fade > 0)
             visible = true;
         const auto alphaByte = static_cast<std::uint32_t>(fade * 0.85f * 255);
-        const std::uint32_t colour =
-            (Color::Lerp(streak.colours[0], streak.colours[1], Wave(m)) & 0x00FFFFFF) | (alphaByte << 24);
+        const std::uint32_t tint = Color::Lerp(streak.colours[0], streak.colours[1], RaisedCosine(twoPi * m));
+        const std::uint32_t colour = (tint & 0x00FFFFFF) | (alphaByte << 24);
 
         const std::int32_t row = headIndex - g;
         const Vector3 edges[2] = {x - side * halfWidth, x + side * halfWidth};
@@ -302,7 +299,7 @@ void HintZoneEffect::Render()
     view.m42 += camera.viewportHeight / 2;
     shader->SetTransform(0, view, true);
     Matrix4 projection;
-    SetScreenProjection(focalLength, projectionDivisor, farDepth, projection);
+    SetScreenProjection(focalLength, projectionDivisor, farPlane, projection);
     shader->SetTransform(1, projection, false);
     for (std::int32_t k = 0; k < streaks.count; ++k) {
         Streak& streak = streaks[k];

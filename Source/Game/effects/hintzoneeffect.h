@@ -28,7 +28,7 @@ struct StreakPoint {
 class HintZoneEffect : public IEffect {
 public:
     static constexpr float focalLength = 800;
-    static constexpr float farDepth = 800000;
+    static constexpr float farPlane = 800000;
     static constexpr float stepSeconds = 0.01f;
     static constexpr float guideSpacing = 40;    // of depth per guide point
     static constexpr std::int32_t windowPoints = 43;

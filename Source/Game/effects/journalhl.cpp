@@ -10,6 +10,7 @@ namespace {
 constexpr float flareHeight = 24; // on the screen, in pixels
 constexpr float flameRunAheadSeconds = 2;
 constexpr float glowRunAheadSeconds = 3;
+// The glow emitter's groups: carriers that give off the flares and the stars.
 constexpr std::int32_t carrierGroup = 0;
 constexpr std::int32_t flareGroup = 1;
 constexpr std::int32_t starGroup = 2;

@@ -16,11 +16,11 @@ constexpr float quillScale = 0.35f;
 constexpr std::uint32_t quillColour = 0xFF5D39B8;
 constexpr float ghostSpacing = 0.15f; // seconds between the ghosts' starts
 constexpr float settledTurn = 0.2f;
-constexpr float maxTilt = 5 * degree;
+constexpr float maxTilt = DegToRad(5);
 constexpr float writeSpeed = 0.8f;    // lines per second
 constexpr float returnSpeed = -6;
 constexpr float ghostFade = 2; // alpha per second
-constexpr float quillTilt = 2.042035f;
+constexpr float quillTilt = DegToRad(117);
 
 } // namespace
 
@@ -71,7 +71,7 @@ void JournalPage::Update(float seconds)
     secondClock += seconds;
     stepClock += seconds;
     if (clock > 0) {
-        const float swell = 0.5f - 0.5f * std::cos(twoPi * std::min(clock / lengthSeconds, 1.0f));
+        const float swell = RaisedCosine(twoPi * std::min(clock / lengthSeconds, 1.0f));
         envelope = std::clamp(8 * swell, 0.0f, 1.0f);
         if (clock >= lengthSeconds) {
             Stop();
@@ -99,8 +99,8 @@ void JournalPage::StepWriter(QuillEntry& writer)
 {
     const float h = stepSeconds;
     writer.alpha = 1;
-    writer.angle += (writer.targetAngle - writer.angle) * turnRate * h;
-    if (std::fabs(writer.targetAngle - writer.angle) * turnRate < settledTurn)
+    writer.angle += (writer.targetAngle - writer.angle) * angleFollowRate * h;
+    if (std::fabs(writer.targetAngle - writer.angle) * angleFollowRate < settledTurn)
         writer.targetAngle = globalRng.RandomFloat(-maxTilt, maxTilt);
     const bool writing = writer.direction == 1;
     writer.progress += (writing ? writeSpeed : returnSpeed) * h;

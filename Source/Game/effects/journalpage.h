@@ -52,7 +52,8 @@ public:
     void Stop() override;
 
 private:
-    static constexpr float turnRate = 20;
+    // The share of the gap to its target angle the writing quill closes per second.
+    static constexpr float angleFollowRate = 20;
 
     void Step();
     void StepWriter(QuillEntry& writer);

@@ -169,7 +169,7 @@ void Lightning::Refork(Bolt& bolt, float seconds)
     }
     bolt.jitterTime += seconds;
     const float f = std::min(bolt.jitterTime / bolt.jitterPeriod, 1.0f);
-    bolt.blend = (0.5f - 0.5f * std::cos(pi * f)) * (1 - (1 - f) * (1 - f));
+    bolt.blend = EaseInOut(f) * EaseOut(f);
     if (bolt.jitterTime < bolt.jitterPeriod)
         return;
     bolt.jitterTime = 0;

@@ -4,6 +4,7 @@
 #include "Engine/ieffect.h"
 #include "Engine/particleemitter.h"
 #include "Engine/particleshader.h"
+#include "Strevan/Common/mathutil.h"
 
 #include <cstdint>
 
@@ -11,7 +12,7 @@ class MissClickSpot : public IEffect {
 public:
     static constexpr std::int32_t strokeCount = 2;
     static constexpr std::int32_t particlesPerStroke = 5;
-    static constexpr float strokeAngles[strokeCount] = {0.959931f, 2.18166f}; // 55 and 125 degrees
+    static constexpr float strokeAngles[strokeCount] = {DegToRad(55), DegToRad(125)};
 
     ParticleEmitter emitter; // group k draws stroke k
     ParticleShader0 slashes[strokeCount];

@@ -20,7 +20,7 @@ constexpr std::uint32_t moteOrange = 0xFFFF8F45;
 constexpr std::uint32_t motePurple = 0xFFAB40FE;
 
 // Half a cosine wave over each 3 units, as a fraction.
-float Ripple(float coordinate) { return 0.5f - 0.5f * std::cos(twoPi * std::fmod(coordinate, 3.0f)); }
+float Ripple(float coordinate) { return RaisedCosine(twoPi * std::fmod(coordinate, 3.0f)); }
 
 } // namespace
 
@@ -216,7 +216,7 @@ float ObjectPop::Animate()
 {
     const float t = clock;
     const float f = std::min(t / fadeSeconds, 1.0f);
-    const float rise = 1 - (1 - f) * (1 - f);
+    const float rise = EaseOut(f);
     float cutAlpha = rise;
     float strength = rise;
     image.SetAlpha(0, (1 - f) * (1 - f));

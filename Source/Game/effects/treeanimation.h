@@ -22,8 +22,8 @@ struct TreeBranch {
 
 class TreeAnimation : public IEffect {
 public:
-    static constexpr float defaultWind = 4 * degree;
-    static constexpr float defaultStiffness = 2 * degree;
+    static constexpr float defaultWind = DegToRad(4);
+    static constexpr float defaultStiffness = DegToRad(2);
     static constexpr float defaultDamping = 0.4f;
 
     ShaderManager* shader = nullptr;

@@ -28,9 +28,9 @@ struct EyeBlink {
 };
 
 constexpr EyeBlink caveEyeBlinks[] = {
-    {758, 315, 1.4311700f, 1},
-    {712, 340, 15 * degree, 0.9f},
-    {768, 258, -0.1047198f, 1},
+    {758, 315, DegToRad(82), 1},
+    {712, 340, DegToRad(15), 0.9f},
+    {768, 258, DegToRad(-6), 1},
 };
 
 constexpr std::int32_t beamCount = 3;

@@ -30,7 +30,7 @@ protected:
     // Where the world point lands on the 1280 x 768 screen in the eyes' view.
     Vector2 ToScreen(const Vector3& p)
     {
-        BeginCameraView(eyes.camera, GlowingEyes::farDepth);
+        BeginCameraView(eyes.camera, GlowingEyes::farPlane);
         const Matrix4 m0 = shader.GetTransform(0);
         const Matrix4 m1 = shader.GetTransform(1);
         EndCameraView();

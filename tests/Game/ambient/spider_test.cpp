@@ -5,6 +5,7 @@
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
 #include "Game/effects/support/soundlog.h"
+#include "Strevan/Common/mathutil.h"
 #include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ TEST_F(SpiderTest, StrayingOutwardItTurnsBackTowardsTheCentre)
         driver.Frame({&spider}, {}, 0.001f);
         ASSERT_EQ(spider.state, 1);
         const float towardsCentre = std::atan2(0.0f, -1.0f);
-        EXPECT_LE(AngleBetween(spider.turnTarget, towardsCentre), 0.7853982f + 1e-4f);
+        EXPECT_LE(AngleBetween(spider.turnTarget, towardsCentre), DegToRad(45) + 1e-4f);
         for (std::int32_t i = 0; i < 2000 && spider.state == 1; ++i)
             driver.Frame({&spider}, {}, 0.005f);
         ASSERT_EQ(spider.state, 0);
@@ -178,7 +179,7 @@ TEST_F(SpiderlingTest, TheShadeFollowsTheThreadLength)
         EXPECT_NEAR(at.y, c.length, 1e-3f);
         SpriteVertex bottom;
         spiderling.thread.GetVertex(1, 3, &bottom);
-        EXPECT_EQ(bottom.colour >> 24, static_cast<std::uint32_t>((1 - (1 - c.shade) * (1 - c.shade)) * 255));
+        EXPECT_EQ(bottom.colour >> 24, static_cast<std::uint32_t>(EaseOut(c.shade) * 255));
     }
 }
 

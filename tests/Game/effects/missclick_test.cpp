@@ -4,6 +4,7 @@
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
 #include "Game/effects/support/particlelist.h"
+#include "Strevan/Common/mathutil.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +35,8 @@ TEST_F(MissClickTest, ASpotIsTwoStrokesOfFiveThatEndOnTheirOwn)
     first.Start(300, 200, 0);
     ASSERT_EQ(first.emitter.GetGroupParticleCount(0), 5);
     ASSERT_EQ(first.emitter.GetGroupParticleCount(1), 5);
-    EXPECT_FLOAT_EQ(first.slashes[0].startRotation[2].min, 0.959931f);
-    EXPECT_FLOAT_EQ(first.slashes[1].startRotation[2].min, 2.18166f);
+    EXPECT_FLOAT_EQ(first.slashes[0].startRotation[2].min, DegToRad(55));
+    EXPECT_FLOAT_EQ(first.slashes[1].startRotation[2].min, DegToRad(125));
     for (const Particle* p : ParticlesOf(first.emitter, 1)) {
         EXPECT_NEAR(p->position.x, 300, 1.5f);
         EXPECT_NEAR(p->position.y, 200, 1.5f);

@@ -215,7 +215,7 @@ TEST_F(SparksTest, DrawsItsCourse)
     DrawCourse course(shader, "Game/effects/records/sparks.draws", "Sparks", 0.25f);
     driver.course = &course;
     const Vector3 origin{1030, 472, 0}, up{0, -1, 0}, axis{0, 0, 1};
-    sparks.Start(&origin, &up, &axis, 40 * degree, 10 * degree);
+    sparks.Start(&origin, &up, &axis, DegToRad(40), DegToRad(10));
     const Vector3 gravity{0, 600, 0}, bottom{0, 768, 0}, bottomNormal{0, -1, 0}, side{1280, 0, 0},
         sideNormal{-1, 0, 0};
     sparks.SetGravity(&gravity);

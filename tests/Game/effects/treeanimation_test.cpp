@@ -95,7 +95,7 @@ TEST_F(TreeAnimationTest, ABranchFollowsItsTrunkWithoutWindOfItsOwn)
     HoldAt(tree, 0.05f);
     tree.restAngle = 0;
     branch.SetupWhole("tree", 2, 2);
-    branch.SetChildSway(5, 0.034906585f);
+    branch.SetChildSway(5, DegToRad(2));
     tree.AttachChild(&branch, 60, -80, 10);
     driver.Frame({&tree});
     EXPECT_EQ(branch.windAmplitude, 0);
@@ -143,11 +143,11 @@ TEST_F(TreeAnimationTest, DrawsItsCourse)
     TreeAnimation twig;
     twig.Setup("test.foliage", FRect{256, 0, 256, 512}, 2, 2);
     twig.SetAnchor(0.328125f, 0.13671875f);
-    twig.SetChildSway(3, 3 * degree);
+    twig.SetChildSway(3, DegToRad(3));
     tree.Setup("test.foliage", FRect{0, 0, 256, 512}, 5, 5);
     tree.SetAnchor(0.2734375f, 0.83984375f);
     tree.SetPosition(66, 659);
-    tree.SetSway(10 * degree, 1, 2 * degree);
+    tree.SetSway(DegToRad(10), 1, DegToRad(2));
     tree.AttachChild(&twig, 14, -360, 6);
     driver.Run(tree, 360);
     course.Check();
@@ -163,7 +163,7 @@ TEST_F(TreeAnimationTest, DrawsItsCourseBentByHeight)
     tree.SetupWhole("test.foliage", 4, 4);
     tree.SetBendByHeight();
     tree.SetPosition(400, 700);
-    tree.SetSway(10 * degree, 1, 2 * degree);
+    tree.SetSway(DegToRad(10), 1, DegToRad(2));
     driver.Run(tree, 180);
     course.Check();
 }

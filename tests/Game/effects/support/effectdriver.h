@@ -2,7 +2,7 @@
 // Runs layers as the frame loop does, in fixed steps: the input step, every Update with
 // the shared vertex buffers locked, every Render (which must leave the view, projection
 // and zoom transforms as it found them), then the flush. The draws of the last frame
-// are kept for the test to read, and handed to a course of draws when one is set.
+// are kept for the test to read, and handed to the recorded draws when they are set.
 #include "Engine/ieffect.h"
 #include "Strevan/Common/matrix4.h"
 #include "support/drawcourse.h"
