@@ -19,7 +19,7 @@ constexpr float depthSpread = 40;
 constexpr std::uint32_t moteOrange = 0xFFFF8F45;
 constexpr std::uint32_t motePurple = 0xFFAB40FE;
 
-// Half a cosine wave over each 3 units, as a fraction.
+// Rises from 0 to 1 and back over each unit of the coordinate, taken modulo 3.
 float Ripple(float coordinate) { return RaisedCosine(twoPi * std::fmod(coordinate, 3.0f)); }
 
 } // namespace
