@@ -300,7 +300,7 @@ void RabbitHolePuzzle::RestoreSolvedBoard()
 void RabbitHolePuzzle::OpenLid()
 {
     const float p = std::min(stateTimer / openSeconds, 1.0f);
-    lidAngle = (0.5f - 0.5f * std::cos(pi * p)) * openAngle;
+    lidAngle = EaseInOut(p) * openAngle;
     const float fade = (1 - p) * (1 - p);
     const float k = shakePixels * fade;
     const float z = shakeZoom * fade;

@@ -384,7 +384,7 @@ bool SpiderCavePuzzle::UpdateSpider(SpiderCavePuzzleItem& spider, std::int32_t k
         idle = true;
     } else if (spider.state == SpiderCavePuzzleItem::walking && spider.timer > 0) {
         const float t = std::min(spider.timer / walkSeconds, 1.0f);
-        shade = restingShadow - 0.6f * (0.5f - 0.5f * std::cos(twoPi * t));
+        shade = restingShadow - 0.6f * RaisedCosine(twoPi * t);
         const float eased = EaseInOut(t);
         const float u = EaseOut(eased);
         const WebNode& from = nodes[spider.anchor];

@@ -271,7 +271,7 @@ void TitleIntro::StartFlight()
 void TitleIntro::Fly()
 {
     const float g = std::min(1.0f, timer / flightSeconds);
-    const float s = 0.5f - 0.5f * std::cos(pi * g);
+    const float s = EaseInOut(g);
     const float rise = Clamped01((timer - 2) / 6);
     logoProgress = rise * rise;
     Vector3 position, angles, lens;

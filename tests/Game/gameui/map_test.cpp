@@ -2,6 +2,7 @@
 
 #include "Game/gameui/mapoutline.h"
 #include "Game/gameui/menusystem.h"
+#include "Strevan/Common/mathutil.h"
 #include "Strevan/Resources/rawresource.h"
 
 #include "support/outlinerecords.h"
@@ -181,7 +182,7 @@ TEST_F(MapTest, MarkersTellTheStateOfEachLocation)
     for (int k = 0; k < 2; ++k) {
         const MarkerLook busy = Marker(2 + k);
         EXPECT_EQ(busy.frame, Map::markerToDo) << k;
-        const float e = 0.5f - 0.5f * std::cos(static_cast<float>(k) * Map::bobPhaseStep + t * 4.3982296f);
+        const float e = RaisedCosine(static_cast<float>(k) * Map::bobPhaseStep + t * 4.3982296f);
         EXPECT_NEAR(busy.centre.y, origin.y + map.items[2 + k].centre.y - 4 * e * e, 0.05f) << k;
         EXPECT_EQ(map.items[2 + k].ribbon.rows, outlineSamples + 1) << k;
     }
