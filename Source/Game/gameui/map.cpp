@@ -26,7 +26,7 @@
 namespace {
 constexpr const char* mapSheet = "ui_map";
 constexpr std::int32_t markerSize = 32;
-constexpr float rockAngle = 6 * degree;
+constexpr float rockAngle = DegToRad(6);
 constexpr float bobRate = 4.3982296f;
 constexpr float colourRate = 1.8849558f;
 constexpr float colourWaves = 12.566371f;

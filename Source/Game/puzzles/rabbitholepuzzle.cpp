@@ -26,7 +26,7 @@ constexpr float movingDepth = 20;
 constexpr float arrowDepth = 2;
 constexpr float arrowTurn = -1.4f; // of the piece's angle
 
-constexpr float turnStep = 60 * degree; // a sixth of a turn
+constexpr float turnStep = DegToRad(60); // a sixth of a turn
 constexpr float moveSeconds = 1.4f;
 constexpr float solvedPause = 1;
 constexpr float shakePixels = 2;

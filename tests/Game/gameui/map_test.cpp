@@ -175,7 +175,7 @@ TEST_F(MapTest, MarkersTellTheStateOfEachLocation)
     const MarkerLook throne = Marker(1); // here, though there is something to do
     EXPECT_EQ(throne.frame, Map::markerHere);
     EXPECT_NEAR(throne.alpha, 1, 0.01f);
-    EXPECT_NEAR(-throne.rotation, std::sin(t * 3.14159265f / 2) * 0.10471976f, 1e-3f);
+    EXPECT_NEAR(-throne.rotation, std::sin(t * 3.14159265f / 2) * DegToRad(6), 1e-3f);
     EXPECT_EQ(map.items[1].ribbon.rows, outlineSamples + 1);
 
     // Something to do: bobbing, each a phase step behind the one before.

@@ -1,5 +1,6 @@
 #include "Game/puzzles/dartpuzzle.h"
 
+#include "Strevan/Common/mathutil.h"
 #include "puzzleharness.h"
 #include "support/drawcourse.h"
 
@@ -22,7 +23,7 @@ struct BoardPoint {
 // The point at that distance from the board's centre in the middle of the sector.
 BoardPoint InSector(int sector, float d)
 {
-    const float a = (static_cast<float>(sector) * 18 + 9) * 3.14159265f / 180;
+    const float a = DegToRad(static_cast<float>(sector) * 18 + 9);
     return {636 + d * std::cos(a), 340 - d * std::sin(a)};
 }
 

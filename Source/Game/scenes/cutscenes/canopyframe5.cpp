@@ -125,7 +125,7 @@ void CanopyFrame5::MoveFigures(float p, float t, float flash, float seconds)
     Vector3 place;
     Unproject(512 - 152 * q, 256 - 128 * q, 40000, place);
     prince.position = place;
-    prince.rotation = 12 * degree * q;
+    prince.rotation = DegToRad(12) * q;
 }
 
 void CanopyFrame5::BuildVeil(float t)

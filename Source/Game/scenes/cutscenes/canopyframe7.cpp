@@ -77,7 +77,7 @@ Vector3 CanopyFrame7::MoveShard(std::int32_t i, float t, float a, const Vector3&
     shard.SetAlpha(0, 0.7f * a);
     shard.SetAlpha(1, 0.5f + 0.3f * std::cos(7.853982f * t));
     shard.SetScale(0.4f * f, 0.4f * f);
-    const float sway = 12 * degree * std::sin(0.9424779f * t);
+    const float sway = DegToRad(12) * std::sin(0.9424779f * t);
     shard.SetRotation(i % 2 == 0 ? -sway : sway);
     shard.SetPositionV3(&place);
     shard.Commit();

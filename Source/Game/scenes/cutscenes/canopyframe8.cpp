@@ -155,7 +155,7 @@ void CanopyFrame8::Update(float seconds)
     SetSpriteAlphas(a, sprites.count);
 
     Matrix4 turn;
-    turn.RotateAboutY(-0.17453294f * p);
+    turn.RotateAboutY(DegToRad(-10) * p);
     Vector3 panelPlace = panelPoint;
     turn.TransformPoint(panelPlace);
     sprites[panelIndex].position = panelPlace + CameraPosition();
