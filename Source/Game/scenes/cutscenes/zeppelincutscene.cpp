@@ -202,7 +202,7 @@ void ZeppelinCutscene::Render()
 {
     if (!IsActive())
         return;
-    BeginCameraView(camera, farDepth);
+    BeginCameraView(camera, farPlane);
     layers.Sort(true);
     layers.Render();
     EndCameraView();
