@@ -369,7 +369,7 @@ void RabbitHolePuzzle::TurnPiece(RabbitHolePuzzleItem& piece, float seconds)
     }
     if (std::fabs(d) > uprightTolerance)
         solved = 0;
-    piece.angle += seconds * (SignOf(d) * turnCreep + turnRate * d);
+    piece.angle += seconds * (SignOf(d) * turnCreep + turnFollowRate * d);
     if (SignOf(target - piece.angle) != SignOf(d))
         piece.angle = target;
 }
