@@ -2,7 +2,7 @@
 // The game's process-wide objects, built as one object before main and destroyed after
 // it returns. Members are built in declaration order and destroyed in reverse; anything
 // made on first use during the run (the singletons) is destroyed before them. These are
-// the game core's; a later floor keeps its own (the puzzles' tables on the puzzles floor).
+// the game core's; a later layer keeps its own (the puzzles' tables on the puzzles layer).
 #include "Game/core/gamestate.h"
 #include "Game/core/players.h"
 #include "Game/core/sceneref.h"

@@ -1,7 +1,7 @@
 #pragma once
-// Where the loader reaches the floors above it: the canvas around every job, the error
+// Where the loader reaches the layers above it: the canvas around every job, the error
 // window when a job fails, the sound system before a released resource is deleted. Those
-// floors set their hooks as they start up; a hook not set is skipped, and a failed job
+// layers set their hooks as they start up; a hook not set is skipped, and a failed job
 // without the error window shows its text in a message box.
 class IResource;
 

@@ -77,7 +77,7 @@ protected:
     }
 
     // Aims at the point and throws once the reticle lies where the test wants it (noted in
-    // the course of draws when one is set); returns where the reticle was at the press,
+    // the recorded draws when they are set); returns where the reticle was at the press,
     // after the dart has landed.
     BoardPoint ThrowWhen(BoardPoint aim, const std::function<bool(BoardPoint)>& wanted)
     {
