@@ -198,17 +198,17 @@ Placement Centred(double x, double y, double scale)
 
 // A panel picture placed in depth: its middle at the world point (x, y, depth) seen by a
 // camera at (0, 0, cameraZ) with that focal length, a picture pixel being size world units.
-Placement InDepth(double x, double y, double depth, double size, double focal, double cameraZ)
+Placement InDepth(double x, double y, double depth, double size, double focalLength, double cameraZ)
 {
-    const double perspective = focal / (depth - cameraZ);
+    const double perspective = focalLength / (depth - cameraZ);
     return Centred(screenWidth / 2.0 + x * perspective, screenHeight / 2.0 + y * perspective, size * perspective);
 }
 
 // The world point a camera at the origin with that focal length shows at the screen point
 // (x, y) at that depth, as x and y.
-std::pair<double, double> Unprojected(double x, double y, double depth, double focal)
+std::pair<double, double> Unprojected(double x, double y, double depth, double focalLength)
 {
-    return {(x - screenWidth / 2.0) * depth / focal, (y - screenHeight / 2.0) * depth / focal};
+    return {(x - screenWidth / 2.0) * depth / focalLength, (y - screenHeight / 2.0) * depth / focalLength};
 }
 
 // The worst contrast of the skip text over the word's box of a panel picture (the whole
@@ -350,13 +350,13 @@ TEST(TextOverScenes, StorySkipReadsOverTheCanopyPanels)
         },
         [&](double p, double, double) { // the captured shard: the storm at twice its size, swinging about
             // the vertical axis by -0.17453294 p
-            const double focal = 720, depth = 100000, size = 2 * depth / focal;
-            const auto [x, y] = Unprojected(1280, 384, depth, focal);
+            const double focalLength = 720, depth = 100000, size = 2 * depth / focalLength;
+            const auto [x, y] = Unprojected(1280, 384, depth, focalLength);
             const double turn = -0.17453294 * p;
             const double turnedX = x * std::cos(turn) - depth * std::sin(turn);
             const double turnedZ = x * std::sin(turn) + depth * std::cos(turn);
             const double e = 1 - (1 - p) * (1 - p);
-            const Placement at = InDepth(turnedX, y, turnedZ, size, focal, 0);
+            const Placement at = InDepth(turnedX, y, turnedZ, size, focalLength, 0);
             return Course{&storm, Zoomed(at, {1.4, 1, 640 + 150 * e, 344 - 220 * e})};
         },
     };

@@ -115,7 +115,7 @@ void AmbientSound::AddLoop(const XmlNode& element, const WideString& loopName)
         sound->loopIndex = loops.count - 1;
         loop->sounds.PushBack(sounds.count - 1);
     }
-    ShuffleArray(globalRng, loop->sounds, shufflePasses);
+    ShuffleArray(globalRng, loop->sounds, soundShufflePasses);
 }
 
 void AmbientSound::StartMusic(float fade)
@@ -164,7 +164,7 @@ void AmbientSound::UpdateLoop(AmbientSoundItemA& loop, float seconds)
         loop.nextPosition = loop.lastPosition + 1;
         if (loop.nextPosition >= loop.sounds.count) {
             loop.nextPosition = 0;
-            ShuffleArray(globalRng, loop.sounds, shufflePasses);
+            ShuffleArray(globalRng, loop.sounds, soundShufflePasses);
         }
         loop.timer = 0;
     }

@@ -84,7 +84,7 @@ public:
     void Update(float seconds);
 
 private:
-    static constexpr int shufflePasses = 7;
+    static constexpr int soundShufflePasses = 7;
 
     void AddMusic(const XmlNode& element);
     void AddLoop(const XmlNode& element, const WideString& loopName);

@@ -159,7 +159,7 @@ void HobSearch::Initialize(std::int32_t size, SceneBuilder& builder)
     if (candidates.count == 0)
         return;
 
-    ShuffleArray(globalRng, candidates, shufflePasses);
+    ShuffleArray(globalRng, candidates, candidateShufflePasses);
     for (std::int32_t i = size; i < candidates.count; ++i)
         if (candidates[i]->included) {
             candidates[globalRng.RandomRange(0, size - 1)] = candidates[i];

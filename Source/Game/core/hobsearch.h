@@ -60,7 +60,7 @@ public:
     bool Load(IIOStream& in);
 
 private:
-    static constexpr int shufflePasses = 7;
+    static constexpr int candidateShufflePasses = 7;
 
     const HobSearchObject* FirstOfImage(std::int32_t imageId) const;
 };

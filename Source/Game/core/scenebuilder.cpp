@@ -207,7 +207,7 @@ void SceneBuilder::AddObjectFromElement(const XmlNode* element, bool searchable,
     object.scaleW = AttributeFloat(element, u"scaleW", 1);
     object.scaleH = AttributeFloat(element, u"scaleH", 1);
     object.fade = AttributeFloat(element, u"fade", 1);
-    object.angle = AttributeFloat(element, u"angle", 0) / 180.0f * pi;
+    object.angle = DegToRad(AttributeFloat(element, u"angle", 0));
     object.flags = searchable ? sceneObjectSearchable : 0;
     if (IsTrue(element, u"flipH"))
         object.flags |= sceneObjectMirrored;

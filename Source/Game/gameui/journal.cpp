@@ -67,7 +67,7 @@ void ReadPlacement(const XmlNode* element, JournalItem& item)
     item.xOff = ReadPlacementValue(element, u"xOff");
     item.yOff = ReadPlacementValue(element, u"yOff");
     item.depth = ReadPlacementValue(element, u"depth");
-    item.angle = ReadPlacementValue(element, u"angle") * degree;
+    item.angle = DegToRad(ReadPlacementValue(element, u"angle"));
 }
 
 Font* FindWideFont(const char16_t* name)

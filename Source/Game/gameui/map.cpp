@@ -26,7 +26,7 @@
 namespace {
 constexpr const char* mapSheet = "ui_map";
 constexpr std::int32_t markerSize = 32;
-constexpr float rockAngle = 6 * degree;
+constexpr float rockAngle = DegToRad(6);
 constexpr float bobRate = 4.3982296f;
 constexpr float colourRate = 1.8849558f;
 constexpr float colourWaves = 12.566371f;
@@ -242,8 +242,7 @@ void Map::PlaceLocations()
             marker.SetFrame(markerToDo);
             brightness = 1;
             highlighted = true;
-            const float e = 0.5f - 0.5f * std::cos(static_cast<float>(highlightedSoFar++) * bobPhaseStep +
-                                                   totalTime * bobRate);
+            const float e = RaisedCosine(static_cast<float>(highlightedSoFar++) * bobPhaseStep + totalTime * bobRate);
             lift = -4 * e * e;
             scale = 1 + 0.15f * e * e;
         }
@@ -277,10 +276,10 @@ void Map::BuildRibbon(MapItem& item, float alphaByte, bool highlighted)
             Vector3 t;
             item.outline.GetTangent(&t, index);
             const Vector3 normal{t.y, -t.x, t.z};
-            const float w = highlighted ? (0.5f - 0.5f * std::cos(u * 6 * pi - totalTime * 0.4f * pi)) * 6 : 0;
+            const float w = highlighted ? RaisedCosine(u * 6 * pi - totalTime * 0.4f * pi) * 6 : 0;
             const Vector3 outer = p + normal * (w + 4);
             const Vector3 inner = p - normal * (6 - w);
-            const float e = 0.5f - 0.5f * std::cos(totalTime * colourRate + u * colourWaves);
+            const float e = RaisedCosine(totalTime * colourRate + u * colourWaves);
             const std::uint32_t outerColour = WithAlpha(Color::Lerp(outerColours[0], outerColours[1], e), alpha);
             const float across = u * repeats + u0;
             *item.ribbon.GetVertex(j, 0) =

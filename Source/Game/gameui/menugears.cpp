@@ -12,8 +12,8 @@ namespace {
 constexpr float gearImageSize = 256;
 constexpr float baseSpeed = -0.2618f; // radians per second
 constexpr float sparkDepth = 11;
-constexpr float sparkSpread = 40 * degree;
-constexpr float sparkTwist = 10 * degree;
+constexpr float sparkSpread = DegToRad(40);
+constexpr float sparkTwist = DegToRad(10);
 constexpr float sparkLife[2] = {2, 3};
 constexpr float sparkSpeed[2] = {300, 1200};
 

@@ -35,7 +35,7 @@ constexpr std::uint32_t outlineColour = 0xFF29FFC5;
 constexpr float outlineFadeSeconds = 0.2f;
 constexpr float outlineMaxAlpha = 0.85f;
 constexpr float gearRatio = -1.2307693f; // 32 to 26 teeth
-constexpr float crankGearAngle[PanelInventory::crankCount] = {4 * degree, 3.0717795f};
+constexpr float crankGearAngle[PanelInventory::crankCount] = {DegToRad(4), DegToRad(176)};
 constexpr std::int32_t crankFrames = 14;
 
 // Every inventory panel steps its springs from this one accumulator.

@@ -28,7 +28,7 @@ constexpr float hintRadius = 100;
 constexpr float hintSpare = 2;
 const Vector3 hintSource{196, 768, 4000};
 constexpr float hintTargetDepth = 48000;
-constexpr int shufflePasses = 5;
+constexpr int hiddenShufflePasses = 5;
 
 HobSearch* CurrentSearch()
 {
@@ -245,7 +245,7 @@ bool PanelSearch::ShowHint()
     const WideString& clue = search->entries[picked].singular;
     MemPodPool<SceneObject*> hidden;
     sceneObjects->FindObjects(2, hiddenObjectFlag, hidden);
-    ShuffleArray(globalRng, hidden, shufflePasses);
+    ShuffleArray(globalRng, hidden, hiddenShufflePasses);
     for (std::int32_t i = 0; i < hidden.count; ++i) {
         const SceneObject& object = *hidden[i];
         if ((object.flags & noHintFlag) != 0 || search->IsFound(object) || object.nameId < 0 ||

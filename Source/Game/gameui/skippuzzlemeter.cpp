@@ -44,7 +44,7 @@ constexpr float glowHeight = 41;
 
 constexpr float gearArtSize = 52; // the gear's diameter in its 64 x 64 cell
 constexpr float beltRadius = 0.9f; // of a gear's size
-constexpr float arcStep = 15 * degree;
+constexpr float arcStep = DegToRad(15);
 constexpr float beltHalfWidth = 8;
 constexpr float beltTextureLength = 256;
 const Vector3 screenNormal{0, 0, 1};

@@ -26,7 +26,7 @@ constexpr std::int32_t shardCount = 6;
 constexpr std::int32_t shardColumns = 3;
 constexpr float shardCell = 32;
 constexpr float shardOffsets[shardCount][2] = {{-8, -31}, {-1, -22}, {-2, 0}, {-25, 0}, {-32, -9}, {-31, -31}};
-constexpr float shardTurn = 16 * degree;
+constexpr float shardTurn = DegToRad(16);
 constexpr float shardFlySeconds = 2;
 constexpr float shardChimeAlpha = 0.75f;
 

@@ -217,7 +217,7 @@ void BlacksmithPuzzle::Update(float seconds)
         const float t = std::min(stateTimer / stepSeconds, 1.0f);
         PlaceKnight(EaseInOut(t));
         SparkTrail(seconds, {0.15f, 0.25f, {18, 28}, {0.1f, 0.15f}, {0.6f, 1.2f}},
-                   200 + 400 * (0.5f - 0.5f * std::cos(twoPi * t)));
+                   200 + 400 * RaisedCosine(twoPi * t));
         if (stateTimer >= stepSeconds)
             ArriveAfterStep();
     }

@@ -320,10 +320,10 @@ std::int32_t CastleDoorPuzzle::TurnGears(float seconds)
         const bool held = i == heldGear;
         if (gear.peg >= 0 && !held) {
             if (gear.turnState == CastleDoorPuzzleItem::turning) {
-                gear.angle += gear.speedRatio * turnRate * seconds;
+                gear.angle += gear.speedRatio * drivingGearRate * seconds;
                 ++turning;
             } else if (gear.turnState == CastleDoorPuzzleItem::jerking) {
-                gear.angle += slowing * turnRate * gear.speedRatio * seconds;
+                gear.angle += slowing * drivingGearRate * gear.speedRatio * seconds;
             }
         }
         gear.sprite.SetPosition(gear.x, gear.y, 0);

@@ -67,9 +67,9 @@ public:
 private:
     static constexpr float sparkDepth = 5;
     static constexpr float sparkZ = 640;
-    static constexpr float turnRate = 0.2f * pi; // of the driving gear, radians per second
-    static constexpr float sparkSpread = 20 * degree;
-    static constexpr float sparkTwist = degree;
+    static constexpr float drivingGearRate = 0.2f * pi; // radians per second
+    static constexpr float sparkSpread = DegToRad(20);
+    static constexpr float sparkTwist = DegToRad(1);
 
     void BuildMechanism();
     void StartGearLoops();

@@ -51,8 +51,8 @@ private:
     static constexpr float arrowReach = 88; // from the tile's centre towards the board's outer corner
     static constexpr float appearSeconds = 0.2f;
     static constexpr float openSeconds = 0.3f;
-    static constexpr float uprightTolerance = 10 * degree;
-    static constexpr float turnCreep = 20 * degree; // radians a second beside the proportional turn
+    static constexpr float uprightTolerance = DegToRad(10);
+    static constexpr float turnCreep = DegToRad(20); // radians a second beside the proportional turn
     static constexpr float selectVolume = 0.2f;
 
     void TakePointer(std::int32_t previous);

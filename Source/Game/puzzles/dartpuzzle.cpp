@@ -397,7 +397,7 @@ void DartPuzzle::UpdateSkulls(float seconds)
             const float f = std::min(item.timer / flashSeconds, 1.0f);
             const float fade = 1 - std::sin(pi * f);
             item.glow.SetAlpha(0, 1 - fade * fade);
-            item.lit.SetAlpha(0, Clamped01(8 * (0.5f - 0.5f * std::cos(32 * pi * f))));
+            item.lit.SetAlpha(0, Clamped01(8 * RaisedCosine(32 * pi * f)));
             if (item.timer >= flashSeconds) {
                 item.state = DartPuzzleItem::resting;
                 item.timer = 0;

@@ -30,8 +30,8 @@ constexpr std::int32_t gaugeAct = 0;
 constexpr std::int32_t puzzleAct = 1;
 constexpr std::int32_t aleAct = 2;
 constexpr float needleEase = 5;
-constexpr float needleLow = 148 * degree;
-constexpr float needleSolved = -32 * degree;
+constexpr float needleLow = DegToRad(148);
+constexpr float needleSolved = DegToRad(-32);
 
 void PlaceImage(Sprite& sprite, const char* image, float x, float y, float depth)
 {

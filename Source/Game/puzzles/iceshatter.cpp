@@ -65,7 +65,7 @@ void IceShatter::Render()
 {
     if (!IsActive())
         return;
-    BeginCameraView(camera, farDepth);
+    BeginCameraView(camera, farPlane);
     emitter.Render();
     EndCameraView();
 }

@@ -26,5 +26,5 @@ public:
     void Stop() override { state = -1; }
 
 private:
-    static constexpr float farDepth = 100000;
+    static constexpr float farPlane = 100000;
 };

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr float tiltRate = 3;              // of the angle left, a second
-constexpr float tiltCreep = 0.5f * degree; // a second
+constexpr float tiltCreep = DegToRad(0.5f); // a second
 constexpr float slideRate = 3;             // of the distance left, a second
 constexpr float slideCreep = 16;           // pixels a second
 constexpr float slideDelay = 0.3f;

@@ -13,7 +13,7 @@ class PaintingPuzzle : public IPuzzle {
 public:
     static constexpr float startY = -32;
     static constexpr float endY = -256;
-    static constexpr float endTilt = -2 * degree;
+    static constexpr float endTilt = DegToRad(-2);
 
     std::uint8_t savedBlock[2] = {}; // read back, never stored
     Sprite background;               // "puzzle.background"

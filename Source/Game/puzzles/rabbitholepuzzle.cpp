@@ -26,7 +26,7 @@ constexpr float movingDepth = 20;
 constexpr float arrowDepth = 2;
 constexpr float arrowTurn = -1.4f; // of the piece's angle
 
-constexpr float turnStep = 60 * degree; // a sixth of a turn
+constexpr float turnStep = DegToRad(60); // a sixth of a turn
 constexpr float moveSeconds = 1.4f;
 constexpr float solvedPause = 1;
 constexpr float shakePixels = 2;
@@ -300,7 +300,7 @@ void RabbitHolePuzzle::RestoreSolvedBoard()
 void RabbitHolePuzzle::OpenLid()
 {
     const float p = std::min(stateTimer / openSeconds, 1.0f);
-    lidAngle = (0.5f - 0.5f * std::cos(pi * p)) * openAngle;
+    lidAngle = EaseInOut(p) * openAngle;
     const float fade = (1 - p) * (1 - p);
     const float k = shakePixels * fade;
     const float z = shakeZoom * fade;
@@ -369,7 +369,7 @@ void RabbitHolePuzzle::TurnPiece(RabbitHolePuzzleItem& piece, float seconds)
     }
     if (std::fabs(d) > uprightTolerance)
         solved = 0;
-    piece.angle += seconds * (SignOf(d) * turnCreep + turnRate * d);
+    piece.angle += seconds * (SignOf(d) * turnCreep + turnFollowRate * d);
     if (SignOf(target - piece.angle) != SignOf(d))
         piece.angle = target;
 }

@@ -22,7 +22,7 @@ class RabbitHolePuzzle : public IPuzzle {
 public:
     static constexpr std::int32_t pieceCount = 8;
     static constexpr std::int32_t bookHover = 100;
-    static constexpr float openAngle = 150 * degree;
+    static constexpr float openAngle = DegToRad(150);
     static constexpr float pieceRadius = 62;
     static constexpr Vector2 boardCentre{650, 353};
     static constexpr FRect bookZone{550, 220, 175, 265};
@@ -63,9 +63,9 @@ private:
     static constexpr std::int32_t startSockets[pieceCount] = {3, 4, 6, 0, 7, 1, 2, 5};
     static constexpr float outlineRadius = 4; // wider than the other puzzles' outlines
     static constexpr float arrowReach = 60;
-    static constexpr float uprightTolerance = 10 * degree;
-    static constexpr float turnCreep = 20 * degree; // radians a second beside the proportional turn
-    static constexpr float turnRate = 6;
+    static constexpr float uprightTolerance = DegToRad(10);
+    static constexpr float turnCreep = DegToRad(20); // radians a second beside the proportional turn
+    static constexpr float turnFollowRate = 6; // of the angle still to turn, a second
     static constexpr float openSeconds = 2.5f;
     static constexpr float hoveredGlow = 0.25f;
     static constexpr float selectVolume = 0.1f;

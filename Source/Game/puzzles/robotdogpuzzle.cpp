@@ -35,8 +35,8 @@ constexpr float borderFadeOutSeconds = 0.4f;
 constexpr float eyeFadeSeconds = 1.5f;
 constexpr float wakeSeconds = 2;
 constexpr float lidSeconds = 0.2f;
-constexpr float tailTurnLimit = 20 * degree;
-constexpr float tailSwing = 30 * degree;
+constexpr float tailTurnLimit = DegToRad(20);
+constexpr float tailSwing = DegToRad(30);
 constexpr float tailRate = 6;
 constexpr float pickupRepeat = 0.2f;
 

@@ -182,7 +182,7 @@ void RuneBeam::BuildStrand(Path& strand, const MemObjPoolFixed<RuneWave>& waves,
             const float swell = (1 + std::cos(wave.speed * waveClock + wave.phase)) / 2;
             displacement += wave.amplitude * swell * swell * std::sin(twoPi * (s - wave.offset) / wave.wavelength);
         }
-        const float e = 0.5f - 0.5f * std::cos(twoPi * f);
+        const float e = RaisedCosine(twoPi * f);
         displacement *= EaseOut(e);
         const Vector2 point{from.x + d.x * s + n.x * displacement, from.y + d.y * s + n.y * displacement};
         strand.AddPointV2(&point);

@@ -33,10 +33,10 @@ constexpr float maxFleeDelay = 0.5f;
 constexpr float fleeSpeed = 300;
 constexpr float fleeRadius = 150;
 constexpr Vector2 fleeOrigin{620, 500};
-constexpr float tilt = 20 * degree;
+constexpr float tilt = DegToRad(20);
 constexpr float restingShadow = 0.8f;
 constexpr float keyFadeDoneSeconds = 1.5f;
-constexpr float swingReach = 4 * degree;
+constexpr float swingReach = DegToRad(4);
 constexpr Vector2 keyHook{600, 180};
 constexpr float keyReach = 270;
 
@@ -384,7 +384,7 @@ bool SpiderCavePuzzle::UpdateSpider(SpiderCavePuzzleItem& spider, std::int32_t k
         idle = true;
     } else if (spider.state == SpiderCavePuzzleItem::walking && spider.timer > 0) {
         const float t = std::min(spider.timer / walkSeconds, 1.0f);
-        shade = restingShadow - 0.6f * (0.5f - 0.5f * std::cos(twoPi * t));
+        shade = restingShadow - 0.6f * RaisedCosine(twoPi * t);
         const float eased = EaseInOut(t);
         const float u = EaseOut(eased);
         const WebNode& from = nodes[spider.anchor];

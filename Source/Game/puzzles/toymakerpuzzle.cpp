@@ -83,7 +83,7 @@ void ToyMakerPuzzle::Render()
     if (!IsActive())
         return;
     background.Render();
-    BeginCameraView(camera, farDepth);
+    BeginCameraView(camera, farPlane);
     for (std::int32_t i = 0; i < blocks.count; ++i)
         blocks[i].Render();
     EndCameraView();

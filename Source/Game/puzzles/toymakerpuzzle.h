@@ -47,7 +47,7 @@ public:
 
 private:
     static constexpr std::int32_t startAct = 0;
-    static constexpr float farDepth = 100000;
+    static constexpr float farPlane = 100000;
     static constexpr float closingSeconds = 1;
 
     void UpdateCover(float seconds);

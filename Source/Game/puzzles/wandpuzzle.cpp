@@ -413,7 +413,7 @@ void WandPuzzle::Update(float seconds)
 
     if (selectedCorner >= 0) {
         ring.SetAlpha(0, Clamped01(ring.GetAlpha(0) + seconds / ringFadeSeconds));
-        ring.SetAlpha(1, 0.5f - 0.5f * std::cos(ringPulse * pulseClock));
+        ring.SetAlpha(1, RaisedCosine(ringPulse * pulseClock));
     } else {
         ring.SetAlpha(0, 0);
     }

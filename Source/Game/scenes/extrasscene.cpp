@@ -307,7 +307,7 @@ void ExtrasScene::UpdateBook(ExtrasSceneItem& item, float seconds, bool hovered)
     float eased;
     if (item.highlighted && item.hoverClock > highlightDelay) {
         item.highlight = Clamped01(item.highlight + seconds / highlightSeconds);
-        eased = 1 - (1 - item.highlight) * (1 - item.highlight);
+        eased = EaseOut(item.highlight);
     } else {
         item.highlight = Clamped01(item.highlight - lowerRate * seconds);
         eased = item.highlight * item.highlight;

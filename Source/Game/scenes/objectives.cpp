@@ -18,12 +18,8 @@ constexpr std::int32_t layoutLeft = -512;
 constexpr std::int32_t layoutWidth = 1024;
 constexpr std::int32_t layoutHeight = 32;
 
-// 0 to 1 over fadeSeconds, eased out.
-float EaseIn(float timer)
-{
-    const float a = std::min(timer / Objectives::fadeSeconds, 1.0f);
-    return 1 - (1 - a) * (1 - a);
-}
+// The fade-in alpha: 0 to 1 over fadeSeconds, eased out.
+float FadeInAlpha(float timer) { return EaseOut(std::min(timer / Objectives::fadeSeconds, 1.0f)); }
 
 void SetupText(TextBox8& text, const char* font, float y)
 {
@@ -116,10 +112,10 @@ void Objectives::Show()
         return;
     if (!allowed)
         timer = 0;
-    header.SetAlpha(EaseIn(timer));
+    header.SetAlpha(FadeInAlpha(timer));
     const float textTime = timer - bodyDelay;
     if (textTime > 0)
-        body.SetAlpha(EaseIn(textTime));
+        body.SetAlpha(FadeInAlpha(textTime));
     if (textTime > standSeconds || GetGameState()->IsEventSet(list[current].disable)) {
         state = stateFading;
         timer = 0;

@@ -21,7 +21,7 @@
 
 namespace {
 constexpr float restingFocalLength = 640;
-constexpr float farDepth = 800000;
+constexpr float farPlane = 800000;
 constexpr float flakeDepth = -6000;
 constexpr float logoDepth = 9000;
 constexpr float flakesPerSecond = 4;
@@ -40,7 +40,7 @@ Vector3 Midpoint(const Vector3& a, const Vector3& b) { return (a + b) * 0.5f; }
 
 Vector3 Position(const CameraKey& key) { return {key.px, key.py, key.pz}; }
 Vector3 Angles(const CameraKey& key) { return {key.ax, key.ay, key.az}; }
-Vector3 Lens(const CameraKey& key) { return {key.unused0, key.unused1, key.f}; }
+Vector3 Lens(const CameraKey& key) { return {key.unused0, key.unused1, key.focalLength}; }
 
 // Beyond this the camera's products leave the floats; a focal length below one pixel
 // blows the picture up past them.
@@ -52,7 +52,7 @@ bool IsUsableKey(const CameraKey& key)
     for (const float value : {key.px, key.py, key.pz, key.ax, key.ay, key.az})
         if (!(std::fabs(value) <= keyLimit))
             return false;
-    return key.f >= fewestFocalPixels && key.f <= keyLimit;
+    return key.focalLength >= fewestFocalPixels && key.focalLength <= keyLimit;
 }
 
 // Rises over the first half of the life and falls over the second, five times as steep
@@ -76,7 +76,7 @@ TitleIntro::~TitleIntro() = default;
 Camera TitleIntro::MakeCamera(const CameraKey& key)
 {
     Camera result;
-    result.Reset(ScreenWidthF(), ScreenHeightF(), key.f);
+    result.Reset(ScreenWidthF(), ScreenHeightF(), key.focalLength);
     result.view.m41 = key.px;
     result.view.m42 = key.py;
     result.view.m43 = key.pz;
@@ -112,10 +112,10 @@ void TitleIntro::LoadKeys()
     timer = 0;
 }
 
-Vector3 TitleIntro::ScreenPointAtDepth(float sx, float sy, float z, float f)
+Vector3 TitleIntro::ScreenPointAtDepth(float sx, float sy, float z, float focalLength)
 {
     Camera lens;
-    lens.Reset(ScreenWidthF(), ScreenHeightF(), f);
+    lens.Reset(ScreenWidthF(), ScreenHeightF(), focalLength);
     Vector3 p{sx, sy, z};
     lens.ScreenToView(p);
     return p;
@@ -271,7 +271,7 @@ void TitleIntro::StartFlight()
 void TitleIntro::Fly()
 {
     const float g = std::min(1.0f, timer / flightSeconds);
-    const float s = 0.5f - 0.5f * std::cos(pi * g);
+    const float s = EaseInOut(g);
     const float rise = Clamped01((timer - 2) / 6);
     logoProgress = rise * rise;
     Vector3 position, angles, lens;
@@ -316,7 +316,7 @@ void TitleIntro::SpawnFlake(TitleFlake& flake, const Camera& spawnCamera)
 {
     const float width = ScreenWidthF();
     const float height = ScreenHeightF();
-    const float focal = spawnCamera.focalLength;
+    const float focalLength = spawnCamera.focalLength;
     const auto draw = [] { return globalRng.NextFloat(); };
     flake.rotation = 2 * pi * draw();
     flake.flutterFrequency = 0.1f * pi + 0.3f * pi * draw();
@@ -327,7 +327,7 @@ void TitleIntro::SpawnFlake(TitleFlake& flake, const Camera& spawnCamera)
     const Vector3 start{8000 * draw() - 4000 + 640 - width / 2, 1400 - height / 2, spawnCamera.view.m43 - 500};
     const float travel = 4 + 4 * draw();
     const float targetZ = panels[0].z + 1000;
-    const Vector3 target{start.x, (600 - height / 2) * targetZ / focal, targetZ};
+    const Vector3 target{start.x, (600 - height / 2) * targetZ / focalLength, targetZ};
     flake.position = start;
     flake.velocity = (target - start) * (1 / travel);
     flake.lifetime = flakeLifetime;
@@ -391,7 +391,7 @@ void TitleIntro::Render()
     backdrop.Render();
     Camera lens = camera; // the sprites are already in the camera's space
     lens.view = Matrix4();
-    BeginCameraView(lens, farDepth);
+    BeginCameraView(lens, farPlane);
     layers.Sort(true);
     layers.Render();
     EndCameraView();

@@ -24,7 +24,7 @@ struct CameraKey {
     float px, py, pz; // camera position
     float ax, ay, az; // radians: about the own x axis, the vertical axis, the own z axis
     float unused0, unused1;
-    float f; // focal length; 640 shows the panels at their picture size
+    float focalLength; // 640 shows the panels at their picture size
 };
 
 // A picture at a depth of the world.
@@ -113,8 +113,8 @@ private:
     void SpawnFlake(TitleFlake& flake, const Camera& spawnCamera);
     void PlaceBeam(float seconds);
     void PlaceLogo(float seconds);
-    // The world point drawn at the screen point (sx, sy) at depth z with focal length f.
-    static Vector3 ScreenPointAtDepth(float sx, float sy, float z, float f);
+    // The world point drawn at the screen point (sx, sy) at depth z with that focal length.
+    static Vector3 ScreenPointAtDepth(float sx, float sy, float z, float focalLength);
     // A world point in the camera's space.
     Vector3 ToCamera(Vector3 p) const;
 };

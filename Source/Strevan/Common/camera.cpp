@@ -1,10 +1,10 @@
 #include "Strevan/Common/camera.h"
 
-void Camera::Reset(float width, float height, float focal)
+void Camera::Reset(float width, float height, float focalLength)
 {
     viewportWidth = width;
     viewportHeight = height;
-    focalLength = focal;
+    this->focalLength = focalLength;
     view = Matrix4();
 }
 

@@ -9,7 +9,7 @@ struct Camera {
     float viewportWidth = 0;
     float viewportHeight = 0;
 
-    void Reset(float width, float height, float focal);
+    void Reset(float width, float height, float focalLength);
 
     // Projects a camera-space point onto the screen and returns its scale; a point at
     // z <= 0 stays as it is and the scale is 0.

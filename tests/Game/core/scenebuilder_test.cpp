@@ -2,6 +2,7 @@
 // masks of each object found among the loaded resources.
 #include "Game/core/scenebuilder.h"
 #include "Strevan/Common/exception.h"
+#include "Strevan/Common/mathutil.h"
 #include "scenefixture.h"
 #include "support/raisefilter.h"
 
@@ -85,7 +86,7 @@ TEST_F(SceneBuilderTest, AttributesAndTheirDefaults)
     EXPECT_EQ(Object(2).x, 100.0f);
     EXPECT_EQ(Object(2).bakedY, 5.0f); // empty counts as absent
 
-    EXPECT_EQ(Object(3).angle, 1.5707964f);
+    EXPECT_EQ(Object(3).angle, DegToRad(90));
     EXPECT_EQ(Object(3).fade, 0.25f);
     EXPECT_EQ(Object(3).z, 3.0f);
 

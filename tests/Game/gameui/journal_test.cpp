@@ -1,6 +1,7 @@
 #include "Game/gameui/journal.h"
 
 #include "Game/gameui/menusystem.h"
+#include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/stringconversion.h"
 #include "Strevan/Common/stringvar.h"
 #include "Strevan/Resources/iresourcemaker.h"
@@ -263,7 +264,7 @@ TEST_F(JournalTest, APlacementOffEveryPageReadsAsZero)
         EXPECT_EQ(item.xOff, cases[i].read);
         EXPECT_EQ(item.yOff, cases[i].read);
         EXPECT_EQ(item.depth, cases[i].read);
-        EXPECT_FLOAT_EQ(item.angle, cases[i].read * 3.1415927f / 180);
+        EXPECT_FLOAT_EQ(item.angle, DegToRad(cases[i].read));
     }
     EXPECT_EQ(journal.usedTextBoxes, static_cast<std::int32_t>(cases.size()));
 }

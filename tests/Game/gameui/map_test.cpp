@@ -2,6 +2,7 @@
 
 #include "Game/gameui/mapoutline.h"
 #include "Game/gameui/menusystem.h"
+#include "Strevan/Common/mathutil.h"
 #include "Strevan/Resources/rawresource.h"
 
 #include "support/outlinerecords.h"
@@ -174,14 +175,14 @@ TEST_F(MapTest, MarkersTellTheStateOfEachLocation)
     const MarkerLook throne = Marker(1); // here, though there is something to do
     EXPECT_EQ(throne.frame, Map::markerHere);
     EXPECT_NEAR(throne.alpha, 1, 0.01f);
-    EXPECT_NEAR(-throne.rotation, std::sin(t * 3.14159265f / 2) * 0.10471976f, 1e-3f);
+    EXPECT_NEAR(-throne.rotation, std::sin(t * 3.14159265f / 2) * DegToRad(6), 1e-3f);
     EXPECT_EQ(map.items[1].ribbon.rows, outlineSamples + 1);
 
     // Something to do: bobbing, each a phase step behind the one before.
     for (int k = 0; k < 2; ++k) {
         const MarkerLook busy = Marker(2 + k);
         EXPECT_EQ(busy.frame, Map::markerToDo) << k;
-        const float e = 0.5f - 0.5f * std::cos(static_cast<float>(k) * Map::bobPhaseStep + t * 4.3982296f);
+        const float e = RaisedCosine(static_cast<float>(k) * Map::bobPhaseStep + t * 4.3982296f);
         EXPECT_NEAR(busy.centre.y, origin.y + map.items[2 + k].centre.y - 4 * e * e, 0.05f) << k;
         EXPECT_EQ(map.items[2 + k].ribbon.rows, outlineSamples + 1) << k;
     }

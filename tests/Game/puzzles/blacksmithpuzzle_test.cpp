@@ -1,12 +1,12 @@
 #include "Game/puzzles/blacksmithpuzzle.h"
 
 #include "Game/core/players.h"
+#include "Strevan/Common/mathutil.h"
 #include "puzzleharness.h"
 #include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -162,7 +162,7 @@ TEST_F(BlacksmithPuzzleTest, TheKnightEasesAlongAStepAndWalksHomeEvenly)
     };
     Press(plateCentres[2].x, plateCentres[2].y); // the step's first 1/60 s
     Wait(0.3f - frameSeconds);
-    EXPECT_NEAR(along(0, 2), 0.5f - 0.5f * std::cos(3.14159265f * 0.2f), 0.005f);
+    EXPECT_NEAR(along(0, 2), EaseInOut(0.2f), 0.005f);
     Wait(0.45f);
     EXPECT_NEAR(along(0, 2), 0.5f, 0.005f);
     Release(plateCentres[2].x, plateCentres[2].y);

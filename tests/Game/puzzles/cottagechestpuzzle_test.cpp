@@ -156,7 +156,7 @@ TEST_F(CottageChestPuzzleTest, TheSolveWaitsForEveryTileToSettleUpright)
     EXPECT_EQ(Chest().state, 1) << "still turning";
     for (int i = 0; i < 300 && Chest().state == 1; ++i)
         Wait(frameSeconds);
-    EXPECT_LE(std::fabs(Tile(4).sprite.rotation), 0.174533f);
+    EXPECT_LE(std::fabs(Tile(4).sprite.rotation), DegToRad(10));
     EXPECT_GT(std::fabs(Tile(4).sprite.rotation), 0.0f) << "within ten degrees is enough";
     EXPECT_TRUE(Chest().WasSolvedByPlay());
 }

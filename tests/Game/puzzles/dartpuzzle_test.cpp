@@ -1,5 +1,6 @@
 #include "Game/puzzles/dartpuzzle.h"
 
+#include "Strevan/Common/mathutil.h"
 #include "puzzleharness.h"
 #include "support/drawcourse.h"
 
@@ -22,7 +23,7 @@ struct BoardPoint {
 // The point at that distance from the board's centre in the middle of the sector.
 BoardPoint InSector(int sector, float d)
 {
-    const float a = (static_cast<float>(sector) * 18 + 9) * 3.14159265f / 180;
+    const float a = DegToRad(static_cast<float>(sector) * 18 + 9);
     return {636 + d * std::cos(a), 340 - d * std::sin(a)};
 }
 
@@ -76,7 +77,7 @@ protected:
     }
 
     // Aims at the point and throws once the reticle lies where the test wants it (noted in
-    // the course of draws when one is set); returns where the reticle was at the press,
+    // the recorded draws when they are set); returns where the reticle was at the press,
     // after the dart has landed.
     BoardPoint ThrowWhen(BoardPoint aim, const std::function<bool(BoardPoint)>& wanted)
     {

@@ -5,7 +5,7 @@
 // shader manager). The pointer moves, presses and drags; items are taken in hand from
 // the inventory bar; the skip meter's button skips; the profile goes through the save
 // store and the puzzle is entered again. Sounds that start are logged by name. Every
-// frame's draws go to a course of draws when one is set; the particles' seeds are fixed
+// frame's draws go to the recorded draws when they are set; the particles' seeds are fixed
 // and the screen is the game's 1280 x 768 whatever tests ran before.
 #include "Engine/spritevertex.h"
 #include "Game/core/players.h"

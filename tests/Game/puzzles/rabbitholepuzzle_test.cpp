@@ -18,7 +18,7 @@ constexpr const char* rabbitHoleInteractions =
     "<interaction name=\"Puzzle\" type=\"custom\"/>";
 constexpr std::pair<int, int> holeSocketCentres[RabbitHolePuzzle::pieceCount] = {
     {549, 120}, {743, 120}, {880, 255}, {880, 446}, {744, 583}, {553, 584}, {417, 449}, {417, 257}};
-constexpr float sixth = 1.0471976f;
+constexpr float sixth = DegToRad(60);
 
 class RabbitHolePuzzleTest : public PuzzleHarness {
 protected:
@@ -129,7 +129,7 @@ TEST_F(RabbitHolePuzzleTest, FiveSwapsAndTheArrowsOpenTheLidOnTheBook)
     EXPECT_TRUE(shook);
     EXPECT_EQ(Lid().state, 4);
     EXPECT_FLOAT_EQ(Lid().lidAngle, RabbitHolePuzzle::openAngle);
-    EXPECT_NEAR(Lid().lid.rotation, 2.6179938f, 1e-6f);
+    EXPECT_NEAR(Lid().lid.rotation, DegToRad(150), 1e-6f);
     EXPECT_FLOAT_EQ(ScreenScaleX(), 1) << "the last shake is none";
     Wait(frameSeconds);
     EXPECT_TRUE(Lid().bookHighlight.IsActive());

@@ -1,5 +1,6 @@
 #include "Game/puzzles/robotdogpuzzle.h"
 
+#include "Strevan/Common/mathutil.h"
 #include "puzzleharness.h"
 
 #include <gtest/gtest.h>
@@ -164,7 +165,7 @@ TEST_F(RobotDogPuzzleTest, BonesSpreadApartWakeTheDogOnceTheLastIsDropped)
         Wait(frameSeconds);
         angles.push_back(Dog().tail.rotation);
     }
-    const float limit = 0.34906587f;
+    const float limit = DegToRad(20);
     int turns = 0;
     for (std::size_t i = 2; i < angles.size(); ++i) {
         const float turn = angles[i - 1];
@@ -175,7 +176,7 @@ TEST_F(RobotDogPuzzleTest, BonesSpreadApartWakeTheDogOnceTheLastIsDropped)
         ++turns;
         EXPECT_GT(std::fabs(turn), limit);
         EXPECT_LE(std::fabs(angles[i - 2]), limit) << "the frame before is within 20 degrees";
-        EXPECT_LT(std::fabs(turn), 0.5235988f);
+        EXPECT_LT(std::fabs(turn), DegToRad(30));
         EXPECT_EQ(rise > 0, turn > 0) << "a turn beyond 20 degrees on its own side";
     }
     EXPECT_GE(turns, 3) << "the tail wags both ways";

@@ -318,7 +318,7 @@ TEST_F(SpiderCavePuzzleTest, ASpiderFacesTheWayItWalksAndFlees)
         const Vector2 head{left.x - centre.x, left.y - centre.y};
         return std::fabs(std::atan2(way.x * head.y - way.y * head.x, way.x * head.x + way.y * head.y));
     };
-    const float lean = 20.5f * degree;
+    const float lean = DegToRad(20.5f);
     Playing();
     Cut(0);
     Wait(1.2f);

@@ -1,5 +1,6 @@
 #include "Game/puzzles/zeppelinpuzzle.h"
 
+#include "Strevan/Common/mathutil.h"
 #include "puzzleharness.h"
 
 #include <gtest/gtest.h>
@@ -412,8 +413,8 @@ TEST_F(ZeppelinPuzzleTest, TheEyeBeamsStartAtTheEyesAndTurnWithTheHead)
     Wait(2);
     const float angle = puzzle.headAngle;
     EXPECT_NE(angle, 0) << "a new target after the first second";
-    EXPECT_GE(puzzle.headTarget, -0.6981318f);
-    EXPECT_LE(puzzle.headTarget, 1.2217306f);
+    EXPECT_GE(puzzle.headTarget, DegToRad(-40));
+    EXPECT_LE(puzzle.headTarget, DegToRad(70));
     EXPECT_FLOAT_EQ(puzzle.head.rotation, angle);
     const Vector3 nearMiddle = puzzle.leftBeam.edge1Start + puzzle.leftBeam.edge1Direction * 0.5f;
     EXPECT_NEAR(nearMiddle.x, 1039 - 40 * std::cos(angle) - 60 * std::sin(angle), 1e-2f);

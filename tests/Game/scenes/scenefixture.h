@@ -4,8 +4,8 @@
 // the loader, a seeded random generator, the silent sound system on the test clock (it
 // keeps the play positions that CountPlayingSample reads), an active profile saved in a
 // temporary data folder, and the frame loop as the director runs it: input, an update of
-// 1/60 s with the vertex buffers open, the drawing; with a course of draws set, each
-// frame's draws go to it and the frame ends with the flush.
+// 1/60 s with the vertex buffers open, the drawing; with recorded draws set, each
+// frame's draws go to them and the frame ends with the flush.
 #include "Engine/gamesave.h"
 #include "Engine/spritevertex.h"
 #include "Game/core/ambientsound.h"

@@ -97,7 +97,7 @@ TEST_F(TitleIntroTest, KeysAreWholeRecordsOfTheFileDecodedLittleEndian)
         ASSERT_EQ(intro.keys.count, c.keys);
         for (std::int32_t k = 0; k < c.keys; ++k) {
             const CameraKey& key = intro.keys[k];
-            const float read[] = {key.px, key.py, key.pz, key.ax, key.ay, key.az, key.unused0, key.unused1, key.f};
+            const float read[] = {key.px, key.py, key.pz, key.ax, key.ay, key.az, key.unused0, key.unused1, key.focalLength};
             for (int j = 0; j < 9; ++j)
                 EXPECT_EQ(read[j], c.floats[static_cast<std::size_t>(9 * k + j)]) << "key " << k << " field " << j;
         }

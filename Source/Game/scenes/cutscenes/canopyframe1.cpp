@@ -71,7 +71,7 @@ void CanopyFrame1::StartFlames()
 {
     for (std::int32_t i = 0; i < burstCount; ++i) {
         const float f = static_cast<float>(i) / (burstCount - 1);
-        const float height = (1 - (1 - f) * (1 - f)) * 418 + 32;
+        const float height = EaseOut(f) * 418 + 32;
         for (ParticleShader0* shader : {&flamesA, &flamesB}) {
             shader->SetCenter(294 + 270 * f, 234, 0);
             shader->SetRectangle(32, height, true);

@@ -35,7 +35,7 @@ void CanopyFrame3::Update(float seconds)
         Unproject(640, 64, 18000, to);
         FrameSprite& heroine = sprites[2];
         heroine.position = from + q * (to - from);
-        const float rise = 0.5f - 0.5f * std::cos(twoPi * q);
+        const float rise = RaisedCosine(twoPi * q);
         heroine.alpha0 = rise * rise * 0.75f;
     }
     SetSpriteAlphas(Clamped01(t), sprites.count - 1);

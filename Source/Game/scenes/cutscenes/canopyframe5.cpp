@@ -125,7 +125,7 @@ void CanopyFrame5::MoveFigures(float p, float t, float flash, float seconds)
     Vector3 place;
     Unproject(512 - 152 * q, 256 - 128 * q, 40000, place);
     prince.position = place;
-    prince.rotation = 12 * degree * q;
+    prince.rotation = DegToRad(12) * q;
 }
 
 void CanopyFrame5::BuildVeil(float t)
@@ -148,7 +148,7 @@ void CanopyFrame5::BuildVeil(float t)
     for (std::int32_t j = 0; j < veilColumns; ++j) {
         const float u = static_cast<float>(j) / (veilColumns - 1);
         const float x = u * ScreenWidth();
-        const std::uint32_t colour = Color::Lerp(c1, c2, 0.5f - 0.5f * std::cos(twoPi * u + 3 * pi * t));
+        const std::uint32_t colour = Color::Lerp(c1, c2, RaisedCosine(twoPi * u + 3 * pi * t));
         SetRibbonColumn(veil, j, place(x, 0), place(x, 768), 0, 0, colour);
     }
     veil.EndVertices();

@@ -19,7 +19,7 @@ public:
     static constexpr float boltsPerSecond = 30;
     static constexpr std::int32_t sparksPerBolt = 6;
     static constexpr std::int32_t veilColumns = 12;
-    static constexpr float veilTurn = -8 * degree;
+    static constexpr float veilTurn = DegToRad(-8);
 
     ParticleEmitter sparks;
     ParticleShader0 sparkShader;

@@ -77,7 +77,7 @@ Vector3 CanopyFrame7::MoveShard(std::int32_t i, float t, float a, const Vector3&
     shard.SetAlpha(0, 0.7f * a);
     shard.SetAlpha(1, 0.5f + 0.3f * std::cos(7.853982f * t));
     shard.SetScale(0.4f * f, 0.4f * f);
-    const float sway = 12 * degree * std::sin(0.9424779f * t);
+    const float sway = DegToRad(12) * std::sin(0.9424779f * t);
     shard.SetRotation(i % 2 == 0 ? -sway : sway);
     shard.SetPositionV3(&place);
     shard.Commit();
@@ -101,11 +101,11 @@ void CanopyFrame7::BuildRibbon(std::int32_t i, float t, float a, const Vector3& 
         Vector3 bulgeDirection = along;
         Vector3::RotateAroundAxis(pi / 2, Vector3{0, 1, 0}, bulgeDirection);
         Vector3::RotateAroundAxis(4.712389f * u - 1.2566371f * t + b, along, bulgeDirection);
-        const float g = 1 - (0.5f - 0.5f * std::cos(twoPi * u));
+        const float g = 1 - RaisedCosine(twoPi * u);
         const Vector3 point = from + u * span + bulgeDirection * ((1 - g * g) * 12 * f);
         const float width = ((1 - u) * (1 - u) * 24 + 8) * f;
         const Vector3 across = Normalized(Cross(point - eye, along)) * (width / 2);
-        const float shade = 0.5f - 0.5f * std::cos(twoPi * u - twoPi * t);
+        const float shade = RaisedCosine(twoPi * u - twoPi * t);
         const float e = k == 0 || k == ribbonColumns - 1 ? 0 : a;
         const std::uint32_t colour = Color::Lerp(WithAlpha(0xD492FF, e * 0.75f), WithAlpha(0xB8D3FF, e * 0.75f),
                                                  shade * shade);

@@ -128,9 +128,9 @@ void CanopyFrame8::BuildRibbon(std::int32_t r, float t, float a)
         const float bulge = (1 - g * g) * 48 * s;
         const Vector3 centre{base.x + m * bulge * std::sin(4 * pi * u - 0.2f * pi * t + 0.3f * pi * static_cast<float>(r)),
                              base.y - 300 * s * u, base.z};
-        const float halfWidth = ((0.5f - 0.5f * std::cos(twoPi * u)) * 48 + 16) * s / 2;
+        const float halfWidth = (RaisedCosine(twoPi * u) * 48 + 16) * s / 2;
         const Vector3 across{m * halfWidth, 0, 0};
-        const float shade = 0.5f - 0.5f * std::cos(twoPi * u - pi * t);
+        const float shade = RaisedCosine(twoPi * u - pi * t);
         const float e = k == 0 || k == ribbonColumns - 1 ? 0 : a;
         const std::uint32_t colour = Color::Lerp(WithAlpha(0xD492FF, e), WithAlpha(0xFF6941, e), shade * shade);
         SetRibbonColumn(ribbon, k, centre - across, centre + across, u - 0.25f * t, 1, colour);
@@ -155,7 +155,7 @@ void CanopyFrame8::Update(float seconds)
     SetSpriteAlphas(a, sprites.count);
 
     Matrix4 turn;
-    turn.RotateAboutY(-0.17453294f * p);
+    turn.RotateAboutY(DegToRad(-10) * p);
     Vector3 panelPlace = panelPoint;
     turn.TransformPoint(panelPlace);
     sprites[panelIndex].position = panelPlace + CameraPosition();

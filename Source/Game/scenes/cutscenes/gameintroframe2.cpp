@@ -22,7 +22,7 @@ void GameIntroFrame2::Update(float seconds)
         const Vector2 lives{4, 6};
         leaves.Setup(&area, &depths, &lives, 3, false);
         const Vector3 drift{-400, 300, 200};
-        leaves.SetSource(&drift, 30 * degree, 0.5f);
+        leaves.SetSource(&drift, DegToRad(30), 0.5f);
     }
     if (StartReached())
         Activate();

@@ -69,7 +69,7 @@ void GameIntroFrame3::Update(float seconds)
     SetSpriteAlphas(a, 1);
     const float u1 = Clamped01((t - 2) / 5);
     figures[0].SetFade((1 - 0.7f * u1) * 0.85f * a);
-    figures[0].SetSpeedFactor((0.5f - 0.5f * std::cos(twoPi * u1)) * 5.5f + 0.5f);
+    figures[0].SetSpeedFactor(RaisedCosine(twoPi * u1) * 5.5f + 0.5f);
     const float u2 = Clamped01((t - 5) / 3);
     const float u3 = Clamped01(t - 10);
     figures[1].SetFade(0.75f * a * u2 * (1 - u3));

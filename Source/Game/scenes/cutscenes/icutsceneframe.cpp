@@ -106,7 +106,7 @@ void ICutsceneFrame::Render()
     backLayers.Sort(true);
     backLayers.Render();
 
-    BeginCameraView(camera, farDepth);
+    BeginCameraView(camera, farPlane);
     depthLayers.Sort(true);
     depthLayers.Render();
     EndCameraView();

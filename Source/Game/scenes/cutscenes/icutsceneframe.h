@@ -24,7 +24,7 @@ struct FrameScreen {
 class ICutsceneFrame : public IEffect {
 public:
     static constexpr float defaultFocalLength = 720;
-    static constexpr float farDepth = 200000;
+    static constexpr float farPlane = 200000;
 
     std::int32_t state = -1; // -1 stopped or not loaded, 0 waiting for its start, 1 running
     float timer = 0;         // seconds since activation; a frame may start it negative

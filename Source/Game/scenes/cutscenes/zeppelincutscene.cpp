@@ -174,7 +174,7 @@ void ZeppelinCutscene::Update(float seconds)
 // voice's second line and the end.
 void ZeppelinCutscene::Fly()
 {
-    const float bob = (0.5f - 0.5f * std::cos(bobRate * clock)) * 100;
+    const float bob = RaisedCosine(bobRate * clock) * 100;
     const float f = std::min(timer / flightSeconds, 1.0f);
     Vector3 eye;
     flightPath.EvaluateV3(f, &eye);
@@ -183,7 +183,7 @@ void ZeppelinCutscene::Fly()
     camera.view.m43 = eye.z;
 
     const float c = 0.5f + 0.5f * std::cos(twoPi * f);
-    const float e = 1 - (1 - f) * (1 - f);
+    const float e = EaseOut(f);
     swing = eye + Vector3{200 - 700 * e, 500 * e, 1100 * e - 600} * c + Vector3{0, bob * (1 - f * f), 0};
     zeppelin.SetAlpha(1, 0.3f * f);
 
@@ -202,7 +202,7 @@ void ZeppelinCutscene::Render()
 {
     if (!IsActive())
         return;
-    BeginCameraView(camera, farDepth);
+    BeginCameraView(camera, farPlane);
     layers.Sort(true);
     layers.Render();
     EndCameraView();

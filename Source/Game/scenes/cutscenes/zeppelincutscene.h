@@ -21,7 +21,7 @@ public:
     static constexpr std::int32_t cloudCount = 150;
     static constexpr std::int32_t pathPointCount = 128;
     static constexpr float focalLength = 720;
-    static constexpr float farDepth = 800000;
+    static constexpr float farPlane = 800000;
     static constexpr float flightSeconds = 16;
     static constexpr float secondLineSeconds = 12;
     static constexpr float endingSeconds = 14;

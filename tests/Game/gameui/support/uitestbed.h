@@ -6,7 +6,7 @@
 // temporary data folder, the three input devices with helpers that write them as the
 // window does, a monospace font of 10 pixels a character, settings and strings from
 // inline text, and a driver that runs widgets frame by frame, handing each frame's draws
-// to a course of draws when one is set.
+// to the recorded draws when they are set.
 #include "Engine/Input/keyboarddevice.h"
 #include "Engine/Input/mousedevice.h"
 #include "Engine/Input/typingdevice.h"

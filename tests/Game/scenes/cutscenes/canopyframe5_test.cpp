@@ -1,4 +1,6 @@
 #include "Game/scenes/cutscenes/canopyframe5.h"
+
+#include "Strevan/Common/mathutil.h"
 #include "framefixture.h"
 
 #include <gtest/gtest.h>
@@ -125,8 +127,8 @@ TEST_F(CanopyFrame5Test, ThePrinceIsDrivenBackAndTurned)
     EXPECT_NEAR(frame.sprites[2].position.x, end.x, 1);
     EXPECT_NEAR(frame.sprites[2].position.y, end.y, 1);
     EXPECT_LT(end.x, start.x);
-    EXPECT_NEAR(frame.sprites[2].rotation, 0.20943952f, 1e-4f);
-    EXPECT_NEAR(frame.sprites[1].rotation, -0.13962634f, 1e-4f);
+    EXPECT_NEAR(frame.sprites[2].rotation, DegToRad(12), 1e-4f);
+    EXPECT_NEAR(frame.sprites[1].rotation, DegToRad(-8), 1e-4f);
 }
 
 // The storm from its start: bolts from her hands in turn, sparks where they strike, the
