@@ -100,7 +100,7 @@ void BogStones::Setup()
     MaskPixels bog;
     if (!bog.Collect("nav.mask.stones", bogAlpha))
         return;
-    PlaceCameraOverScreen(camera, focal);
+    PlaceCameraOverScreen(camera, focalLength);
     stones.ResetDefaults();
     SetWholeImage(stones, FindTexture("nav.stones"));
     stones.SetPosition(bogX, bogY, 0);

@@ -60,7 +60,7 @@ void BridgeExplosion::Setup(UIPanel* panel)
     if (IsFlagSet(u"BridgeExploded"))
         return;
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
-                 focal);
+                 focalLength);
     SetUpShaders();
     emitter.Reset();
     emitter.SetDepthSort(true);
@@ -192,7 +192,7 @@ void BridgeExplosion::Burst()
     camera.UnprojectToWorld(p0);
     camera.UnprojectToWorld(p1);
     camera.UnprojectToWorld(p2);
-    const float s0 = 90000 / focal;
+    const float s0 = 90000 / focalLength;
     const bool low = IsLowDetail();
     const auto along = [&](std::int32_t group, ParticleShader0& shader, std::int32_t n, float range, float delay,
                            float spread) {

@@ -72,7 +72,7 @@ void CaveCliff::Setup(LayerManager* sceneLayers)
 {
     Stop();
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
-                 focal);
+                 focalLength);
     SetWholeImage(mountainSprite, FindTexture("nav.mountain"));
     mountainSprite.SetBlend(0, 5);
     mountainSprite.SetDepth(-260000);

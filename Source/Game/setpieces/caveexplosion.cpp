@@ -50,7 +50,7 @@ void CaveExplosion::Setup()
     if (IsFlagSet(u"CaveWallOpen"))
         return;
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
-                 focal);
+                 focalLength);
     sizeUnit = 30;
     SetUpShaders();
     emitter.Reset();

@@ -29,7 +29,7 @@ void CottageSmoke::Setup()
     if (IsFlagSet(u"CottageWindowOpen"))
         return;
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
-                 focal);
+                 focalLength);
     cameraPosition.Set(1435.86169f, -12000, 20000);
     cameraAngles.Set(-1, 0, -9);
     Matrix4 placement;

@@ -21,7 +21,7 @@ void DeathOrbDrop::Setup()
     tremorClock = 0;
     tremorDuration = 0;
     visibility = 0;
-    PlaceCameraOverScreen(camera, focal);
+    PlaceCameraOverScreen(camera, focalLength);
     start = {592, 532, 6000};
     camera.UnprojectToWorld(start);
     end = {692, 272, 40000};

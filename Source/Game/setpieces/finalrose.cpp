@@ -47,7 +47,7 @@ void FinalRose::Setup(UIPanel* panel)
     Stop();
     hud = panel;
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
-                 focal);
+                 focalLength);
     position.Set(roseX, roseY, depth);
     depthScale = camera.UnprojectToWorld(position);
     SetUpRose(roseSprite, position, 0.75f * depthScale, alphaBlend);

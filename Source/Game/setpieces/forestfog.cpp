@@ -86,7 +86,7 @@ std::int32_t ForestFog::Load(const WideString& name, UIPanel* ownerPanel)
 
 void ForestFog::SetUpCamera()
 {
-    camera.Reset(ScreenWidthF(), ScreenHeightF(), focal);
+    camera.Reset(ScreenWidthF(), ScreenHeightF(), focalLength);
     camera.view = Matrix4();
     camera.view.m42 = -12266.15625f;
     camera.view.m43 = 9696.771484375f;

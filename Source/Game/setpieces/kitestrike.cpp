@@ -41,7 +41,7 @@ void KiteStrike::Setup()
     Stop();
     if (IsFlagSet(struck))
         return;
-    PlaceCameraOverScreen(camera, focal);
+    PlaceCameraOverScreen(camera, focalLength);
     kite.ResetDefaults();
     SetWholeImage(kite, FindTexture("nav.kite"));
     kite.SetBlend(1, additiveBlend);

@@ -26,7 +26,7 @@ void MoonstoneExplode::Setup()
     Stop();
     if (IsFlagSet(iceCrystalAcquired))
         return;
-    PlaceCameraOverScreen(camera, focal);
+    PlaceCameraOverScreen(camera, focalLength);
     start = {627, 174, 4000};
     scale = camera.UnprojectToWorld(start);
     end = {627, 350, 3600};

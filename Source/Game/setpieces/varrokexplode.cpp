@@ -90,7 +90,7 @@ void VarrokExplode::Setup(UIPanel* panel, std::int32_t index, const WideString& 
     releasedFlag.Assign(released);
     const LocationLook& look = looks[std::clamp(index, 0, 3)];
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
-                 focal);
+                 focalLength);
     layers.Clear();
     bolts.Create(boltCount, 0);
 

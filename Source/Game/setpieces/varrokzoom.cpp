@@ -39,7 +39,7 @@ void VarrokZoom::Setup(std::int32_t index, const WideString& seen, UIPanel* pane
     hud = panel;
     const ScreenPoint& point = encounterPoints[std::clamp(index, 0, 3)];
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
-                 focal);
+                 focalLength);
     layers.Clear();
     worldPoint.Set(point.x, point.y, point.depth);
     camera.UnprojectToWorld(worldPoint);
