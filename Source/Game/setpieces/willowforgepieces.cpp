@@ -14,28 +14,10 @@ constexpr float straightDownMax = -1.53589f;
 constexpr std::uint32_t tearColourA = 0xff7dbbbd;
 constexpr std::uint32_t tearColourB = 0xff233239;
 
-void SetRate(ParticleEmitter& emitter, std::int32_t group, float rateMin, float rateMax, float delayMin,
-             float delayMax)
-{
-    const Vector2 rate{rateMin, rateMax};
-    const Vector2 delay{delayMin, delayMax};
-    emitter.AddSource(group, &rate, &delay);
-}
-
-// Cleared, drawing the image in pass 0 with that blend.
-void StartWithImageAndBlend(ParticleShader0& shader, const char* image, std::int32_t blend)
-{
-    shader.ClearCurves();
-    SetShaderImage(shader, image);
-    shader.SetBlend(0, blend);
-}
-
 // The shard's sparks: born on a ring of that width about it, living 1.75 to 2 s.
 void StartShardSparks(ParticleShader0& shader, const char* image, const Vector3& at, float across)
 {
-    StartWithImageAndBlend(shader, image, additiveTinted);
-    shader.SetPivot(0.5f, 0.5f);
-    shader.SetLife(1.75f, 2);
+    StartCentredShader(shader, image, additiveTinted, 1.75f, 2);
     shader.SetEllipse(across, across, false);
     shader.SetCenter(at.x - across / 2, at.y - across / 2, at.z);
 }
@@ -52,11 +34,10 @@ void WillowTears::Setup(bool side)
     const float life = fallHeight / ((speedMin + speedMax) / 2);
 
     ParticleShader0& tear = tearShader;
-    StartWithImageAndBlend(tear, "nav.tear", additiveTinted);
+    StartPictureShader(tear, "nav.tear", additiveTinted, life, life);
     tear.ClearChildEmitters();
     tear.SetPivot(0.85f, 0.5f);
     tear.SetBlend(1, additiveTinted);
-    tear.SetLife(life, life);
     SetEmissionBox(tear, 160, -64, 710, 60, true);
     tear.SetDirectionAngle(straightDownMin, straightDownMax);
     tear.SetSpeed(speedMin, speedMax);
@@ -69,9 +50,8 @@ void WillowTears::Setup(bool side)
         tear.SetEmitter(ChildEmitter{2, false, 0, 0, 0, 0, 1, 1});
 
     ParticleShader0& sliver = sliverShader;
-    StartWithImageAndBlend(sliver, "sliver", additiveTinted);
+    StartPictureShader(sliver, "sliver", additiveTinted, 0.12f, 0.15f);
     sliver.SetPivot(0.9f, 0.5f);
-    sliver.SetLife(0.12f, 0.15f);
     SetEmissionBox(sliver, 0, 0, 0, 0, true);
     sliver.SetDirectionAngle(straightDownMin, straightDownMax);
     sliver.SetSpeed(0.6f * speedMin, 0.6f * speedMax);
@@ -81,8 +61,7 @@ void WillowTears::Setup(bool side)
     AddKeys(sliver, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.3f, 0.7f}, {0.4f, 0.7f}, {1, 0}});
 
     ParticleShader0& splash = splashShader;
-    StartWithImageAndBlend(splash, "lava", additiveTinted);
-    splash.SetLife(0.16f, 0.18f);
+    StartPictureShader(splash, "lava", additiveTinted, 0.16f, 0.18f);
     SetEmissionBox(splash, 0, 0, 0, 0, true);
     splash.SetDirectionAngle(pi / 2, pi / 2);
     splash.SetSpeed(60, 120);
@@ -109,7 +88,7 @@ void WillowTears::Setup(bool side)
 void WillowTears::StartTears()
 {
     emitter.ClearSources();
-    SetRate(emitter, 0, 36, 44, 0, 0.1f);
+    AddEmissionSource(emitter, 0, 36, 44, 0, 0.1f);
 }
 
 void WillowTears::Update(float seconds)
@@ -152,13 +131,13 @@ void SoulShard::Setup(const Vector3* where, float scale, const WideString& revea
 
     smoke.Reset();
     smoke.SetShader(0, &smokeShader);
-    SetRate(smoke, 0, 22, 26, 0, 0);
+    AddEmissionSource(smoke, 0, 22, 26, 0, 0);
     smoke.Advance(2);
     sparks.Reset();
     sparks.SetShader(0, &glowShader);
     sparks.SetShader(1, &streakShader);
-    SetRate(sparks, 0, 50, 50, 0, 0);
-    SetRate(sparks, 1, 10, 12, 0, 0);
+    AddEmissionSource(sparks, 0, 50, 50, 0, 0);
+    AddEmissionSource(sparks, 1, 10, 12, 0, 0);
     sparks.Advance(2);
 }
 
@@ -170,9 +149,7 @@ void SoulShard::SetUpShaders(float scale)
     const float y = position.y;
 
     ParticleShader0& s = smokeShader;
-    StartWithImageAndBlend(s, "cloud6", tintedBlend);
-    s.SetPivot(0.5f, 0.5f);
-    s.SetLife(3.5f, 4);
+    StartCentredShader(s, "cloud6", tintedBlend, 3.5f, 4);
     s.SetRectangle(0.6f * w, 0.6f * h, true);
     s.SetCenter(x - 0.3f * w, y - 0.3f * h, 0);
     const Vector2 depth{-10, 10};
@@ -296,9 +273,9 @@ void ForgeSmoke::Emit(std::int32_t group, std::int32_t nextState)
 {
     emitter.ClearSources();
     if (group == 0)
-        SetRate(emitter, 0, 20, 25, 0, 1);
+        AddEmissionSource(emitter, 0, 20, 25, 0, 1);
     else
-        SetRate(emitter, 1, 8, 12, 0, 1);
+        AddEmissionSource(emitter, 1, 8, 12, 0, 1);
     timer = 0;
     state = nextState;
 }
@@ -354,8 +331,8 @@ void HoneyDrip::Setup()
     emitter.Reset();
     emitter.SetShader(0, &oozeShader);
     emitter.SetShader(1, &dropShader);
-    SetRate(emitter, 0, 2, 3, 0, 0);
-    SetRate(emitter, 1, 0.5f, 2, 0, 0.7f);
+    AddEmissionSource(emitter, 0, 2, 3, 0, 0);
+    AddEmissionSource(emitter, 1, 0.5f, 2, 0, 0.7f);
     groupAlpha = 0;
     emitter.SetGroupAlpha(0, 0);
     emitter.SetGroupAlpha(1, 0);
