@@ -203,7 +203,7 @@ bool BridgeExplosion::Sway()
         return false;
     }
     const float g = swayClock < zoomSeconds ? swayClock / zoomSeconds : std::clamp(swayEnd - swayClock, 0.0f, 1.0f);
-    const float w = 0.5f - 0.5f * std::cos(pi * g);
+    const float w = EaseInOut(g);
     const float z = 1 + 0.4f * w;
     const float v = std::max(swayClock - zoomSeconds, 0.0f);
     const float left = 1 - std::min(v, 1.0f);

@@ -160,7 +160,7 @@ void MoonstoneExplode::Update(float seconds)
     }
     if (state == stateDescending && timer > 0) {
         const float p = std::min(timer / 4, 1.0f);
-        const float e = (1 - std::cos(pi * p)) / 2;
+        const float e = EaseInOut(p);
         position = start + (end - start) * e;
         if (timer >= 4)
             Burst();

@@ -76,7 +76,7 @@ void TinTin::SetUpShaders()
     arc.SetBlend(0, additiveBlend);
     SetEmissionBox(arc, -24, -64, 48, 16, true);
     arc.SetLife(0.1f, 0.3f);
-    SetScreenSpin(arc, 0, twoPi, -0.3490659f, 0.34906587f);
+    SetScreenSpin(arc, 0, twoPi, DegToRad(-20), DegToRad(20));
     arc.SetSize(0.6f, 1.1f);
     AddKeys(arc, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.05f, 0.6f}, {0.3f, 0.6f}, {1, 0}});
 
@@ -87,10 +87,10 @@ void TinTin::SetUpShaders()
     parts.SetRectangle(100, 16, true);
     parts.SetCenter(-50, -64, 10);
     parts.SetLife(1.5f, 1.6f);
-    parts.SetDirectionAngle(1.48352993f, 1.65806282f);
+    parts.SetDirectionAngle(DegToRad(85), DegToRad(95));
     parts.SetSpeed(300, 500);
     parts.SetAcceleration(0, 0, 450, 450);
-    SetScreenSpin(parts, 0, twoPi, -0.6981317f, 0.69813174f);
+    SetScreenSpin(parts, 0, twoPi, DegToRad(-40), DegToRad(40));
     parts.SetSize(0.3f, 0.3f);
     AddKeys(parts, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.8f}, {0.8f, 0.8f}, {1, 0}});
 

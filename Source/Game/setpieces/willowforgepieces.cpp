@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr float straightDownMin = -1.605703f;
-constexpr float straightDownMax = -1.53589f;
+constexpr float straightDownMin = DegToRad(-92);
+constexpr float straightDownMax = DegToRad(-88);
 constexpr std::uint32_t tearColourA = 0xff7dbbbd;
 constexpr std::uint32_t tearColourB = 0xff233239;
 
@@ -242,12 +242,12 @@ void ForgeSmoke::Setup()
     ParticleShader0& chimney = chimneyShader;
     chimney.SetLife(3.5f, 5.5f);
     SetEmissionBox(chimney, 815, 315, 40, 70, true);
-    chimney.SetDirectionAngle(2.96706f, 2.96706f);
+    chimney.SetDirectionAngle(DegToRad(170), DegToRad(170));
     chimney.SetSpeed(120, 120);
     chimney.SetAcceleration(-8, 16, -100, -50);
     chimney.SetDragX(0, 1);
     chimney.SetDragY(30, 1.8f);
-    SetScreenSpin(chimney, 0.261799f, 0.698132f, 0.0698132f, 0.122173f);
+    SetScreenSpin(chimney, DegToRad(15), DegToRad(40), DegToRad(4), DegToRad(7));
     AddKeys(chimney, &ParticleShader0::AddGlowKey, {{0, 0}, {0.5f, 0}, {1, 1}});
     AddKeys(chimney, &ParticleShader0::AddSizeKey, {{0, 1.2f}, {1, 2.5f}});
 
@@ -258,7 +258,7 @@ void ForgeSmoke::Setup()
     diverted.SetSpeed(-10, 0);
     diverted.SetAcceleration(20, 30, -40, -20);
     diverted.SetDragY(10, 1.8f);
-    SetScreenSpin(diverted, -0.942478f, 0.942478f, -0.0872665f, 0.0872665f);
+    SetScreenSpin(diverted, -0.942478f, 0.942478f, DegToRad(-5), DegToRad(5));
     AddKeys(diverted, &ParticleShader0::AddGlowKey, {{0, 1}, {1, 0}});
     AddKeys(diverted, &ParticleShader0::AddSizeKey, {{0, 0.2f}, {1, 1.5f}});
 
@@ -314,7 +314,7 @@ void HoneyDrip::Setup()
     ParticleShader0& ooze = oozeShader;
     ooze.SetLife(12, 12);
     SetEmissionBox(ooze, 276, 470, 1, 1, true);
-    ooze.SetDirectionAngle(-0.715585f, -0.715585f);
+    ooze.SetDirectionAngle(DegToRad(-41), DegToRad(-41));
     ooze.SetSpeed(5.645833f, 5.645833f);
     ooze.SetSize(0.5f, 1);
     AddKeys(ooze, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 1}, {0.9f, 1}, {1, 0}});
