@@ -54,7 +54,7 @@ protected:
                      "<interaction name=\"Puzzle\" type=\"custom\"/>"
                      "</forge_gauge></forge>");
     }
-    // The gauge whose pictures fade with the window, drawn in the window's frame, as the courses show it.
+    // The gauge whose pictures fade with the window, drawn in the window's frame, as the recorded draws show it.
     void LoadFadingGauge()
     {
         AddTexture("ui_gameguide", 1024, 1024); // the window's frame
