@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr float straightDownMin = DegToRad(-92);
-constexpr float straightDownMax = DegToRad(-88);
+constexpr float straightDownMin = -1.605703f;
+constexpr float straightDownMax = -1.53589f;
 constexpr std::uint32_t tearColourA = 0xff7dbbbd;
 constexpr std::uint32_t tearColourB = 0xff233239;
 
