@@ -44,6 +44,26 @@ void SetGridImage(ParticleShader0& shader, ITexture* texture, std::int32_t cellW
     shader.SetImageInfo(&cells);
 }
 
+void SetRandomFrames(ParticleShader0& shader, const char* image, std::int32_t cell, std::int32_t frames,
+                     std::int32_t columns, std::int32_t rows)
+{
+    SetGridImage(shader, FindTexture(image), cell, cell, frames, columns, rows);
+    shader.SetPhase(0, 1);
+}
+
+void StartShaderAfresh(ParticleShader0& shader, std::int32_t blend, float lifeMin, float lifeMax)
+{
+    shader.ClearCurves();
+    shader.SetBlend(0, blend);
+    shader.SetLife(lifeMin, lifeMax);
+}
+
+void StartPictureShader(ParticleShader0& shader, const char* image, std::int32_t blend, float lifeMin, float lifeMax)
+{
+    StartShaderAfresh(shader, blend, lifeMin, lifeMax);
+    SetShaderImage(shader, image);
+}
+
 void RenderInstances(Sprite& sprite, std::int32_t count)
 {
     for (std::int32_t i = 0; i < count; ++i) {
@@ -69,6 +89,14 @@ void AddKeys(ParticleShader0& shader, KeyCurve& curve, std::initializer_list<Cur
 {
     for (const CurveKey& key : keys)
         shader.AddKey(key.t, key.value, &curve);
+}
+
+void AddEmissionSource(ParticleEmitter& emitter, std::int32_t group, float rateMin, float rateMax, float delayMin,
+                       float delayMax)
+{
+    const Vector2 rate{rateMin, rateMax};
+    const Vector2 delay{delayMin, delayMax};
+    emitter.AddSource(group, &rate, &delay);
 }
 
 void AdvanceInSteps(ParticleEmitter& emitter, float seconds, float step)

@@ -58,6 +58,16 @@ void SetWholeImage(ParticleShader0& shader, ITexture* texture);
 // The shader's frames cut from the texture as SetGridImage cuts a sprite's.
 void SetGridImage(ParticleShader0& shader, ITexture* texture, std::int32_t cellWidth, std::int32_t cellHeight,
                   std::int32_t frames, std::int32_t columns, std::int32_t rows);
+// The named picture cut in square cells as SetGridImage cuts it; each particle is born on
+// a frame drawn at random.
+void SetRandomFrames(ParticleShader0& shader, const char* image, std::int32_t cell, std::int32_t frames,
+                     std::int32_t columns, std::int32_t rows);
+
+// The curves cleared, the blend preset drawn in pass 0 (0: chosen by the curves) and each
+// particle living lifeMin to lifeMax seconds.
+void StartShaderAfresh(ParticleShader0& shader, std::int32_t blend, float lifeMin, float lifeMax);
+// Started afresh, drawing the whole named picture.
+void StartPictureShader(ParticleShader0& shader, const char* image, std::int32_t blend, float lifeMin, float lifeMax);
 
 // Particles are born in the w x h box whose top-left corner is (x, y), inside it or on
 // its edge.
@@ -65,6 +75,11 @@ void SetEmissionBox(ParticleShader0& shader, float x, float y, float w, float h,
 
 // Appends the keys to one of the shader's curves, in order.
 void AddKeys(ParticleShader0& shader, KeyCurve& curve, std::initializer_list<CurveKey> keys);
+
+// A source in the emitter's group, emitting at a rate of rateMin to rateMax, each particle
+// delayed by delayMin to delayMax seconds.
+void AddEmissionSource(ParticleEmitter& emitter, std::int32_t group, float rateMin, float rateMax, float delayMin,
+                       float delayMax);
 
 // Runs the emitter ahead by the seconds in steps of the given length.
 void AdvanceInSteps(ParticleEmitter& emitter, float seconds, float step);

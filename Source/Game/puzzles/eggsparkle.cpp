@@ -1,5 +1,6 @@
 #include "Game/puzzles/eggsparkle.h"
 
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
 
@@ -9,12 +10,10 @@ namespace {
 
 constexpr float preRunSeconds = 2;
 
-void SetUpRisingShader(ParticleShader0& shader, const char* image, std::uint32_t colour, std::int32_t preset)
+void SetUpRisingShader(ParticleShader0& shader, const char* image, std::uint32_t colour, std::int32_t preset,
+                       float lifeMin, float lifeMax)
 {
-    SetShaderImage(shader, image);
-    shader.ClearCurves();
-    shader.SetPivot(0.5f, 0.5f);
-    shader.SetBlend(0, preset);
+    StartCentredShader(shader, image, preset, lifeMin, lifeMax);
     shader.SetDirectionAngle(pi / 2, pi / 2);
     SetScreenSpin(shader, pi / 2, pi / 2, 0, 0);
     shader.SetColors(colour, colour);
@@ -25,16 +24,14 @@ void SetUpRisingShader(ParticleShader0& shader, const char* image, std::uint32_t
 void EggSparkle::Start(std::uint32_t colour, float x, float y, float scale, float delay, std::int32_t preset)
 {
     const float s = scale;
-    SetUpRisingShader(slivers, "sliver", colour, preset);
+    SetUpRisingShader(slivers, "sliver", colour, preset, 1.8f, 2);
     SetEmissionBox(slivers, x - 40 * s, y - 25 * s - 16, 80 * s, 50 * s, false);
-    slivers.SetLife(1.8f, 2);
     slivers.SetSpeed(40 * s, 40 * s);
     slivers.SetSize(1, 1);
     AddKeys(slivers, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.3f, 0.5f}, {0.7f, 0.5f}, {1, 0}});
 
-    SetUpRisingShader(stars, "star2", colour, preset);
+    SetUpRisingShader(stars, "star2", colour, preset, 2.8f, 3);
     SetEmissionBox(stars, x - 40 * s, y - 25 * s, 80 * s, 60 * s, false);
-    stars.SetLife(2.8f, 3);
     stars.SetAcceleration(0, 0, -50 * s, -50 * s);
     stars.SetDrag(0, 0.5f);
     stars.SetSize(0.9f, 1);

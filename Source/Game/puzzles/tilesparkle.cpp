@@ -1,5 +1,6 @@
 #include "Game/puzzles/tilesparkle.h"
 
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
 
@@ -23,33 +24,21 @@ void TileSparkle::SetGroupAlphas(float alpha)
 
 void TileSparkle::Start(float x, float y, float scale, float delay)
 {
-    sliverShader.ClearCurves();
-    SetShaderImage(sliverShader, "sliver");
-    sliverShader.SetPivot(0.5f, 0.5f);
-    sliverShader.SetBlend(0, additiveTinted);
+    StartCentredGlow(sliverShader, "sliver", 1.8f, 2, 1, 1, colourA, colourB);
     sliverShader.SetEllipse(80 * scale, 50 * scale, false);
     sliverShader.SetCenter(x - 40 * scale, y - 25 * scale - 16, 0);
-    sliverShader.SetLife(1.8f, 2);
     sliverShader.SetDirectionAngle(pi / 2, pi / 2);
     sliverShader.SetSpeed(40 * scale, 40 * scale);
     sliverShader.SetStartRotation(0, 0, 0, 0, pi / 2, pi / 2);
-    sliverShader.SetColors(colourA, colourB);
-    sliverShader.SetSize(1, 1);
     AddKeys(sliverShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.3f, 0.5f}, {0.7f, 0.5f}, {1, 0}});
 
-    starShader.ClearCurves();
-    SetShaderImage(starShader, "star2");
-    starShader.SetPivot(0.5f, 0.5f);
-    starShader.SetBlend(0, additiveTinted);
+    StartCentredGlow(starShader, "star2", 2.8f, 3, 0.9f, 1, colourA, colourB);
     starShader.SetEllipse(80 * scale, 60 * scale, false);
     starShader.SetCenter(x - 40 * scale, y - 25 * scale, 0);
-    starShader.SetLife(2.8f, 3);
     starShader.SetDirectionAngle(pi / 2, pi / 2);
     starShader.SetAcceleration(0, 0, -50 * scale, -50 * scale);
     starShader.SetDrag(0, 0.5f);
     starShader.SetStartRotation(0, 0, 0, 0, pi / 2, pi / 2);
-    starShader.SetColors(colourA, colourB);
-    starShader.SetSize(0.9f, 1);
     AddKeys(starShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.2f, 0.8f}, {0.5f, 0.8f}, {1, 0}});
 
     emitter.Reset();

@@ -24,7 +24,7 @@ void AcornDrop::Setup()
     acorn.SetScale(1, 1);
     acorn.SetRotation(0);
 
-    swing.Setup(FindTexture("nav.swing"), 32, 280, 776, 117, 280, 0.0349066f);
+    swing.Setup(FindTexture("nav.swing"), 32, 280, 776, 117, 280, DegToRad(2));
     swing.clickRect.Set(680, 330, 200, 130);
     swing.gravity = 500;
 

@@ -9,6 +9,7 @@
 #include "Engine/sprite.h"
 #include "Game/ambient/chandelier.h"
 #include "Game/setpieces/ambientsetpiece.h"
+#include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/vector.h"
 
 class MouseDevice;
@@ -18,16 +19,16 @@ public:
     static constexpr std::int32_t stateSwinging = 0;
     static constexpr std::int32_t stateFalling = 1;
     static constexpr std::int32_t stateFallen = 2;
-    static constexpr float firstPush = 0.5585054f;  // rad/s
-    static constexpr float pushGrowth = -1.2f;      // the next push against the last, stronger
-    static constexpr float dropAngle = 0.244346f;   // rad, to the right only
-    static constexpr float fallenPushAngle = 0.139626f;
-    static constexpr float fallGravity = 800;       // px/s^2
-    static constexpr float fallHeight = 325;        // px
-    static constexpr float fadeHeight = 32;         // px above the landing, fading out
-    static constexpr float leavesHeight = 16;       // px above the landing, the leaves burst
+    static constexpr float firstPush = DegToRad(32); // rad/s
+    static constexpr float pushGrowth = -1.2f;       // the next push against the last, stronger
+    static constexpr float dropAngle = DegToRad(14); // rad, to the right only
+    static constexpr float fallenPushAngle = DegToRad(8);
+    static constexpr float fallGravity = 800;        // px/s^2
+    static constexpr float fallHeight = 325;         // px
+    static constexpr float fadeHeight = 32;          // px above the landing, fading out
+    static constexpr float leavesHeight = 16;        // px above the landing, the leaves burst
     static constexpr std::int32_t leafCount = 50;
-    static constexpr float leafSpread = 0.2f;       // s over which the burst starts
+    static constexpr float leafSpread = 0.2f;        // s over which the burst starts
 
     MouseDevice* mouse;
     Sprite acorn;

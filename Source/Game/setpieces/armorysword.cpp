@@ -15,7 +15,7 @@ constexpr const char16_t* raised = u"ExcaliburRaised";
 constexpr const char16_t* excaliburAcquired = u"ExcaliburAcquired";
 constexpr float pitDepth = 300; // px below the rest positions
 
-void SetUpWhole(Sprite& sprite, const char* image, const Vector2& position)
+void PlaceWholePicture(Sprite& sprite, const char* image, const Vector2& position)
 {
     sprite.ResetDefaults();
     SetWholeImage(sprite, FindTexture(image));
@@ -30,9 +30,9 @@ void ArmorySword::Setup()
     Stop();
     swordRest = {649, 280};
     stoneRest = {555, 396};
-    SetUpWhole(pitMask, "nav.pitmask", {555, 538});
-    SetUpWhole(stone, IsFlagSet(u"RevealSoulShard4") ? "nav.stonenobook" : "nav.stone", stoneRest);
-    SetUpWhole(sword, "nav.sword", swordRest);
+    PlaceWholePicture(pitMask, "nav.pitmask", {555, 538});
+    PlaceWholePicture(stone, IsFlagSet(u"RevealSoulShard4") ? "nav.stonenobook" : "nav.stone", stoneRest);
+    PlaceWholePicture(sword, "nav.sword", swordRest);
     beam.Setup(16, 5, {650, -128, 0}, {710, -128, 0}, {590, 600, 0}, {790, 600, 0});
     beam.SetColour(0xFFFFD9DD);
     beam.SetIntensityRange(0.4f, 0.7f);

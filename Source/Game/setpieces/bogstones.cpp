@@ -1,6 +1,7 @@
 #include "Game/setpieces/bogstones.h"
 
 #include "Game/effects/cameraview.h"
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/layersinview.h"
 #include "Game/setpieces/maskpixels.h"
@@ -18,23 +19,15 @@ constexpr float nearDepth = 10000; // 380 pixels lower
 
 void SetUpRipples(ParticleShader0& s)
 {
-    SetShaderImage(s, "ripple");
-    s.SetBlend(0, tintedBlend);
-    s.SetLife(2.2f, 3);
-    s.SetPivot(0.5f, 0.5f);
+    StartCentredShader(s, "ripple", tintedBlend, 2.2f, 3);
     s.SetColors(0xFF82B38C, 0xFF95C0AA);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.2f}, {0.3f, 0.2f}, {1, 0}});
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 0.4f}, {1, 3}});
 }
 
 void SetUpBubbles(ParticleShader0& s)
 {
-    SetShaderImage(s, "nav.bubble");
-    s.SetBlend(0, alphaBlend);
-    s.SetLife(1.2f, 2);
-    s.SetPivot(0.5f, 0.5f);
-    s.ClearCurves();
+    StartCentredShader(s, "nav.bubble", alphaBlend, 1.2f, 2);
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.7f}, {1, 0.3f}});
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 0.1f}, {1, 1}});
     // Each bubble ends in exactly one splash.
@@ -43,19 +36,15 @@ void SetUpBubbles(ParticleShader0& s)
 
 void SetUpSplashes(ParticleShader0& s)
 {
-    SetShaderImage(s, "fire6");
-    s.SetBlend(0, tintedBlend);
+    StartCentredShader(s, "fire6", tintedBlend, 1.2f, 1.8f);
     s.SetRectangle(8, 8, true);
     s.SetCenter(-4, -300, -1);
-    s.SetLife(1.2f, 1.8f);
     s.SetDirectionAngle(pi / 2, pi / 2);
     s.SetSpeed(200, 300);
     s.SetAcceleration(0, 0, -200, -100);
-    s.SetPivot(0.5f, 0.5f);
     SetScreenSpin(s, 0, twoPi, 0, 0);
     s.SetColors(0xFFA1D39D, 0xFF4A8C6F);
     s.SetSize(0.4f, 0.6f);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.5f}, {0.5f, 0.5f}, {1, 0}});
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 1}, {1, 1.5f}});
 }
@@ -100,7 +89,7 @@ void BogStones::Setup()
     MaskPixels bog;
     if (!bog.Collect("nav.mask.stones", bogAlpha))
         return;
-    PlaceCameraOverScreen(camera, focal);
+    PlaceCameraOverScreen(camera, focalLength);
     stones.ResetDefaults();
     SetWholeImage(stones, FindTexture("nav.stones"));
     stones.SetPosition(bogX, bogY, 0);

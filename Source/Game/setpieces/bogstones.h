@@ -33,7 +33,7 @@ public:
     static constexpr std::int32_t bubbleGroup = 1;
     static constexpr std::int32_t splashGroup = 2;
     static constexpr std::int32_t bogAlpha = 250; // mask pixels at least this opaque bubble
-    static constexpr float focal = 800;
+    static constexpr float focalLength = 800;
 
     BogShader bubbleShader;
     BogShader rippleShader;

@@ -124,7 +124,7 @@ void BogTentacles::Blacken(float seconds)
 {
     const float p = std::min(timer / blackeningSeconds, 1.0f);
     const float blackened = Clamped01(tentacles[1].GetAlpha(0) + seconds / blackeningSeconds);
-    const float pulse = (1 - std::cos(11 * pi * p)) / 2 * (0.7f - 0.3f * p);
+    const float pulse = RaisedCosine(11 * pi * p) * (0.7f - 0.3f * p);
     tentacles[0].SetAlpha(0, 1 - blackened);
     tentacles[0].SetAlpha(1, pulse);
     tentacles[1].SetAlpha(0, blackened);

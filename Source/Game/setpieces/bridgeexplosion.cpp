@@ -15,7 +15,6 @@
 #include "Game/setpieces/screensway.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
-#include "Strevan/Resources/imageinfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,24 +25,6 @@ constexpr float buildUpSeconds = 8.2f;
 constexpr float zoomSeconds = 7;
 constexpr float swayEnd = 12;
 const char16_t* const voiceSet = u"VO_Enchantress_ColdPass";
-
-// Curves cleared, the blend preset in pass 0 (0 keeps the one set) and the life.
-void StartWithBlendAndLife(ParticleShader0& shader, std::int32_t blend, float lifeMin, float lifeMax)
-{
-    shader.ClearCurves();
-    if (blend)
-        shader.SetBlend(0, blend);
-    shader.SetLife(lifeMin, lifeMax);
-}
-
-void SetGrid(ParticleShader0& shader, const char* image, std::int32_t cell, std::int32_t frames,
-             std::int32_t columns, std::int32_t rows)
-{
-    ImageInfo cells;
-    cells.Set(FindTexture(image), 0, 0, cell, cell, frames, columns, rows);
-    shader.SetImageInfo(&cells);
-    shader.SetPhase(0, 1);
-}
 
 } // namespace
 
@@ -60,7 +41,7 @@ void BridgeExplosion::Setup(UIPanel* panel)
     if (IsFlagSet(u"BridgeExploded"))
         return;
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
-                 focal);
+                 focalLength);
     SetUpShaders();
     emitter.Reset();
     emitter.SetDepthSort(true);
@@ -89,8 +70,8 @@ void BridgeExplosion::Setup(UIPanel* panel)
 void BridgeExplosion::SetUpShaders()
 {
     ParticleShader0& c = cloudShader;
-    StartWithBlendAndLife(c, additiveTinted, 1, 1.6f);
-    SetGrid(c, "clouds", 256, 6, 4, 2);
+    StartShaderAfresh(c, additiveTinted, 1, 1.6f);
+    SetRandomFrames(c, "clouds", 256, 6, 4, 2);
     c.SetDirectionAngle(0.65f * pi, 0.65f * pi);
     c.SetSpeed(-10000, 24000);
     c.SetDrag(0, 3);
@@ -101,8 +82,7 @@ void BridgeExplosion::SetUpShaders()
     SpreadBirthDepth(c, 10);
 
     ParticleShader0& s = snowShader;
-    StartWithBlendAndLife(s, tintedBlend, 5, 7);
-    SetShaderImage(s, "snow");
+    StartPictureShader(s, "snow", tintedBlend, 5, 7);
     s.SetDirectionAngle(0.65f * pi, 0.65f * pi);
     s.SetSpeed(-10000, 24000);
     s.SetDrag(2000, 2);
@@ -114,8 +94,8 @@ void BridgeExplosion::SetUpShaders()
     SpreadBirthDepth(s, 10);
 
     ParticleShader0& p = plankShader;
-    StartWithBlendAndLife(p, 0, 3.5f, 4);
-    SetGrid(p, "nav.bridgebits", 64, 8, 4, 2);
+    StartShaderAfresh(p, 0, 3.5f, 4);
+    SetRandomFrames(p, "nav.bridgebits", 64, 8, 4, 2);
     p.SetPivot(0.5f, 0.5f);
     p.SetAcceleration(0, 0, 8000, 12000);
     p.SetDrag(4000, 0.8f);
@@ -126,8 +106,7 @@ void BridgeExplosion::SetUpShaders()
     p.SetColors(0xFFFFFFFF, 0xFF15253A);
 
     ParticleShader0& d = dustShader;
-    StartWithBlendAndLife(d, tintedBlend, 3.5f, 4);
-    SetShaderImage(d, "snow");
+    StartPictureShader(d, "snow", tintedBlend, 3.5f, 4);
     d.SetAcceleration(0, 0, 2000, 12000);
     d.SetDrag(3200, 0.8f);
     SetScreenSpin(d, 0, 0, -0.2f * pi, 0.2f * pi);
@@ -192,7 +171,7 @@ void BridgeExplosion::Burst()
     camera.UnprojectToWorld(p0);
     camera.UnprojectToWorld(p1);
     camera.UnprojectToWorld(p2);
-    const float s0 = 90000 / focal;
+    const float s0 = 90000 / focalLength;
     const bool low = IsLowDetail();
     const auto along = [&](std::int32_t group, ParticleShader0& shader, std::int32_t n, float range, float delay,
                            float spread) {
@@ -224,7 +203,7 @@ bool BridgeExplosion::Sway()
         return false;
     }
     const float g = swayClock < zoomSeconds ? swayClock / zoomSeconds : std::clamp(swayEnd - swayClock, 0.0f, 1.0f);
-    const float w = 0.5f - 0.5f * std::cos(pi * g);
+    const float w = EaseInOut(g);
     const float z = 1 + 0.4f * w;
     const float v = std::max(swayClock - zoomSeconds, 0.0f);
     const float left = 1 - std::min(v, 1.0f);

@@ -23,7 +23,7 @@ public:
     static constexpr std::int32_t snowGroup = 1;
     static constexpr std::int32_t plankGroup = 2;
     static constexpr std::int32_t dustGroup = 3;
-    static constexpr float focal = 640;
+    static constexpr float focalLength = 640;
 
     UIPanel* hud = nullptr; // not owned
     ParticleEmitter emitter; // group 0 fire clouds, 1 snow burst, 2 planks, 3 snow dust

@@ -192,7 +192,7 @@ void CrashSmoke::Setup()
     s.SetLife(8.5f, 10.5f);
     s.SetRectangle(40, 30, true);
     s.SetCenter(475, 460, 2000);
-    s.SetDirectionAngle(1.308997f, 1.396263f);
+    s.SetDirectionAngle(DegToRad(75), DegToRad(80));
     s.SetSpeed(50, 70);
     SetScreenSpin(s, 0, 0, -0.1f * pi, 0.1f * pi);
     s.SetSize(0.8f, 1.2f);

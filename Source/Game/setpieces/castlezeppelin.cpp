@@ -72,8 +72,8 @@ void CastleZeppelin::MakeStreakPath()
     for (std::int32_t i = 0; i < streakPoints; ++i) {
         const float t = static_cast<float>(i) / (streakPoints - 1);
         const float r = 340 * (0.5f + 0.5f * (1 - t) * (1 - t));
-        const float blend = 1 - (1 - t) * (1 - t);
-        const float targetY = 80 + 400 * (0.5f - 0.5f * std::cos(8 * pi * t));
+        const float blend = EaseOut(t);
+        const float targetY = 80 + 400 * RaisedCosine(8 * pi * t);
         const float left = butlerX - r;
         const float cx = left + (550 - left) * blend;
         const float cy = butlerY + (targetY - butlerY) * blend;
@@ -132,7 +132,7 @@ void CastleZeppelin::Update(float seconds)
     emitter.Update(seconds);
     const float head = 1.15f * progress;
     MoveButler(seconds, head);
-    zeppelin.SetPosition(300, 24 - 10 * (0.5f - 0.5f * std::cos(0.26f * pi * clock)), 0);
+    zeppelin.SetPosition(300, 24 - 10 * RaisedCosine(0.26f * pi * clock), 0);
     zeppelin.Commit();
     LayStreak(head, progress - 0.15f);
 }
@@ -159,7 +159,7 @@ void CastleZeppelin::LayStreak(float head, float tail)
     const float last = static_cast<float>(n - 1);
     const float lead = last * head;
     const float trail = last * tail;
-    const float textureLength = static_cast<float>(n) * (0.02f + 0.1f * (0.5f - 0.5f * std::cos(twoPi * progress)));
+    const float textureLength = static_cast<float>(n) * (0.02f + 0.1f * RaisedCosine(twoPi * progress));
     streak.BeginVertices(n, 2);
     for (std::int32_t i = 0; i < n; ++i) {
         Vector3 p;

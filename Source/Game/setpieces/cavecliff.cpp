@@ -8,7 +8,7 @@
 #include "Game/core/voices.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/menusystem.h"
-#include "Game/setpieces/centredshader.h"
+#include "Game/effects/centredshader.h"
 #include "Game/setpieces/easedkeys.h"
 #include "Game/setpieces/layersinview.h"
 #include "Game/setpieces/scenesound.h"
@@ -72,7 +72,7 @@ void CaveCliff::Setup(LayerManager* sceneLayers)
 {
     Stop();
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
-                 focal);
+                 focalLength);
     SetWholeImage(mountainSprite, FindTexture("nav.mountain"));
     mountainSprite.SetBlend(0, 5);
     mountainSprite.SetDepth(-260000);
@@ -193,7 +193,7 @@ void CaveCliff::SetUpShaders()
     f.SetSize(44, 56);
     for (std::int32_t i = 0; i < 10; ++i) {
         const float t = static_cast<float>(i) / 9;
-        const float a = 1 - Squared(1 - t);
+        const float a = EaseOut(t);
         const float v = a + (1 - t * t) * (t * t - a);
         f.AddSizeKey(t, 0.3f + 0.8f * v);
     }
@@ -250,7 +250,7 @@ void CaveCliff::Update(float seconds)
     float bob = 0;
     if (IsFlagSet(u"ZeppelinPuzzleSolved")) {
         solvedFade = std::clamp(solvedFade + seconds / 0.7f, 0.0f, 1.0f);
-        bob = (0.5f - 0.5f * std::cos(0.942477882f * bobClock)) * 200 * solvedFade;
+        bob = RaisedCosine(0.3f * pi * bobClock) * 200 * solvedFade;
     } else {
         solvedFade = 0;
         bobClock = 0;
@@ -304,11 +304,11 @@ void CaveCliff::Launch()
 void CaveCliff::Fly(float seconds, const Vector3& before, float bob)
 {
     const float u = std::min(timer / flightSeconds, 1.0f);
-    const float e = 0.5f - 0.5f * std::cos(pi * u);
+    const float e = EaseInOut(u);
     const float s = std::sin(pi * u);
     const float h = 0.5f + 0.5f * std::pow(2 * u - 1, 3.0f);
     Vector3 eye;
-    cameraPath.EvaluateV3(e + 0.5f * (1 - Squared(1 - s)) * (h - e), &eye);
+    cameraPath.EvaluateV3(e + 0.5f * EaseOut(s) * (h - e), &eye);
     camera.view.m41 = eye.x;
     camera.view.m42 = eye.y;
     camera.view.m43 = eye.z;
@@ -420,9 +420,9 @@ void CaveCliff::Shake() const
         return;
     const float g = Squared(1 - t / shakeLength);
     const float amp = g * (6 * g + 2);
-    const float kx = 1 + g * (0.02f + 0.002f * (1 - std::cos(72.2566299f * t)));
-    const float ky = 1 + g * (0.02f + 0.002f * (1 - std::cos(62.8318558f * t)));
-    ScreenTremor(amp * std::sin(84.8230057f * t), amp * std::cos(103.672562f * t), kx - 1, ky - 1);
+    const float kx = 1 + g * (0.02f + 0.002f * (1 - std::cos(23 * pi * t)));
+    const float ky = 1 + g * (0.02f + 0.002f * (1 - std::cos(20 * pi * t)));
+    ScreenTremor(amp * std::sin(27 * pi * t), amp * std::cos(33 * pi * t), kx - 1, ky - 1);
 }
 
 void CaveCliff::Render()

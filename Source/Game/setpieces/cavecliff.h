@@ -29,7 +29,7 @@ public:
     static constexpr std::int32_t sparkGroup = 0;
     static constexpr std::int32_t fireGroup = 1;
     static constexpr std::int32_t blastGroup = 2;
-    static constexpr float focal = 800;
+    static constexpr float focalLength = 800;
     static constexpr float zeppelinScale = 15;
 
     MemObjPoolFixed<DriftingCloud> clouds;

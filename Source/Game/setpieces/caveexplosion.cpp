@@ -11,7 +11,6 @@
 #include "Game/setpieces/screensway.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
-#include "Strevan/Resources/imageinfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,22 +23,11 @@ constexpr float flashSeconds = 0.4f;
 constexpr ScreenPoint flightPoints[] = {{200, 800, 1800},   {280, 470, 6000},   {690, 310, 30000},
                                         {1220, 500, 50000}, {1050, 265, 70000}, {1035, 575, 90000}};
 
-// Curves cleared, the blend preset in pass 0, the life, any start turn and a spin within ±spin.
-void StartWithBlendLifeAndSpin(ParticleShader0& shader, std::int32_t blend, float lifeMin, float lifeMax, float spin)
+// Started afresh, each particle turned at random and spinning within ±spin.
+void StartTumblingShader(ParticleShader0& shader, std::int32_t blend, float lifeMin, float lifeMax, float spin)
 {
-    shader.ClearCurves();
-    shader.SetBlend(0, blend);
-    shader.SetLife(lifeMin, lifeMax);
+    StartShaderAfresh(shader, blend, lifeMin, lifeMax);
     SetScreenSpin(shader, 0, twoPi, -spin, spin);
-}
-
-void SetCloudFrames(ParticleShader0& shader, const char* image, std::int32_t cell)
-{
-    ImageInfo cells;
-    cells.Set(FindTexture(image), 0, 0, cell, cell, 6, 4, 2);
-    shader.SetImageInfo(&cells);
-    shader.SetPhase(0, 1);
-    shader.SetPivot(0.5f, 0.5f);
 }
 
 } // namespace
@@ -50,7 +38,7 @@ void CaveExplosion::Setup()
     if (IsFlagSet(u"CaveWallOpen"))
         return;
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
-                 focal);
+                 focalLength);
     sizeUnit = 30;
     SetUpShaders();
     emitter.Reset();
@@ -94,7 +82,7 @@ void CaveExplosion::SetUpShaders()
     for (ParticleShader0* trail : {&smokeShader, &fireShader}) {
         const bool smoke = trail == &smokeShader;
         SetShaderImage(*trail, smoke ? "rocketsmoke0" : "rocketsmoke1");
-        StartWithBlendLifeAndSpin(*trail, smoke ? alphaBlend : additiveBlend, 0, 0, 0.219911f);
+        StartTumblingShader(*trail, smoke ? alphaBlend : additiveBlend, 0, 0, 0.219911f);
         trail->SetBlend(1, 0);
         trail->SetRectangle(1, 1, true);
         trail->SetColors(0xFF000000, 0xFF000000);
@@ -121,8 +109,9 @@ void CaveExplosion::SetUpShaders()
     };
     for (const BlastCloud& look : clouds) {
         ParticleShader0& c = *look.shader;
-        StartWithBlendLifeAndSpin(c, look.blend, look.lifeMin, look.lifeMax, look.spin);
-        SetCloudFrames(c, "clouds", 256);
+        StartTumblingShader(c, look.blend, look.lifeMin, look.lifeMax, look.spin);
+        SetRandomFrames(c, "clouds", 256, 6, 4, 2);
+        c.SetPivot(0.5f, 0.5f);
         SpreadBirthDepth(c, 10);
         c.SetColors(look.colourA, look.colourB);
         c.SetDirectionAngle(pi / 2, pi / 2);
@@ -135,8 +124,9 @@ void CaveExplosion::SetUpShaders()
     AddKeys(darkShader, &ParticleShader0::AddSizeKey, {{0, 20}, {0.05f, 40}, {1, 56}});
 
     ParticleShader0& s = shardShader;
-    StartWithBlendLifeAndSpin(s, alphaBlend, 2, 3, pi / 2);
-    SetCloudFrames(s, "nav.iceshards", 32);
+    StartTumblingShader(s, alphaBlend, 2, 3, pi / 2);
+    SetRandomFrames(s, "nav.iceshards", 32, 6, 4, 2);
+    s.SetPivot(0.5f, 0.5f);
     Vector3 wall{1045, 470, 90000};
     camera.UnprojectToWorld(wall);
     SetEmissionSquare(s, wall, 8000);

@@ -22,7 +22,7 @@ public:
     static constexpr std::int32_t cloudGroup = 2;
     static constexpr std::int32_t darkGroup = 3;
     static constexpr std::int32_t shardGroup = 4;
-    static constexpr float focal = 640;
+    static constexpr float focalLength = 640;
     static constexpr float flightSeconds = 3;
 
     ParticleShader0 smokeShader;

@@ -123,7 +123,7 @@ void PhoenixAspect::Flash()
 {
     const float p = std::min(timer / flashSeconds, 1.0f);
     const float e = Clamped01(p < 0.5f ? 6 * p : 2 * (1 - p) * (1 - p));
-    const float g = 2 + 6 * (1 - (1 - p) * (1 - p));
+    const float g = 2 + 6 * EaseOut(p);
     flash.SetPosition(phoenix.x, phoenix.y, phoenix.z);
     flash.SetAlpha(0, 0.75f * e);
     flash.SetScale(g, g);

@@ -29,16 +29,16 @@ void CottageSmoke::Setup()
     if (IsFlagSet(u"CottageWindowOpen"))
         return;
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
-                 focal);
+                 focalLength);
     cameraPosition.Set(1435.86169f, -12000, 20000);
     cameraAngles.Set(-1, 0, -9);
     Matrix4 placement;
     placement.m41 = cameraPosition.x;
     placement.m42 = cameraPosition.y;
     placement.m43 = cameraPosition.z;
-    placement.RotateAboutX(cameraAngles.x * degree);
-    placement.RotateAboutY(cameraAngles.y * degree);
-    placement.RotateAboutZ(cameraAngles.z * degree);
+    placement.RotateAboutX(DegToRad(cameraAngles.x));
+    placement.RotateAboutY(DegToRad(cameraAngles.y));
+    placement.RotateAboutZ(DegToRad(cameraAngles.z));
     camera.view = placement;
     SetGridImage(puffSprite, FindTexture("clouds"), 256, 256, 6, 5, 2);
 
@@ -72,7 +72,7 @@ void CottageSmoke::ResetPuff(Puff& puff)
     puff.position.y = lowest + Uniform() * (1000 - lowest);
     puff.topColor = Color::Lerp(0xFF743D4B, 0x00A14D1E, c * c);
     puff.bottomColor = Color::Lerp(0x001E1529, 0x001B0B20, c);
-    const float band = (1 - std::cos(17 * pi * c)) / 2;
+    const float band = RaisedCosine(17 * pi * c);
     puff.velocity.x = 400 - 800 * band * band;
     puff.velocity.y = -100 + 200 * Uniform();
     puff.velocity.z = -200 + 200 * Uniform();
@@ -80,7 +80,7 @@ void CottageSmoke::ResetPuff(Puff& puff)
     puff.scaleX = (70 + 15 * Uniform()) * m;
     puff.scaleY = puff.scaleX * (0.8f + 0.1f * Uniform());
     puff.rotation = 0;
-    puff.spin = (-2 + 4 * Uniform()) * degree;
+    puff.spin = DegToRad(-2 + 4 * Uniform());
     puff.alpha = 0;
     puff.frame = static_cast<std::int32_t>(globalRng.NextUInt32() % 6);
     puff.age = -2 + 2 * Uniform();
@@ -158,7 +158,7 @@ void CottageSmoke::FollowTarget(Puff& puff, const Vector3& view, float seconds) 
     const float dx = 310 - screen.x;
     const float dy = 425 - screen.y;
     const float away = drawn > 0 ? Clamped01((dx * dx + dy * dy) / drawn) : 1; // unseen puffs count as far
-    const float target = f * e * (0.5f + 0.5f * (1 - (1 - away) * (1 - away)));
+    const float target = f * e * (0.5f + 0.5f * EaseOut(away));
     const bool below = target - puff.alpha >= 0;
     puff.alpha += 5 * (target - puff.alpha) * seconds;
     if ((target - puff.alpha >= 0) != below)

@@ -19,7 +19,7 @@ public:
     static constexpr std::int32_t stateShown = 1;
     static constexpr std::int32_t stateDrawnOut = 2;
     static constexpr std::int32_t puffCount = 90;
-    static constexpr float focal = 1000;
+    static constexpr float focalLength = 1000;
 
     struct Puff {
         Vector3 position; // world units

@@ -21,7 +21,7 @@ void DeathOrbDrop::Setup()
     tremorClock = 0;
     tremorDuration = 0;
     visibility = 0;
-    PlaceCameraOverScreen(camera, focal);
+    PlaceCameraOverScreen(camera, focalLength);
     start = {592, 532, 6000};
     camera.UnprojectToWorld(start);
     end = {692, 272, 40000};
@@ -79,7 +79,7 @@ void DeathOrbDrop::Update(float seconds)
         const float p = std::min(timer / flightSeconds, 1.0f);
         const float d = 0.9f * orb.scaleX + 0.3f;
         flameShader.SetSize(0.9f * d, 1.3f * d);
-        const float e = (1 - std::cos(pi * p)) / 2;
+        const float e = EaseInOut(p);
         position = start + (end - start) * e;
         if (timer >= flightSeconds) {
             timer = -holdSeconds;
@@ -118,7 +118,7 @@ void DeathOrbDrop::Tremble() const
     if (!(t > 0 && t < tremorDuration))
         return;
     const float f = t / tremorDuration;
-    const float strength = (1 - std::cos(twoPi * (1 - (1 - f) * (1 - f)))) / 2;
+    const float strength = RaisedCosine(twoPi * EaseOut(f));
     const float zoomX = (0.02f + 0.002f * (1 - std::cos(23 * pi * t))) * strength;
     const float zoomY = (0.02f + 0.002f * (1 - std::cos(27 * pi * t))) * strength;
     ScreenTremor(4 * strength * std::sin(22 * pi * t), 4 * strength * std::cos(25 * pi * t), zoomX, zoomY);

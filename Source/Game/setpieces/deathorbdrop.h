@@ -14,7 +14,7 @@ public:
     static constexpr std::int32_t stateWaiting = 0;
     static constexpr std::int32_t stateFlying = 1;
     static constexpr std::int32_t stateFading = 3;
-    static constexpr float focal = 720;
+    static constexpr float focalLength = 720;
     static constexpr float flightSeconds = 2;
     static constexpr float holdSeconds = 2; // out over the bog before it fades
     static constexpr float tremorSeconds = 8;

@@ -17,7 +17,7 @@ void DrawDriftingCloud(const DriftingCloud& cloud, const Camera& camera, Sprite&
 {
     const float near = Clamped01((cloud.position.z - camera.view.m43) / camera.focalLength);
     const float fade = Clamped01((cloud.age < 2 ? cloud.age : cloud.life - cloud.age) * 0.5f);
-    const float alpha = fade * (1 - (1 - near) * (1 - near));
+    const float alpha = fade * EaseOut(near);
 
     sprite.SelectInstance(instance);
     sprite.SetBlend(0, tintedBlend);

@@ -10,7 +10,7 @@
 #include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/uipanel.h"
-#include "Game/setpieces/centredshader.h"
+#include "Game/effects/centredshader.h"
 #include "Game/setpieces/glowstreak.h"
 #include "Game/setpieces/layersinview.h"
 #include "Game/setpieces/screensway.h"
@@ -47,7 +47,7 @@ void FinalRose::Setup(UIPanel* panel)
     Stop();
     hud = panel;
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
-                 focal);
+                 focalLength);
     position.Set(roseX, roseY, depth);
     depthScale = camera.UnprojectToWorld(position);
     SetUpRose(roseSprite, position, 0.75f * depthScale, alphaBlend);

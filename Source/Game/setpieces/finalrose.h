@@ -32,7 +32,7 @@ public:
     static constexpr float holdSeconds = 7;
     static constexpr float crossFadeSeconds = 5;
     static constexpr float zoomSeconds = 14;
-    static constexpr float focal = 720;
+    static constexpr float focalLength = 720;
     static constexpr float depth = 20000;
 
     UIPanel* hud = nullptr; // not owned; stopped when the rose starts

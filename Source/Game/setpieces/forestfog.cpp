@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr float tilt = 14 * degree;
+constexpr float tilt = DegToRad(14);
 constexpr float frameSize = 256;
 constexpr float offScreen = -2000;
 constexpr float zoneReach = 0.4f;
@@ -86,7 +86,7 @@ std::int32_t ForestFog::Load(const WideString& name, UIPanel* ownerPanel)
 
 void ForestFog::SetUpCamera()
 {
-    camera.Reset(ScreenWidthF(), ScreenHeightF(), focal);
+    camera.Reset(ScreenWidthF(), ScreenHeightF(), focalLength);
     camera.view = Matrix4();
     camera.view.m42 = -12266.15625f;
     camera.view.m43 = 9696.771484375f;
@@ -138,11 +138,11 @@ void ForestFog::SpawnCloud(FogCloud& cloud)
     cloud.scaleX = (1 + r) * s;
     cloud.scaleY = (1 + 4 * r) * s / 2;
     cloud.velocity.z = 200 * Uniform() - 200;
-    const float u = 0.5f - 0.5f * std::cos(17 * pi * r);
+    const float u = RaisedCosine(17 * pi * r);
     cloud.velocity.x = 400 - 800 * u * u;
     cloud.velocity.y = 200 * Uniform() - 100;
     cloud.rotation = 0;
-    cloud.spin = 4 * degree * Uniform() - 2 * degree;
+    cloud.spin = DegToRad(4) * Uniform() - DegToRad(2);
     cloud.alpha = 0;
     cloud.frame = static_cast<std::int32_t>(globalRng.NextUInt32() % 6);
     cloud.time = 2 * Uniform() - 2;

@@ -74,7 +74,7 @@ public:
     void StepClouds(float seconds);
 
 private:
-    static constexpr float focal = 1000;
+    static constexpr float focalLength = 1000;
 
     void SetUpCamera();
     void AddClouds(std::int32_t count);

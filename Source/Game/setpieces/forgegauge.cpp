@@ -19,7 +19,7 @@ constexpr float springBackSeconds = 0.3f;
 constexpr float sinkSpeed = 180; // pixels per second
 constexpr float sinkDepth = 18;
 constexpr float tipReach = 25;
-constexpr float steamSpread = 8 * degree;
+constexpr float steamSpread = DegToRad(8);
 constexpr std::int32_t pointerCursor = 3;
 constexpr float cursorPriority = 2;
 
@@ -131,7 +131,7 @@ void ForgeGauge::Update(float seconds)
 void ForgeGauge::SwingNeedle(float seconds)
 {
     const float error = needleTarget - needleAngle;
-    const float speed = 4 * error + 10 * degree * SignOf(error);
+    const float speed = 4 * error + DegToRad(10) * SignOf(error);
     needleAngle += speed * seconds;
     if (SignOf(needleTarget - needleAngle) != SignOf(speed))
         needleAngle = needleTarget;

@@ -34,11 +34,11 @@ public:
     static constexpr std::int32_t busyDragging = 10;
     static constexpr std::int32_t playableStage = 2;
     static constexpr float dragReach = 152; // pixels from the pivot
-    static constexpr float firstNotch = -126 * degree;
-    static constexpr float notchStep = 36 * degree;
-    static constexpr float lowestAngle = -138 * degree;
-    static constexpr float highestAngle = 163 * degree;
-    static constexpr float lockTolerance = 9 * degree;
+    static constexpr float firstNotch = DegToRad(-126);
+    static constexpr float notchStep = DegToRad(36);
+    static constexpr float lowestAngle = DegToRad(-138);
+    static constexpr float highestAngle = DegToRad(163);
+    static constexpr float lockTolerance = DegToRad(9);
 
     MemObjPoolFixed<ForgeGaugeItem> buttons;
     ParticleEmitter steamEmitter; // group k steams for button k

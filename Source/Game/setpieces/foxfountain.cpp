@@ -13,13 +13,6 @@
 
 namespace {
 
-void AddRate(ParticleEmitter& emitter, std::int32_t group, float rateMin, float rateMax, float delayMax)
-{
-    const Vector2 rate{rateMin, rateMax};
-    const Vector2 delay{0, delayMax};
-    emitter.AddSource(group, &rate, &delay);
-}
-
 // Shakes and zooms the picture: amplitude a pixels, zoom k, at t seconds.
 void Tremor(float a, float k, float t)
 {
@@ -165,7 +158,7 @@ void Fountain::Setup(LayerManager* layers)
     curse.SetDepth(4);
     layers->Add(&curse);
     if (!IsFlagSet(u"FountainAngelRestored")) {
-        AddRate(curse, 0, 8, 10, 0);
+        AddEmissionSource(curse, 0, 8, 10, 0, 0);
         curse.Advance(3);
     }
     light.Reset();
@@ -283,7 +276,7 @@ void Fountain::Update(float seconds)
 void Fountain::Rise()
 {
     if (smoke.CountSources(0) == 0)
-        AddRate(smoke, 0, 30, 40, 0.06f);
+        AddEmissionSource(smoke, 0, 30, 40, 0, 0.06f);
     smoke.SetGroupAlpha(0, 1 - std::clamp((timer - 3) / 2, 0.0f, 1.0f));
     const float p = std::min(timer / riseTime, 1.0f);
     const float q = (1 - p) * (1 - p);
@@ -300,8 +293,8 @@ void Fountain::Rise()
 void Fountain::Restore()
 {
     if (light.CountSources(0) == 0) {
-        AddRate(light, 0, 20, 24, 0.06f);
-        AddRate(light, 1, 9, 12, 0.06f);
+        AddEmissionSource(light, 0, 20, 24, 0, 0.06f);
+        AddEmissionSource(light, 1, 9, 12, 0, 0.06f);
     }
     curse.ClearSources();
     const float p = std::min(timer / restoreTime, 1.0f);

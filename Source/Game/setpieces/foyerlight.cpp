@@ -171,7 +171,7 @@ void FoyerLight::Flare(float seconds)
     const auto emblems = static_cast<std::int32_t>(std::count(emblemsSeen, emblemsSeen + emblemCount, true));
     const float duration = FlareSeconds(emblems);
     const float u = std::min(timer / duration, 1.0f);
-    const float pulse = 0.5f - 0.5f * std::cos(twoPi * u);
+    const float pulse = RaisedCosine(twoPi * u);
     if (flicker < 0.2f)
         flicker = 0.8f + 0.2f * globalRng.NextFloat();
     flicker -= 20 * flicker * seconds;

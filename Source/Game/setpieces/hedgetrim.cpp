@@ -2,6 +2,7 @@
 
 #include "Game/core/soundeffects.h"
 #include "Game/effects/effecthelpers.h"
+#include "Game/setpieces/particlebirth.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Resources/imageinfo.h"
@@ -9,12 +10,6 @@
 namespace {
 
 constexpr const char16_t* nicheExposed = u"RoseNicheExposed";
-
-void SetBox(ParticleShader0& s, const Vector3& p, float r)
-{
-    s.SetRectangle(2 * r, 2 * r, true);
-    s.SetCenter(p.x - r, p.y - r, p.z);
-}
 
 } // namespace
 
@@ -39,7 +34,7 @@ void HedgeTrim::SetUpSoot(const Vector3& p, float r, float s)
     SetShaderImage(sh, "soot");
     sh.SetBlend(0, tintedBlend);
     sh.SetPivot(0.5f, 0.5f);
-    SetBox(sh, p, r);
+    SetEmissionSquare(sh, p, 2 * r);
     sh.SetLife(0.8f, 1.2f);
     sh.SetDirectionFromPoint(0.95f * p.x, 1.05f * p.y, 1.1f * p.z, true);
     sh.SetSpeed(0.1f * p.z, 0.15f * p.z);
@@ -60,7 +55,7 @@ void HedgeTrim::SetUpBits(const Vector3& p, float r, float s)
     sh.SetImageInfo(&cells);
     sh.SetBlend(0, alphaBlend);
     sh.SetPivot(0.5f, 0.5f);
-    SetBox(sh, p, r);
+    SetEmissionSquare(sh, p, 2 * r);
     sh.SetLife(1, 1.4f);
     sh.SetDirectionFromPoint(1.15f * p.x, 2 * p.y, 1.03f * p.z, true);
     sh.SetSpeed(0.2f * p.z, 0.4f * p.z);

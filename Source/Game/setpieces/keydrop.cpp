@@ -75,7 +75,7 @@ void KeyDrop::Update(float seconds)
         const float p = std::clamp(timer / (bounceTime + crossFade), 0.0f, 1.0f);
         const float spin = (1 - p) * (1 - p);
         hangingKey.SetScale(2 - spin, 2 - spin);
-        hangingKey.SetRotation(16 * pi * spin - 2.02458f);
+        hangingKey.SetRotation(16 * pi * spin - DegToRad(116));
         lyingKey.SetRotation(16 * pi * spin);
         const float q = std::clamp((bounceTime + crossFade - timer) / crossFade, 0.0f, 1.0f);
         hangingKey.SetAlpha(0, q);

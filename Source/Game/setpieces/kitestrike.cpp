@@ -2,6 +2,7 @@
 
 #include "Game/core/soundeffects.h"
 #include "Game/effects/cameraview.h"
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/layersinview.h"
 #include "Game/setpieces/maskpixels.h"
@@ -22,16 +23,12 @@ constexpr const char16_t* struck = u"KiteLightning";
 void SetOnKite(ParticleShader0& s, const MaskPixels& kite, const char* image, std::int32_t blend, float lifeMin,
                float lifeMax, float sizeMin, float sizeMax, std::uint32_t colourA, std::uint32_t colourB)
 {
-    SetShaderImage(s, image);
-    s.SetBlend(0, blend);
+    StartCentredShader(s, image, blend, lifeMin, lifeMax);
     kite.SpawnOn(s, kiteX, kiteY, 0);
     const Vector2 depthRange{0, 20};
     s.SetDepthRange(&depthRange);
-    s.SetPivot(0.5f, 0.5f);
-    s.SetLife(lifeMin, lifeMax);
     s.SetSize(sizeMin, sizeMax);
     s.SetColors(colourA, colourB);
-    s.ClearCurves();
 }
 
 } // namespace
@@ -41,7 +38,7 @@ void KiteStrike::Setup()
     Stop();
     if (IsFlagSet(struck))
         return;
-    PlaceCameraOverScreen(camera, focal);
+    PlaceCameraOverScreen(camera, focalLength);
     kite.ResetDefaults();
     SetWholeImage(kite, FindTexture("nav.kite"));
     kite.SetBlend(1, additiveBlend);

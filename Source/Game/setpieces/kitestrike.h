@@ -20,7 +20,7 @@ public:
     static constexpr std::int32_t sootGroup = 2;
     static constexpr std::int32_t kiteAlpha = 10; // faint pixels of the kite's mask count too
     static constexpr std::int32_t boltCount = 48;
-    static constexpr float focal = 800;
+    static constexpr float focalLength = 800;
     static constexpr float strikeDelay = 2.2f;
     static constexpr float burnSeconds = 0.4f;
 

@@ -3,16 +3,16 @@
 #include "Engine/Win32/gameprocess.h"
 #include "Game/effects/cameraview.h"
 
-void RenderLayersInView(const Camera& camera, LayerManager& layers, float far)
+void RenderLayersInView(const Camera& camera, LayerManager& layers, float farPlane)
 {
-    BeginCameraView(camera, far);
+    BeginCameraView(camera, farPlane);
     layers.Sort(true);
     layers.Render();
     EndCameraView();
 }
 
-void PlaceCameraOverScreen(Camera& camera, float focal)
+void PlaceCameraOverScreen(Camera& camera, float focalLength)
 {
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
-                 focal);
+                 focalLength);
 }

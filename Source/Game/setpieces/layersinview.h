@@ -6,7 +6,7 @@
 inline constexpr float setPieceFarPlane = 800000;
 
 // The layers, sorted far to near, drawn through the camera.
-void RenderLayersInView(const Camera& camera, LayerManager& layers, float far = setPieceFarPlane);
+void RenderLayersInView(const Camera& camera, LayerManager& layers, float farPlane = setPieceFarPlane);
 
 // The camera over the virtual screen at that focal length, looking straight in.
-void PlaceCameraOverScreen(Camera& camera, float focal);
+void PlaceCameraOverScreen(Camera& camera, float focalLength);

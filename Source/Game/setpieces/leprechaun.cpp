@@ -45,7 +45,7 @@ bool HoneyAcquired() { return GetGameState()->IsEventSet(WideString(u"HoneyAcqui
 Leprechaun::Leprechaun()
 {
     SetTypeName(u"Action_Leprechaun");
-    camera.focalLength = focal;
+    camera.focalLength = focalLength;
 }
 
 Leprechaun::~Leprechaun() = default;
@@ -79,7 +79,7 @@ std::int32_t Leprechaun::Load(const WideString& name, UIPanel* ownerPanel)
     info.Stop();
     const auto width = static_cast<float>(GameProcess::GetScreenWidth());
     const auto height = static_cast<float>(GameProcess::GetScreenHeight());
-    camera.Reset(width, height, focal);
+    camera.Reset(width, height, focalLength);
     basePosition = Vector3{420, 560, 5000};
     SetGridImage(leprechaunSprite, FindTexture("nav.leprechaun"), 256, 512, 2, 2, 1);
     leprechaunSprite.SetAnchor(0.5f, 0.5f);

@@ -85,7 +85,7 @@ public:
     void PlayRainbow(const Vector3& at);
 
 private:
-    static constexpr float focal = 640;
+    static constexpr float focalLength = 640;
     static constexpr float fadeInSeconds = 0.2f;
     static constexpr float showSeconds = 3;
 

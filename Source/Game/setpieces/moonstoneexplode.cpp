@@ -26,7 +26,7 @@ void MoonstoneExplode::Setup()
     Stop();
     if (IsFlagSet(iceCrystalAcquired))
         return;
-    PlaceCameraOverScreen(camera, focal);
+    PlaceCameraOverScreen(camera, focalLength);
     start = {627, 174, 4000};
     scale = camera.UnprojectToWorld(start);
     end = {627, 350, 3600};
@@ -160,7 +160,7 @@ void MoonstoneExplode::Update(float seconds)
     }
     if (state == stateDescending && timer > 0) {
         const float p = std::min(timer / 4, 1.0f);
-        const float e = (1 - std::cos(pi * p)) / 2;
+        const float e = EaseInOut(p);
         position = start + (end - start) * e;
         if (timer >= 4)
             Burst();

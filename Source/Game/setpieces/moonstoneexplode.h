@@ -33,7 +33,7 @@ public:
     static constexpr std::int32_t snowGroup = 0;
     static constexpr std::int32_t snowflakeGroup = 1;
     static constexpr std::int32_t shardCount = 32;
-    static constexpr float focal = 700;
+    static constexpr float focalLength = 700;
 
     ParticleEmitter emitter;
     ParticleShader0 snowShader;

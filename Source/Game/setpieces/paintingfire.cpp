@@ -65,7 +65,7 @@ void PaintingFire::SetUpSparks()
     SetEmissionBox(s, 220, 470, 70, 20, true);
     s.centre.z = 3000;
     s.SetLife(1.6f, 2.5f);
-    s.SetDirectionAngle(-0.1745329f, 0.34906587f);
+    s.SetDirectionAngle(DegToRad(-10), DegToRad(20));
     s.SetSpeed(80, 300);
     s.SetDrag(0, 2);
     s.SetAcceleration(-50, -30, -400, -100);

@@ -12,8 +12,8 @@
 namespace {
 
 constexpr float fadeSeconds = 0.2f;
-constexpr float leftWingAngle = 170 * degree;
-constexpr float rightWingAngle = 10 * degree;
+constexpr float leftWingAngle = DegToRad(170);
+constexpr float rightWingAngle = DegToRad(10);
 constexpr float wingSpeed = 90;
 
 } // namespace

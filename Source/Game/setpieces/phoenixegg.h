@@ -16,8 +16,10 @@ public:
     static constexpr std::int32_t stateCrest = 0;
     static constexpr std::int32_t stateShown = 1;
     static constexpr std::int32_t stateFading = 3;
+    // The fire emitter's groups.
     static constexpr std::int32_t leftWingGroup = 0;
     static constexpr std::int32_t rightWingGroup = 1;
+    // The crest emitter's groups.
     static constexpr std::int32_t sparkleGroup = 0;
     static constexpr std::int32_t starGroup = 1;
     static constexpr std::int32_t crestAlpha = 250; // the mask's pixels the crest sparkles on

@@ -70,7 +70,7 @@ void PhoenixRoseFire::SetUpSparks(const std::int32_t* pixels, std::int32_t count
     s.SetBlend(0, additiveTinted);
     s.SetLife(0.8f, 1.3f);
     SetRoots(s, pixels, count, rowWidth);
-    s.SetDirectionAngle(1.22173f, 1.91986f);
+    s.SetDirectionAngle(DegToRad(70), DegToRad(110));
     s.SetSpeed(10, 20);
     s.SetDrag(0, 1);
     s.SetAcceleration(0, 0, -100, -50);

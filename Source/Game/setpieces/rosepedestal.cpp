@@ -2,7 +2,6 @@
 
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/completeacts.h"
-#include "Strevan/Common/rngtwister.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,8 +16,6 @@ constexpr float awakeningSeconds = 1.5f;
 constexpr std::int32_t firstAwakeningPicture = 8;
 constexpr std::int32_t awakePicture = 14;
 constexpr std::int32_t openPicture = 3;
-
-float Chance() { return globalRng.RandomFloat(0, 1); }
 
 } // namespace
 
@@ -97,7 +94,7 @@ void RosePedestal::HoldGlance(std::int32_t n)
 {
     if (n == 2 && !holdTaken) {
         holdTaken = true;
-        hold = globalRng.RandomFloat(0, 1.2f);
+        hold = Uniform(0, 1.2f);
     }
 }
 
@@ -111,7 +108,7 @@ void RosePedestal::StepIdle()
         eyeSprite.SetFrame(n);
         if (n >= openPicture) {
             lookPhase = phaseLookOneWay;
-            phaseClock = -globalRng.NextFloat();
+            phaseClock = -Uniform();
         }
         break;
     case phaseLookOneWay:
@@ -128,8 +125,8 @@ void RosePedestal::StepIdle()
         eyeSprite.SetFrame(m == 0 ? openPicture : 5 + m);
         HoldGlance(n);
         if (n >= 4) {
-            lookPhase = Chance() < 0.5f ? phaseLookOneWay : phaseBlink;
-            phaseClock = -Chance();
+            lookPhase = Uniform(0, 1) < 0.5f ? phaseLookOneWay : phaseBlink;
+            phaseClock = -Uniform(0, 1);
             holdTaken = false;
         }
         break;
@@ -137,9 +134,9 @@ void RosePedestal::StepIdle()
     case phaseBlink:
         eyeSprite.SetFrame(std::abs(openPicture - n));
         if (n >= 6) {
-            if (Chance() > 0.2f)
-                lookPhase = Chance() < 0.5f ? phaseLookOneWay : phaseLookOtherWay;
-            phaseClock = -Chance();
+            if (Uniform(0, 1) > 0.2f)
+                lookPhase = Uniform(0, 1) < 0.5f ? phaseLookOneWay : phaseLookOtherWay;
+            phaseClock = -Uniform(0, 1);
         }
         break;
     default:

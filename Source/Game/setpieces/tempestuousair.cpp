@@ -101,7 +101,7 @@ void TempestuousAir::SetUpWind(const Vector3& centre, float scale)
 {
     const Vector3 across{1, 0, 0};
     Vector3 tilted{0, 1, 0};
-    Vector3::RotateAroundAxis(-1.9198622f, across, tilted);
+    Vector3::RotateAroundAxis(DegToRad(-110), across, tilted);
     windShaders.Clear();
     for (std::int32_t i = 0; i < windCount; ++i) {
         const Wind& wind = winds[i];

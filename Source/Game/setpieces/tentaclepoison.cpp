@@ -35,7 +35,7 @@ void TentaclePoison::Setup()
     // From 0.6 easing out to 1.1.
     for (std::int32_t i = 0; i <= 13; ++i) {
         const float t = static_cast<float>(i) / 13;
-        s.AddSizeKey(t, 0.6f + 0.5f * (1 - (1 - t) * (1 - t)));
+        s.AddSizeKey(t, 0.6f + 0.5f * EaseOut(t));
     }
     emitter.Reset();
     emitter.SetShader(poisonGroup, &s);

@@ -6,7 +6,6 @@
 #include "Game/setpieces/screensway.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
-#include "Strevan/Resources/imageinfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,14 +23,6 @@ constexpr std::int32_t cloudCount = 20;
 constexpr std::int32_t crowFrames = 9;
 constexpr std::uint32_t smokeColourA = 0xFF818991;
 constexpr std::uint32_t smokeColourB = 0xFF4E545B;
-
-void SetFrames(ParticleShader0& shader, const char* image, std::int32_t frames, std::int32_t columns,
-               std::int32_t rows, std::int32_t cell)
-{
-    ImageInfo info;
-    info.Set(FindTexture(image), 0, 0, cell, cell, frames, columns, rows);
-    shader.SetImageInfo(&info);
-}
 
 } // namespace
 
@@ -85,21 +76,21 @@ void TinTin::SetUpShaders()
     arc.SetBlend(0, additiveBlend);
     SetEmissionBox(arc, -24, -64, 48, 16, true);
     arc.SetLife(0.1f, 0.3f);
-    SetScreenSpin(arc, 0, twoPi, -0.3490659f, 0.34906587f);
+    SetScreenSpin(arc, 0, twoPi, DegToRad(-20), DegToRad(20));
     arc.SetSize(0.6f, 1.1f);
     AddKeys(arc, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.05f, 0.6f}, {0.3f, 0.6f}, {1, 0}});
 
     ParticleShader0& parts = partsShader;
     parts.ClearCurves();
-    SetFrames(parts, "nav.robotparts", 8, 8, 1, 128);
+    SetGridImage(parts, FindTexture("nav.robotparts"), 128, 128, 8, 8, 1);
     parts.SetBlend(0, alphaBlend);
     parts.SetRectangle(100, 16, true);
     parts.SetCenter(-50, -64, 10);
     parts.SetLife(1.5f, 1.6f);
-    parts.SetDirectionAngle(1.48352993f, 1.65806282f);
+    parts.SetDirectionAngle(DegToRad(85), DegToRad(95));
     parts.SetSpeed(300, 500);
     parts.SetAcceleration(0, 0, 450, 450);
-    SetScreenSpin(parts, 0, twoPi, -0.6981317f, 0.69813174f);
+    SetScreenSpin(parts, 0, twoPi, DegToRad(-40), DegToRad(40));
     parts.SetSize(0.3f, 0.3f);
     AddKeys(parts, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.8f}, {0.8f, 0.8f}, {1, 0}});
 
@@ -123,7 +114,7 @@ void TinTin::SetUpShaders()
 
     ParticleShader0& cloud = cloudShader;
     cloud.ClearCurves();
-    SetFrames(cloud, "clouds", 6, 4, 2, 256);
+    SetRandomFrames(cloud, "clouds", 256, 6, 4, 2);
     cloud.SetBlend(0, tintedBlend);
     cloud.SetPivot(0.5f, 0.5f);
     cloud.SetLife(3, 4.5f);
@@ -132,7 +123,6 @@ void TinTin::SetUpShaders()
     cloud.SetAcceleration(0, 0, -40, 0);
     cloud.SetDrag(0, 0.8f);
     SetScreenSpin(cloud, 0, twoPi, -pi / 5, pi / 5);
-    cloud.SetPhase(0, 1);
     cloud.SetColors(smokeColourA, smokeColourB);
     AddKeys(cloud, &ParticleShader0::AddSizeKey, {{0, 0.15f}, {0.15f, 0.45f}, {1, 0.9f}});
     AddKeys(cloud, &ParticleShader0::AddAlphaKey, {{0, 0.2f}, {0.05f, 0.4f}, {0.5f, 0.4f}, {1, 0}});

@@ -7,7 +7,7 @@
 #include "Game/core/voices.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/uipanel.h"
-#include "Game/setpieces/centredshader.h"
+#include "Game/effects/centredshader.h"
 #include "Game/setpieces/layersinview.h"
 #include "Game/setpieces/particlebirth.h"
 #include "Game/setpieces/screenpoint.h"
@@ -90,7 +90,7 @@ void VarrokExplode::Setup(UIPanel* panel, std::int32_t index, const WideString& 
     releasedFlag.Assign(released);
     const LocationLook& look = looks[std::clamp(index, 0, 3)];
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
-                 focal);
+                 focalLength);
     layers.Clear();
     bolts.Create(boltCount, 0);
 
@@ -304,11 +304,11 @@ void VarrokExplode::Shake(float seconds)
     camera.ProjectToScreen(onScreen);
     const float halfWidth = static_cast<float>(GameProcess::GetScreenWidth()) / 2;
     const float halfHeight = static_cast<float>(GameProcess::GetScreenHeight()) / 2;
-    const float panX = 0.4f * f * (halfWidth - onScreen.x) + 14 * e * std::sin(56.5486679f * timer);
-    const float panY = 0.4f * f * (halfHeight - onScreen.y) + 14 * e * std::cos(72.2566299f * timer);
-    zoomX = 1 + 0.4f * f + e * (0.1f + 0.03f * std::sin(75.3982239f * timer));
-    zoomY = 1 + 0.4f * f + e * (0.1f + 0.03f * std::sin(59.6902618f * timer));
-    roll = 12 * degree * f * f;
+    const float panX = 0.4f * f * (halfWidth - onScreen.x) + 14 * e * std::sin(18 * pi * timer);
+    const float panY = 0.4f * f * (halfHeight - onScreen.y) + 14 * e * std::cos(23 * pi * timer);
+    zoomX = 1 + 0.4f * f + e * (0.1f + 0.03f * std::sin(24 * pi * timer));
+    zoomY = 1 + 0.4f * f + e * (0.1f + 0.03f * std::sin(19 * pi * timer));
+    roll = DegToRad(12) * f * f;
     ScreenSway(zoomX, zoomY, roll, panX, panY);
     MakeBolts(seconds);
     if (timer >= shakeSeconds)
@@ -421,7 +421,7 @@ void VarrokExplode::MoveItems(float seconds)
                 shrunk = std::copysign(floor, offset);
             item.start.y = shardPosition.y - shrunk;
             item.SetPosition(item.start.x + std::cos(item.orbitAngle) * item.orbitRadius,
-                             shardPosition.y + std::sin(2 * pi * share + 0.942477882f * item.clock) * shrunk,
+                             shardPosition.y + std::sin(2 * pi * share + 0.3f * pi * item.clock) * shrunk,
                              item.start.z + std::sin(item.orbitAngle) * item.orbitRadius);
             item.SetAlpha(0, std::max(std::min(item.clock / 0.1f, 1.0f), 0.0f) * item.maxAlpha);
         } else if (item.itemState == VarrokExplodeItem::flyingOut && item.clock > 0) {

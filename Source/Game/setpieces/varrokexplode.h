@@ -52,7 +52,7 @@ public:
     static constexpr std::int32_t cloudCount = 20;
     static constexpr std::int32_t snowCount = 10;
     static constexpr std::int32_t itemCount = chunkCount + cloudCount + snowCount;
-    static constexpr float focal = 800;
+    static constexpr float focalLength = 800;
 
     UIPanel* hud = nullptr; // not owned
     ParticleEmitter emitter; // group 0 shard glow, 1 fire burst, 2 lightning orbs, 3 fog

@@ -23,7 +23,7 @@ constexpr float zoomInFrom = 0.2f;
 constexpr float zoomOutFrom = 10;
 constexpr float zoomOutSeconds = 1.5f;
 constexpr float flashbackAfter = 8;
-constexpr float fullRoll = -4 * degree;
+constexpr float fullRoll = DegToRad(-4);
 constexpr float panShare = 0.6f;
 constexpr float encounterSubtitles = 670;
 constexpr float normalSubtitles = 78;
@@ -39,7 +39,7 @@ void VarrokZoom::Setup(std::int32_t index, const WideString& seen, UIPanel* pane
     hud = panel;
     const ScreenPoint& point = encounterPoints[std::clamp(index, 0, 3)];
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
-                 focal);
+                 focalLength);
     layers.Clear();
     worldPoint.Set(point.x, point.y, point.depth);
     camera.UnprojectToWorld(worldPoint);
@@ -138,7 +138,7 @@ void VarrokZoom::Sway()
     if (zoomClock <= zoomInFrom)
         return;
     const float v = std::min((zoomClock - zoomInFrom) / (zoomOutFrom - zoomInFrom), 1.0f);
-    const float w = 0.5f - 0.5f * std::cos(pi * v);
+    const float w = EaseInOut(v);
     zoomX = zoomY = 1 + 0.4f * w;
     roll = fullRoll * v * v;
     ScreenSway(zoomX, zoomY, roll, panShare * w * panX, panShare * w * panY);

@@ -21,7 +21,7 @@ public:
     static constexpr std::int32_t stateFadeIn = 0;
     static constexpr std::int32_t stateZooming = 1;
     static constexpr std::int32_t stateDone = 2;
-    static constexpr float focal = 800;
+    static constexpr float focalLength = 800;
 
     UIPanel* hud = nullptr; // not owned
     Distortion ghost;

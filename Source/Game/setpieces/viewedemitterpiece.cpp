@@ -5,7 +5,7 @@
 
 float ViewedEmitterPiece::PlaceCamera(Vector3& point)
 {
-    PlaceCameraOverScreen(camera, focal);
+    PlaceCameraOverScreen(camera, focalLength);
     return camera.UnprojectToWorld(point);
 }
 

@@ -7,7 +7,7 @@
 
 class ViewedEmitterPiece : public EmitterSetPiece {
 public:
-    static constexpr float focal = 800;
+    static constexpr float focalLength = 800;
     static constexpr float farPlane = 800000;
 
     Camera camera;

@@ -1,5 +1,6 @@
 #include "Game/setpieces/willowforgepieces.h"
 
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
@@ -14,28 +15,10 @@ constexpr float straightDownMax = -1.53589f;
 constexpr std::uint32_t tearColourA = 0xff7dbbbd;
 constexpr std::uint32_t tearColourB = 0xff233239;
 
-void SetRate(ParticleEmitter& emitter, std::int32_t group, float rateMin, float rateMax, float delayMin,
-             float delayMax)
-{
-    const Vector2 rate{rateMin, rateMax};
-    const Vector2 delay{delayMin, delayMax};
-    emitter.AddSource(group, &rate, &delay);
-}
-
-// Cleared, drawing the image in pass 0 with that blend.
-void StartWithImageAndBlend(ParticleShader0& shader, const char* image, std::int32_t blend)
-{
-    shader.ClearCurves();
-    SetShaderImage(shader, image);
-    shader.SetBlend(0, blend);
-}
-
 // The shard's sparks: born on a ring of that width about it, living 1.75 to 2 s.
 void StartShardSparks(ParticleShader0& shader, const char* image, const Vector3& at, float across)
 {
-    StartWithImageAndBlend(shader, image, additiveTinted);
-    shader.SetPivot(0.5f, 0.5f);
-    shader.SetLife(1.75f, 2);
+    StartCentredShader(shader, image, additiveTinted, 1.75f, 2);
     shader.SetEllipse(across, across, false);
     shader.SetCenter(at.x - across / 2, at.y - across / 2, at.z);
 }
@@ -52,11 +35,10 @@ void WillowTears::Setup(bool side)
     const float life = fallHeight / ((speedMin + speedMax) / 2);
 
     ParticleShader0& tear = tearShader;
-    StartWithImageAndBlend(tear, "nav.tear", additiveTinted);
+    StartPictureShader(tear, "nav.tear", additiveTinted, life, life);
     tear.ClearChildEmitters();
     tear.SetPivot(0.85f, 0.5f);
     tear.SetBlend(1, additiveTinted);
-    tear.SetLife(life, life);
     SetEmissionBox(tear, 160, -64, 710, 60, true);
     tear.SetDirectionAngle(straightDownMin, straightDownMax);
     tear.SetSpeed(speedMin, speedMax);
@@ -69,9 +51,8 @@ void WillowTears::Setup(bool side)
         tear.SetEmitter(ChildEmitter{2, false, 0, 0, 0, 0, 1, 1});
 
     ParticleShader0& sliver = sliverShader;
-    StartWithImageAndBlend(sliver, "sliver", additiveTinted);
+    StartPictureShader(sliver, "sliver", additiveTinted, 0.12f, 0.15f);
     sliver.SetPivot(0.9f, 0.5f);
-    sliver.SetLife(0.12f, 0.15f);
     SetEmissionBox(sliver, 0, 0, 0, 0, true);
     sliver.SetDirectionAngle(straightDownMin, straightDownMax);
     sliver.SetSpeed(0.6f * speedMin, 0.6f * speedMax);
@@ -81,8 +62,7 @@ void WillowTears::Setup(bool side)
     AddKeys(sliver, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.3f, 0.7f}, {0.4f, 0.7f}, {1, 0}});
 
     ParticleShader0& splash = splashShader;
-    StartWithImageAndBlend(splash, "lava", additiveTinted);
-    splash.SetLife(0.16f, 0.18f);
+    StartPictureShader(splash, "lava", additiveTinted, 0.16f, 0.18f);
     SetEmissionBox(splash, 0, 0, 0, 0, true);
     splash.SetDirectionAngle(pi / 2, pi / 2);
     splash.SetSpeed(60, 120);
@@ -109,7 +89,7 @@ void WillowTears::Setup(bool side)
 void WillowTears::StartTears()
 {
     emitter.ClearSources();
-    SetRate(emitter, 0, 36, 44, 0, 0.1f);
+    AddEmissionSource(emitter, 0, 36, 44, 0, 0.1f);
 }
 
 void WillowTears::Update(float seconds)
@@ -152,13 +132,13 @@ void SoulShard::Setup(const Vector3* where, float scale, const WideString& revea
 
     smoke.Reset();
     smoke.SetShader(0, &smokeShader);
-    SetRate(smoke, 0, 22, 26, 0, 0);
+    AddEmissionSource(smoke, 0, 22, 26, 0, 0);
     smoke.Advance(2);
     sparks.Reset();
     sparks.SetShader(0, &glowShader);
     sparks.SetShader(1, &streakShader);
-    SetRate(sparks, 0, 50, 50, 0, 0);
-    SetRate(sparks, 1, 10, 12, 0, 0);
+    AddEmissionSource(sparks, 0, 50, 50, 0, 0);
+    AddEmissionSource(sparks, 1, 10, 12, 0, 0);
     sparks.Advance(2);
 }
 
@@ -170,9 +150,7 @@ void SoulShard::SetUpShaders(float scale)
     const float y = position.y;
 
     ParticleShader0& s = smokeShader;
-    StartWithImageAndBlend(s, "cloud6", tintedBlend);
-    s.SetPivot(0.5f, 0.5f);
-    s.SetLife(3.5f, 4);
+    StartCentredShader(s, "cloud6", tintedBlend, 3.5f, 4);
     s.SetRectangle(0.6f * w, 0.6f * h, true);
     s.SetCenter(x - 0.3f * w, y - 0.3f * h, 0);
     const Vector2 depth{-10, 10};
@@ -265,12 +243,12 @@ void ForgeSmoke::Setup()
     ParticleShader0& chimney = chimneyShader;
     chimney.SetLife(3.5f, 5.5f);
     SetEmissionBox(chimney, 815, 315, 40, 70, true);
-    chimney.SetDirectionAngle(2.96706f, 2.96706f);
+    chimney.SetDirectionAngle(DegToRad(170), DegToRad(170));
     chimney.SetSpeed(120, 120);
     chimney.SetAcceleration(-8, 16, -100, -50);
     chimney.SetDragX(0, 1);
     chimney.SetDragY(30, 1.8f);
-    SetScreenSpin(chimney, 0.261799f, 0.698132f, 0.0698132f, 0.122173f);
+    SetScreenSpin(chimney, DegToRad(15), DegToRad(40), DegToRad(4), DegToRad(7));
     AddKeys(chimney, &ParticleShader0::AddGlowKey, {{0, 0}, {0.5f, 0}, {1, 1}});
     AddKeys(chimney, &ParticleShader0::AddSizeKey, {{0, 1.2f}, {1, 2.5f}});
 
@@ -281,7 +259,7 @@ void ForgeSmoke::Setup()
     diverted.SetSpeed(-10, 0);
     diverted.SetAcceleration(20, 30, -40, -20);
     diverted.SetDragY(10, 1.8f);
-    SetScreenSpin(diverted, -0.942478f, 0.942478f, -0.0872665f, 0.0872665f);
+    SetScreenSpin(diverted, -0.942478f, 0.942478f, DegToRad(-5), DegToRad(5));
     AddKeys(diverted, &ParticleShader0::AddGlowKey, {{0, 1}, {1, 0}});
     AddKeys(diverted, &ParticleShader0::AddSizeKey, {{0, 0.2f}, {1, 1.5f}});
 
@@ -296,9 +274,9 @@ void ForgeSmoke::Emit(std::int32_t group, std::int32_t nextState)
 {
     emitter.ClearSources();
     if (group == 0)
-        SetRate(emitter, 0, 20, 25, 0, 1);
+        AddEmissionSource(emitter, 0, 20, 25, 0, 1);
     else
-        SetRate(emitter, 1, 8, 12, 0, 1);
+        AddEmissionSource(emitter, 1, 8, 12, 0, 1);
     timer = 0;
     state = nextState;
 }
@@ -337,7 +315,7 @@ void HoneyDrip::Setup()
     ParticleShader0& ooze = oozeShader;
     ooze.SetLife(12, 12);
     SetEmissionBox(ooze, 276, 470, 1, 1, true);
-    ooze.SetDirectionAngle(-0.715585f, -0.715585f);
+    ooze.SetDirectionAngle(DegToRad(-41), DegToRad(-41));
     ooze.SetSpeed(5.645833f, 5.645833f);
     ooze.SetSize(0.5f, 1);
     AddKeys(ooze, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 1}, {0.9f, 1}, {1, 0}});
@@ -354,8 +332,8 @@ void HoneyDrip::Setup()
     emitter.Reset();
     emitter.SetShader(0, &oozeShader);
     emitter.SetShader(1, &dropShader);
-    SetRate(emitter, 0, 2, 3, 0, 0);
-    SetRate(emitter, 1, 0.5f, 2, 0, 0.7f);
+    AddEmissionSource(emitter, 0, 2, 3, 0, 0);
+    AddEmissionSource(emitter, 1, 0.5f, 2, 0, 0.7f);
     groupAlpha = 0;
     emitter.SetGroupAlpha(0, 0);
     emitter.SetGroupAlpha(1, 0);

@@ -10,10 +10,10 @@
 
 namespace {
 
-Camera ScreenCamera(float focal)
+Camera ScreenCamera(float focalLength)
 {
     Camera camera;
-    camera.Reset(1280, 768, focal);
+    camera.Reset(1280, 768, focalLength);
     return camera;
 }
 

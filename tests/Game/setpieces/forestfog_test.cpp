@@ -15,7 +15,7 @@ namespace {
 // pixels lie in a 10 x 20 box at (30, 40) of it.
 class ForestFogTest : public SetPieceFixture {
 protected:
-    static constexpr float longFrame = 1.0f / 30; // long frames keep a course short
+    static constexpr float longFrame = 1.0f / 30; // long frames keep the recorded draws short
 
     ForestFog fog;
 

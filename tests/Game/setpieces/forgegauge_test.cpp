@@ -1,6 +1,7 @@
 #include "Game/setpieces/forgegauge.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "Strevan/Common/mathutil.h"
 #include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +12,13 @@
 
 namespace {
 
-constexpr float degree = 3.14159265f / 180;
-
 // The gauge's window is 480 x 400 at (400, 136); its second picture lies 40 lower than
 // the window's corner, so the needle's pivot is at (646, 481).
 class ForgeGaugeTest : public SetPieceFixture {
 protected:
     static constexpr float pivotX = 646;
     static constexpr float pivotY = 481;
-    static constexpr float buttonAngles[3] = {-126 * degree, 90 * degree, 18 * degree};
+    static constexpr float buttonAngles[3] = {DegToRad(-126), DegToRad(90), DegToRad(18)};
 
     ForgeGauge gauge;
     // The close-up drawn over the scene, as the scene draws its actions' overlays.
@@ -55,7 +54,7 @@ protected:
                      "<interaction name=\"Puzzle\" type=\"custom\"/>"
                      "</forge_gauge></forge>");
     }
-    // The gauge whose pictures fade with the window, drawn in the window's frame, as the courses show it.
+    // The gauge whose pictures fade with the window, drawn in the window's frame, as the recorded draws show it.
     void LoadFadingGauge()
     {
         AddTexture("ui_gameguide", 1024, 1024); // the window's frame
@@ -127,13 +126,13 @@ TEST_F(ForgeGaugeTest, TheNeedleRestsOnTheNearestNotch)
     } cases[] = {{-140, -126}, {-120, -126}, {10, 18}, {100, 90}, {170, 162}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dragged);
-        Frame(pivotX + 20 * std::cos(c.dragged * degree), pivotY - 20 * std::sin(c.dragged * degree), true, true);
-        Frame(pivotX + 120 * std::cos(c.dragged * degree), pivotY - 120 * std::sin(c.dragged * degree), false, true);
+        Frame(pivotX + 20 * std::cos(DegToRad(c.dragged)), pivotY - 20 * std::sin(DegToRad(c.dragged)), true, true);
+        Frame(pivotX + 120 * std::cos(DegToRad(c.dragged)), pivotY - 120 * std::sin(DegToRad(c.dragged)), false, true);
         EXPECT_EQ(gauge.busyState, ForgeGauge::busyDragging);
-        EXPECT_LE(gauge.needleTarget, 163 * degree + 1e-5f);
-        EXPECT_GE(gauge.needleTarget, -138 * degree - 1e-5f);
+        EXPECT_LE(gauge.needleTarget, DegToRad(163) + 1e-5f);
+        EXPECT_GE(gauge.needleTarget, DegToRad(-138) - 1e-5f);
         Release();
-        EXPECT_NEAR(gauge.needleTarget, c.notch * degree, 1e-4f);
+        EXPECT_NEAR(gauge.needleTarget, DegToRad(c.notch), 1e-4f);
         EXPECT_EQ(gauge.busyState, -1);
         ASSERT_EQ(gauge.zoomState, Action_Zoom::open);
     }
@@ -153,7 +152,7 @@ TEST_F(ForgeGaugeTest, AButtonLocksWithinNineDegreesOfItsNotch)
         SCOPED_TRACE(c.off);
         LoadGauge();
         Ready();
-        gauge.needleTarget = buttonAngles[1] + c.off * degree;
+        gauge.needleTarget = buttonAngles[1] + DegToRad(c.off);
         sound.sound.StopAll();
         const Vector2 tip = Tip(1);
         Frame(tip.x, tip.y, true, true);
@@ -188,7 +187,7 @@ TEST_F(ForgeGaugeTest, AHeldButtonKeepsTheNeedleStill)
     Release();
     Frame(pivotX, pivotY - 40, true, true);
     EXPECT_EQ(gauge.busyState, ForgeGauge::busyDragging);
-    EXPECT_NEAR(gauge.needleTarget, 90 * degree, 1e-4f);
+    EXPECT_NEAR(gauge.needleTarget, DegToRad(90), 1e-4f);
 }
 
 TEST_F(ForgeGaugeTest, AllThreeLockedInAnyOrderCompleteThePuzzleOnce)
@@ -201,7 +200,7 @@ TEST_F(ForgeGaugeTest, AllThreeLockedInAnyOrderCompleteThePuzzleOnce)
         sound.sound.StopAll();
         for (std::size_t i = 0; i < order.size(); ++i) {
             EXPECT_FALSE(PuzzleDone());
-            SetNeedle(buttonAngles[order[i]] + 2 * degree);
+            SetNeedle(buttonAngles[order[i]] + DegToRad(2));
             PressButton(order[i]);
             EXPECT_EQ(gauge.buttons[order[i]].state, ForgeGaugeItem::stateLocked);
         }

@@ -27,8 +27,8 @@ protected:
 
 struct ViewRow {
     const char* piece;
-    float focal;
-    float far;
+    float focalLength;
+    float farPlane;
     // Makes the piece, sets it up and brings it to where it draws.
     std::function<std::unique_ptr<IEffect>(SetPieceFixture&)> start;
 };
@@ -64,7 +64,7 @@ TEST_F(SetScreenProjectionTest, EveryThreeDimensionalPieceDrawsThroughItsOwnProj
         SCOPED_TRACE(row.piece);
         std::unique_ptr<IEffect> piece = row.start(*this);
         Matrix4 expected;
-        SetScreenProjection(row.focal, 100, row.far, expected);
+        SetScreenProjection(row.focalLength, 100, row.farPlane, expected);
         std::int32_t draws = 0;
         for (int frame = 0; frame < 3 * 60; ++frame) {
             Step(*piece);

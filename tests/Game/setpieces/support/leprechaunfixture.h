@@ -128,7 +128,7 @@ protected:
     {
         return Vector2{placeCorners[i][0] + boxLeft + boxWidth / 2.0f, placeCorners[i][1] + boxTop + boxHeight / 2.0f};
     }
-    // Clicks where he hides, noted on the course when one is set; the place clicked.
+    // Clicks where he hides, noted in the recorded draws while draws are recorded; the place clicked.
     std::int32_t ClickHidingPlace()
     {
         const std::int32_t place = leprechaun.hidingPlace;

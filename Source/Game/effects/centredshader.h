@@ -1,6 +1,6 @@
 #pragma once
-// Shaders that draw a named picture centred on each particle, as several set pieces start
-// them.
+// Shaders that draw a named picture centred on each particle, as set pieces and puzzles
+// start them.
 #include "Engine/particleshader.h"
 #include "Game/effects/effecthelpers.h"
 
@@ -11,11 +11,8 @@
 inline void StartCentredShader(ParticleShader0& shader, const char* image, std::int32_t blend, float lifeMin,
                                float lifeMax)
 {
-    shader.ClearCurves();
-    SetShaderImage(shader, image);
+    StartPictureShader(shader, image, blend, lifeMin, lifeMax);
     shader.SetPivot(0.5f, 0.5f);
-    shader.SetBlend(0, blend);
-    shader.SetLife(lifeMin, lifeMax);
 }
 
 // A centred picture added tinted on what lies behind, sized sizeMin to sizeMax and tinted
