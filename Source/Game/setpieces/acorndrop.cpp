@@ -60,6 +60,7 @@ void AcornDrop::SetUpLeaves()
     s.SetRectangle(50, 40, true);
     s.SetCenter(790, 510, 1000);
     s.SetLife(2.2f, 2.5f);
+    // 70 to 110 degrees, upwards; the radians are kept to the digit, as the leaves were tuned.
     s.SetDirectionAngle(1.22173f, 1.91986f);
     s.SetSpeed(300, 600);
     s.SetDrag(0, 2);

@@ -10,6 +10,7 @@
 
 namespace {
 
+// Straight down, 2 degrees either way; the radians are kept to the digit, as the tears were tuned.
 constexpr float straightDownMin = -1.605703f;
 constexpr float straightDownMax = -1.53589f;
 constexpr std::uint32_t tearColourA = 0xff7dbbbd;
