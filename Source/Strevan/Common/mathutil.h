@@ -6,9 +6,6 @@
 inline constexpr float pi = 3.14159265f;
 inline constexpr float twoPi = 6.28318531f;
 
-// One degree in radians: 20 * degree.
-inline constexpr float degree = pi / 180;
-
 // Magnitudes below this count as zero.
 inline constexpr float nearZero = 1.0f / 8388608.0f; // 2^-23
 

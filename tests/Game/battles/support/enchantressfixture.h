@@ -3,7 +3,7 @@
 // for (logged by name), the rooftop and the lair with their action scenes, the saved
 // bytes of an action scene, and frames run as the navigation scene runs its actions
 // (input, update, drawing, overlay), the draws of the last one kept with each picture
-// known by its name and handed to a course of draws when one is set.
+// known by its name and handed to a draw record when one is set.
 #include "Game/battles/support/screenview.h"
 #include "Game/core/voices.h"
 #include "Game/director/actioninscene.h"

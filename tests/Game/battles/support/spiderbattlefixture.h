@@ -3,7 +3,7 @@
 // gem to drop as any item, the pictures and rope masks it cuts and hits, and frames run
 // as the navigation scene runs its actions (input, update, drawing, overlay). The voice
 // sets asked for are logged by name; the draws of the last frame are kept, each picture
-// known by its name, and handed to a course of draws when one is set.
+// known by its name, and handed to a draw record when one is set.
 #include "Game/battles/spiderbattle.h"
 #include "Game/core/voices.h"
 #include "Game/setpieces/support/setpiecefixture.h"
