@@ -1,6 +1,7 @@
 #include "Game/setpieces/bogtentacles.h"
 
 #include "Game/core/inputblock.h"
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/maskpixels.h"
 #include "Game/setpieces/storyflags.h"
@@ -17,17 +18,13 @@ constexpr const char16_t* removed = u"BogTentaclesRemoved";
 void SetUpDrip(ParticleShader0& s, const MaskPixels& tentacle, float sizeMin, float sizeMax, std::uint32_t colourA,
                std::uint32_t colourB)
 {
-    SetShaderImage(s, "fire6");
-    s.SetBlend(0, tintedBlend);
-    s.SetPivot(0.5f, 0.5f);
-    s.SetLife(2.6f, 3.2f);
+    StartCentredShader(s, "fire6", tintedBlend, 2.6f, 3.2f);
     tentacle.SpawnOn(s, tentacleX, tentacleY, 0);
     s.SetDirectionAngle(pi / 2, pi / 2);
     s.SetSpeed(0, 15);
     SetScreenSpin(s, 0, twoPi, -pi / 20, pi / 20);
     s.SetSize(sizeMin, sizeMax);
     s.SetColors(colourA, colourB);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.4f, 0.6f}, {0.6f, 0.6f}, {1, 0}});
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 1}, {1, 1.5f}});
 }

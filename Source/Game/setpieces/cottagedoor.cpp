@@ -1,5 +1,6 @@
 #include "Game/setpieces/cottagedoor.h"
 
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/particlebirth.h"
 #include "Game/setpieces/screensway.h"
@@ -37,11 +38,8 @@ void CottageDoor::Setup()
 void CottageDoor::SetUpSmoke(const Vector3& centre, const Vector3& awayFrom, float scale)
 {
     ParticleShader0& s = smokeShader;
-    SetShaderImage(s, "cloud4");
-    s.SetBlend(0, tintedBlend);
-    s.SetPivot(0.5f, 0.5f);
+    StartCentredShader(s, "cloud4", tintedBlend, 3, 5);
     SetEmissionSquare(s, centre, 90 * scale);
-    s.SetLife(3, 5);
     SetScreenSpin(s, 0, twoPi, -0.15708f, 0.15708f);
     s.SetDirectionFromPoint(awayFrom.x, awayFrom.y, awayFrom.z, true);
     s.SetSpeed(0.1f * doorDepth, 0.2f * doorDepth);
@@ -49,7 +47,6 @@ void CottageDoor::SetUpSmoke(const Vector3& centre, const Vector3& awayFrom, flo
     s.SetDrag(20, 3);
     s.SetSize(0.8f * scale, 1.1f * scale);
     s.SetColors(0xFF7C6B8F, 0xFF2C293D);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0.2f}, {0.02f, 0.5f}, {0.5f, 0.5f}, {1, 0}});
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 0.2f}, {0.02f, 0.8f}, {1, 1}});
 }
@@ -57,23 +54,21 @@ void CottageDoor::SetUpSmoke(const Vector3& centre, const Vector3& awayFrom, flo
 void CottageDoor::SetUpShards(const Vector3& centre, float scale)
 {
     ParticleShader0& s = shardShader;
+    StartShaderAfresh(s, alphaBlend, 1.6f, 2);
     ImageInfo cells;
     cells.Set(FindTexture("nav.woodshards"), 0, 0, 64, 16, 8, 2, 4);
     s.SetImageInfo(&cells);
     s.SetPhase(0, 1);
-    s.SetBlend(0, alphaBlend);
     s.SetPivot(0.5f, 0.5f);
     SetEmissionSquare(s, centre, 180 * scale);
     const Vector2 depthRange{0, 0.05f * doorDepth};
     s.SetDepthRange(&depthRange);
-    s.SetLife(1.6f, 2);
     s.SetStartRotation(0, 0, 0, 0, 0, twoPi);
     s.SetRotationSpeed(-6.9115f, 6.9115f, 0, 0, -2.19911f, 2.19911f);
     s.SetDirectionFromPoint(1.1f * centre.x, 0.2f * doorDepth, 1.04f * doorDepth, true);
     s.SetSpeed(0.3f * doorDepth, 0.7f * doorDepth);
     s.SetAcceleration(0, 0, 12000, 14000);
     s.SetSize(0.4f * scale, 0.9f * scale);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0.5f}, {0.02f, 0.8f}, {0.7f, 0.8f}, {1, 0}});
 }
 

@@ -1,5 +1,6 @@
 #include "Game/setpieces/deathorb.h"
 
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
@@ -36,17 +37,14 @@ void DeathOrb::Setup()
 void DeathOrb::SetUpFlames(float width, float height)
 {
     ParticleShader0& s = flameShader;
-    SetShaderImage(s, "fire7");
-    s.SetBlend(0, tintedBlend);
+    StartPictureShader(s, "fire7", tintedBlend, 3.5f, 4);
     s.SetPivot(0.5f, 0.75f);
-    s.SetLife(3.5f, 4);
     s.SetRectangle(0.6f * width, 0.6f * height, true);
     s.SetCenter(position.x - 0.3f * width, position.y - 0.3f * height, 0);
     const Vector2 depthRange{-10, 10};
     s.SetDepthRange(&depthRange);
     s.SetDirectionAngle(0, twoPi);
     s.SetSpeed(10, 20);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.3f}, {1, 0}});
     s.AddColorKey(0, 0xFF000000);
     s.AddColorKey(0.2f, 0xFF000000);
@@ -63,22 +61,16 @@ void DeathOrb::SetUpFlames(float width, float height)
 void DeathOrb::SetUpHaze(float width, float height)
 {
     ParticleShader0& h = hazeShader;
-    SetShaderImage(h, "cloud6");
-    h.SetBlend(0, additiveTinted);
+    StartPictureShader(h, "cloud6", additiveTinted, 3.5f, 4.5f);
     h.SetPivot(0.5f, 0.65f);
-    h.SetLife(3.5f, 4.5f);
     h.SetEllipse(1.4f * width, 1.4f * height, false);
     h.SetCenter(position.x - 0.7f * width, position.y - 0.7f * height, position.z);
     h.SetColors(0xFFFF8441, 0xFFA488FF);
-    h.ClearCurves();
     AddKeys(h, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.4f, 0.1f}, {0.6f, 0.1f}, {1, 0}});
     AddKeys(h, &ParticleShader0::AddSizeKey, {{0, 0.8f}, {1, 1.4f}});
 
     ParticleShader0& s = slashShader;
-    SetShaderImage(s, "hint_slash");
-    s.SetBlend(0, additiveTinted);
-    s.SetPivot(0.5f, 0.5f);
-    s.SetLife(1.75f, 2);
+    StartCentredShader(s, "hint_slash", additiveTinted, 1.75f, 2);
     s.SetEllipse(1.6f * width, 1.6f * height, false);
     s.SetCenter(position.x - 0.8f * width, position.y - 0.8f * height, position.z);
     s.SetDirectionFromPoint(position.x, position.y, position.z, true);
@@ -86,7 +78,6 @@ void DeathOrb::SetUpHaze(float width, float height)
     s.SetAlignToMotion(true);
     s.SetSize(2.5f, 3);
     s.SetColors(0xFFFF8441, 0xFFA488FF);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.3f, 0.3f}, {0.5f, 0.3f}, {1, 0}});
 
     haze.Reset();

@@ -1,6 +1,7 @@
 #include "Game/setpieces/deathorbdrop.h"
 
 #include "Game/effects/cameraview.h"
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/layersinview.h"
 #include "Game/setpieces/screensway.h"
@@ -38,17 +39,13 @@ void DeathOrbDrop::Setup()
     const float height = static_cast<float>(orb.image.frameHeight) * scale;
 
     ParticleShader0& s = flameShader;
-    SetShaderImage(s, "fire7");
-    s.SetBlend(0, tintedBlend);
-    s.SetPivot(0.5f, 0.5f);
-    s.SetLife(3.5f, 4);
+    StartCentredShader(s, "fire7", tintedBlend, 3.5f, 4);
     s.SetRectangle(0.6f * width, 0.6f * height, true);
     s.SetCenter(-0.3f * width, -0.3f * height, 0);
     const Vector2 depthRange{-10, 10};
     s.SetDepthRange(&depthRange);
     s.SetDirectionAngle(0, twoPi);
     s.SetSpeed(10 * scale, 20 * scale);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.05f, 0.3f}, {1, 0}});
     s.AddColorKey(0, 0xFF000000);
     s.AddColorKey(0.2f, 0xFF000000);

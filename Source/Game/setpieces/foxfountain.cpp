@@ -2,6 +2,7 @@
 
 #include "Engine/layermanager.h"
 #include "Game/core/soundeffects.h"
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/screensway.h"
 #include "Game/setpieces/storyflags.h"
@@ -190,13 +191,11 @@ void Fountain::SetUpShaders()
         s.AddColorKey(t, colour);
 
     ParticleShader0& mote = moteShader;
-    mote.ClearCurves();
+    StartShaderAfresh(mote, additiveTinted, 3, 3.5f);
     ImageInfo splatter;
     splatter.Set(FindTexture("splatter"), 0, 0, 256, 256, 8, 4, 2);
     mote.SetImageInfo(&splatter);
-    mote.SetBlend(0, additiveTinted);
     SetEmissionBox(mote, 230, 100, 85, 285, true);
-    mote.SetLife(3, 3.5f);
     mote.SetSpeed(0, 0);
     mote.SetDrag(0, 0.5f);
     SetScreenSpin(mote, 0, twoPi, -pi / 20, pi / 20);
@@ -207,11 +206,8 @@ void Fountain::SetUpShaders()
     AddKeys(mote, &ParticleShader0::AddSizeKey, {{0, 0.7f}, {1, 1.2f}});
 
     ParticleShader0& ray = rayShader;
-    ray.ClearCurves();
-    SetShaderImage(ray, "lightray");
-    ray.SetBlend(0, additiveTinted);
+    StartPictureShader(ray, "lightray", additiveTinted, 2, 2);
     SetEmissionBox(ray, 249, 244, 32, 32, true);
-    ray.SetLife(2, 2);
     ray.SetSpeed(0, 0);
     SetScreenSpin(ray, 0, twoPi, 0, 0);
     ray.SetPivot(0, 0.5f);
@@ -220,15 +216,11 @@ void Fountain::SetUpShaders()
     AddKeys(ray, &ParticleShader0::AddSizeKey, {{0, 2}, {0.4f, 6}, {1, 7}});
 
     ParticleShader0& angelGlow = angelGlowShader;
-    angelGlow.ClearCurves();
-    SetShaderImage(angelGlow, "nav.angelblur");
-    angelGlow.SetBlend(0, additiveBlend);
+    StartCentredShader(angelGlow, "nav.angelblur", additiveBlend, 1, 1);
     SetEmissionBox(angelGlow, 270, 214, 1, 1, true);
-    angelGlow.SetLife(1, 1);
     angelGlow.SetDirectionAngle(0, twoPi);
     angelGlow.SetSpeed(60, 60);
     angelGlow.SetDrag(0, 0.8f);
-    angelGlow.SetPivot(0.5f, 0.5f);
     AddKeys(angelGlow, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.2f, 0.3f}, {1, 0}});
     AddKeys(angelGlow, &ParticleShader0::AddSizeKey, {{0, 1.5f}, {0.2f, 3}, {1, 5}});
 }

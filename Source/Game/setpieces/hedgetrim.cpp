@@ -1,6 +1,7 @@
 #include "Game/setpieces/hedgetrim.h"
 
 #include "Game/core/soundeffects.h"
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/particlebirth.h"
 #include "Game/setpieces/storyflags.h"
@@ -31,18 +32,14 @@ void HedgeTrim::Setup(const Vector3* screenPoint, int radius)
 void HedgeTrim::SetUpSoot(const Vector3& p, float r, float s)
 {
     ParticleShader0& sh = firstShader;
-    SetShaderImage(sh, "soot");
-    sh.SetBlend(0, tintedBlend);
-    sh.SetPivot(0.5f, 0.5f);
+    StartCentredShader(sh, "soot", tintedBlend, 0.8f, 1.2f);
     SetEmissionSquare(sh, p, 2 * r);
-    sh.SetLife(0.8f, 1.2f);
     sh.SetDirectionFromPoint(0.95f * p.x, 1.05f * p.y, 1.1f * p.z, true);
     sh.SetSpeed(0.1f * p.z, 0.15f * p.z);
     sh.SetAcceleration(0, 0, -500, 100);
     sh.SetDrag(0, 2);
     SetScreenSpin(sh, 0, twoPi, -pi / 10, pi / 10);
     sh.SetColors(0xFF1F302D, 0xFF04110B);
-    sh.ClearCurves();
     AddKeys(sh, &ParticleShader0::AddSizeKey, {{0, 0}, {0.01f, 2 * s}, {1, 4 * s}});
     AddKeys(sh, &ParticleShader0::AddAlphaKey, {{0, 0.2f}, {0.1f, 1}, {0.5f, 1}, {1, 0}});
 }
@@ -50,20 +47,18 @@ void HedgeTrim::SetUpSoot(const Vector3& p, float r, float s)
 void HedgeTrim::SetUpBits(const Vector3& p, float r, float s)
 {
     ParticleShader0& sh = secondShader;
+    StartShaderAfresh(sh, alphaBlend, 1, 1.4f);
     ImageInfo cells;
     cells.Set(FindTexture("nav.hedgebits"), 0, 0, 32, 32, 16, 4, 4);
     sh.SetImageInfo(&cells);
-    sh.SetBlend(0, alphaBlend);
     sh.SetPivot(0.5f, 0.5f);
     SetEmissionSquare(sh, p, 2 * r);
-    sh.SetLife(1, 1.4f);
     sh.SetDirectionFromPoint(1.15f * p.x, 2 * p.y, 1.03f * p.z, true);
     sh.SetSpeed(0.2f * p.z, 0.4f * p.z);
     sh.SetAcceleration(0, 0, 8000, 10000);
     SetScreenSpin(sh, 0, twoPi, -0.7f * pi, 0.7f * pi);
     sh.SetPhase(0, 1);
     sh.SetSize(0.6f * s, 0.9f * s);
-    sh.ClearCurves();
     AddKeys(sh, &ParticleShader0::AddAlphaKey, {{0, 0.5f}, {0.02f, 1}, {0.7f, 1}, {1, 0}});
 }
 

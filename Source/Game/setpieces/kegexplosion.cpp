@@ -1,5 +1,6 @@
 #include "Game/setpieces/kegexplosion.h"
 
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Resources/imageinfo.h"
@@ -21,19 +22,15 @@ void KegExplosion::Setup(const Vector3* screenPoint, int size)
 void KegExplosion::SetUpDust(const Vector3& p, const Vector3& awayFrom, float d, float k)
 {
     ParticleShader0& s = firstShader;
-    SetShaderImage(s, "snow");
-    s.SetBlend(0, tintedBlend);
-    s.SetPivot(0.5f, 0.5f);
+    StartCentredShader(s, "snow", tintedBlend, 2.5f, 4);
     s.SetRectangle(d, d, true);
     s.SetCenter(p.x - d / 2, p.y - d / 2, p.z);
-    s.SetLife(2.5f, 4);
     s.SetDirectionFromPoint(awayFrom.x, awayFrom.y, awayFrom.z, true);
     s.SetSpeed(0.15f * p.z, 0.35f * p.z);
     s.SetAcceleration(0, 0, -600, 600);
     s.SetDrag(100, 1.5f);
     SetScreenSpin(s, 0, twoPi, -pi / 20, pi / 20);
     s.SetColors(0xFF574F40, 0xFF251E19);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 0.2f * k}, {0.02f, 0.6f * k}, {1, 1.2f * k}});
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0.2f}, {0.02f, 1}, {0.5f, 1}, {1, 0}});
 }
@@ -41,16 +38,15 @@ void KegExplosion::SetUpDust(const Vector3& p, const Vector3& awayFrom, float d,
 void KegExplosion::SetUpShards(const Vector3& p, float d, float k)
 {
     ParticleShader0& s = secondShader;
+    StartShaderAfresh(s, alphaBlend, 1.4f, 1.7f);
     ImageInfo cells;
     cells.Set(FindTexture("nav.woodshards"), 0, 0, 64, 16, 8, 2, 4);
     s.SetImageInfo(&cells);
-    s.SetBlend(0, alphaBlend);
     s.SetPivot(0.5f, 0.5f);
     s.SetRectangle(2 * d, 2 * d, true);
     s.SetCenter(p.x - d, p.y - d, p.z);
     const Vector2 depthRange{0, 0.05f * p.z};
     s.SetDepthRange(&depthRange);
-    s.SetLife(1.4f, 1.7f);
     s.SetDirectionFromPoint(1.1f * p.x, 3 * p.y, 1.04f * p.z, true);
     s.SetSpeed(0.45f * p.z, 0.7f * p.z);
     s.SetAcceleration(0, 0, 12000, 16000);
@@ -58,7 +54,6 @@ void KegExplosion::SetUpShards(const Vector3& p, float d, float k)
     s.SetRotationSpeed(-2.2f * pi, 2.2f * pi, 0, 0, -0.7f * pi, 0.7f * pi);
     s.SetPhase(0, 1);
     s.SetSize(0.6f * k, 0.9f * k);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0.5f}, {0.02f, 0.8f}, {0.7f, 0.8f}, {1, 0}});
 }
 

@@ -1,6 +1,7 @@
 #include "Game/setpieces/moonstoneexplode.h"
 
 #include "Game/core/soundeffects.h"
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/layersinview.h"
 #include "Game/setpieces/particlebirth.h"
@@ -104,10 +105,7 @@ void MoonstoneExplode::SetUpShards()
 void MoonstoneExplode::SetUpSnow()
 {
     ParticleShader0& s = snowShader;
-    SetShaderImage(s, "snow");
-    s.SetBlend(0, additiveTinted);
-    s.SetPivot(0.5f, 0.5f);
-    s.SetLife(3, 4);
+    StartCentredShader(s, "snow", additiveTinted, 3, 4);
     SetEmissionSquare(s, end, 24 * scale);
     SetScreenSpin(s, 0, twoPi, -pi / 10, pi / 10);
     s.SetDirectionAngle(0, twoPi);
@@ -115,7 +113,6 @@ void MoonstoneExplode::SetUpSnow()
     s.SetAcceleration(0, 0, -50 * scale, 50 * scale);
     s.SetDrag(0, 1.5f);
     s.SetColors(0xFF98CAD0, 0xFFC6DCF0);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.4f, 0.25f}, {0.6f, 0.25f}, {1, 0}});
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 0}, {0.01f, 0.6f * scale}, {1, 0.2f * scale}});
 }
@@ -123,13 +120,12 @@ void MoonstoneExplode::SetUpSnow()
 void MoonstoneExplode::SetUpSnowflakes()
 {
     ParticleShader0& s = snowflakeShader;
+    StartShaderAfresh(s, additiveTinted, 0.8f, 1.2f);
     ImageInfo cells;
     cells.Set(FindTexture("snowflakes"), 0, 0, 64, 64, 4, 4, 1);
     s.SetImageInfo(&cells);
     s.SetPhase(0, 1);
-    s.SetBlend(0, additiveTinted);
     s.SetPivot(0.5f, 0.5f);
-    s.SetLife(0.8f, 1.2f);
     SetEmissionSquare(s, end, 24 * scale);
     SetScreenSpin(s, 0, twoPi, -pi / 10, pi / 10);
     s.SetDirectionFromPoint(end.x, end.y, end.z, true);
@@ -141,7 +137,6 @@ void MoonstoneExplode::SetUpSnowflakes()
     s.SetOscillationZ(-30, 30, 0.7f * pi, 1.4f * pi, 0, 0, 0, 0);
     s.SetColors(0xFF7CCFE0, 0xFFAFCDFA);
     s.SetSize(0.2f * scale, 0.6f * scale);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0.5f}, {0.4f, 0.5f}, {1, 0}});
 }
 

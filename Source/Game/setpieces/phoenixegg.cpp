@@ -1,5 +1,6 @@
 #include "Game/setpieces/phoenixegg.h"
 
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
@@ -63,14 +64,11 @@ void PhoenixEgg::Setup(const char* eggImage, const Vector3* newEggPosition, cons
 
 void PhoenixEgg::SetUpWing(ParticleShader0& wing)
 {
-    SetShaderImage(wing, "fire3");
-    wing.SetBlend(0, additiveTinted);
+    StartPictureShader(wing, "fire3", additiveTinted, 0.5f, 0.5f);
     wing.SetPivot(0.1875f, 0.46875f);
     SetEmissionBox(wing, eggPosition.x, eggPosition.y, 1, 1, true);
-    wing.SetLife(0.5f, 0.5f);
     wing.SetAlignToMotion(true);
     wing.SetColors(0xFFFF9130, 0xFFFFC154);
-    wing.ClearCurves();
     AddKeys(wing, &ParticleShader0::AddSizeKey, {{0, 0.4f}, {0.2f, 0.4f}, {1, 0.1f}});
     AddKeys(wing, &ParticleShader0::AddAlphaKey, {{0, 0.7f}, {0.5f, 0.7f}, {1, 0}});
 }
@@ -80,9 +78,7 @@ void PhoenixEgg::SetUpWing(ParticleShader0& wing)
 void PhoenixEgg::SetUpSparkle()
 {
     ParticleShader0& s = sparkleShader;
-    SetShaderImage(s, "snow");
-    s.SetBlend(0, additiveTinted);
-    s.SetPivot(0.5f, 0.5f);
+    StartCentredShader(s, "snow", additiveTinted, 3.5f, 4);
     MemPodPool<std::int32_t> crestPixels;
     const std::int32_t rowWidth = crestMask ? crestMask->CollectPixels(crestAlpha, crestPixels) : 0;
     if (crestPixels.count == 0) {
@@ -99,27 +95,21 @@ void PhoenixEgg::SetUpSparkle()
                                 0, true);
     }
     s.SetCenter(maskPosition.x, maskPosition.y, 0);
-    s.SetLife(3.5f, 4);
     s.SetSpeed(-6, 6);
     SetScreenSpin(s, 0, twoPi, -pi / 5, pi / 5);
     s.SetSize(0.35f, 0.45f);
     s.SetColors(0xFFFF955B, 0xFFFFF95B);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.3f, 0.16f}, {0.7f, 0.16f}, {1, 0}});
 }
 
 void PhoenixEgg::SetUpStars()
 {
     ParticleShader0& s = starShader;
-    SetShaderImage(s, "star6");
-    s.SetBlend(0, additiveTinted);
-    s.SetPivot(0.5f, 0.5f);
+    StartCentredShader(s, "star6", additiveTinted, 1, 1.5f);
     SetEmissionBox(s, eggPosition.x - 12, eggPosition.y - 12, 24, 24, true);
-    s.SetLife(1, 1.5f);
     s.SetAcceleration(0, 0, -80, -50);
     s.SetDrag(0, 1);
     s.SetColors(0xFFFF9130, 0xFFFFC154);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 1.1f}, {1, 0}});
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.7f}, {0.5f, 0.7f}, {1, 0.7f}});
 }

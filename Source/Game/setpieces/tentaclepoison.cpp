@@ -1,5 +1,6 @@
 #include "Game/setpieces/tentaclepoison.h"
 
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
@@ -16,12 +17,9 @@ void TentaclePoison::Setup()
     if (IsFlagSet(used))
         return;
     ParticleShader0& s = poisonShader;
-    SetShaderImage(s, "fire6");
-    s.SetPivot(0.5f, 0.5f);
-    s.SetBlend(0, tintedBlend);
+    StartCentredShader(s, "fire6", tintedBlend, 2.5f, 3.5f);
     s.SetRectangle(100, 100, true);
     s.SetCenter(965, 446, 0);
-    s.SetLife(2.5f, 3.5f);
     s.SetDirectionAngle(pi / 2, pi / 2);
     s.SetSpeed(0, 30);
     s.SetDrag(0, 2);
@@ -30,7 +28,6 @@ void TentaclePoison::Setup()
     SetScreenSpin(s, 0, twoPi, -0.1f * pi, 0.1f * pi);
     s.SetColors(0xFF2E3027, 0xFF656A46);
     s.SetSize(1.2f, 1.6f);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.6f}, {0.6f, 0.6f}, {1, 0}});
     // From 0.6 easing out to 1.1.
     for (std::int32_t i = 0; i <= 13; ++i) {

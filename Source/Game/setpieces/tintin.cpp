@@ -2,6 +2,7 @@
 
 #include "Game/core/screenmapping.h"
 #include "Game/core/soundeffects.h"
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/screensway.h"
 #include "Game/setpieces/storyflags.h"
@@ -71,22 +72,17 @@ void TinTin::Setup()
 void TinTin::SetUpShaders()
 {
     ParticleShader0& arc = arcShader;
-    arc.ClearCurves();
-    SetShaderImage(arc, "nav.arc");
-    arc.SetBlend(0, additiveBlend);
+    StartPictureShader(arc, "nav.arc", additiveBlend, 0.1f, 0.3f);
     SetEmissionBox(arc, -24, -64, 48, 16, true);
-    arc.SetLife(0.1f, 0.3f);
     SetScreenSpin(arc, 0, twoPi, DegToRad(-20), DegToRad(20));
     arc.SetSize(0.6f, 1.1f);
     AddKeys(arc, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.05f, 0.6f}, {0.3f, 0.6f}, {1, 0}});
 
     ParticleShader0& parts = partsShader;
-    parts.ClearCurves();
+    StartShaderAfresh(parts, alphaBlend, 1.5f, 1.6f);
     SetGridImage(parts, FindTexture("nav.robotparts"), 128, 128, 8, 8, 1);
-    parts.SetBlend(0, alphaBlend);
     parts.SetRectangle(100, 16, true);
     parts.SetCenter(-50, -64, 10);
-    parts.SetLife(1.5f, 1.6f);
     parts.SetDirectionAngle(DegToRad(85), DegToRad(95));
     parts.SetSpeed(300, 500);
     parts.SetAcceleration(0, 0, 450, 450);
@@ -95,13 +91,9 @@ void TinTin::SetUpShaders()
     AddKeys(parts, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.8f}, {0.8f, 0.8f}, {1, 0}});
 
     ParticleShader0& smoke = smokeShader;
-    smoke.ClearCurves();
-    SetShaderImage(smoke, "forgesmoke");
-    smoke.SetBlend(0, tintedBlend);
-    smoke.SetPivot(0.5f, 0.5f);
+    StartCentredShader(smoke, "forgesmoke", tintedBlend, 3.5f, 4.5f);
     smoke.SetEllipse(90, 90, true);
     smoke.SetCenter(-45, -45, 0);
-    smoke.SetLife(3.5f, 4.5f);
     smoke.SetDirectionFromPoint(0, 0, 0, true);
     smoke.SetSpeed(210, 240);
     smoke.SetDragX(0, 1.5f);
@@ -113,11 +105,9 @@ void TinTin::SetUpShaders()
     AddKeys(smoke, &ParticleShader0::AddAlphaKey, {{0, 0.5f}, {0.05f, 0.9f}, {0.6f, 0.9f}, {1, 0}});
 
     ParticleShader0& cloud = cloudShader;
-    cloud.ClearCurves();
+    StartShaderAfresh(cloud, tintedBlend, 3, 4.5f);
     SetRandomFrames(cloud, "clouds", 256, 6, 4, 2);
-    cloud.SetBlend(0, tintedBlend);
     cloud.SetPivot(0.5f, 0.5f);
-    cloud.SetLife(3, 4.5f);
     cloud.SetDirectionAngle(pi / 2, pi / 2);
     cloud.SetSpeed(50, 50);
     cloud.SetAcceleration(0, 0, -40, 0);

@@ -1,5 +1,6 @@
 #include "Game/setpieces/treeflame.h"
 
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/maskpixels.h"
 #include "Strevan/Common/mathutil.h"
@@ -13,15 +14,11 @@ void TreeFlame::Setup()
     constexpr float treeX = 776, treeY = 337;
 
     ParticleShader0& f = flameShader;
-    SetShaderImage(f, "fire7");
-    f.SetBlend(0, additiveTinted);
-    f.SetPivot(0.5f, 0.5f);
-    f.SetLife(2.2f, 2.2f);
+    StartCentredShader(f, "fire7", additiveTinted, 2.2f, 2.2f);
     tree.SpawnOn(f, treeX, treeY, 0);
     f.SetAttractor(10, 80, 975, 285, 0);
     f.SetDrag(0, 1);
     SetScreenSpin(f, 0, 0, -0.14f * pi, 0.14f * pi);
-    f.ClearCurves();
     AddKeys(f, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.3f, 0.16f}, {0.7f, 0.16f}, {1, 0}});
     AddKeys(f, &ParticleShader0::AddSizeKey, {{0, 0.5f}, {1, 0.4f}});
     f.AddColorKey(0, 0xFFFFCF4E);
@@ -29,10 +26,7 @@ void TreeFlame::Setup()
     f.AddColorKey(1, 0xFFFF8441);
 
     ParticleShader0& l = lavaShader;
-    SetShaderImage(l, "lava");
-    l.SetBlend(0, additiveBlend);
-    l.SetPivot(0.5f, 0.5f);
-    l.SetLife(1, 3);
+    StartCentredShader(l, "lava", additiveBlend, 1, 3);
     tree.SpawnOn(l, treeX, treeY, 0);
     l.SetAcceleration(-40, -10, 10, 30);
     l.SetDrag(0, 1);
@@ -40,7 +34,6 @@ void TreeFlame::Setup()
     l.SetOscillationY(1, 2, pi / 4, pi / 2, 0, twoPi, 0, 0);
     SetScreenSpin(l, 0, twoPi, -0.14f * pi, 0.14f * pi);
     l.SetColors(0xFFFF8441, 0xFFF13834);
-    l.ClearCurves();
     AddKeys(l, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.4f, 0.6f}, {0.8f, 0.6f}, {1, 0}});
     AddKeys(l, &ParticleShader0::AddSizeKey, {{0, 0.4f}, {1, 0}});
 

@@ -1,6 +1,7 @@
 #include "Game/setpieces/varrokghost.h"
 
 #include "Game/core/soundeffects.h"
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
@@ -72,17 +73,13 @@ void VarrokGhost::Setup()
 void VarrokGhost::SetUpSmoke()
 {
     ParticleShader0& s = smokeShader;
-    SetShaderImage(s, "rain");
-    s.SetBlend(0, tintedBlend);
-    s.SetPivot(0.5f, 0.5f);
+    StartCentredShader(s, "rain", tintedBlend, 5, 8);
     SetEmissionBox(s, 0, -16, 1, 1, true);
-    s.SetLife(5, 8);
     s.SetDirectionAngle(pi / 2, pi / 2);
     s.SetSpeed(12, 18);
     s.SetStartRotation(0, 0, 0, 0, pi / 2, pi / 2);
     s.SetOscillationX(0, 4, 0.15f * pi, 0.25f * pi, 0, twoPi, 0, 0);
     s.SetSize(0.5f, 0.8f);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 0.3f}, {0.4f, 1}, {1, 1}});
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.4f}, {0.4f, 0.4f}, {1, 0}});
     s.AddColorKey(0, 0xFF2CA5FF);
