@@ -17,10 +17,7 @@ void LampGlow::Setup(float x, float y, float diameter, float newAlpha, float new
 {
     size = newSize;
     alpha = newAlpha;
-    glow.ClearCurves();
-    SetShaderImage(glow, "lampglow");
-    glow.SetBlend(0, additiveTinted);
-    glow.SetLife(2.4f, 3.6f);
+    StartPictureShader(glow, "lampglow", additiveTinted, 2.4f, 3.6f);
     glow.SetEllipse(diameter, diameter, true);
     glow.SetCenter(-diameter / 2, -diameter / 2, 0);
     glow.SetAlignToMotion(false);

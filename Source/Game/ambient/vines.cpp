@@ -32,13 +32,11 @@ void Vines::SetUpSplatter(const FRect& area, float particleSize)
 {
     ImageInfo frames;
     frames.Set(FindTexture("splatter"), 0, 0, 256, 256, 8, 4, 2);
-    splatter.ClearCurves();
+    StartShaderAfresh(splatter, tintedBlend, 3, 4);
     splatter.SetImageInfo(&frames);
     splatter.SetPivot(0.5f, 0.5f);
-    splatter.SetBlend(0, tintedBlend);
     splatter.SetRectangle(area.width, area.height, true);
     splatter.SetCenter(area.x, area.y, 0);
-    splatter.SetLife(3, 4);
     splatter.SetAcceleration(0, 0, -30, 0);
     splatter.SetDrag(0, 0.8f);
     splatter.SetStartRotation(0, 0, 0, 0, 0, twoPi);

@@ -5,6 +5,7 @@
 #include "Engine/Win32/gameprocess.h"
 #include "Game/core/soundeffects.h"
 #include "Game/effects/cameraview.h"
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
 #include "Game/setpieces/storyflags.h"
@@ -115,13 +116,9 @@ void ForestGuardian::Setup()
     std::int32_t placedCount = 0;
     SetUpShards(placedCount);
 
-    flashShader.ClearCurves();
-    SetShaderImage(flashShader, "cloud6");
-    flashShader.SetPivot(0.5f, 0.5f);
-    flashShader.SetBlend(0, additiveTinted);
+    StartCentredShader(flashShader, "cloud6", additiveTinted, 0.2f, 0.2f);
     flashShader.SetEllipse(0.7f * ScreenWidthF(), 0.7f * ScreenHeightF(), false);
     flashShader.SetCenter(0.15f * ScreenWidthF(), 0.15f * ScreenHeightF(), 2);
-    flashShader.SetLife(0.2f, 0.2f);
     flashShader.SetSpeed(0, 0);
     SetScreenSpin(flashShader, 0, 2 * pi, 0, 0);
     flashShader.SetSize(4, 6);

@@ -55,15 +55,13 @@ void GuardianExplosion::SetUpShaders()
     const float width = static_cast<float>(GameProcess::GetScreenWidth());
     const float height = static_cast<float>(GameProcess::GetScreenHeight());
     const float s = rubbleDepth / focalLength;
-    rubbleShader.ClearCurves();
+    StartShaderAfresh(rubbleShader, alphaBlend, 1.2f, 1.6f);
     SetGridImage(rubbleShader, FindTexture("nav.rubble"), 16, 16, 4, 4, 1);
     rubbleShader.SetPivot(0.5f, 0.5f);
-    rubbleShader.SetBlend(0, alphaBlend);
     rubbleShader.SetRectangle((width - 800) * s, 0, true);
     rubbleShader.SetCenter((400 - width / 2) * s, (-64 - height / 2) * s, 0);
     const Vector2 depth{20000, 80000};
     rubbleShader.SetDepthRange(&depth);
-    rubbleShader.SetLife(1.2f, 1.6f);
     rubbleShader.SetDirectionAngle(-pi / 2, -pi / 2);
     rubbleShader.SetSpeed(60000, 70000);
     rubbleShader.SetAcceleration(0, 0, 8000, 10000);

@@ -2,6 +2,7 @@
 
 #include "Engine/Win32/gameprocess.h"
 #include "Engine/bspline.h"
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Resources/resourceloader.h"
@@ -30,16 +31,12 @@ void AddColourKeys(ParticleShader0& shader, std::initializer_list<std::pair<floa
         shader.AddColorKey(t, colour);
 }
 
-// No keys, the pivot at the centre and pass 0 drawn with the preset.
-void ResetCentred(ParticleShader0& shader, std::int32_t preset)
+// Started afresh, centred, drawing the first frames cells of the splatter picture.
+void StartCentredSplatter(ParticleShader0& shader, std::int32_t blend, std::int32_t frames, float lifeMin,
+                          float lifeMax)
 {
-    shader.ClearCurves();
+    StartShaderAfresh(shader, blend, lifeMin, lifeMax);
     shader.SetPivot(0.5f, 0.5f);
-    shader.SetBlend(0, preset);
-}
-
-void SetSplatterCells(ParticleShader0& shader, std::int32_t frames)
-{
     SetGridImage(shader, FindTexture("splatter"), 256, 256, frames, 4, 2);
 }
 
@@ -136,9 +133,7 @@ void PhoenixDragon::SetUpShaders()
     const float pz = dragon.z;
     const Vector3& p = dragon;
 
-    ResetCentred(wallFireShader, additiveBlend);
-    SetShaderImage(wallFireShader, "fire8");
-    wallFireShader.SetLife(2, 2.5f);
+    StartCentredShader(wallFireShader, "fire8", additiveBlend, 2, 2.5f);
     wallFireShader.SetSpeed(0, 0);
     SetScreenSpin(wallFireShader, 0, 2 * pi, -0.05f * pi, 0.05f * pi);
     wallFireShader.SetColors(0xFFFFBA14, 0xFFFF5614);
@@ -148,12 +143,10 @@ void PhoenixDragon::SetUpShaders()
 
     for (auto [shader, picture] :
          {std::pair{&auraFireShader, "fire8"}, std::pair{&auraFrostShader, "nav.frost8"}}) {
-        ResetCentred(*shader, alphaBlend);
+        StartCentredShader(*shader, picture, alphaBlend, 3, 5);
         shader->SetBlend(1, additiveBlend);
-        SetShaderImage(*shader, picture);
         shader->SetRectangle(292 * s, 29.2f * s, true);
         shader->SetCenter(p.x - 146 * s, p.y, p.z);
-        shader->SetLife(3, 5);
         shader->SetSpeed(0, 0);
         shader->SetAcceleration(0, 0, -100 * s, -20 * s);
         shader->SetDrag(0, 1);
@@ -167,9 +160,7 @@ void PhoenixDragon::SetUpShaders()
         AddKeys(*shader, &ParticleShader0::AddSizeKey, {{0, 1.4f}, {1, 0.8f}});
     }
 
-    ResetCentred(splashShader, additiveTinted);
-    SetSplatterCells(splashShader, 8);
-    splashShader.SetLife(2, 3);
+    StartCentredSplatter(splashShader, additiveTinted, 8, 2, 3);
     splashShader.SetStartRotation(-0.1f * pi, 0.1f * pi, -0.1f * pi, 0.1f * pi, 0, 2 * pi);
     splashShader.SetRotationSpeed(0, 0, 0, 0, 0, 0);
     splashShader.SetSize(0.7f * s, 0.9f * s);
@@ -178,11 +169,11 @@ void PhoenixDragon::SetUpShaders()
     AddKeys(splashShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.6f}, {0.3f, 0.2f}, {1, 0}});
     AddSizeCurve(splashShader, [](float t) { return 0.2f + 0.7f * (1 - Squared(Squared(1 - t))); });
 
-    ResetCentred(glassShader, alphaBlend);
+    StartShaderAfresh(glassShader, alphaBlend, 2, 2.2f);
+    glassShader.SetPivot(0.5f, 0.5f);
     glassShader.SetBlend(1, additiveBlend);
     SetGridImage(glassShader, FindTexture("nav.glassshards"), 128, 128, 8, 4, 2);
     SpawnCentred(glassShader, p, 196 * s, 196 * s);
-    glassShader.SetLife(2, 2.2f);
     glassShader.SetDirectionFromPoint(p.x, p.y + 0.65f * pz, 2.2f * pz, true);
     glassShader.SetSpeed(0.5f * pz, pz);
     glassShader.SetDrag(0, 0.2f);
@@ -193,10 +184,8 @@ void PhoenixDragon::SetUpShaders()
     AddKeys(glassShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.02f, 0.7f}, {0.8f, 0.7f}, {1, 0}});
     AddKeys(glassShader, &ParticleShader0::AddGlowKey, {{0, 0}, {0.45f, 0}, {0.5f, 1}, {0.55f, 0}, {1, 0}});
 
-    ResetCentred(burstShader, additiveTinted);
-    SetSplatterCells(burstShader, 6);
+    StartCentredSplatter(burstShader, additiveTinted, 6, 1.8f, 2.4f);
     SpawnCentred(burstShader, p, 192 * s, 128 * s);
-    burstShader.SetLife(1.8f, 2.4f);
     burstShader.SetDirectionFromPoint(p.x, p.y + 0.08f * pz, 1.8f * pz, true);
     burstShader.SetSpeed(2 * pz, 4 * pz);
     burstShader.SetDrag(0, 4);
@@ -208,12 +197,10 @@ void PhoenixDragon::SetUpShaders()
                   {{0, 0xFF14F1FF}, {0.1f, 0xFF14F1FF}, {0.2f, 0xFFFFBA14}, {0.5f, 0xFFFF6C14}, {1, 0xFFFF6C14}});
     AddSizeCurve(burstShader, [](float t) { return 0.3f + 0.6f * (1 - Squared(Squared(1 - t))); });
 
-    ResetCentred(sparkShader, additiveTinted);
-    SetShaderImage(sparkShader, "spark");
+    StartCentredShader(sparkShader, "spark", additiveTinted, 2, 4);
     SpawnCentred(sparkShader, p, 256 * s, 128 * s);
     const Vector2 sparkDepths{-0.2f * pz, 0.2f * pz};
     sparkShader.SetDepthRange(&sparkDepths);
-    sparkShader.SetLife(2, 4);
     sparkShader.SetDirectionFromPoint(p.x, 1.4f * p.y, 1.3f * pz, true);
     sparkShader.SetSpeed(0.1f * pz, 0.2f * pz);
     sparkShader.SetOscillationX(-60 * s, 60 * s, 0.4f * pi, 0.8f * pi, 0, 0, 0, 0);
@@ -259,9 +246,7 @@ void PhoenixDragon::SetUpTargets()
         }
 
         for (ParticleShader0* trail : {&target.fireTrail, &target.iceTrail}) {
-            ResetCentred(*trail, additiveTinted);
-            SetSplatterCells(*trail, 8);
-            trail->SetLife(0.6f, 0.6f);
+            StartCentredSplatter(*trail, additiveTinted, 8, 0.6f, 0.6f);
             trail->SetDrag(0, 4);
             trail->SetStartRotation(-0.1f * pi, 0.1f * pi, -0.1f * pi, 0.1f * pi, 0, 2 * pi);
             trail->SetRotationSpeed(-0.1f * pi, 0.1f * pi, -0.1f * pi, 0.1f * pi, -0.4f * pi, 0.4f * pi);
@@ -274,9 +259,7 @@ void PhoenixDragon::SetUpTargets()
         }
         AddColourKeys(target.fireTrail, {{0, 0xFFF6BD25}, {0.5f, 0xFFE22F12}, {1, 0xFFE22F12}});
         AddColourKeys(target.iceTrail, {{0, 0xFF25EAF6}, {0.5f, 0xFF126AE2}, {1, 0xFF126AE2}});
-        ResetCentred(target.smoke, tintedBlend);
-        SetShaderImage(target.smoke, "cloud4");
-        target.smoke.SetLife(1, 1.3f);
+        StartCentredShader(target.smoke, "cloud4", tintedBlend, 1, 1.3f);
         target.smoke.SetDrag(0, 2);
         SetScreenSpin(target.smoke, 0, 2 * pi, -0.1f * pi, 0.1f * pi);
         target.smoke.SetSize(0.3f * s, 0.3f * s);

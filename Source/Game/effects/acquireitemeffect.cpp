@@ -3,6 +3,7 @@
 #include "Engine/bspline.h"
 #include "Engine/Win32/gameprocess.h"
 #include "Game/core/players.h"
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Resources/itexture.h"
@@ -39,11 +40,7 @@ std::int32_t TakeWhole(float rate, float seconds, float& carry)
 
 void SetUpTrailShader(ParticleShader0& shader, const char* image)
 {
-    shader.ClearCurves();
-    SetWholeImage(shader, FindTexture(image));
-    shader.SetPivot(0.5f, 0.5f);
-    shader.SetBlend(0, additiveTinted);
-    shader.SetLife(trailLife[0], trailLife[1]);
+    StartCentredShader(shader, image, additiveTinted, trailLife[0], trailLife[1]);
     shader.SetDirectionAngle(0, twoPi);
     shader.SetDrag(0, 2);
     shader.SetAttractToStart(pushFromStart, pushFromStart);

@@ -1,5 +1,6 @@
 #include "Game/effects/foundobjectpanel.h"
 
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
 
@@ -52,11 +53,7 @@ void FoundObject_Panel::SetUpShaders(float x, float y, float width)
     carrierShader.ClearChildEmitters();
     carrierShader.AddChildEmitter(1, 2.5f, 4, 0, 0, false);
 
-    slashShader.ClearCurves();
-    SetWholeImage(slashShader, FindTexture("hint_slash"));
-    slashShader.SetBlend(0, additiveTinted);
-    slashShader.SetPivot(0.5f, 0.5f);
-    slashShader.SetLife(1.2f, 1.2f);
+    StartCentredShader(slashShader, "hint_slash", additiveTinted, 1.2f, 1.2f);
     SetEmissionBox(slashShader, x - 12, y - 7.5f, 8, 1, true);
     slashShader.SetDirectionAngle(slashAngle, slashAngle);
     slashShader.SetStartRotation(0, 0, 0, 0, slashAngle, slashAngle);
@@ -67,11 +64,7 @@ void FoundObject_Panel::SetUpShaders(float x, float y, float width)
     slashShader.AddColorKey(0, 0xFFFFA939);
     slashShader.AddColorKey(1, 0xFFE53939);
 
-    starShader.ClearCurves();
-    SetWholeImage(starShader, FindTexture("star5"));
-    starShader.SetBlend(0, additiveTinted);
-    starShader.SetPivot(0.5f, 0.5f);
-    starShader.SetLife(0.5f, 0.7f);
+    StartCentredShader(starShader, "star5", additiveTinted, 0.5f, 0.7f);
     SetEmissionBox(starShader, x - 0.15f * width, y - 14, 1.3f * width, 10, true);
     starShader.SetStartRotation(0, 0, 0, 0, 0, twoPi);
     starShader.SetSize(0.2f, 0.7f);

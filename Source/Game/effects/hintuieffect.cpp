@@ -20,10 +20,7 @@ void HintUIEffect::Start(const Vector3* ringCentre, float radius, float, float d
     baseRadius = std::max(radius, minRadius);
     state = 0;
 
-    shader.ClearCurves();
-    SetWholeImage(shader, FindTexture("star5"));
-    shader.SetBlend(0, additiveTinted);
-    shader.SetLife(1.2f, 1.8f);
+    StartPictureShader(shader, "star5", additiveTinted, 1.2f, 1.8f);
     shader.SetCenter(-2.5f, 3.5f, 0);
     shader.SetEllipse(1, 1, false);
     shader.SetAlignToMotion(false);

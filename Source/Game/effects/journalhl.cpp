@@ -53,11 +53,8 @@ void JournalHL::SetUpShaders(float x, float y)
     carrierShader.AddChildEmitter(flareGroup, 8, 8, 0, 0, false);
     carrierShader.AddChildEmitter(starGroup, 5, 5, 0, 0, false);
 
-    flareShader.ClearCurves();
-    SetWholeImage(flareShader, FindTexture("flare4"));
+    StartPictureShader(flareShader, "flare4", additiveTinted, 2.5f, 3);
     const float k = flareHeight / static_cast<float>(flareShader.image.frameHeight);
-    flareShader.SetBlend(0, additiveTinted);
-    flareShader.SetLife(2.5f, 3);
     SetEmissionBox(flareShader, x - 40, y - 35, 80, 70, true);
     flareShader.SetAlignToMotion(false);
     flareShader.SetStartRotation(0, 0, 0, 0, 0, twoPi);
@@ -69,11 +66,8 @@ void JournalHL::SetUpShaders(float x, float y)
     flareShader.AddColorKey(0, 0xFFE06BE7);
     flareShader.AddColorKey(1, 0xFFE06BE7);
 
-    starShader.ClearCurves();
-    SetWholeImage(starShader, FindTexture("star9"));
-    starShader.SetBlend(0, additiveTinted);
+    StartPictureShader(starShader, "star9", additiveTinted, 1.8f, 2.2f);
     starShader.SetBlend(1, additiveTinted);
-    starShader.SetLife(1.8f, 2.2f);
     SetEmissionBox(starShader, x - 40, y - 15, 80, 50, true);
     starShader.SetAlignToMotion(false);
     starShader.SetStartRotation(0, 0, 0, 0, 0, twoPi);
@@ -88,11 +82,8 @@ void JournalHL::SetUpShaders(float x, float y)
     AddKeys(starShader, starShader.sizeCurve, {{0, 0.0375f}, {0.1f, 0.5625f}, {0.4f, 0.3f}, {1, 0.0375f}});
     starShader.SetGlowCurvePeriod(0.4f);
 
-    flameShader.ClearCurves();
-    SetWholeImage(flameShader, FindTexture("fire7"));
-    flameShader.SetBlend(0, additiveTinted);
+    StartPictureShader(flameShader, "fire7", additiveTinted, 2, 2.4f);
     flameShader.SetPivot(0.25f, 0.5f);
-    flameShader.SetLife(2, 2.4f);
     SetEmissionBox(flameShader, x - 40, y - 20, 80, 40, false);
     flameShader.SetStartRotation(0, 0, 0, 0, -0.3f * pi, 1.3f * pi);
     flameShader.SetColors(glowColours[0], glowColours[1]);

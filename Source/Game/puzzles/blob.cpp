@@ -20,10 +20,7 @@ constexpr float rippleSpeed = 60;
 void Blob::Setup(std::uint32_t newColour)
 {
     Stop();
-    rippleShader.ClearCurves();
-    SetShaderImage(rippleShader, "puzzle.ripple");
-    rippleShader.SetBlend(0, tintedBlend);
-    rippleShader.SetLife(2.2f, 2.2f);
+    StartPictureShader(rippleShader, "puzzle.ripple", tintedBlend, 2.2f, 2.2f);
     rippleShader.SetRectangle(1, 1, true);
     rippleShader.SetDrag(0, 0.5f);
     rippleShader.SetColors(0xFF47640F, 0xFF95BD3C);

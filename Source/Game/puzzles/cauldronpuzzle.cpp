@@ -99,20 +99,14 @@ void CauldronPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
 
 void CauldronPuzzle::SetupBoiling()
 {
-    bubbleShader.ClearCurves();
-    SetShaderImage(bubbleShader, "puzzle.bubble");
-    bubbleShader.SetBlend(0, alphaBlend);
-    bubbleShader.SetLife(1.3f, 1.8f);
+    StartPictureShader(bubbleShader, "puzzle.bubble", alphaBlend, 1.3f, 1.8f);
     bubbleShader.SetEllipse(441.6f, 441.6f, true);
     bubbleShader.SetCenter(centreX - 220.8f, centreY - 220.8f, 0);
     bubbleShader.SetSize(0.5f, 1);
     AddKeys(bubbleShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.2f, 0.7f}, {0.9f, 0.5f}, {1, 0}});
     AddKeys(bubbleShader, &ParticleShader0::AddSizeKey, {{0, 0.1f}, {1, 0.7f}});
 
-    steamShader.ClearCurves();
-    SetShaderImage(steamShader, "cloud7");
-    steamShader.SetBlend(0, tintedBlend);
-    steamShader.SetLife(3, 4);
+    StartPictureShader(steamShader, "cloud7", tintedBlend, 3, 4);
     steamShader.SetEllipse(624, 624, true);
     steamShader.SetCenter(centreX - 312, centreY - 312, 0);
     steamShader.SetDirectionFromPoint(centreX, centreY, 0, true);

@@ -9,10 +9,7 @@ constexpr float emitSeconds = 0.9f;
 
 void SetUpBurstShader(ParticleShader0& shader, const char* image)
 {
-    shader.ClearCurves();
-    SetShaderImage(shader, image);
-    shader.SetBlend(0, additiveTinted);
-    shader.SetLife(1, 1.5f);
+    StartPictureShader(shader, image, additiveTinted, 1, 1.5f);
 }
 
 } // namespace

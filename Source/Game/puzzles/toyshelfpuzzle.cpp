@@ -117,10 +117,7 @@ void ToyShelfPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
 
 void ToyShelfPuzzle::SetUpSparkles()
 {
-    sparkleShader.ClearCurves();
-    SetShaderImage(sparkleShader, "star5");
-    sparkleShader.SetBlend(0, additiveTinted);
-    sparkleShader.SetLife(0.8f, 1.2f);
+    StartPictureShader(sparkleShader, "star5", additiveTinted, 0.8f, 1.2f);
     SetEmissionBox(sparkleShader, 1005, 270, 80, 150, true);
     sparkleShader.SetAcceleration(0, 0, 10, 30);
     sparkleShader.SetOscillationX(1, 4, 0.4f * pi, pi, 0, twoPi, 0, 0);
