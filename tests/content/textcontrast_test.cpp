@@ -5,6 +5,7 @@
 #include "content/demotestbed.h"
 #include "content/inks.h"
 #include "Game/scenes/titleui.h"
+#include "Strevan/Common/mathutil.h"
 
 #include <gtest/gtest.h>
 
@@ -307,7 +308,6 @@ TEST(TextOverScenes, StorySkipReadsOverTheCanopyPanels)
     ASSERT_EQ(windows.size(), 8u);
     const std::vector<std::uint32_t> grove = PanelArt("cutscenes/canopy_panel1.png");
     const std::vector<std::uint32_t> storm = PanelArt("cutscenes/canopy_panel6.png");
-    const auto ease = [pi](double k) { return 0.5 - 0.5 * std::cos(k * pi); };
     struct Course {
         const std::vector<std::uint32_t>* art;
         Placement at;
@@ -317,10 +317,10 @@ TEST(TextOverScenes, StorySkipReadsOverTheCanopyPanels)
     // Each panel's picture at progress p of its window.
     const std::function<Course(double, double, double)> panels[] = {
         [&](double, double t, double) { // the grove zooms out from the prince to the middle
-            const double k = std::min(t / 3, 1.0), e = ease(k);
+            const double k = std::min(t / 3, 1.0), e = EaseInOut(k);
             double zoom = 1.7 + 0.5 * std::cos(k * pi);
             if (t > 3)
-                zoom = 1.2 - ease(std::clamp((t - 3) / (windows[0].second - windows[0].first - 3), 0.0, 1.0)) * 0.2;
+                zoom = 1.2 - EaseInOut(std::clamp((t - 3) / (windows[0].second - windows[0].first - 3), 0.0, 1.0)) * 0.2;
             return Course{&grove, Zoomed({0, 0, 1, 1}, {zoom, 1, 912 + e * e * (640 - 912), 278 + e * e * (384 - 278)})};
         },
         [&](double p, double, double) { // a dolly into the grove, three times its size at depth 50000
@@ -346,16 +346,16 @@ TEST(TextOverScenes, StorySkipReadsOverTheCanopyPanels)
             return Course{&storm, Zoomed({0, 0, 1, 1}, {(1 - p) * 2 + 2, 1, 360, 240, 0.3 * q * q, clock})};
         },
         [&](double p, double, double) { // the shards: the storm at its own size in depth, zooming
-            return Course{&storm, Zoomed({0, 0, 1, 1}, {1.6, ease(1 - (1 - p) * (1 - p)), 600, 344})};
+            return Course{&storm, Zoomed({0, 0, 1, 1}, {1.6, EaseInOut(EaseOut(p)), 600, 344})};
         },
         [&](double p, double, double) { // the captured shard: the storm at twice its size, swinging about
-            // the vertical axis by -0.17453294 p
+            // the vertical axis by -10 degrees times p
             const double focalLength = 720, depth = 100000, size = 2 * depth / focalLength;
             const auto [x, y] = Unprojected(1280, 384, depth, focalLength);
-            const double turn = -0.17453294 * p;
+            const double turn = DegToRad(-10) * p;
             const double turnedX = x * std::cos(turn) - depth * std::sin(turn);
             const double turnedZ = x * std::sin(turn) + depth * std::cos(turn);
-            const double e = 1 - (1 - p) * (1 - p);
+            const double e = EaseOut(p);
             const Placement at = InDepth(turnedX, y, turnedZ, size, focalLength, 0);
             return Course{&storm, Zoomed(at, {1.4, 1, 640 + 150 * e, 344 - 220 * e})};
         },
