@@ -56,10 +56,9 @@ void AcornDrop::SetUpLeaves()
     cells.Set(FindTexture("leaves"), 0, 0, 32, 64, 5, 5, 1);
     s.SetImageInfo(&cells);
     s.SetPhase(0, 1);
-    s.SetBlend(0, alphaBlend);
+    StartShaderAfresh(s, alphaBlend, 2.2f, 2.5f);
     s.SetRectangle(50, 40, true);
     s.SetCenter(790, 510, 1000);
-    s.SetLife(2.2f, 2.5f);
     // 70 to 110 degrees, upwards; the radians are kept to the digit, as the leaves were tuned.
     s.SetDirectionAngle(1.22173f, 1.91986f);
     s.SetSpeed(300, 600);
@@ -69,7 +68,6 @@ void AcornDrop::SetUpLeaves()
     s.SetRotationSpeed(-pi / 2, pi / 2, 0, 0, -0.942478f, 0.942478f);
     s.SetSize(0.4f, 0.6f);
     s.SetColors(0xFF1D1205, 0xFF111909);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0.4f}, {0.1f, 1}, {0.8f, 1}, {1, 0}});
 }
 

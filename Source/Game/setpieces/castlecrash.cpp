@@ -64,10 +64,7 @@ void CastleCrash::SetUpShaders()
     d.AddChildEmitter(smokeGroup, smokeRate, smokeRate, 0, 0, false);
 
     ParticleShader0& f = fireShader;
-    SetShaderImage(f, "fire7");
-    f.ClearCurves();
-    f.SetBlend(0, additiveTinted);
-    f.SetLife(0.16f, 0.25f);
+    StartPictureShader(f, "fire7", additiveTinted, 0.16f, 0.25f);
     SpawnAtPoint(f);
     f.SetDirectionAngle(-0.942478f, -0.942478f);
     f.SetSpeed(8000, 10000);
@@ -75,10 +72,7 @@ void CastleCrash::SetUpShaders()
     AddKeys(f, &ParticleShader0::AddSizeKey, {{0, 1}, {1, 0.4f}});
 
     ParticleShader0& s = smokeShader;
-    SetShaderImage(s, "cloud4");
-    s.ClearCurves();
-    s.SetBlend(0, tintedBlend);
-    s.SetLife(2, 3);
+    StartPictureShader(s, "cloud4", tintedBlend, 2, 3);
     SpawnAtPoint(s);
     s.SetDirectionAngle(-0.942478f, -0.942478f);
     s.SetSpeed(3000, 5000);
@@ -92,10 +86,7 @@ void CastleCrash::SetUpShaders()
     s.AddColorKey(1, 0xFF080606);
 
     ParticleShader0& u = dustShader;
-    SetShaderImage(u, "snow");
-    u.ClearCurves();
-    u.SetBlend(0, tintedBlend);
-    u.SetLife(5, 7);
+    StartPictureShader(u, "snow", tintedBlend, 5, 7);
     u.SetDirectionAngle(pi / 2, pi / 2);
     u.SetSpeed(1000, 3000);
     u.SetDrag(200, 1.5f);
@@ -186,10 +177,8 @@ void CrashSmoke::Setup()
     cells.Set(FindTexture("clouds"), 0, 0, 256, 256, 6, 5, 2);
     s.SetImageInfo(&cells);
     s.SetPhase(0, 1);
-    s.ClearCurves();
-    s.SetBlend(0, tintedBlend);
+    StartShaderAfresh(s, tintedBlend, 8.5f, 10.5f);
     s.SetPivot(0.5f, 0.5f);
-    s.SetLife(8.5f, 10.5f);
     s.SetRectangle(40, 30, true);
     s.SetCenter(475, 460, 2000);
     s.SetDirectionAngle(DegToRad(75), DegToRad(80));

@@ -34,10 +34,7 @@ void CastleZeppelin::Setup()
     streak.SetBlend(1);
 
     ParticleShader0& s = smokeShader;
-    SetShaderImage(s, "cloud4");
-    s.ClearCurves();
-    s.SetBlend(0, tintedBlend);
-    s.SetLife(3, 4);
+    StartPictureShader(s, "cloud4", tintedBlend, 3, 4);
     s.SetRectangle(1, 1, true);
     s.SetCenter(0, 0, 0);
     SetScreenSpin(s, 0, twoPi, -0.0628319f, 0.0628319f);

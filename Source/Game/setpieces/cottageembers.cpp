@@ -29,14 +29,11 @@ void CottageEmbers::Setup()
 void CottageEmbers::SetUpEmbers()
 {
     ParticleShader0& s = emberShader;
-    SetShaderImage(s, "fire7");
-    s.SetBlend(0, additiveTinted);
-    s.SetLife(3, 4);
+    StartPictureShader(s, "fire7", additiveTinted, 3, 4);
     SetHearth(s);
     s.SetStartRotation(0, 0, 0, 0, 0, twoPi);
     s.SetSize(0.3f, 0.5f);
     s.SetColors(0xFFEC700C, 0xFFD7A22E);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.5f, 0.32f}, {1, 0}});
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 1}, {0.5f, 1.15f}, {1, 1}});
     s.SetSizeCurvePeriod(1.4f);
@@ -45,10 +42,8 @@ void CottageEmbers::SetUpEmbers()
 void CottageEmbers::SetUpSparks()
 {
     ParticleShader0& s = sparkShader;
-    SetShaderImage(s, "lava");
-    s.SetBlend(0, additiveBlend);
+    StartPictureShader(s, "lava", additiveBlend, 2, 3);
     s.SetBlend(1, additiveBlend);
-    s.SetLife(2, 3);
     SetHearth(s);
     s.SetDirectionAngle(-0.160221f, 0.471239f);
     s.SetSpeed(40, 100);
@@ -57,7 +52,6 @@ void CottageEmbers::SetUpSparks()
     s.SetAcceleration(0, 0, -40, -30);
     s.SetStartRotation(0, 0, 0, 0, 0, twoPi);
     s.SetSize(0.1f, 0.2f);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0.8f}, {0.9f, 0.8f}, {1, 0}});
     AddKeys(s, &ParticleShader0::AddGlowKey, {{0, 0}, {0.5f, 0.4f}, {1, 0}});
     s.SetGlowCurvePeriod(0.6f);

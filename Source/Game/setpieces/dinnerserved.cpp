@@ -31,17 +31,14 @@ void DinnerServed::Setup()
 void DinnerServed::SetUpClouds()
 {
     ParticleShader0& s = cloudShader;
-    SetShaderImage(s, "cloud4");
-    s.SetBlend(0, additiveTinted);
+    StartPictureShader(s, "cloud4", additiveTinted, 1, 1.5f);
     SetEmissionBox(s, 580, 430, 120, 60, true);
-    s.SetLife(1, 1.5f);
     s.SetAcceleration(0, 0, -80, 0);
     s.SetDrag(0, 1);
     SetScreenSpin(s, 0, twoPi, -0.4712389f, 0.4712389f);
     s.SetSize(0.7f, 0.9f);
     s.SetColors(0xFFA96012, 0xFFE330A2);
     s.SetPhase(0, 1);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 0.3f}, {0.2f, 0.5f}, {1, 1}});
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.2f, 0.7f}, {0.5f, 0.7f}, {1, 0}});
 }
@@ -49,17 +46,14 @@ void DinnerServed::SetUpClouds()
 void DinnerServed::SetUpStars()
 {
     ParticleShader0& s = starShader;
-    SetShaderImage(s, "star11");
-    s.SetBlend(0, additiveTinted);
+    StartPictureShader(s, "star11", additiveTinted, 1, 1.5f);
     SetEmissionBox(s, 565, 405, 150, 110, true);
-    s.SetLife(1, 1.5f);
     s.SetDirectionFromPoint(640, 460, 0, true);
     s.SetSpeed(40, 150);
     s.SetAcceleration(0, 0, 20, 100);
     SetScreenSpin(s, 0, twoPi, -0.9424779f, 0.9424779f);
     s.SetSize(0.3f, 0.8f);
     s.SetColors(0xFFFFE556, 0xFFFFCC83);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 0}, {0.1f, 0.8f}, {0.3f, 0.2f}, {1, 0}});
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 1}, {0.8f, 1}, {1, 0}});
 }

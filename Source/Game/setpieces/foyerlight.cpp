@@ -114,14 +114,11 @@ void FoyerLight::AddLamp(float x, float y, bool lit)
     glow.SetAlpha(0, lamp.glow);
 
     ParticleShader0& s = lamp.flameShader;
-    SetShaderImage(s, "lava");
-    s.SetBlend(0, additiveTinted);
+    StartPictureShader(s, "lava", additiveTinted, 1.4f, 2);
     SetEmissionBox(s, x - 3, y, 6, 6, true);
-    s.SetLife(1.4f, 2);
     s.SetDirectionAngle(pi / 2, pi / 2);
     s.SetSpeed(10, 15);
     s.SetColors(0xFF6ED7CA, 0xFF4DB5F1);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 0}, {0.5f, 0.3f}, {1, 0}});
     emitter.SetShader(group, &s);
     const Vector2 rate{1, 3}, delay{0, 0.5f};

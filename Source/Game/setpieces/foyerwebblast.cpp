@@ -30,18 +30,16 @@ void FoyerWebBlast::SetUpClouds(const Vector3& position, float size)
     ImageInfo cells;
     cells.Set(FindTexture("clouds"), 0, 0, 256, 256, 6, 4, 2);
     s.SetImageInfo(&cells);
-    s.SetBlend(0, tintedBlend);
+    StartShaderAfresh(s, tintedBlend, 1.4f, 2.6f);
     s.SetPivot(0.5f, 0.5f);
     const float r = 70 * size;
     s.SetRectangle(2 * r, 2 * r, true);
     s.SetCenter(position.x - r, position.y - r, position.z);
     const Vector2 depthRange{0, 20};
     s.SetDepthRange(&depthRange);
-    s.SetLife(1.4f, 2.6f);
     SetScreenSpin(s, 0, twoPi, -pi / 100, pi / 100);
     s.SetSize(size, size);
     s.SetColors(0xFF869695, 0xFF343839);
-    s.ClearCurves();
     for (std::int32_t k = 0; k <= 9; ++k) {
         const float t = static_cast<float>(k) / 9;
         s.AddSizeKey(t, 0.2f + 0.4f * (1 - std::pow(1 - t, 6.0f)));

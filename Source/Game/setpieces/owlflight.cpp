@@ -36,13 +36,12 @@ void OwlFlight::SetUpDebris(const Vector3& p, float k)
     ImageInfo cells;
     cells.Set(FindTexture("nav.owlcruft"), 0, 0, 64, 64, 4, 2, 2);
     s.SetImageInfo(&cells);
-    s.SetBlend(0, alphaBlend);
+    StartShaderAfresh(s, alphaBlend, 1.6f, 1.8f);
     s.SetPivot(0.5f, 0.5f);
     s.SetRectangle(64 * k, 32 * k, true);
     s.SetCenter(p.x, p.y, p.z);
     const Vector2 depthRange{-0.02f * p.z, 0.01f * p.z};
     s.SetDepthRange(&depthRange);
-    s.SetLife(1.6f, 1.8f);
     s.SetDirectionFromPoint(1.2f * (p.x + 32 * k), 2 * (p.y + 16 * k), 1.15f * p.z, true);
     s.SetSpeed(0.45f * p.z, 0.65f * p.z);
     s.SetAcceleration(0, 0, 120 * k, 200 * k);
@@ -54,7 +53,6 @@ void OwlFlight::SetUpDebris(const Vector3& p, float k)
     s.SetPhase(0, 1);
     s.SetSize(0.2f * k, 0.3f * k);
     s.SetColors(0xFF574F40, 0xFF453A31);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0.2f}, {0.02f, 0.8f}, {0.5f, 0.8f}, {1, 0}});
 }
 

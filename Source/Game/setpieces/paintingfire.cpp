@@ -76,19 +76,16 @@ void PaintingFire::SetUpSparks()
 void PaintingFire::SetUpSmoke()
 {
     ParticleShader0& s = smokeShader;
-    SetShaderImage(s, "cloud4");
-    s.SetBlend(0, tintedBlend);
+    StartPictureShader(s, "cloud4", tintedBlend, 3.5f, 5.5f);
     SetEmissionBox(s, 250, 160, 85, 85, true);
     s.centre.z = 2000;
     const Vector2 depthRange{0, 40};
     s.SetDepthRange(&depthRange);
-    s.SetLife(3.5f, 5.5f);
     s.SetAcceleration(0, 0, -80, -70);
     s.SetDrag(0, 1);
     SetScreenSpin(s, 0, twoPi, pi / 20, pi / 10);
     s.SetColors(0xFF000000, 0xFF000000);
     s.SetPhase(0, 1);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 0.4f}, {1, 0.2f}});
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.1f}, {0.7f, 0.5f}, {1, 0}});
 }
@@ -108,14 +105,11 @@ void PaintingFire::SetUpEmbers()
 
 void PaintingFire::SetUpFlame(ParticleShader0& s)
 {
-    SetShaderImage(s, "fire8");
-    s.SetBlend(0, additiveBlend);
+    StartPictureShader(s, "fire8", additiveBlend, 1.5f, 2.5f);
     const Vector2 depthRange{0, 20};
     s.SetDepthRange(&depthRange);
-    s.SetLife(1.5f, 2.5f);
     s.SetAcceleration(0, 0, -20, -10);
     SetScreenSpin(s, 0, twoPi, -pi / 10, pi / 10);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 0.1f}, {1, 0.25f}});
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.7f}, {0.7f, 0.7f}, {1, 0}});
     s.AddColorKey(0, 0xFFE7521E);

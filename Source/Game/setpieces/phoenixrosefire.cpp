@@ -49,16 +49,13 @@ void PhoenixRoseFire::Setup()
 void PhoenixRoseFire::SetUpFire(const std::int32_t* pixels, std::int32_t count, std::int32_t rowWidth)
 {
     ParticleShader0& s = fireShader;
-    SetShaderImage(s, "fire8");
-    s.SetBlend(0, additiveBlend);
-    s.SetLife(1.4f, 2);
+    StartPictureShader(s, "fire8", additiveBlend, 1.4f, 2);
     SetRoots(s, pixels, count, rowWidth);
     s.SetDrag(0, 1);
     s.SetAcceleration(0, 0, -40, 0);
     SetScreenSpin(s, 0, twoPi, -0.439823f, 0.439823f);
     s.SetSize(1, 1);
     s.SetColors(0xFFE33A0C, 0xFFF59947);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 0.06f}, {0.5f, 0.14f}, {1, 0.18f}});
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0.4f}, {0.2f, 0.8f}, {0.4f, 0.8f}, {1, 0}});
 }
@@ -66,9 +63,7 @@ void PhoenixRoseFire::SetUpFire(const std::int32_t* pixels, std::int32_t count, 
 void PhoenixRoseFire::SetUpSparks(const std::int32_t* pixels, std::int32_t count, std::int32_t rowWidth)
 {
     ParticleShader0& s = sparkShader;
-    SetShaderImage(s, "star2");
-    s.SetBlend(0, additiveTinted);
-    s.SetLife(0.8f, 1.3f);
+    StartPictureShader(s, "star2", additiveTinted, 0.8f, 1.3f);
     SetRoots(s, pixels, count, rowWidth);
     s.SetDirectionAngle(DegToRad(70), DegToRad(110));
     s.SetSpeed(10, 20);
@@ -78,7 +73,6 @@ void PhoenixRoseFire::SetUpSparks(const std::int32_t* pixels, std::int32_t count
     SetScreenSpin(s, 0, twoPi, -0.942478f, 0.942478f);
     s.SetColors(0xFFE33A0C, 0xFFF59947);
     s.SetSize(0.9f, 1.1f);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0.4f}, {0.1f, 1}, {0.7f, 1}, {1, 0}});
 }
 

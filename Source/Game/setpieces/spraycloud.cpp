@@ -21,10 +21,9 @@ void SprayCloud::Setup()
     cells.Set(FindTexture("clouds"), 0, 0, 256, 256, 6, 5, 2);
     s.SetImageInfo(&cells);
     s.SetPivot(0.5f, 0.5f);
-    s.SetBlend(0, tintedBlend);
+    StartShaderAfresh(s, tintedBlend, 1, 2);
     s.SetEllipse(60, 60, true);
     s.SetCenter(870, 470, 0);
-    s.SetLife(1, 2);
     s.SetDirectionFromPoint(900, 500, 0, true);
     s.SetSpeed(80, 120);
     s.SetDragX(0, 1.5f);
@@ -32,7 +31,6 @@ void SprayCloud::Setup()
     SetScreenSpin(s, 0, twoPi, -0.628319f, 0.628319f);
     s.SetColors(0xFF545848, 0xFF656A46);
     s.SetSize(0.15f, 0.22f);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0.3f}, {0.05f, 0.5f}, {0.6f, 0.5f}, {1, 0}});
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 1}, {0.2f, 1.3f}, {1, 1.8f}});
     emitter.Reset();

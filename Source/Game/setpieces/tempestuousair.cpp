@@ -1,5 +1,6 @@
 #include "Game/setpieces/tempestuousair.h"
 
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
@@ -75,9 +76,8 @@ void TempestuousAir::SetUpSnow(const Vector3& eye, float scale)
     cells.Set(FindTexture("snowflakes"), 0, 0, 64, 64, 4, 4, 1);
     s.SetImageInfo(&cells);
     s.SetPhase(0, 1);
-    s.SetBlend(0, additiveTinted);
+    StartShaderAfresh(s, additiveTinted, 0.8f, 1);
     s.SetPivot(0.5f, 0.5f);
-    s.SetLife(0.8f, 1);
     const float side = 40 * scale;
     s.SetRectangle(side, side, true);
     s.SetCenter(eye.x - side / 2, eye.y - side / 2, eye.z - side / 2);
@@ -89,7 +89,6 @@ void TempestuousAir::SetUpSnow(const Vector3& eye, float scale)
     SetScreenSpin(s, 0, twoPi, -0.4f * pi, 0.4f * pi);
     s.SetSize(1.3f * scale, 1.3f * scale);
     s.SetColors(0xFF9B8B77, 0xFF499884);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.2f, 0.6f}, {0.7f, 0.6f}, {1, 0}});
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 0}, {0.5f, 1}, {1, 0}});
     emitter.SetShader(snowGroup, &s);
@@ -106,10 +105,7 @@ void TempestuousAir::SetUpWind(const Vector3& centre, float scale)
     for (std::int32_t i = 0; i < windCount; ++i) {
         const Wind& wind = winds[i];
         WindShader& s = *windShaders.Add();
-        SetShaderImage(s, wind.image);
-        s.SetBlend(0, tintedBlend);
-        s.SetPivot(0.5f, 0.5f);
-        s.SetLife(6, 6);
+        StartCentredShader(s, wind.image, tintedBlend, 6, 6);
         s.SetRectangle(1, 1, true);
         s.SetCenter(centre.x, centre.y, centre.z);
         s.SetDirectionAngle(pi / 2, pi / 2);
@@ -121,7 +117,6 @@ void TempestuousAir::SetUpWind(const Vector3& centre, float scale)
         s.SetPhase(0, 1);
         s.SetSize(wind.size * scale, wind.size * scale);
         s.SetColors(wind.colourA, wind.colourB);
-        s.ClearCurves();
         const float b = wind.peakAlpha;
         AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.4f * b}, {0.8f, b}, {1, 0}});
         AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 0.4f}, {1, 0.9f}});
