@@ -162,16 +162,14 @@ void SpiderBattle::SetUpShaders()
     ImageInfo cells;
     cells.Set(FindTexture("clouds"), 0, 0, 256, 256, 6, 4, 2);
     smoke.SetImageInfo(&cells);
-    smoke.SetBlend(0, tintedBlend);
+    StartShaderAfresh(smoke, tintedBlend, 2, 6);
     smoke.SetRectangle(170, 10, true);
-    smoke.SetLife(2, 6);
     smoke.SetSpeed(100, 200);
     smoke.SetDrag(0, 2);
     smoke.SetAcceleration(0, 0, -40, -5);
     SetScreenSpin(smoke, 0, twoPi, -0.1f * pi, 0.1f * pi);
     smoke.SetSize(0.7f, 1);
     smoke.SetColors(0xFF464B4E, 0xFF98ABBE);
-    smoke.ClearCurves();
     AddKeys(smoke, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.12f}, {0.7f, 0.12f}, {1, 0}});
     AddKeys(smoke, &ParticleShader0::AddSizeKey, {{0, 0.4f}, {0.7f, 0.8f}, {1, 0.8f}});
 
@@ -180,9 +178,8 @@ void SpiderBattle::SetUpShaders()
     splatter.SetImageInfo(&cells);
     splatter.SetPivot(0.3f, 0.5f);
     splatter.SetPhase(0, 1);
-    splatter.SetBlend(0, tintedBlend);
+    StartShaderAfresh(splatter, tintedBlend, 0.9f, 1.6f);
     SetEmissionBox(splatter, -32, -24, 64, 48, true);
-    splatter.SetLife(0.9f, 1.6f);
     splatter.SetSpeed(120, 140);
     splatter.SetDirectionFromPoint(0, 32, 0, true);
     splatter.SetDrag(0, 0.75f);
@@ -190,7 +187,6 @@ void SpiderBattle::SetUpShaders()
     splatter.SetStartRotation(0.1f * pi, 0.4f * pi, 0, 0, 0, twoPi);
     splatter.SetSize(0.6f, 1.1f);
     splatter.SetColors(0xFF5F1B7B, 0xFF0C0221);
-    splatter.ClearCurves();
     AddKeys(splatter, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.02f, 0.8f}, {0.7f, 0.8f}, {1, 0}});
     for (int i = 0; i <= 5; ++i) {
         const float u = static_cast<float>(i) / 5;
@@ -201,22 +197,18 @@ void SpiderBattle::SetUpShaders()
     effectEmitter.SetShader(1, &splatterShader);
 
     ropeEmitter.Reset();
-    ITexture* rain = FindTexture("rain");
     MemPodPool<std::int32_t> pixels;
     for (std::int32_t i = 0; i < ropes.count; ++i) {
         SpiderBattleItemB& rope = ropes[i];
         ParticleShader0& sparkle = rope.sparkle;
-        SetWholeImage(sparkle, rain);
-        sparkle.SetBlend(0, additiveTinted);
+        StartPictureShader(sparkle, "rain", additiveTinted, 0.9f, 1.5f);
         pixels.count = 0;
         const std::int32_t rowWidth = rope.mask ? rope.mask->CollectPixels(sparkleLevel, pixels) : 0;
         sparkle.SetPixelList(pixels.data, pixels.count, rowWidth);
         sparkle.SetCenter(ropeLayouts[i].cornerX, ropeLayouts[i].cornerY, 0);
-        sparkle.SetLife(0.9f, 1.5f);
         sparkle.SetStartRotation(0, 0, 0, 0, ropeLayouts[i].sparkleAngle, ropeLayouts[i].sparkleAngle);
         sparkle.SetSize(0.5f, 0.7f);
         sparkle.SetColors(0xFFFFCCA7, 0xFFFFE9A7);
-        sparkle.ClearCurves();
         AddKeys(sparkle, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.3f, 0.22f}, {0.6f, 0.22f}, {1, 0}});
         AddKeys(sparkle, &ParticleShader0::AddSizeKey, {{0, 0.5f}, {1, 1}});
         ropeEmitter.SetShader(i, &sparkle);

@@ -1,5 +1,6 @@
 #include "Game/battles/spiderhighlight.h"
 
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
 
@@ -9,17 +10,13 @@ void SpiderHL::Start(float size)
 {
     Stop();
     ParticleShader0& s = shader;
-    SetShaderImage(s, "snow");
-    s.SetBlend(0, additiveTinted);
-    s.SetPivot(0.5f, 0.5f);
+    StartCentredShader(s, "snow", additiveTinted, 2, 2);
     SetEmissionBox(s, 0, 0, 1, 1, true);
     const Vector2 depthRange{0, 20};
     s.SetDepthRange(&depthRange);
-    s.SetLife(2, 2);
     SetScreenSpin(s, 0, twoPi, -0.1f * pi, 0.1f * pi);
     s.SetColors(0xFFFFCCA7, 0xFFFFE9A7);
     s.SetSize(size / 128, size / 128);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.8f}, {0.4f, 0.8f}, {1, 0}});
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 0.6f}, {1, 1.15f}});
 

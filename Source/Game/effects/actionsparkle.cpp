@@ -1,5 +1,6 @@
 #include "Game/effects/actionsparkle.h"
 
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
 
@@ -21,19 +22,15 @@ void ActionSparkle::Start(float x, float y, float size, float life, float delay)
 void ActionSparkle::SetUpStar(float x, float y, float size, float life)
 {
     ParticleShader0& star = starShader;
-    SetShaderImage(star, "star11");
-    star.SetPivot(0.5f, 0.5f);
-    star.SetBlend(0, additiveTinted);
+    StartCentredShader(star, "star11", additiveTinted, life, life);
     star.SetBlend(1, additiveTinted);
     star.SetCenter(x, y, 0);
     star.SetRectangle(1, 1, true);
-    star.SetLife(life, life);
     star.SetDirectionAngle(pi / 2, pi / 2);
     star.SetSpeed(0, 0);
     star.SetDrag(0, 1);
     SetScreenSpin(star, 0, twoPi, -0.9424778f, -0.6283185f);
     star.SetSize(size, size);
-    star.ClearCurves();
     AddKeys(star, &ParticleShader0::AddAlphaKey, {{0, 0.5f}, {0.9f, 0.5f}, {1, 0}});
     AddKeys(star, &ParticleShader0::AddGlowKey, {{0, 0.2f}, {0.3f, 0.2f}, {0.5f, 0.9f}, {0.7f, 0.2f}, {1, 0.2f}});
     star.SetGlowCurvePeriod(0.11f);
@@ -46,11 +43,8 @@ void ActionSparkle::SetUpStar(float x, float y, float size, float life)
 void ActionSparkle::SetUpFlare(float size)
 {
     ParticleShader0& flare = flareShader;
-    SetShaderImage(flare, "flare3");
-    flare.SetPivot(0.5f, 0.5f);
-    flare.SetBlend(0, additiveTinted);
+    StartCentredShader(flare, "flare3", additiveTinted, 0.7f, 0.9f);
     flare.SetBlend(1, additiveTinted);
-    flare.SetLife(0.7f, 0.9f);
     flare.SetCenter(-4, -4, 0);
     flare.SetRectangle(8, 8, true);
     flare.SetDirectionAngle(-pi / 2, -pi / 2);
@@ -59,7 +53,6 @@ void ActionSparkle::SetUpFlare(float size)
     SetScreenSpin(flare, 0, twoPi, -2.8274333f, 2.8274333f);
     flare.SetPhase(0, 0.5714286f);
     flare.SetAcceleration(0, 0, 15, 20);
-    flare.ClearCurves();
     AddKeys(flare, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.2f, 0.4f}, {1, 0}});
     AddKeys(flare, &ParticleShader0::AddGlowKey, {{0, 0.3f}, {0.5f, 0}, {1, 0}});
     flare.SetGlowCurvePeriod(0.24f);

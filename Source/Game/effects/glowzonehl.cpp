@@ -2,6 +2,7 @@
 
 #include "Game/core/inputblock.h"
 #include "Game/core/scenebuilder.h"
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Resources/itexture.h"
@@ -83,16 +84,13 @@ void GlowZoneHL::Build(float area, float delay)
 void GlowZoneHL::SetUpGlow()
 {
     ParticleShader0& glow = glowShader;
-    SetShaderImage(glow, "fire7");
-    glow.SetBlend(0, additiveTinted);
-    glow.SetLife(4, 4);
+    StartPictureShader(glow, "fire7", additiveTinted, 4, 4);
     glow.SetDirectionAngle(pi / 2, pi / 2);
     glow.SetSpeed(4, 8);
     SetScreenSpin(glow, 0, twoPi, -0.12566371f, 0.12566371f);
     glow.SetSize(0.75f * sizeFactor, 0.9f * sizeFactor);
     glow.SetPhase(0, 1);
     glow.SetColors(look.glowColours[0], look.glowColours[1]);
-    glow.ClearCurves();
     const float g = look.glowPlateau;
     AddKeys(glow, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.4f, g}, {0.6f, g}, {1, 0}});
 }
@@ -102,17 +100,13 @@ void GlowZoneHL::SetUpStars()
     const char* images[2] = {"star4", "star11"};
     for (std::int32_t i = 0; i < 2; ++i) {
         ParticleShader0& star = starShaders[i];
-        SetShaderImage(star, images[i]);
-        star.SetPivot(0.5f, 0.5f);
-        star.SetBlend(0, additiveTinted);
+        StartCentredShader(star, images[i], additiveTinted, 1.8f, 2.4f);
         star.SetBlend(1, additiveTinted);
-        star.SetLife(1.8f, 2.4f);
         star.SetDirectionAngle(pi / 2, pi / 2);
         star.SetSpeed(3, 12);
         SetScreenSpin(star, 0, twoPi, -3.7699115f, -2.5132742f);
         star.SetColors(look.starColours[0], look.starColours[1]);
         star.SetSize(0.25f, 0.35f);
-        star.ClearCurves();
         AddKeys(star, &ParticleShader0::AddGlowKey, {{0, 0.5f}, {0.5f, 1}, {0.8f, 1}, {1, 0.5f}});
         star.SetGlowCurvePeriod(0.6f);
     }

@@ -168,16 +168,13 @@ void GameGuide::AddObjective(XmlNode* objective)
 void GameGuide::SetupSparks()
 {
     ParticleShader0& shader = sparkShader;
-    SetShaderImage(shader, "fire7");
-    shader.SetBlend(0, additiveTinted);
+    StartPictureShader(shader, "fire7", additiveTinted, 1.8f, 1.8f);
     shader.SetRectangle(204, 56, false);
     shader.SetCenter(4, 4, 5);
-    shader.SetLife(1.8f, 1.8f);
     shader.SetDirectionFromPoint(104, 30, 0, true);
     shader.SetSpeed(2, 5);
     SetScreenSpin(shader, 0, twoPi, -0.314159f, 0.314159f);
     shader.SetSize(0.4f, 0.4f);
-    shader.ClearCurves();
     AddKeys(shader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.2f, 0.4f}, {0.5f, 0.4f}, {1, 0}});
     AddKeys(shader, &ParticleShader0::AddSizeKey, {{0, 0.4f}, {1, 1.3f}});
     shader.AddColorKey(0, 0xFFAB73CE);

@@ -91,9 +91,7 @@ void MenuSystem::ResetClouds()
     for (std::int32_t i = 0; i < 2; ++i) {
         ParticleShader0& shader = cloudShaders[i];
         const float sign = i == 0 ? 1.0f : -1.0f;
-        SetShaderImage(shader, "cloud6");
-        shader.SetBlend(0, tintedBlend);
-        shader.SetLife(4, 5);
+        StartPictureShader(shader, "cloud6", tintedBlend, 4, 5);
         const Vector2 depthRange{0, 20};
         shader.SetDepthRange(&depthRange);
         SetScreenSpin(shader, 0, twoPi, -cloudSpin, cloudSpin);
@@ -102,7 +100,6 @@ void MenuSystem::ResetClouds()
         shader.SetAcceleration(0, 0, i == 0 ? -36 : 24, i == 0 ? -24 : 36);
         shader.SetDrag(0, 0);
         shader.SetSize(1, 1.2f);
-        shader.ClearCurves();
         AddKeys(shader, shader.alphaCurve, {{0, 0}, {0.2f, 0.33f}, {0.7f, 0.33f}, {1, 0}});
         for (const auto& [t, colour] : {std::pair{0.0f, 0xFF8D7C5Eu}, std::pair{0.2f, 0xFF8D7C5Eu},
                                         std::pair{0.6f, 0xFF160202u}, std::pair{1.0f, 0xFF160202u}})

@@ -4,6 +4,7 @@
 #include "Engine/Input/mousedevice.h"
 #include "Game/core/players.h"
 #include "Game/core/soundeffects.h"
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
 #include "Game/gameui/textflags.h"
@@ -146,12 +147,8 @@ void SkipPuzzleMeter::Setup()
 
 void SkipPuzzleMeter::SetUpGlow()
 {
-    glowShader.ClearCurves();
-    SetShaderImage(glowShader, "ash");
-    glowShader.SetBlend(0, additiveTinted);
+    StartCentredShader(glowShader, "ash", additiveTinted, 1.7f, 2.2f);
     glowShader.SetBlend(1, additiveTinted);
-    glowShader.SetPivot(0.5f, 0.5f);
-    glowShader.SetLife(1.7f, 2.2f);
     glowShader.SetDirectionAngle(0, twoPi);
     glowShader.SetSpeed(0, 20);
     glowShader.SetAttractToStart(20, 50);

@@ -202,11 +202,8 @@ void UIMirror::SetUpSparks()
 
 void UIMirror::SetUpGlow()
 {
-    glowShader.ClearCurves();
-    SetShaderImage(glowShader, "fire7");
-    glowShader.SetBlend(0, additiveTinted);
+    StartPictureShader(glowShader, "fire7", additiveTinted, 2.5f, 2.8f);
     glowShader.SetPivot(0, 0.5f);
-    glowShader.SetLife(2.5f, 2.8f);
     SetEmissionBox(glowShader, centerX - 10, centerY - 10, 20, 20, true);
     SetScreenSpin(glowShader, 0, twoPi, 0, 0);
     glowShader.SetColors(0xFFDF5011, 0xFF7757DF);
@@ -231,7 +228,7 @@ void UIMirror::SetUpShatter()
     for (std::int32_t group = 0; group < 2; ++group) {
         ParticleShader0& shader = shatterShaders[group];
         const Fall& fall = falls[group];
-        shader.ClearCurves();
+        StartShaderAfresh(shader, fall.blend0, fall.lifeMin, fall.lifeMax);
         shader.SetImageInfo(&cells);
         SetEmissionBox(shader, centerX - glassSize / 2, centerY - glassSize / 2, glassSize, glassSize, true);
         shader.SetDirectionFromPoint(centerX, centerY, 0, true);
@@ -239,9 +236,7 @@ void UIMirror::SetUpShatter()
         shader.SetDrag(0, 10);
         SetScreenSpin(shader, 0, 0, -pi, pi);
         shader.SetAcceleration(0, 0, fall.accelerationMin, fall.accelerationMax);
-        shader.SetLife(fall.lifeMin, fall.lifeMax);
         shader.SetSize(fall.sizeMin, fall.sizeMax);
-        shader.SetBlend(0, fall.blend0);
         shader.SetBlend(1, fall.blend1);
         shader.SetPhase(0, 1);
         AddKeys(shader, shader.alphaCurve, {{0, 1}, {1, 0}});

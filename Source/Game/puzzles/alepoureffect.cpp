@@ -32,9 +32,7 @@ void SetUpSplash(ParticleShader0& shader)
 
 void SetUpFoam(ParticleShader0& shader)
 {
-    SetShaderImage(shader, "cloud6");
-    shader.SetBlend(0, additiveTinted);
-    shader.SetLife(2.2f, 3.4f);
+    StartPictureShader(shader, "cloud6", additiveTinted, 2.2f, 3.4f);
     shader.SetCenter(632, 550, 1);
     shader.SetRectangle(68, 12, true);
     shader.SetDirectionAngle(pi / 2, pi / 2);
@@ -42,7 +40,6 @@ void SetUpFoam(ParticleShader0& shader)
     shader.SetDrag(0, 0.5f);
     SetScreenSpin(shader, 0, twoPi, -0.15f * pi, 0.15f * pi);
     shader.SetColors(0xffb89676, 0xffc8a155);
-    shader.ClearCurves();
     AddKeys(shader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.2f, 0.2f}, {0.5f, 0.2f}, {1, 0}});
     AddKeys(shader, &ParticleShader0::AddSizeKey, {{0, 0.3f}, {1, 0.7f}});
 }

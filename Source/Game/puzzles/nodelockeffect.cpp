@@ -16,12 +16,9 @@ void NodeLockEffect::Setup(const BlacksmithPlate& plate)
     sprite.SetPosition(plate.x - cutWidth / 2, plate.y - cutHeight / 2, 0);
     sprite.SetAlpha(0, 0);
 
-    SetShaderImage(shader, "flare4");
-    shader.SetBlend(0, additiveTinted);
-    shader.SetLife(3, 4.6f);
+    StartPictureShader(shader, "flare4", additiveTinted, 3, 4.6f);
     SetEmissionBox(shader, plate.x - 11, plate.y - 24, 22, 48, true);
     shader.SetSize(0.5f, 0.6f);
-    shader.ClearCurves();
     AddKeys(shader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.3f, 0.4f}, {0.7f, 0.4f}, {1, 0}});
     shader.AddColorKey(0, 0xFFFFEBBC);
     shader.AddColorKey(0.3f, 0xFFFFEBBC);

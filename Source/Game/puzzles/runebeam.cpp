@@ -96,13 +96,10 @@ void RuneBeam::Start(std::uint32_t newColourA, std::uint32_t newColourB)
     for (std::int32_t i = 0; i < 2; ++i) {
         PathShader& rider = *shaders.Add();
         rider.path = strands[i];
-        SetShaderImage(rider, "lampglow");
-        rider.SetBlend(0, additiveTinted);
-        rider.SetLife(1.1f, 1.5f);
+        StartPictureShader(rider, "lampglow", additiveTinted, 1.1f, 1.5f);
         rider.SetColors(colours[i], colours[i]);
         rider.SetSize(0.5f, 0.8f);
         rider.SetPhase(0, 1);
-        rider.ClearCurves();
         AddKeys(rider, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.2f, 0.4f}, {0.8f, 0.4f}, {1, 0}});
         emitter.SetShader(i, &rider);
         const Vector2 rate{10, 10};

@@ -218,13 +218,10 @@ void WandPuzzle::SetUpForge()
     forgeShaders.Clear();
     for (std::int32_t i = 0; i < tokenCount; ++i) {
         ParticleShader0& shader = *forgeShaders.Add();
-        SetShaderImage(shader, "lightningorb128");
-        shader.SetBlend(0, additiveTinted);
-        shader.SetLife(1.4f, 1.8f);
+        StartPictureShader(shader, "lightningorb128", additiveTinted, 1.4f, 1.8f);
         SetScreenSpin(shader, twoPi, twoPi, -0.5340708f, 0.5340708f);
         shader.SetSize(0.8f, 1);
         shader.SetColors(tokenTable[i].colour, tokenTable[i].colour);
-        shader.ClearCurves();
         AddKeys(shader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.7f}, {0.7f, 0.7f}, {1, 0}});
         for (std::int32_t j = 0; j <= 9; ++j) {
             const float t = static_cast<float>(j) / 9;
