@@ -45,10 +45,8 @@ void BrazierFlame::Setup(float x, float y, float newScale, float /*delay*/)
 void BrazierFlame::SetUpFlame(ParticleShader0& flame, bool mirrored)
 {
     const float s = scale;
-    SetShaderImage(flame, "fire3");
-    flame.SetBlend(0, additiveTinted);
+    StartPictureShader(flame, "fire3", additiveTinted, 1.6f, 1.6f);
     flame.SetBlend(1, additiveTinted);
-    flame.SetLife(1.6f, 1.6f);
     flame.SetRectangle(4 * s, 1, true);
     flame.SetCenter(baseX - 2 * s, baseY - 0.5f, 0);
     flame.SetAlignToMotion(false);
@@ -59,7 +57,6 @@ void BrazierFlame::SetUpFlame(ParticleShader0& flame, bool mirrored)
     flame.SetDragX(0, 4);
     flame.SetDragY(16, 10);
     flame.SetFlipX(mirrored);
-    flame.ClearCurves();
     flame.AddAlphaKey(0, 0);
     flame.AddAlphaKey(0.09f, 1);
     flame.AddAlphaKey(0.7f, 1);

@@ -18,10 +18,8 @@ void ChimneyBats::Stop()
 void ChimneyBats::SetSource(const FRect& chimney, std::uint32_t colourA, std::uint32_t colourB)
 {
     Stop();
-    SetShaderImage(soot, "soot");
-    soot.SetBlend(0, tintedBlend);
+    StartPictureShader(soot, "soot", tintedBlend, 2, 3.5f);
     soot.SetColors(colourA, colourB);
-    soot.SetLife(2, 3.5f);
     soot.SetCenter(-1, -1, 0);
     soot.SetRectangle(2, 2, true);
     const Vector2 sootDepth{-10, 10};
@@ -32,7 +30,6 @@ void ChimneyBats::SetSource(const FRect& chimney, std::uint32_t colourA, std::ui
     soot.SetDrag(0, 1);
     soot.SetStartRotation(0, 0, 0, 0, 0, twoPi);
     soot.SetRotationSpeed(0, 0, 0, 0, -0.37699112f, 0.37699112f);
-    soot.ClearCurves();
     soot.AddAlphaKey(0, 0.7f);
     soot.AddAlphaKey(0.6f, 0.7f);
     soot.AddAlphaKey(1, 0);

@@ -5,6 +5,7 @@
 #include "Game/core/inputblock.h"
 #include "Game/core/screenmapping.h"
 #include "Game/core/soundeffects.h"
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/effects/streakquad.h"
 #include "Strevan/Common/mathutil.h"
@@ -30,13 +31,9 @@ constexpr const char16_t* storyPages[] = {u"find15_alice", u"find15_tmr", u"find
 void SetUpShader(ParticleShader0& shader, const char* imageName, std::int32_t preset, float life,
                  std::uint32_t colourA, std::uint32_t colourB)
 {
-    SetShaderImage(shader, imageName);
-    shader.SetBlend(0, preset);
-    shader.SetPivot(0.5f, 0.5f);
-    shader.SetLife(life, life);
+    StartCentredShader(shader, imageName, preset, life, life);
     shader.SetSize(0.75f, 1.25f);
     shader.SetColors(colourA, colourB);
-    shader.ClearCurves();
 }
 
 void BlackScreen(Sprite& sprite)

@@ -3,7 +3,6 @@
 #include "Game/core/soundeffects.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
-#include "Strevan/Resources/imageinfo.h"
 
 namespace {
 
@@ -16,14 +15,6 @@ void PlaceAround(ParticleShader0& shader, const Vector3& p, float g)
     shader.SetRectangle(2 * g, 2 * g, true);
     const Vector2 depth{0, 20};
     shader.SetDepthRange(&depth);
-}
-
-void SetCells(ParticleShader0& shader, const char* name, std::int32_t cell, std::int32_t frames,
-              std::int32_t columns, std::int32_t rows)
-{
-    ImageInfo image;
-    image.Set(FindTexture(name), 0, 0, cell, cell, frames, columns, rows);
-    shader.SetImageInfo(&image);
 }
 
 } // namespace
@@ -46,16 +37,14 @@ void SpiderPop::Start(const Vector3& position, float scale, bool showBits, float
     sparks.SetGravity(&gravity);
 
     const float g = 70 * scale;
-    SetCells(clouds, "clouds", 256, 6, 4, 2);
-    clouds.SetBlend(0, tintedBlend);
+    StartShaderAfresh(clouds, tintedBlend, 1.4f, 2.6f);
+    SetGridImage(clouds, FindTexture("clouds"), 256, 256, 6, 4, 2);
     clouds.SetPivot(0.5f, 0.5f);
     PlaceAround(clouds, position, g);
-    clouds.SetLife(1.4f, 2.6f);
     clouds.SetStartRotation(0, 0, 0, 0, 0, twoPi);
     clouds.SetRotationSpeed(0, 0, 0, 0, -0.31415927f, 0.31415927f);
     clouds.SetColors(0xFF869695, 0xFF343839);
     clouds.SetSize(scale, scale);
-    clouds.ClearCurves();
     clouds.AddAlphaKey(0, 0.1f);
     clouds.AddAlphaKey(0.1f, 0.5f);
     clouds.AddAlphaKey(0.5f, 0.5f);
@@ -64,19 +53,16 @@ void SpiderPop::Start(const Vector3& position, float scale, bool showBits, float
     clouds.AddSizeKey(0.01f, 0.3f);
     clouds.AddSizeKey(1, 0.6f);
 
-    SetCells(bits, "spiderling_bits", 64, 12, 4, 3);
-    bits.SetBlend(0, alphaBlend);
+    StartShaderAfresh(bits, alphaBlend, 1.6f, 2.4f);
+    SetRandomFrames(bits, "spiderling_bits", 64, 12, 4, 3);
     bits.SetPivot(0.5f, 0.5f);
     PlaceAround(bits, position, g);
-    bits.SetLife(1.6f, 2.4f);
     bits.SetStartRotation(0, 0, 0, 0, 0, twoPi);
     bits.SetRotationSpeed(0, 0, 0, 0, -1.2566371f, 1.2566371f);
-    bits.SetPhase(0, 1);
     bits.SetDirectionFromPoint(position.x, position.y, position.z - 10, true);
     bits.SetSpeed(50, 500);
     bits.SetAcceleration(0, 0, 300, 1200);
     bits.SetSize(0.8f * scale, 1.1f * scale);
-    bits.ClearCurves();
     if (showBits) {
         bits.AddAlphaKey(0, 0.5f);
         bits.AddAlphaKey(0.02f, 1);

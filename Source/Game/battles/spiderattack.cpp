@@ -59,21 +59,16 @@ void SpiderAttack::SetUpGoo()
     const auto w = static_cast<float>(GameProcess::GetScreenWidth());
     const auto h = static_cast<float>(GameProcess::GetScreenHeight());
     ParticleShader0& s = gooShader;
-    ImageInfo cells;
-    cells.Set(FindTexture("splatter"), 0, 0, 256, 256, 8, 4, 2);
-    s.SetImageInfo(&cells);
-    s.SetBlend(0, tintedBlend);
+    StartShaderAfresh(s, tintedBlend, 2.4f, 3.5f);
+    SetRandomFrames(s, "splatter", 256, 8, 4, 2);
     s.SetPivot(0.5f, 0.5f);
     s.SetEllipse(0.8f * w, 0.8f * h, false);
     s.SetCenter(0.1f * w, 0.1f * h, 0);
-    s.SetLife(2.4f, 3.5f);
     s.SetDirectionAngle(-pi / 2, -pi / 2);
     s.SetSpeed(4, 24);
     SetScreenSpin(s, 0, twoPi, 0, 0);
     s.SetColors(0xFF275204, 0xFF111701);
     s.SetSize(2.5f, 4);
-    s.SetPhase(0, 1);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.01f, 1}, {0.6f, 1}, {1, 0}});
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 0.25f}, {0.02f, 1}, {1, 1}});
 }

@@ -16,22 +16,16 @@ void MissClickEffect::Start()
 {
     const float width = static_cast<float>(GameProcess::GetScreenWidth());
     const float height = static_cast<float>(GameProcess::GetScreenHeight());
-    ImageInfo sheet;
-    sheet.Set(FindTexture("splatter"), 0, 0, frameSize, frameSize, frameColumns * frameRows, frameColumns,
-              frameRows);
-    splash.SetImageInfo(&sheet);
-    splash.SetBlend(0, tintedBlend);
+    StartShaderAfresh(splash, tintedBlend, 3.5f, 4);
+    SetRandomFrames(splash, "splatter", frameSize, frameColumns * frameRows, frameColumns, frameRows);
     splash.SetPivot(0.5f, 0.5f);
     splash.SetEllipse(ringFraction * width, ringFraction * height, false);
     splash.SetCenter((1 - ringFraction) * width / 2, (1 - ringFraction) * height / 2, 0);
-    splash.SetLife(3.5f, 4);
     splash.SetDirectionAngle(-pi / 2, -pi / 2);
     splash.SetSpeed(4, 24);
     splash.SetStartRotation(0, 0, 0, 0, 0, twoPi);
     splash.SetColors(0xFF140725, 0xFF3B0751);
     splash.SetSize(3, 4.2f);
-    splash.SetPhase(0, 1);
-    splash.ClearCurves();
     splash.AddAlphaKey(0, 0);
     splash.AddAlphaKey(0.01f, 1);
     splash.AddAlphaKey(0.8f, 1);

@@ -1,5 +1,6 @@
 #include "Game/effects/missclickspot.h"
 
+#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 
 namespace {
@@ -9,11 +10,8 @@ constexpr float strokeSpeed = 12.8571f;
 
 void SetUpSlash(ParticleShader0& slash, float angle, float x, float y)
 {
-    SetShaderImage(slash, "hint_slash");
-    slash.SetPivot(0.5f, 0.5f);
-    slash.SetBlend(0, tintedBlend);
-    slash.SetBlend(1, 7);
-    slash.SetLife(0.6f, 0.8f);
+    StartCentredShader(slash, "hint_slash", tintedBlend, 0.6f, 0.8f);
+    slash.SetBlend(1, additiveTinted);
     slash.SetRectangle(markSize, markSize, true);
     slash.SetCenter(x - markSize / 2, y - markSize / 2, 0);
     slash.SetStartRotation(0, 0, 0, 0, angle, angle);
@@ -21,7 +19,6 @@ void SetUpSlash(ParticleShader0& slash, float angle, float x, float y)
     slash.SetSpeed(-strokeSpeed, strokeSpeed);
     slash.SetAttractToStart(-70, 0);
     slash.SetColors(0xFF6C2AF3, 0xFFFF9358);
-    slash.ClearCurves();
     for (const float t : {0.0f, 0.1f, 0.7f, 1.0f})
         slash.AddAlphaKey(t, 0.7f);
     slash.AddGlowKey(0, 0.3f);

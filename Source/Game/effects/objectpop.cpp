@@ -140,10 +140,8 @@ void ObjectPop::SetShape(ParticleShader0& shader, float depthFactor, std::int32_
 
 void ObjectPop::SetUpGlow(const Vector3& origin, const Vector3& centre, float depthFactor, std::int32_t rowWidth)
 {
-    SetShaderImage(glow, "glow");
-    glow.SetBlend(0, additiveTinted);
+    StartPictureShader(glow, "glow", additiveTinted, 3, 5);
     glow.SetBlend(1, additiveTinted);
-    glow.SetLife(3, 5);
     glow.SetCenter(origin.x, origin.y, origin.z);
     const Vector2 depths{-depthSpread, depthSpread};
     glow.SetDepthRange(&depths);
@@ -154,7 +152,6 @@ void ObjectPop::SetUpGlow(const Vector3& origin, const Vector3& centre, float de
     glow.SetStartRotation(0, 0, 0, 0, 0, twoPi);
     glow.SetColors(moteOrange, motePurple);
     glow.SetSize(0.2f, 0.6f);
-    glow.ClearCurves();
     SetShape(glow, depthFactor, rowWidth);
     glow.AddAlphaKey(0, 0);
     glow.AddAlphaKey(0.05f, 1);
@@ -166,9 +163,7 @@ void ObjectPop::SetUpGlow(const Vector3& origin, const Vector3& centre, float de
 void ObjectPop::SetUpSpark(const Vector3& origin, const Vector3& centre, const Vector3& attractor, float depthFactor,
                            std::int32_t rowWidth)
 {
-    SetShaderImage(spark, "spark");
-    spark.SetBlend(0, additiveTinted);
-    spark.SetLife(2, 2.5f);
+    StartPictureShader(spark, "spark", additiveTinted, 2, 2.5f);
     spark.SetCenter(origin.x, origin.y, origin.z);
     const Vector2 depths{-depthSpread, depthSpread};
     spark.SetDepthRange(&depths);
@@ -179,7 +174,6 @@ void ObjectPop::SetUpSpark(const Vector3& origin, const Vector3& centre, const V
     spark.SetOscillationZ(-40, 40, 0.6f * pi, pi, 0, 0, 0, 0);
     spark.SetAttractor(230, 330, attractor.x, attractor.y, attractor.z);
     spark.SetSize(0.4f, 0.6f);
-    spark.ClearCurves();
     SetShape(spark, depthFactor, rowWidth);
     spark.AddAlphaKey(0, 0);
     spark.AddAlphaKey(0.1f, 1);

@@ -94,9 +94,7 @@ void ForgeGauge::AddButton(std::int32_t k, float offsetY)
     zoomLayer.Add(&sprite);
 
     ParticleShader0& steam = button.steamShader;
-    SetShaderImage(steam, "cloud4");
-    steam.SetBlend(0, tintedBlend);
-    steam.SetLife(0.8f, 1.3f);
+    StartPictureShader(steam, "cloud4", tintedBlend, 0.8f, 1.3f);
     steam.SetCenter(button.positionX, button.positionY, 0);
     steam.SetRectangle(1, 1, true);
     steam.SetDirectionAngle(theta - steamSpread, theta + steamSpread);
@@ -104,7 +102,6 @@ void ForgeGauge::AddButton(std::int32_t k, float offsetY)
     steam.SetDrag(0, 1.5f);
     steam.SetColors(0xFFE4E4E4, 0xFF989898);
     steam.SetSize(0.25f, 0.25f);
-    steam.ClearCurves();
     AddKeys(steam, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.3f}, {0.6f, 0.1f}, {1, 0}});
     AddKeys(steam, &ParticleShader0::AddSizeKey, {{0, 0.2f}, {0.5f, 0.4f}, {1, 1.2f}});
     steamEmitter.SetShader(k, &steam);

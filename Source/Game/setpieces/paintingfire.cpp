@@ -14,14 +14,13 @@ constexpr const char16_t* burned = u"DiningPaintingBurned";
 constexpr std::int32_t flameCount = 4;
 constexpr Vector2 flamePoints[flameCount] = {{260, 170}, {300, 205}, {255, 233}, {315, 256}};
 
-// The glow of sparks and embers flickers four times a second.
-void SetGlowingLava(ParticleShader0& s, float peak)
+// Sparks and embers of lava, each living lifeMin to lifeMax seconds; their glow flickers
+// up to peak four times a second.
+void StartGlowingLava(ParticleShader0& s, float peak, float lifeMin, float lifeMax)
 {
-    SetShaderImage(s, "lava");
-    s.SetBlend(0, additiveBlend);
+    StartPictureShader(s, "lava", additiveBlend, lifeMin, lifeMax);
     s.SetBlend(1, additiveBlend);
     s.SetSize(0.15f, 0.4f);
-    s.ClearCurves();
     AddKeys(s, &ParticleShader0::AddGlowKey, {{0, 0}, {0.4f, peak}, {0.6f, peak}, {1, 0}});
     s.SetGlowCurvePeriod(0.25f);
 }
@@ -61,10 +60,9 @@ void PaintingFire::Setup()
 void PaintingFire::SetUpSparks()
 {
     ParticleShader0& s = sparkShader;
-    SetGlowingLava(s, 0.7f);
+    StartGlowingLava(s, 0.7f, 1.6f, 2.5f);
     SetEmissionBox(s, 220, 470, 70, 20, true);
     s.centre.z = 3000;
-    s.SetLife(1.6f, 2.5f);
     s.SetDirectionAngle(DegToRad(-10), DegToRad(20));
     s.SetSpeed(80, 300);
     s.SetDrag(0, 2);
@@ -93,10 +91,9 @@ void PaintingFire::SetUpSmoke()
 void PaintingFire::SetUpEmbers()
 {
     ParticleShader0& s = emberShader;
-    SetGlowingLava(s, 0.8f);
+    StartGlowingLava(s, 0.8f, 1.2f, 1.8f);
     SetEmissionBox(s, 240, 160, 105, 85, true);
     s.centre.z = 3000;
-    s.SetLife(1.2f, 1.8f);
     s.SetAcceleration(0, 0, 100, 300);
     s.SetDrag(0, 2);
     s.SetAlignToMotion(true);

@@ -62,14 +62,11 @@ void Rainbow::SetUpSparkles(std::int32_t group)
 {
     ParticleShader0& sparkle = shaders[group];
     emitter.SetShader(group, &sparkle);
-    SetShaderImage(sparkle, "star9");
-    sparkle.SetBlend(0, additiveTinted);
-    sparkle.SetLife(0.7f, 2);
+    StartPictureShader(sparkle, "star9", additiveTinted, 0.7f, 2);
     sparkle.SetPath(&path, sparkleSpread, sparkleSpread);
     sparkle.SetAcceleration(0, 0, 200, 800);
     sparkle.SetStartRotation(0, 0, 0, 0, 0, twoPi);
     sparkle.SetRotationSpeed(twoPi, 5 * pi, twoPi, 5 * pi, -twoPi, twoPi);
-    sparkle.ClearCurves();
     AddKeys(sparkle, &ParticleShader0::AddAlphaKey, {{0, 0.3f}, {0.02f, 1}, {0.5f, 1}, {1, 0}});
     AddKeys(sparkle, &ParticleShader0::AddPhaseKey, {{0, 0}, {1, 5}});
     AddKeys(sparkle, &ParticleShader0::AddSizeKey, {{0, 2}, {0.5f, 4}, {1, 2}});
