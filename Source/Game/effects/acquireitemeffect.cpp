@@ -13,7 +13,9 @@
 
 namespace {
 
-constexpr std::int32_t slashGroup = 0;
+// The trail's particle groups.
+constexpr std::int32_t trailSlashGroup = 0;
+constexpr std::int32_t trailStarGroup = 1;
 constexpr float outlineRadius = 1.6f;
 constexpr float outlineInSeconds = 0.1f;
 constexpr float flashSeconds = 1.1f;
@@ -97,8 +99,8 @@ void AcquireItemEffect::Start(IResource* picture, IResource* mask, float fromX, 
 
     SetUpShaders();
     trail.Reset();
-    trail.SetShader(slashGroup, &slashShader);
-    trail.SetShader(starGroup, &starShader);
+    trail.SetShader(trailSlashGroup, &slashShader);
+    trail.SetShader(trailStarGroup, &starShader);
 }
 
 void AcquireItemEffect::SetUpShaders()
@@ -219,12 +221,12 @@ void AcquireItemEffect::Land()
 void AcquireItemEffect::EmitTrail(float seconds)
 {
     if (totalClock > trailSeconds) {
-        const float alpha = std::max(trail.GetGroupAlpha(slashGroup) - seconds / trailFadeSeconds, 0.0f);
-        trail.SetGroupAlpha(slashGroup, alpha);
-        trail.SetGroupAlpha(starGroup, alpha);
+        const float alpha = std::max(trail.GetGroupAlpha(trailSlashGroup) - seconds / trailFadeSeconds, 0.0f);
+        trail.SetGroupAlpha(trailSlashGroup, alpha);
+        trail.SetGroupAlpha(trailStarGroup, alpha);
         if (alpha <= 0) {
-            trail.KillGroup(slashGroup);
-            trail.KillGroup(starGroup);
+            trail.KillGroup(trailSlashGroup);
+            trail.KillGroup(trailStarGroup);
             slashCarry = starCarry = 0;
             return;
         }
@@ -253,8 +255,8 @@ void AcquireItemEffect::EmitTrail(float seconds)
     const float starLife = EaseOut(p) * 1.2f + 0.4f;
     starShader.SetLife(starLife, starLife);
 
-    AddSpread(trail, slashGroup, slashes, seconds);
-    AddSpread(trail, starGroup, stars, seconds);
+    AddSpread(trail, trailSlashGroup, slashes, seconds);
+    AddSpread(trail, trailStarGroup, stars, seconds);
 }
 
 void AcquireItemEffect::Stop()

@@ -67,8 +67,6 @@ public:
     void Stop() override;
 
 private:
-    static constexpr std::int32_t starGroup = 1; // the trail's stars; its slashes are group 0
-
     void SetUpShaders();
     void PopUp();
     void Fly();
