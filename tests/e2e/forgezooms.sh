@@ -7,6 +7,6 @@ before() {
 }
 after() {
     # The awake eye's red pupil in the middle of its picture.
-    check shot eye.bmp 1280 768 698 298 c02040
+    check shot eye.bmp 1280 768 640 268 c02040
     check progress ./orvendel --complete forge_gauge --complete forge_pedestal
 }
