@@ -8,6 +8,9 @@ after() {
     # The creek's flat green before the page; then darkened there, away from the window
     # and the page's text.
     check shot creek.bmp 1280 768 1080 40 2f5d46
+    # The answers on their button faces, each filling its hit area within a dark rim:
+    # "Yes" pointed at, "No" at rest, beside their words.
+    check shot question.bmp 1280 768 490 422 6e5030 481 422 5a3a1a 690 422 6e5030 798 430 5a3a1a
     check differs tutorial.bmp 1280 768 980 10 200 40 2f5d46
     check progress ./orvendel --tutorial-answered --tutorial-flag 0 --location village
 }

@@ -11,6 +11,7 @@
 #include "Game/effects/canvaspixels.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
+#include "Game/gameui/dialogimage.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/gameui/textflags.h"
 #include "Game/gameui/uipanel.h"
@@ -47,6 +48,9 @@ constexpr float skipMarkerScale = 1.4f;
 constexpr float answerPriority = 1000;
 constexpr float pagePriority = 10000;
 constexpr float answerSpacing = 96;
+constexpr float answerPlateX = 512; // the answers' button face on the dialogs' sheet
+constexpr float answerPlateY = 192;
+constexpr std::int32_t answerCount = 2;
 constexpr float slotShift = 16; // the inventory page points this far right of the slot
 constexpr const char16_t* inventoryItem = u"inv_pitchfork";
 constexpr const char16_t* cellarRootsEvent = u"CellarRootsInspected";
@@ -80,6 +84,18 @@ float PageFloat(const XmlNode* element, const char16_t* child, const char16_t* n
 bool InRect(float px, float py, float left, float top, float width, float height)
 {
     return px >= left && px < left + width && py >= top && py < top + height;
+}
+
+// An answer's hit area: its layout rectangle about its position taken to whole pixels.
+struct AnswerArea {
+    float left, top, width, height;
+};
+
+AnswerArea AreaOf(const TextBox8& answer)
+{
+    return {static_cast<float>(static_cast<std::int32_t>(answer.GetX()) + answer.x),
+            static_cast<float>(static_cast<std::int32_t>(answer.GetY()) + answer.y), static_cast<float>(answer.width),
+            static_cast<float>(answer.height)};
 }
 } // namespace
 
@@ -139,6 +155,9 @@ void Tutorial::LayOut()
     SetupTextBox(noText, FindFont("font_objectivehead"), lineCentred, -64, -16, 128, 32);
     SetExpandedText(noText, u"No");
     noText.SetPosition(width / 2 + answerSpacing, height * 0.55f);
+    SetDialogImage(answerPlates, answerPlateX, answerPlateY, static_cast<float>(yesText.width),
+                   static_cast<float>(yesText.height));
+    answerPlates.SetAlpha(0, 0);
 }
 
 void Tutorial::ReadPages(const XmlNode* list)
@@ -202,9 +221,8 @@ void Tutorial::HandleQuestion(std::int32_t oldHover)
     TextBox8* answers[] = {&yesText, &noText};
     for (std::int32_t i = choiceYes; i <= choiceNo; ++i) {
         const TextBox8& answer = *answers[i];
-        const auto left = static_cast<float>(static_cast<std::int32_t>(answer.GetX()) + answer.x);
-        const auto top = static_cast<float>(static_cast<std::int32_t>(answer.GetY()) + answer.y);
-        if (!InRect(x, y, left, top, static_cast<float>(answer.width), static_cast<float>(answer.height)))
+        const AnswerArea area = AreaOf(answer);
+        if (!InRect(x, y, area.left, area.top, area.width, area.height))
             continue;
         hoverChoice = i;
         marker.SetPosition(answer.GetX(), answer.GetY(), 0);
@@ -224,6 +242,19 @@ void Tutorial::HandleQuestion(std::int32_t oldHover)
     }
     if (hoverChoice >= 0 && hoverChoice != oldHover)
         PlaySfx("sfx.mouseover", 0);
+}
+
+// Each answer's face lies over its hit area and fades with it.
+void Tutorial::CommitAnswerPlates()
+{
+    const TextBox8* answers[] = {&yesText, &noText};
+    for (std::int32_t i = choiceYes; i <= choiceNo; ++i) {
+        const AnswerArea area = AreaOf(*answers[i]);
+        answerPlates.SelectInstance(i);
+        answerPlates.SetPosition(area.left, area.top, 0);
+        answerPlates.SetAlpha(0, answers[i]->GetAlpha());
+        answerPlates.Commit();
+    }
 }
 
 void Tutorial::HandlePage(std::int32_t oldHover)
@@ -375,6 +406,7 @@ void Tutorial::StepStates(float seconds)
     skipText.SetAlpha(textFade);
     for (TextBox8* text : {&pageText, &skipText, &questionText, &yesText, &noText})
         text->Commit();
+    CommitAnswerPlates();
 }
 
 void Tutorial::PlaceView()
@@ -435,6 +467,9 @@ void Tutorial::Render()
     const CanvasPixels pixels;
     backdrop.Render();
     marker.Render();
-    for (TextBox8* text : {&pageText, &skipText, &questionText, &yesText, &noText})
+    for (TextBox8* text : {&pageText, &skipText, &questionText})
         text->Render();
+    RenderInstances(answerPlates, answerCount);
+    yesText.Render();
+    noText.Render();
 }

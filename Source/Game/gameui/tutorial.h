@@ -61,6 +61,7 @@ public:
     TextBox8 noText;
     Sprite backdrop; // behind the question
     Sprite marker;   // under the pointed answer or the skip text
+    Sprite answerPlates; // the answers' button faces over their hit areas, one instance each
     std::int32_t state = stateOff;
     float timer = 0;
     std::int32_t hoverChoice = -1;
@@ -102,6 +103,7 @@ private:
     void StepStates(float seconds);
     void PlaceView();
     void HandleQuestion(std::int32_t oldHover);
+    void CommitAnswerPlates();
     void HandlePage(std::int32_t oldHover);
     bool IsInventoryPage() const;
 };

@@ -58,6 +58,7 @@ protected:
         PanelInventory::ResetPhysicsClock();
         AddTexture("viewport_tutorial", 512, 512);
         AddTexture("hint_slash", 128, 32);
+        AddTexture("ui_dialog", 1024, 1024);
         AddTexture("ui_inventory", 1024, 1024);
         AddTexture("ui_crankanim", 256, 256);
         for (const char* name : {"font_tutorial", "font_subtitle", "font_talking", "font_panelui", "font_paneluiover"})

@@ -1,0 +1,215 @@
+// The dialogs and the tutorial's question as the demo dresses them (DEMO_MEDIA_DIR: the
+// dialogs' sheet, the baked fonts and strings): nothing shows through a dialog's band, a
+// pointed-at button's glow stays on its button, and the question's answers sit on button
+// faces.
+#include "content/demotestbed.h"
+#include "Game/gameui/tutorial.h"
+#include "Game/gameui/uipanel.h"
+#include "support/drawnpictures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* dialogSheet = "ui/dialog.png";
+constexpr float dialogSheetSize = 1024;
+
+struct SheetCut {
+    const char* what;
+    int x, y, width, height;
+};
+
+} // namespace
+
+// The frame's pieces that lie across a dialog's band, the two corners behind its gears and
+// the two bands before them, are opaque: neither the scene nor what the scene draws over
+// itself (a puzzle's or a fight's instructions, the journal, the guide, the map, the
+// tutorial) shows through any dialog.
+TEST(DemoDialogFrame, NothingShowsThroughTheBand)
+{
+    const SheetCut pieces[] = {{"left top corner", 0, 160, 352, 352},
+                               {"right top corner", 128, 160, 352, 352},
+                               {"left band", 352, 512, 672, 352},
+                               {"right band", 0, 512, 704, 352}};
+    for (const SheetCut& piece : pieces) {
+        SCOPED_TRACE(piece.what);
+        const std::vector<double> opacities = OpacitiesOf(dialogSheet, piece.x, piece.y, piece.width, piece.height);
+        ASSERT_EQ(opacities.size(), static_cast<std::size_t>(piece.width * piece.height));
+        EXPECT_EQ(std::count_if(opacities.begin(), opacities.end(), [](double a) { return a < 1; }), 0)
+            << "pixels that let what lies under the dialog through";
+    }
+}
+
+// The glow of a pointed-at or held button (the frame's three pieces side by side from x 224)
+// lights its button only: every pixel it tints lies on the rim or the face of the button at
+// rest (the same pieces from x 0), never on the band round it.
+TEST(DemoDialogFrame, AButtonsGlowStaysOnTheButton)
+{
+    constexpr int frameY = 928, width = 224, height = 96, glowX = 224;
+    const std::vector<double> frame = OpacitiesOf(dialogSheet, 0, frameY, width, height);
+    const std::vector<double> glow = OpacitiesOf(dialogSheet, glowX, frameY, width, height);
+    ASSERT_EQ(frame.size(), static_cast<std::size_t>(width * height));
+    ASSERT_EQ(glow.size(), frame.size());
+    int outside = 0;
+    for (std::size_t i = 0; i < frame.size(); ++i)
+        outside += glow[i] > 0 && frame[i] < 1 ? 1 : 0;
+    EXPECT_EQ(outside, 0) << "pixels of the glow off the button";
+}
+
+// The title banner's two ends (the gold inside each end's rim, either side of the title)
+// show a picture: a fifth of each at least is drawn in other colours than its ground.
+TEST(DemoDialogFrame, TheTitleBannersEndsShowAPicture)
+{
+    const SheetCut ends[] = {{"left end", 34, 50, 126, 90}, {"right end", 544, 50, 126, 90}};
+    for (const SheetCut& end : ends) {
+        SCOPED_TRACE(end.what);
+        std::vector<std::uint32_t> papers = PapersOf(dialogSheet, end.x, end.y, end.width, end.height, 1);
+        ASSERT_EQ(papers.size(), static_cast<std::size_t>(end.width * end.height));
+        std::sort(papers.begin(), papers.end());
+        std::size_t ground = 0;
+        for (auto run = papers.begin(); run != papers.end();) {
+            const auto next = std::upper_bound(run, papers.end(), *run);
+            ground = std::max(ground, static_cast<std::size_t>(next - run));
+            run = next;
+        }
+        EXPECT_LE(ground * 5, papers.size() * 4) << "one flat colour where a picture is meant";
+    }
+}
+
+namespace {
+
+// A quad of a frame's draws: where it lies on the screen, the rectangle of its picture it
+// shows (in the picture's pixels) and its alpha.
+struct ShownQuad {
+    std::size_t draw;
+    Extent screen;
+    Extent source;
+    float alpha;
+};
+
+class DemoTutorialQuestion : public DemoTestBed {
+protected:
+    UIPanel panel;
+    Tutorial tutorial;
+
+    DemoTutorialQuestion()
+    {
+        AddTexture("viewport_tutorial", 512, 512);
+        AddTexture("hint_slash", 256, 32);
+        AddTexture("ui_dialog", 1024, 1024);
+        AddDemoFonts({"font_tutorial", "font_subtitle", "font_objectivehead"});
+        AddSounds({"sfx.tutorial", "sfx.mouseover", "sfx.mouseclick"});
+        LoadDemoStrings();
+        GetCurrentProfile()->Create(u"tester");
+        LoadDefinition(R"(<wolfcreek type="nav" path="Game/Nav/WolfCreek"/>)");
+        for (const char16_t* event : {u"GateOpen", u"Never"})
+            state.AddEvent(WideString(event));
+        LoadSettings(R"(<Settings><Tutorial><Page><start event="GateOpen"/><disable event="Never"/>)"
+                     R"(<text string="Yes" x="640" y="600"/></Page></Tutorial></Settings>)");
+        state.currentScene.Assign(u"wolfcreek");
+        tutorial.Setup(&panel);
+        state.SetEvent(WideString(u"GateOpen"), true);
+    }
+
+    void Run(int frames)
+    {
+        const UIWidget scene{[this] { tutorial.HandleInput(); }, [this](float seconds) { tutorial.Update(seconds); },
+                             &tutorial};
+        Frames({scene}, frames);
+    }
+
+    // The quads of the last frame's draws of the picture, in the order drawn.
+    std::vector<ShownQuad> QuadsOf(const std::string& picture) const
+    {
+        std::vector<ShownQuad> quads;
+        for (std::size_t d = 0; d < draws.size(); ++d) {
+            const RecordingShaderManager::Draw& draw = draws[d];
+            if (PictureOf(draw) != picture)
+                continue;
+            const float size = picture == "ui_dialog" ? dialogSheetSize : 1;
+            for (std::int32_t first = 0; first + 4 <= draw.primitiveCount + 2; first += 4) {
+                ShownQuad quad{d, {1e9f, 1e9f, -1e9f, -1e9f}, {1e9f, 1e9f, -1e9f, -1e9f}, 0};
+                for (std::int32_t k = 0; k < 4; ++k) {
+                    const auto v = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + first + k);
+                    quad.screen = {std::min(quad.screen.left, v.x), std::min(quad.screen.top, v.y),
+                                   std::max(quad.screen.right, v.x), std::max(quad.screen.bottom, v.y)};
+                    quad.source = {std::min(quad.source.left, v.u * size), std::min(quad.source.top, v.v * size),
+                                   std::max(quad.source.right, v.u * size), std::max(quad.source.bottom, v.v * size)};
+                    quad.alpha = static_cast<float>(v.colour >> 24) / 255;
+                }
+                quads.push_back(quad);
+            }
+        }
+        return quads;
+    }
+};
+
+bool LiesIn(const ShownQuad& quad, const Extent& area)
+{
+    const float x = (quad.screen.left + quad.screen.right) / 2, y = (quad.screen.top + quad.screen.bottom) / 2;
+    return x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+}
+
+} // namespace
+
+// The answers read as buttons: each sits on a button face of the dialogs' sheet over its hit
+// area (its layout rectangle -64,-16 128x32 about (640 - 96, 768 x 0.55) for "Yes" and
+// (640 + 96, 768 x 0.55) for "No", taken to whole pixels), drawn after the question and
+// before the answers, fading in with them; the face is opaque and stands 4.5 to 1 from the
+// answers' ink in every pixel.
+TEST_F(DemoTutorialQuestion, TheAnswersSitOnButtonFaces)
+{
+    const struct {
+        const char* what;
+        Extent area;
+        TextBox8& text;
+    } answers[] = {{"yes", {480, 406, 608, 438}, tutorial.yesText}, {"no", {672, 406, 800, 438}, tutorial.noText}};
+    const Extent question = {0, 370, 1280, 400};
+    const std::uint32_t ink = InkOf("font_objectivehead");
+
+    for (const int frames : {6, 30}) { // halfway into the fade, then shown
+        Run(frames);
+        ASSERT_EQ(tutorial.state, Tutorial::stateQuestion);
+        const std::vector<ShownQuad> faces = QuadsOf("ui_dialog");
+        const std::vector<ShownQuad> glyphs = QuadsOf("test.font");
+        std::size_t questionDrawn = 0;
+        for (const ShownQuad& glyph : glyphs)
+            if (LiesIn(glyph, question))
+                questionDrawn = std::max(questionDrawn, glyph.draw);
+        ASSERT_GT(questionDrawn, 0u);
+        for (const auto& answer : answers) {
+            SCOPED_TRACE(std::string(answer.what) + " after " + std::to_string(frames) + " frames");
+            const auto face = std::find_if(faces.begin(), faces.end(), [&](const ShownQuad& quad) {
+                return std::abs(quad.screen.left - answer.area.left) < 0.5f &&
+                       std::abs(quad.screen.top - answer.area.top) < 0.5f &&
+                       std::abs(quad.screen.right - answer.area.right) < 0.5f &&
+                       std::abs(quad.screen.bottom - answer.area.bottom) < 0.5f;
+            });
+            ASSERT_NE(face, faces.end()) << "no face over the hit area";
+            const auto word = std::find_if(glyphs.begin(), glyphs.end(),
+                                           [&](const ShownQuad& glyph) { return LiesIn(glyph, answer.area); });
+            ASSERT_NE(word, glyphs.end());
+            EXPECT_GT(face->draw, questionDrawn) << "the face comes after the question";
+            EXPECT_LT(face->draw, word->draw) << "the face comes before its answer";
+            EXPECT_NEAR(face->alpha, answer.text.GetAlpha(), 1.0f / 255);
+
+            const auto x = static_cast<int>(face->source.left + 0.5f), y = static_cast<int>(face->source.top + 0.5f);
+            const int width = static_cast<int>(face->source.right + 0.5f) - x;
+            const int height = static_cast<int>(face->source.bottom + 0.5f) - y;
+            ASSERT_EQ(width, 128);
+            ASSERT_EQ(height, 32);
+            const std::vector<double> opacities = OpacitiesOf(dialogSheet, x, y, width, height);
+            const std::vector<std::uint32_t> papers = PapersOf(dialogSheet, x, y, width, height, 1);
+            ASSERT_EQ(opacities.size(), static_cast<std::size_t>(width * height));
+            EXPECT_EQ(*std::min_element(opacities.begin(), opacities.end()), 1.0) << "the face lets the scene through";
+            double worst = 21;
+            for (std::uint32_t paper : papers)
+                worst = std::min(worst, Contrast(ink, paper));
+            EXPECT_GE(worst, 4.5);
+        }
+    }
+}
