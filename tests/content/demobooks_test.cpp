@@ -498,6 +498,43 @@ TEST_F(DemoBooks, JournalButtonsPointedAtAndTabGlowsStayWithinTheCover)
     }
 }
 
+// The round close buttons of the books' sheets light up where they are: the picture a
+// button lays over itself while pointed at (at its element offset) shows only over the
+// button's own picture, and is drawn, not one flat colour.
+TEST(DemoBooksArt, CloseButtonsPointedAtLightOnlyThemselves)
+{
+    const struct {
+        const char* name;
+        const char* picture;
+        int x, y, width, height;             // the button's picture
+        int litX, litY, litWidth, litHeight; // the picture pointed at
+        int offsetX, offsetY;                // where that lies on the button
+    } buttons[] = {
+        {"journal, map and guide", "ui/journal.png", 896, 704, 96, 96, 896, 800, 96, 96, 0, 0},
+        {"zoom window", "ui/gameguide.png", 768, 864, 256, 128, 896, 640, 128, 128, 64, 0},
+    };
+    for (const auto& button : buttons) {
+        SCOPED_TRACE(button.name);
+        const ReferencePicture& sheet = MediaPicture(button.picture);
+        ASSERT_FALSE(sheet.rgba.empty());
+        std::set<std::uint32_t> colours;
+        int beyond = 0;
+        for (int row = 0; row < button.litHeight; ++row)
+            for (int column = 0; column < button.litWidth; ++column) {
+                const std::uint32_t lit = PixelAt(sheet, button.litX + column, button.litY + row);
+                if ((lit >> 24) == 0)
+                    continue;
+                colours.insert(lit);
+                const int x = column + button.offsetX, y = row + button.offsetY;
+                const bool onButton = x >= 0 && y >= 0 && x < button.width && y < button.height &&
+                                      (PixelAt(sheet, button.x + x, button.y + y) >> 24) > 0;
+                beyond += onButton ? 0 : 1;
+            }
+        EXPECT_EQ(beyond, 0) << "pixels lit off the button";
+        EXPECT_GE(colours.size(), 2u) << "a lit button, not a flat wash";
+    }
+}
+
 // A click farther than 384 pixels either side of the guide's centre line (the middle of
 // the screen) closes it, so all that its pictures show lies within that reach, on both tabs.
 TEST_F(DemoBooks, GuidePicturesLieWithinItsReach)
