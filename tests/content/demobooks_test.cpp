@@ -15,6 +15,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct Box {
     {
         // A pixel's touch is no overlap.
         return left < other.right - 1 && other.left < right - 1 && top < other.bottom - 1 && other.top < bottom - 1;
+    }
+    bool Contains(const Box& other) const
+    {
+        return other.left >= left && other.right <= right && other.top >= top && other.bottom <= bottom;
     }
     // The box grown to take in the other.
     Box Joined(const Box& other) const
@@ -65,6 +70,7 @@ std::uint32_t PixelAt(const ReferencePicture& picture, int x, int y)
 
 // The pictures the books draw, under the names the fixture gives their textures.
 const std::map<std::string, std::string> bookPictures = {{"journal_bg", "ui/journal.png"},
+                                                         {"lightray", "ui/lightray.png"},
                                                          {"ui_gameguide", "ui/gameguide.png"},
                                                          {"ui_gameguide_help", "ui/gameguide_help.png"}};
 
@@ -196,7 +202,8 @@ protected:
         AddSounds({"sfx.journalopen", "sfx.journalclose", "sfx.journalpageflip", "sfx.buttonover",
                    "sfx.buttonclick"});
         AddGrid("journal_bg", 1024, 1024);
-        AddGrid("lightray", 64, 64);
+        const ReferencePicture& glow = MediaPicture("ui/lightray.png");
+        AddGrid("lightray", glow.width, glow.height);
         AddGrid("ui_gameguide", 1024, 1024);
         AddGrid("ui_gameguide_help", 640, 480);
         AddMask("journal_mask", 960, 704, std::vector<std::uint8_t>(960 * 704, 255));
@@ -296,6 +303,33 @@ protected:
         return quads;
     }
 
+    // Where the journal's cover (its side strips) lies on the screen.
+    std::optional<Box> JournalCover()
+    {
+        std::optional<Box> cover;
+        for (Sprite* strip : {&journal.leftStrip, &journal.rightStrip})
+            for (const PictureQuad& quad : PicturesDrawnBy(*strip))
+                if (const auto drawn = quad.OpaqueOnScreen())
+                    Join(cover, *drawn);
+        return cover;
+    }
+
+    // The button's hit rectangle on the screen.
+    static Box HitBox(const ButtonView& button)
+    {
+        const Rect hit = button.GetRect();
+        const float left = button.GetOffsetX() + static_cast<float>(hit.x);
+        const float top = button.GetOffsetY() + static_cast<float>(hit.y);
+        return Box{left, top, left + static_cast<float>(hit.width), top + static_cast<float>(hit.height)};
+    }
+    // The pointer on the middle of the button.
+    void PointAt(const ButtonView& button)
+    {
+        const Box hit = HitBox(button);
+        MoveTo(static_cast<int>((hit.left + hit.right) / 2), static_cast<int>((hit.top + hit.bottom) / 2));
+        Run(journal, journalLayer, 0.5f);
+    }
+
     static void ExpectApart(const std::vector<std::pair<std::string, Box>>& boxes)
     {
         for (std::size_t i = 0; i < boxes.size(); ++i)
@@ -380,16 +414,125 @@ TEST_F(DemoBooks, JournalCornersLieOnTheirPagesAndTheBookWithinItsCover)
         EXPECT_EQ(book[0].PixelsOfColour(below, paper).first, 0) << "the page goes on below " << under;
     }
 
-    std::optional<Box> cover;
-    for (Sprite* strip : {&journal.leftStrip, &journal.rightStrip})
-        for (const PictureQuad& quad : PicturesDrawnBy(*strip))
-            if (const auto drawn = quad.OpaqueOnScreen())
-                Join(cover, *drawn);
+    const auto cover = JournalCover();
     const auto board = book[0].OpaqueOnScreen();
     ASSERT_TRUE(cover && board);
-    EXPECT_TRUE(board->left >= cover->left && board->right <= cover->right && board->top >= cover->top &&
-                board->bottom <= cover->bottom)
-        << "the book " << *board << " within its cover " << *cover;
+    EXPECT_TRUE(cover->Contains(*board)) << "the book " << *board << " within its cover " << *cover;
+}
+
+// Pointed at, a page button shows a lit fold in its page's corner: on that page's paper,
+// over the whole corner the curl showed, and drawn, not one flat box of colour.
+TEST_F(DemoBooks, JournalPageCornersPointedAtLightAFoldOnTheirPages)
+{
+    OpenJournalAt(2, UnlockEveryEntry()); // a middle spread: both page buttons work
+    const std::vector<PictureQuad> book = PicturesDrawnBy(journal.book);
+    ASSERT_EQ(book.size(), 1u);
+    const struct {
+        const char* name;
+        ButtonView& button;
+        Sprite& curl;
+        float pageX; // from the book's corner
+    } corners[] = {{"previous page", journal.prevButton, journal.leftCurl, 42},
+                   {"next page", journal.nextButton, journal.rightCurl, 490}};
+    for (const auto& corner : corners) {
+        SCOPED_TRACE(corner.name);
+        const std::vector<PictureQuad> curl = PicturesDrawnBy(corner.curl);
+        ASSERT_EQ(curl.size(), 1u);
+        const auto curled = curl[0].OpaqueOnScreen();
+        ASSERT_TRUE(curled);
+        PointAt(corner.button);
+        ASSERT_TRUE(corner.button.IsHover());
+        EXPECT_TRUE(PicturesDrawnBy(corner.curl).empty()) << "the curl gives way";
+
+        const std::vector<PictureQuad> lit = PicturesDrawnBy(corner.button);
+        ASSERT_EQ(lit.size(), 1u);
+        const auto fold = lit[0].OpaqueOnScreen();
+        ASSERT_TRUE(fold);
+        const std::uint32_t paper = book[0].PixelUnder(journal.origin.x + corner.pageX + 384 / 2,
+                                                       journal.origin.y + 72 + 416 / 2);
+        const auto [onPaper, all] = book[0].PixelsOfColour(*fold, paper);
+        EXPECT_EQ(onPaper, all) << *fold << " on the paper " << std::hex << paper;
+        EXPECT_TRUE(fold->Contains(*curled)) << *fold << " over the corner " << *curled;
+        std::set<std::uint32_t> colours;
+        for (int row = static_cast<int>(lit[0].shown.top); row < static_cast<int>(lit[0].shown.bottom); ++row)
+            for (int column = static_cast<int>(lit[0].shown.left); column < static_cast<int>(lit[0].shown.right);
+                 ++column)
+                if (const std::uint32_t pixel = PixelAt(*lit[0].picture, column, row); pixel >> 24)
+                    colours.insert(pixel);
+        EXPECT_GE(colours.size(), 3u) << "a fold: the board under it, its flap and its crease";
+        MoveTo(640, 300);
+        Run(journal, journalLayer, 0.5f);
+    }
+}
+
+// Each of the journal's buttons, pointed at, stays within the cover, and the glow over
+// each tab lies on that tab.
+TEST_F(DemoBooks, JournalButtonsPointedAtAndTabGlowsStayWithinTheCover)
+{
+    OpenJournalAt(2, UnlockEveryEntry());
+    const auto cover = JournalCover();
+    ASSERT_TRUE(cover);
+    for (ButtonView* button :
+         {&journal.closeButton, &journal.prevButton, &journal.nextButton, &journal.guideTab, &journal.mapTab}) {
+        const Box hit = HitBox(*button);
+        SCOPED_TRACE(::testing::Message() << "pointed at " << hit);
+        PointAt(*button);
+        ASSERT_TRUE(button->IsHover());
+        for (const PictureQuad& quad : PicturesDrawnBy(*button)) {
+            if (const auto drawn = quad.OpaqueOnScreen()) {
+                EXPECT_TRUE(cover->Contains(*drawn)) << quad << " at " << *drawn << " within the cover " << *cover;
+            }
+        }
+    }
+
+    std::vector<PictureQuad> glows = PicturesDrawnBy(journalLayer);
+    std::erase_if(glows, [](const PictureQuad& quad) { return quad.name != "lightray"; });
+    ASSERT_EQ(glows.size(), 2u) << "a glow over each tab";
+    const ButtonView* tabs[] = {&journal.guideTab, &journal.mapTab};
+    for (std::size_t i = 0; i < glows.size(); ++i) {
+        const auto glow = glows[i].OpaqueOnScreen();
+        ASSERT_TRUE(glow);
+        const Box tab = HitBox(*tabs[i]);
+        EXPECT_TRUE(tab.Contains(*glow)) << "glow " << i << " " << *glow << " on its tab " << tab;
+        EXPECT_TRUE(cover->Contains(*glow)) << "glow " << i << " " << *glow << " within the cover " << *cover;
+    }
+}
+
+// The round close buttons of the books' sheets light up where they are: the picture a
+// button lays over itself while pointed at (at its element offset) shows only over the
+// button's own picture, and is drawn, not one flat colour.
+TEST(DemoBooksArt, CloseButtonsPointedAtLightOnlyThemselves)
+{
+    const struct {
+        const char* name;
+        const char* picture;
+        int x, y, width, height;             // the button's picture
+        int litX, litY, litWidth, litHeight; // the picture pointed at
+        int offsetX, offsetY;                // where that lies on the button
+    } buttons[] = {
+        {"journal, map and guide", "ui/journal.png", 896, 704, 96, 96, 896, 800, 96, 96, 0, 0},
+        {"zoom window", "ui/gameguide.png", 768, 864, 256, 128, 896, 640, 128, 128, 64, 0},
+    };
+    for (const auto& button : buttons) {
+        SCOPED_TRACE(button.name);
+        const ReferencePicture& sheet = MediaPicture(button.picture);
+        ASSERT_FALSE(sheet.rgba.empty());
+        std::set<std::uint32_t> colours;
+        int beyond = 0;
+        for (int row = 0; row < button.litHeight; ++row)
+            for (int column = 0; column < button.litWidth; ++column) {
+                const std::uint32_t lit = PixelAt(sheet, button.litX + column, button.litY + row);
+                if ((lit >> 24) == 0)
+                    continue;
+                colours.insert(lit);
+                const int x = column + button.offsetX, y = row + button.offsetY;
+                const bool onButton = x >= 0 && y >= 0 && x < button.width && y < button.height &&
+                                      (PixelAt(sheet, button.x + x, button.y + y) >> 24) > 0;
+                beyond += onButton ? 0 : 1;
+            }
+        EXPECT_EQ(beyond, 0) << "pixels lit off the button";
+        EXPECT_GE(colours.size(), 2u) << "a lit button, not a flat wash";
+    }
 }
 
 // A click farther than 384 pixels either side of the guide's centre line (the middle of

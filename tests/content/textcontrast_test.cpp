@@ -154,6 +154,33 @@ TEST(TextOverScenes, JournalTabsReadUnderTheirGlow)
     }
 }
 
+// The puzzles' skip button: its white caption on the full meter's fill, as it rests and
+// under the picture the button lays over the meter while pointed at ("ui_map": the fill
+// 0,640 and that picture 0,704, 192x64 each, drawn at one place; the caption's letters
+// keep to the fill's trough, 14,14 165x36 of each).
+TEST(TextOverScenes, SkipButtonReadsOnItsMeter)
+{
+    constexpr int fillY = 640, pointedAtY = 704;
+    constexpr TextBox trough = {14, 14, 165, 36};
+    const std::vector<std::uint32_t> fill =
+        PapersOf("ui/map.png", trough.x, fillY + trough.y, trough.width, trough.height, 1);
+    const std::vector<std::uint32_t> light =
+        PapersOf("ui/map.png", trough.x, pointedAtY + trough.y, trough.width, trough.height, 1);
+    const std::vector<double> lightOpacity =
+        OpacitiesOf("ui/map.png", trough.x, pointedAtY + trough.y, trough.width, trough.height);
+    ASSERT_EQ(fill.size(), static_cast<std::size_t>(trough.width * trough.height));
+    ASSERT_EQ(light.size(), fill.size());
+    ASSERT_EQ(lightOpacity.size(), fill.size());
+    const std::uint32_t ink = InkOf("font_titlebutton");
+    double resting = 21, pointedAt = 21;
+    for (std::size_t i = 0; i < fill.size(); ++i) {
+        resting = std::min(resting, Contrast(ink, fill[i]));
+        pointedAt = std::min(pointedAt, Contrast(ink, Over(light[i], fill[i], lightOpacity[i])));
+    }
+    EXPECT_GE(resting, legible);
+    EXPECT_GE(pointedAt, legible);
+}
+
 namespace {
 
 // The story's skip text: white at 0.65 (1 while pointed at), right-aligned at x 1152 from
