@@ -1,0 +1,99 @@
+// The phoenix that swells over the cottage when the rose is taken. It is drawn additively in
+// its own colours (the blend adds the picture's colour at its opacity; the sprite's tint
+// does not reach the colour), so the picture itself must read as a fiery bird.
+#include "content/inks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr const char* phoenixPicture = "cottageinterior/phoenix.png";
+constexpr const char* outlinePicture = "cottageinterior/phoenixoutline.png";
+constexpr std::uint32_t cottageWall = 0x5A4636;
+constexpr int dropStartAlpha = 5; // of 255: the outline's pixels the drops start from
+
+struct Pixel {
+    int x, y;
+    std::uint32_t colour; // 0xRRGGBB
+    int alpha;            // 0 to 255
+};
+
+std::vector<Pixel> PixelsOf(const ReferencePicture& picture)
+{
+    std::vector<Pixel> pixels;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+            pixels.push_back({x, y, static_cast<std::uint32_t>(p[0]) << 16 | p[1] << 8 | p[2], p[3]});
+        }
+    return pixels;
+}
+
+int Red(std::uint32_t c) { return static_cast<int>(c >> 16 & 0xFF); }
+int Green(std::uint32_t c) { return static_cast<int>(c >> 8 & 0xFF); }
+int Blue(std::uint32_t c) { return static_cast<int>(c & 0xFF); }
+
+} // namespace
+
+// Added over the room's wall, the bird is more than one flat colour, every part of it that
+// adds light is warm (red over green over blue), and it holds both flame reds and golden
+// yellows, each over a tenth of it at least.
+TEST(CottagePhoenix, AddsAFieryBirdOverTheRoom)
+{
+    const ReferencePicture& picture = MediaPicture(phoenixPicture);
+    ASSERT_GT(picture.width * picture.height, 0) << phoenixPicture;
+
+    std::set<std::uint32_t> drawn;
+    int bird = 0, cold = 0, reds = 0, yellows = 0;
+    for (const Pixel& pixel : PixelsOf(picture)) {
+        if (pixel.alpha < 128)
+            continue;
+        ++bird;
+        drawn.insert(Lit(pixel.colour, cottageWall, pixel.alpha / 255.0));
+        const int r = Red(pixel.colour), g = Green(pixel.colour), b = Blue(pixel.colour);
+        if (r + g + b < 96)
+            continue; // a dark mark adds nothing: the room shows there
+        cold += !(r >= g && g >= b);
+        reds += r >= 160 && g <= r / 2;
+        yellows += r >= 200 && g >= r * 3 / 4;
+    }
+    ASSERT_GT(bird, 0);
+    EXPECT_GE(drawn.size(), 4u) << "colours of the bird over the wall";
+    EXPECT_EQ(cold, 0) << "pixels that add a cold light";
+    EXPECT_GE(reds * 10, bird) << reds << " flame-red pixels of " << bird;
+    EXPECT_GE(yellows * 10, bird) << yellows << " golden pixels of " << bird;
+}
+
+// The lava drops start on the outline's pixels, laid over the bird at its own size: each
+// lies on the bird or within two pixels of it, so no drop starts in the empty air.
+TEST(CottagePhoenix, DropsStartOnTheBird)
+{
+    const ReferencePicture& picture = MediaPicture(phoenixPicture);
+    const ReferencePicture& outline = MediaPicture(outlinePicture);
+    ASSERT_EQ(outline.width, picture.width);
+    ASSERT_EQ(outline.height, picture.height);
+
+    const auto onBird = [&picture](int x, int y) {
+        return x >= 0 && y >= 0 && x < picture.width && y < picture.height &&
+               picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4 + 3] > 0;
+    };
+    int starts = 0, off = 0;
+    Pixel firstOff{};
+    for (const Pixel& start : PixelsOf(outline)) {
+        if (start.alpha < dropStartAlpha)
+            continue;
+        ++starts;
+        bool near = false;
+        for (int dy = -2; dy <= 2 && !near; ++dy)
+            for (int dx = -2; dx <= 2 && !near; ++dx)
+                near = onBird(start.x + dx, start.y + dy);
+        if (!near && off++ == 0)
+            firstOff = start;
+    }
+    EXPECT_GT(starts, 0);
+    EXPECT_EQ(off, 0) << "drops start off the bird, the first at (" << firstOff.x << ", " << firstOff.y << ")";
+}
