@@ -16,26 +16,27 @@ constexpr const char* outlinePicture = "cottageinterior/phoenixoutline.png";
 constexpr std::uint32_t cottageWall = 0x5A4636;
 constexpr int dropStartAlpha = 5; // of 255: the outline's pixels the drops start from
 
-struct Pixel {
+struct BirdPixel {
     int x, y;
     std::uint32_t colour; // 0xRRGGBB
     int alpha;            // 0 to 255
 };
 
-std::vector<Pixel> PixelsOf(const ReferencePicture& picture)
+// Every pixel of a picture of the media, row by row; none when it cannot be read.
+std::vector<BirdPixel> AllPixelsOf(const char* picture)
 {
-    std::vector<Pixel> pixels;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) {
-            const std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
-            pixels.push_back({x, y, static_cast<std::uint32_t>(p[0]) << 16 | p[1] << 8 | p[2], p[3]});
-        }
+    const ReferencePicture& decoded = MediaPicture(picture);
+    const std::vector<std::uint32_t> rgba = PixelsOf(picture, 0, 0, decoded.width, decoded.height);
+    std::vector<BirdPixel> pixels;
+    for (std::size_t i = 0; i < rgba.size(); ++i)
+        pixels.push_back({static_cast<int>(i % decoded.width), static_cast<int>(i / decoded.width), rgba[i] >> 8,
+                          static_cast<int>(rgba[i] & 0xFF)});
     return pixels;
 }
 
-int Red(std::uint32_t c) { return static_cast<int>(c >> 16 & 0xFF); }
-int Green(std::uint32_t c) { return static_cast<int>(c >> 8 & 0xFF); }
-int Blue(std::uint32_t c) { return static_cast<int>(c & 0xFF); }
+int RedOf(std::uint32_t c) { return static_cast<int>(c >> 16 & 0xFF); }
+int GreenOf(std::uint32_t c) { return static_cast<int>(c >> 8 & 0xFF); }
+int BlueOf(std::uint32_t c) { return static_cast<int>(c & 0xFF); }
 
 } // namespace
 
@@ -49,12 +50,12 @@ TEST(CottagePhoenix, AddsAFieryBirdOverTheRoom)
 
     std::set<std::uint32_t> drawn;
     int bird = 0, cold = 0, reds = 0, yellows = 0;
-    for (const Pixel& pixel : PixelsOf(picture)) {
+    for (const BirdPixel& pixel : AllPixelsOf(phoenixPicture)) {
         if (pixel.alpha < 128)
             continue;
         ++bird;
         drawn.insert(Lit(pixel.colour, cottageWall, pixel.alpha / 255.0));
-        const int r = Red(pixel.colour), g = Green(pixel.colour), b = Blue(pixel.colour);
+        const int r = RedOf(pixel.colour), g = GreenOf(pixel.colour), b = BlueOf(pixel.colour);
         if (r + g + b < 96)
             continue; // a dark mark adds nothing: the room shows there
         cold += !(r >= g && g >= b);
@@ -82,8 +83,8 @@ TEST(CottagePhoenix, DropsStartOnTheBird)
                picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4 + 3] > 0;
     };
     int starts = 0, off = 0;
-    Pixel firstOff{};
-    for (const Pixel& start : PixelsOf(outline)) {
+    BirdPixel firstOff{};
+    for (const BirdPixel& start : AllPixelsOf(outlinePicture)) {
         if (start.alpha < dropStartAlpha)
             continue;
         ++starts;
