@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* phoenixPicture = "cottageinterior/phoenix.png";
 constexpr const char* outlinePicture = "cottageinterior/phoenixoutline.png";
+constexpr const char* dropPicture = "cutscenes/lava.png";
 constexpr std::uint32_t cottageWall = 0x5A4636;
 constexpr int dropStartAlpha = 5; // of 255: the outline's pixels the drops start from
 
@@ -97,4 +98,19 @@ TEST(CottagePhoenix, DropsStartOnTheBird)
     }
     EXPECT_GT(starts, 0);
     EXPECT_EQ(off, 0) << "drops start off the bird, the first at (" << firstOff.x << ", " << firstOff.y << ")";
+}
+
+// Its lava drops are added the same way: each one glows molten, warm and never white.
+TEST(CottagePhoenix, DropsGlowMolten)
+{
+    int lit = 0, unlike = 0;
+    for (const BirdPixel& pixel : AllPixelsOf(dropPicture)) {
+        if (pixel.alpha == 0)
+            continue;
+        ++lit;
+        const int r = RedOf(pixel.colour), g = GreenOf(pixel.colour), b = BlueOf(pixel.colour);
+        unlike += !(r >= g && g >= b && b < r * 4 / 5);
+    }
+    EXPECT_GT(lit, 0) << dropPicture;
+    EXPECT_EQ(unlike, 0) << "pixels of a drop that are not molten";
 }
