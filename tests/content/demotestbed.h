@@ -52,13 +52,15 @@ protected:
         return drawn;
     }
 
-    // The demo's string table (Latin-1 bytes) as string variables.
-    static void LoadDemoStrings()
+    // A text file of the built media tree (Latin-1 bytes) as wide text.
+    static std::u16string MediaText(const std::string& relative)
     {
-        const std::string table = ReadMedia("xml/strings.txt");
         std::u16string latin1;
-        for (const char c : table)
+        for (const char c : ReadMedia(relative))
             latin1 += static_cast<char16_t>(static_cast<unsigned char>(c));
-        LoadStrings(latin1.c_str());
+        return latin1;
     }
+
+    // The demo's string table as string variables.
+    static void LoadDemoStrings() { LoadStrings(MediaText("xml/strings.txt").c_str()); }
 };

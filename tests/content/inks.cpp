@@ -83,6 +83,15 @@ std::vector<std::uint32_t> PapersOf(const char* picture, int x, int y, int width
     return pixels;
 }
 
+std::vector<std::uint32_t> PixelsOf(const char* picture, int x, int y, int width, int height)
+{
+    std::vector<std::uint32_t> pixels;
+    VisitMediaPixels(picture, x, y, width, height, 1, [&pixels](const std::uint8_t* pixel) {
+        pixels.push_back(static_cast<std::uint32_t>(pixel[0]) << 24 | pixel[1] << 16 | pixel[2] << 8 | pixel[3]);
+    });
+    return pixels;
+}
+
 std::vector<double> OpacitiesOf(const char* picture, int x, int y, int width, int height)
 {
     std::vector<double> opacities;

@@ -29,6 +29,10 @@ std::uint32_t PaperOf(const char* picture, int x, int y);
 // width, height, clipped to the picture; none when the picture cannot be read.
 std::vector<std::uint32_t> PapersOf(const char* picture, int x, int y, int width, int height, int step);
 
+// The picture's pixels (0xRRGGBBAA) over the rectangle, row by row, clipped to the
+// picture; none when the picture cannot be read.
+std::vector<std::uint32_t> PixelsOf(const char* picture, int x, int y, int width, int height);
+
 // The picture's opacities (0 to 1) over the rectangle, row by row, clipped to the
 // picture; none when the picture cannot be read.
 std::vector<double> OpacitiesOf(const char* picture, int x, int y, int width, int height);

@@ -10,6 +10,9 @@ after() {
     check holds bust.bmp 1280 768 560 250 160 200 e8d0c0
     refute holds smoke.bmp 1280 768 260 375 100 100 5a4636
     check differs rose.bmp 1280 768 600 340 80 80 5a4636
+    # The phoenix in flame colours over the room: a red wing tip, the golden breast, a
+    # red tail plume and the red heart of a tail feather's golden eye.
+    check shot rose.bmp 1280 768 335 40 f55d3e 640 330 ffc95a 600 420 f0473a 505 610 db3e32
     check progress ./orvendel --event CottageEnchantressVanish --event CottageGardenOpen \
         --event CottageSmokeRemoved --event PhoenixRose --event GardenDoorSmashed
 }

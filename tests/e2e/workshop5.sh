@@ -8,6 +8,9 @@ after() {
     # The painting's second picture, slid up the wall, and the plate it uncovered.
     check shot paintingmoved.bmp 1280 768 640 100 7d3c98
     check shot paintingmoved.bmp 1280 768 650 544 bdc3c7
+    # The puppet's greeting starts clear of the first card (150,47 200x150): the room
+    # between them holds only the backdrop.
+    refute differs greeting.bmp 1280 768 352 56 12 36 3e2f5b
     # The puppet's eyes open.
     check shot pinocchiosolved.bmp 1280 768 865 90 ffffff 985 90 ffffff
     # The rabbit hole's piece 3 (amber) in socket 0 once the lid is loosened.
