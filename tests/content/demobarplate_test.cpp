@@ -1,6 +1,7 @@
-// The cottage's search list as the demo lays it out (its clues in the baked font, its
-// pictures and the panel's sheet as the build paints them): the glows that strike out
-// found clues stay on the list's dark plate.
+// The panel's bar as the demo paints it, with the cottage's search list laid out over it
+// (its clues in the baked font, its pictures and the panel's sheet as the build makes
+// them): what the list and the inventory draw on the bar lies on its dark plate, clear of
+// the bar's wood and of the panel's ends drawn over it.
 #include "content/demoscenes.h"
 #include "content/inks.h"
 #include "Game/core/hobsearch.h"
@@ -212,6 +213,33 @@ TEST_F(DemoSearchList, FoundCluesGlowOnlyOverTheListsPlate)
     EXPECT_GT(lit, 0) << "the found clues glow";
     EXPECT_EQ(offPlate, 0) << "glow off the plate within (" << strayLeft << "," << strayTop << ")-(" << strayRight
                            << "," << strayBottom << "), the first: " << firstStray.str();
+}
+
+// The raised inventory bar's scroll arrows, in each of their looks: the left one 44 in from
+// the bar's left edge, the right one mirrored, 108 in from its right edge, both 58 below
+// its top. Every pixel of them lies on the plate, so neither end of the panel hides an
+// arrow's head.
+TEST(DemoBarPlate, TheScrollArrowsLieWholeOnThePlate)
+{
+    const std::uint32_t plate = PanelSeenAt(640, 720);
+    ASSERT_NE(plate, noPiece);
+    const ReferencePicture& sheet = MediaPicture(panelSheet);
+    constexpr int arrowWidth = 64, arrowHeight = 40, arrowTop = 638 + 58;
+    for (const int cellY : {0, 40, 80})
+        for (const bool right : {false, true}) {
+            SCOPED_TRACE((right ? "right arrow, cell y " : "left arrow, cell y ") + std::to_string(cellY));
+            int opaque = 0, offPlate = 0;
+            for (int v = 0; v < arrowHeight; ++v)
+                for (int u = 0; u < arrowWidth; ++u) {
+                    if (sheet.rgba[static_cast<std::size_t>(((cellY + v) * sheet.width + 40 + u) * 4 + 3)] == 0)
+                        continue;
+                    ++opaque;
+                    const int x = right ? 208 + 864 - 108 + arrowWidth - 1 - u : 208 + 44 + u;
+                    offPlate += PanelSeenAt(x, arrowTop + v) != plate;
+                }
+            EXPECT_GT(opaque, 0);
+            EXPECT_EQ(offPlate, 0) << "of " << opaque << " pixels";
+        }
 }
 
 } // namespace
