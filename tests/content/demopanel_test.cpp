@@ -149,3 +149,12 @@ TEST(DemoPanelArt, TheMirrorsFrameLeavesItsGlassAndShardsInView)
         EXPECT_EQ(hidden, 0) << cut.name << ": under the frame, of " << shown + hidden << " pixels";
     }
 }
+
+// The plate under the journal button is drawn 6 pixels above the right end's top: those
+// rows stay clear, so no box of it stands above the panel over the scene.
+TEST(DemoPanelArt, TheJournalsPlateKeepsBelowTheRightEndsTop)
+{
+    const std::vector<double> above = OpacitiesOf("ui/inventory.png", 840, 256, 88, 640 - 634);
+    ASSERT_FALSE(above.empty());
+    EXPECT_EQ(*std::max_element(above.begin(), above.end()), 0);
+}
