@@ -86,8 +86,8 @@ TEST(TextOverScenes, ReadsOverEveryBackdrop)
 }
 
 // White captions on the interface's own faces: the guide's tabs inside their rims
-// (normal, pointed at and current), the inventory bar's label on its plate and the
-// panel's Guide and Menu buttons pointed at.
+// (normal, pointed at and current), the inventory bar's label on its plate, the panel's
+// Guide and Menu buttons pointed at, and the skip button on its meter's fill.
 TEST(TextOverScenes, CaptionsReadOnTheirFaces)
 {
     const struct {
@@ -102,6 +102,7 @@ TEST(TextOverScenes, CaptionsReadOnTheirFaces)
         {"inventory label", "font_panelui", "ui/inventory.png", {514, 8, 156, 24}},
         {"inventory label, pulsing", "font_paneluiover", "ui/inventory.png", {514, 8, 156, 24}},
         {"Guide and Menu pointed at", "font_paneluiover", "ui/inventory.png", {8, 259, 126, 22}},
+        {"skip button on the full meter", "font_titlebutton", "ui/map.png", {14, 654, 165, 36}},
     };
     for (const auto& caption : captions) {
         SCOPED_TRACE(caption.what);
