@@ -112,3 +112,49 @@ TEST(DemoPanelArt, TurnedAndScaledCutsKeepAClearBorder)
         }
     }
 }
+
+// The mirror draws its shards and then its turning frame over them, then its glass: the
+// frame is open where the glass and the returning shards lie (each shard's cell at the
+// mirror's centre + (16, 16) + its offset, centred), so that they show in it.
+TEST(DemoPanelArt, TheMirrorsFrameLeavesItsGlassAndShardsInView)
+{
+    constexpr int frameX = 224, frameY = 128, frameSize = 110;
+    const struct {
+        const char* name;
+        int x, y, size;
+        int left, top; // of the cell, from the mirror's centre
+    } under[] = {
+        {"glass", 928, 320, 64, -32, -32},
+        {"shard 0", 928, 256, 32, -8, -31},
+        {"shard 1", 960, 256, 32, -1, -22},
+        {"shard 2", 992, 256, 32, -2, 0},
+        {"shard 3", 928, 288, 32, -25, 0},
+        {"shard 4", 960, 288, 32, -32, -9},
+        {"shard 5", 992, 288, 32, -31, -31},
+    };
+    const std::vector<double> frame = OpacitiesOf("ui/inventory.png", frameX, frameY, frameSize, frameSize);
+    ASSERT_EQ(frame.size(), static_cast<std::size_t>(frameSize * frameSize));
+    for (const auto& cut : under) {
+        const std::vector<double> art = OpacitiesOf("ui/inventory.png", cut.x, cut.y, cut.size, cut.size);
+        ASSERT_EQ(art.size(), static_cast<std::size_t>(cut.size * cut.size)) << cut.name;
+        int shown = 0, hidden = 0;
+        for (int v = 0; v < cut.size; ++v)
+            for (int u = 0; u < cut.size; ++u) {
+                if (art[static_cast<std::size_t>(v * cut.size + u)] == 0)
+                    continue;
+                const int fx = frameSize / 2 + cut.left + u, fy = frameSize / 2 + cut.top + v;
+                (frame[static_cast<std::size_t>(fy * frameSize + fx)] > 0 ? hidden : shown)++;
+            }
+        EXPECT_GT(shown, 0) << cut.name;
+        EXPECT_EQ(hidden, 0) << cut.name << ": under the frame, of " << shown + hidden << " pixels";
+    }
+}
+
+// The plate under the journal button is drawn 6 pixels above the right end's top: those
+// rows stay clear, so no box of it stands above the panel over the scene.
+TEST(DemoPanelArt, TheJournalsPlateKeepsBelowTheRightEndsTop)
+{
+    const std::vector<double> above = OpacitiesOf("ui/inventory.png", 840, 256, 88, 640 - 634);
+    ASSERT_FALSE(above.empty());
+    EXPECT_EQ(*std::max_element(above.begin(), above.end()), 0);
+}

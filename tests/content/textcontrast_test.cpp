@@ -86,7 +86,8 @@ TEST(TextOverScenes, ReadsOverEveryBackdrop)
 }
 
 // White captions on the interface's own faces: the guide's tabs inside their rims
-// (normal, pointed at and current) and the inventory bar's label on its plate.
+// (normal, pointed at and current), the inventory bar's label on its plate, the panel's
+// Guide and Menu buttons pointed at.
 TEST(TextOverScenes, CaptionsReadOnTheirFaces)
 {
     const struct {
@@ -100,6 +101,7 @@ TEST(TextOverScenes, CaptionsReadOnTheirFaces)
         {"current tab", "font_paneluiover", "ui/gameguide.png", {454, 798, 212, 52}},
         {"inventory label", "font_panelui", "ui/inventory.png", {514, 8, 156, 24}},
         {"inventory label, pulsing", "font_paneluiover", "ui/inventory.png", {514, 8, 156, 24}},
+        {"Guide and Menu pointed at", "font_paneluiover", "ui/inventory.png", {8, 259, 126, 22}},
     };
     for (const auto& caption : captions) {
         SCOPED_TRACE(caption.what);
