@@ -3,6 +3,7 @@
 // them): what the list and the inventory draw on the bar lies on its dark plate, clear of
 // the bar's wood and of the panel's ends drawn over it.
 #include "content/demoscenes.h"
+#include "content/drawntexels.h"
 #include "content/inks.h"
 #include "Game/core/hobsearch.h"
 #include "Game/scenes/scenehob.h"
@@ -10,8 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,12 +39,11 @@ constexpr const char* panelSheet = "ui/inventory.png";
 // What the player sees of the panel's sheet on the screen, pixel by pixel, row by row: the
 // top piece there that is not clear, as 0xRRGGBB; a piece's colour can never be noPiece.
 constexpr std::uint32_t noPiece = 0xFF000000;
-constexpr int panelScreenWidth = 1280, panelScreenHeight = 768;
 
 const std::vector<std::uint32_t>& PanelSeen()
 {
     static const std::vector<std::uint32_t> seen = [] {
-        std::vector<std::uint32_t> pixels(panelScreenWidth * panelScreenHeight, noPiece);
+        std::vector<std::uint32_t> pixels(drawnScreenWidth * drawnScreenHeight, noPiece);
         const ReferencePicture& sheet = MediaPicture(panelSheet);
         if (sheet.rgba.empty())
             return pixels;
@@ -55,8 +53,8 @@ const std::vector<std::uint32_t>& PanelSeen()
                     const int at = (piece.sheetY + v) * sheet.width + piece.sheetX + u;
                     const std::uint8_t* texel = &sheet.rgba[static_cast<std::size_t>(at) * 4];
                     const int x = piece.x + u, y = piece.y + v;
-                    if (texel[3] > 0 && x < panelScreenWidth && y < panelScreenHeight)
-                        pixels[static_cast<std::size_t>(y * panelScreenWidth + x)] =
+                    if (texel[3] > 0 && x < drawnScreenWidth && y < drawnScreenHeight)
+                        pixels[static_cast<std::size_t>(y * drawnScreenWidth + x)] =
                             static_cast<std::uint32_t>(texel[0] << 16 | texel[1] << 8 | texel[2]);
                 }
         return pixels;
@@ -66,79 +64,21 @@ const std::vector<std::uint32_t>& PanelSeen()
 
 std::uint32_t PanelSeenAt(int x, int y)
 {
-    if (x < 0 || y < 0 || x >= panelScreenWidth || y >= panelScreenHeight)
+    if (x < 0 || y < 0 || x >= drawnScreenWidth || y >= drawnScreenHeight)
         return noPiece;
-    return PanelSeen()[static_cast<std::size_t>(y * panelScreenWidth + x)];
-}
-
-// The media file of a picture resource loaded with every group.
-std::string MediaPathOf(const char* name)
-{
-    if (const XmlNode* index = GetResourceIndex().FindPath(u"Resources"))
-        for (std::int32_t i = 0; i < index->GetChildCount(); ++i) {
-            const XmlNode& entry = *index->GetChild(i);
-            const char16_t* entryName = entry.GetAttribute(u"name");
-            if (entryName && Narrow(entryName) == name)
-                return Narrow(entry.GetAttribute(u"path"));
-        }
-    return {};
-}
-
-// The picture a draw shows, as the build painted it; none for a draw without one.
-const ReferencePicture* PictureOf(const RecordingShaderManager::Draw& draw)
-{
-    static std::map<const ITexture*, const ReferencePicture*> pictures;
-    if (!draw.texture)
-        return nullptr;
-    auto found = pictures.find(draw.texture);
-    if (found == pictures.end())
-        found = pictures.emplace(draw.texture, &MediaPicture(MediaPathOf(draw.texture->GetName()))).first;
-    return found->second;
+    return PanelSeen()[static_cast<std::size_t>(y * drawnScreenWidth + x)];
 }
 
 // The screen pixels where a drawn quad adds at least the faintest light a player sees:
-// its vertex alpha times its picture's opacity (a quad without a picture is opaque), the
-// picture mapped onto the quad through the corners' texture coordinates.
+// its vertex alpha times its picture's opacity (a quad without a picture is opaque).
 template <typename Visit>
 void VisitLitPixels(const RecordingShaderManager& shader, const RecordingShaderManager::Draw& draw, Visit visit)
 {
-    SpriteVertex corner[4];
-    for (int k = 0; k < 4; ++k)
-        corner[k] = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + k);
-    const double alpha = (corner[0].colour >> 24) / 255.0;
-    if (alpha < faintestSeen)
-        return;
-    const ReferencePicture* picture = PictureOf(draw);
-    ASSERT_TRUE(!picture || !picture->rgba.empty()) << draw.texture->GetName();
-    // Screen = first corner + a (second - first) + b (third - first), a and b running
-    // along the picture's width and height; inverted per pixel.
-    const double ux = corner[1].x - corner[0].x, uy = corner[1].y - corner[0].y;
-    const double vx = corner[2].x - corner[0].x, vy = corner[2].y - corner[0].y;
-    const double du = corner[1].u - corner[0].u, dv = corner[2].v - corner[0].v;
-    const double det = ux * vy - uy * vx;
-    if (std::abs(det) < 1e-6)
-        return;
-    float left = corner[0].x, top = corner[0].y, right = left, bottom = top;
-    for (const SpriteVertex& c : corner) {
-        left = std::min(left, c.x), right = std::max(right, c.x);
-        top = std::min(top, c.y), bottom = std::max(bottom, c.y);
-    }
-    for (int y = static_cast<int>(std::floor(top)); y < static_cast<int>(std::ceil(bottom)); ++y)
-        for (int x = static_cast<int>(std::floor(left)); x < static_cast<int>(std::ceil(right)); ++x) {
-            const double px = x + 0.5 - corner[0].x, py = y + 0.5 - corner[0].y;
-            const double a = (px * vy - py * vx) / det, b = (ux * py - uy * px) / det;
-            if (a < 0 || a > 1 || b < 0 || b > 1)
-                continue;
-            double opacity = 1;
-            if (picture) {
-                const double u = corner[0].u + a * du, v = corner[0].v + b * dv;
-                const int tx = std::clamp(static_cast<int>(u * picture->width), 0, picture->width - 1);
-                const int ty = std::clamp(static_cast<int>(v * picture->height), 0, picture->height - 1);
-                opacity = picture->rgba[static_cast<std::size_t>((ty * picture->width + tx) * 4 + 3)] / 255.0;
-            }
-            if (alpha * opacity >= faintestSeen)
-                visit(x, y);
-        }
+    ForEachDrawnTexel(shader, draw, [&visit](const DrawnTexel& drawn) {
+        const double opacity = drawn.texel ? drawn.texel[3] / 255.0 : 1;
+        if (drawn.alpha * opacity >= faintestSeen)
+            visit(drawn.x, drawn.y);
+    });
 }
 
 class DemoSearchList : public DemoScenes {
@@ -186,7 +126,7 @@ TEST_F(DemoSearchList, FoundCluesGlowOnlyOverTheListsPlate)
     PanelSearch& list = *hob.panel.GetSearchPanel();
     EXPECT_EQ(list.columns, 4);
     int lit = 0, offPlate = 0;
-    int strayLeft = panelScreenWidth, strayRight = 0, strayTop = panelScreenHeight, strayBottom = 0;
+    int strayLeft = drawnScreenWidth, strayRight = 0, strayTop = drawnScreenHeight, strayBottom = 0;
     std::ostringstream firstStray;
     for (int frame = 0; frame < 5 * 60; ++frame) {
         RunFrame(hob);

@@ -4,105 +4,46 @@
 // may run under the frame in its plain ground colour, and nothing else may.
 #include "content/demoscenes.h"
 #include "content/demotestbed.h"
+#include "content/drawntexels.h"
 #include "content/inks.h"
-#include "Engine/spritevertex.h"
 #include "Game/core/gamerecords.h"
 #include "Game/core/inputblock.h"
 #include "Game/director/actionzoom.h"
 #include "Game/scenes/scenenav.h"
-#include "Strevan/Common/xmlnode.h"
 #include "support/drawnpictures.h"
 #include "support/recordingshadermanager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstdint>
 #include <map>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int zoomScreenWidth = 1280;
-constexpr int zoomScreenHeight = 768;
-
-// The file the resource index names for the resource; "" when none lists it.
-std::string ZoomPicturePath(const XmlNode& group, const std::string& name)
-{
-    for (std::int32_t i = 0; i < group.GetChildCount(); ++i) {
-        const XmlNode& child = *group.GetChild(i);
-        const char16_t* listed = child.GetAttribute(u"name");
-        if (listed && Narrow(listed) == name) {
-            const char16_t* path = child.GetAttribute(u"path");
-            return path ? Narrow(path) : "";
-        }
-        if (std::string found = ZoomPicturePath(child, name); !found.empty())
-            return found;
-    }
-    return "";
-}
-
-// A pixel of a picture where a draw put it: the texel's opacity and whether it is the
+// A pixel of a picture where a draw put it: whether it shows, and whether it is the
 // picture's plain ground (the opaque colour of its top-left pixel).
 struct PlacedTexel {
     int x, y;
     bool opaque, ground;
 };
 
-// Calls visit with every screen pixel whose centre one of the draws' quads covers, and
-// the texel of the draw's picture the quad puts there. A quad drawn fully clear is skipped.
+// Calls visit with every screen pixel one of the draw's quads covers, unless drawn clear.
 template <typename Visit>
 void ForEachPlacedTexel(const RecordingShaderManager& shader, const RecordingShaderManager::Draw& draw, Visit visit)
 {
-    const std::string path = ZoomPicturePath(*GetResourceIndex().FindPath(u"Resources"), PictureOf(draw));
-    const ReferencePicture& picture = MediaPicture(path);
-    ASSERT_FALSE(picture.rgba.empty()) << "no picture for \"" << PictureOf(draw) << "\"";
-    const auto texel = [&picture](int x, int y) {
-        return &picture.rgba[static_cast<std::size_t>((y * picture.width + x) * 4)];
-    };
-    const std::uint8_t* corner = texel(0, 0);
-    for (std::int32_t first = 0; first + 4 <= draw.primitiveCount + 2; first += 4) {
-        std::array<SpriteVertex, 4> v;
-        for (std::int32_t i = 0; i < 4; ++i)
-            v[i] = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + first + i);
-        if (std::all_of(v.begin(), v.end(), [](const SpriteVertex& c) { return (c.colour >> 24) == 0; }))
-            continue;
-        // The quad is a parallelogram: v[0] and the two corners next to it span it.
-        std::array<int, 3> others{1, 2, 3};
-        const auto distance = [&v](int i) { return std::hypot(v[i].x - v[0].x, v[i].y - v[0].y); };
-        std::sort(others.begin(), others.end(), [&](int a, int b) { return distance(a) < distance(b); });
-        const SpriteVertex &a = v[others[0]], &b = v[others[1]];
-        const float ax = a.x - v[0].x, ay = a.y - v[0].y, bx = b.x - v[0].x, by = b.y - v[0].y;
-        const float det = ax * by - ay * bx;
-        if (std::fabs(det) < 1e-6f)
-            continue;
-        float left = v[0].x, right = v[0].x, top = v[0].y, bottom = v[0].y;
-        for (const SpriteVertex& c : v) {
-            left = std::min(left, c.x);
-            right = std::max(right, c.x);
-            top = std::min(top, c.y);
-            bottom = std::max(bottom, c.y);
-        }
-        for (int y = std::max(0, static_cast<int>(top)); y < std::min(zoomScreenHeight, static_cast<int>(bottom) + 1); ++y)
-            for (int x = std::max(0, static_cast<int>(left)); x < std::min(zoomScreenWidth, static_cast<int>(right) + 1); ++x) {
-                const float px = x + 0.5f - v[0].x, py = y + 0.5f - v[0].y;
-                const float s = (px * by - py * bx) / det, t = (ax * py - ay * px) / det;
-                if (s < 0 || s >= 1 || t < 0 || t >= 1)
-                    continue;
-                const float u = v[0].u + s * (a.u - v[0].u) + t * (b.u - v[0].u);
-                const float w = v[0].v + s * (a.v - v[0].v) + t * (b.v - v[0].v);
-                const int tx = std::clamp(static_cast<int>(u * picture.width), 0, picture.width - 1);
-                const int ty = std::clamp(static_cast<int>(w * picture.height), 0, picture.height - 1);
-                const std::uint8_t* pixel = texel(tx, ty);
-                const bool ground = corner[3] == 255 && pixel[3] == 255 && std::equal(pixel, pixel + 3, corner);
-                visit(PlacedTexel{x, y, pixel[3] > 0, ground});
-            }
-    }
+    const ReferencePicture* picture = DrawnPictureOf(draw);
+    ASSERT_TRUE(picture) << "a close-up's piece without a picture";
+    const std::uint8_t* corner = picture->rgba.data();
+    ForEachDrawnTexel(shader, draw, [&](const DrawnTexel& drawn) {
+        if (drawn.alpha <= 0)
+            return;
+        const std::uint8_t* pixel = drawn.texel;
+        const bool ground = corner[3] == 255 && pixel[3] == 255 && std::equal(pixel, pixel + 3, corner);
+        visit(PlacedTexel{drawn.x, drawn.y, pixel[3] > 0, ground});
+    });
 }
 
 // Where a picture of a close-up went astray: how many of its pixels, and round which box.
@@ -120,7 +61,7 @@ protected:
     void SetUp() override
     {
         DemoScenes::SetUp();
-        ScreenSizes::Set(zoomScreenWidth, zoomScreenHeight, zoomScreenWidth, zoomScreenHeight);
+        ScreenSizes::Set(drawnScreenWidth, drawnScreenHeight, drawnScreenWidth, drawnScreenHeight);
         shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 16, 1);
     }
 
@@ -189,14 +130,14 @@ private:
         ASSERT_EQ(zoom->windowAlpha, 1) << "the window is open";
 
         // The frame and the close button, as drawn.
-        std::vector<bool> framed(zoomScreenWidth * zoomScreenHeight, false);
+        std::vector<bool> framed(drawnScreenWidth * drawnScreenHeight, false);
         shader.draws.clear();
         zoom->border.Render();
         ASSERT_FALSE(shader.draws.empty()) << "the frame draws";
         for (const RecordingShaderManager::Draw& draw : shader.draws)
             ForEachPlacedTexel(shader, draw, [&framed](const PlacedTexel& p) {
                 if (p.opaque)
-                    framed[static_cast<std::size_t>(p.y * zoomScreenWidth + p.x)] = true;
+                    framed[static_cast<std::size_t>(p.y * drawnScreenWidth + p.x)] = true;
             });
 
         // The window's own layers, each picture's pixels under the frame or out of the window.
@@ -212,7 +153,7 @@ private:
                 ForEachPlacedTexel(shader, draw, [&](const PlacedTexel& p) {
                     const bool outside = p.x < window.x || p.x >= window.x + window.width || p.y < window.y ||
                                          p.y >= window.y + window.height;
-                    if (!p.opaque || p.ground || !(outside || framed[static_cast<std::size_t>(p.y * zoomScreenWidth + p.x)]))
+                    if (!p.opaque || p.ground || !(outside || framed[static_cast<std::size_t>(p.y * drawnScreenWidth + p.x)]))
                         return;
                     Astray& picture = astray[PictureOf(draw)];
                     const float x = static_cast<float>(p.x), y = static_cast<float>(p.y);

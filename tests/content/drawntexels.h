@@ -1,0 +1,101 @@
+#pragma once
+// Where a recorded draw puts the pixels of the demo's built pictures on the virtual screen.
+#include "content/inks.h"
+#include "Engine/spritevertex.h"
+#include "support/contentlistings.h"
+#include "support/recordingshadermanager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <string>
+
+constexpr int drawnScreenWidth = 1280, drawnScreenHeight = 768;
+
+// The media file the content lists for a picture resource; "" when it lists none.
+inline std::string MediaFileOf(const std::string& name)
+{
+    for (const ContentListing& listing : ContentListings())
+        if (listing.name == name)
+            return listing.file;
+    return "";
+}
+
+// The built picture a draw shows; none for a draw without a texture. A picture the media
+// cannot read has no pixels.
+inline const ReferencePicture* DrawnPictureOf(const RecordingShaderManager::Draw& draw)
+{
+    static std::map<std::string, const ReferencePicture*> pictures;
+    const char* name = draw.texture ? draw.texture->GetName() : nullptr;
+    if (!name)
+        return nullptr;
+    auto found = pictures.find(name);
+    if (found == pictures.end())
+        found = pictures.emplace(name, &MediaPicture(MediaFileOf(name))).first;
+    return found->second;
+}
+
+// A screen pixel a drawn quad covers: the quad's vertex alpha there, and the texel of its
+// picture (RGBA) that it shows; none for a quad without a picture.
+struct DrawnTexel {
+    int x, y;
+    double alpha;
+    const std::uint8_t* texel;
+};
+
+// Calls visit with every pixel of the virtual screen whose centre a quad of the draw
+// covers. A quad is a parallelogram spanned by its first corner and the two corners
+// nearest it; its texture coordinates and alphas run straight across it.
+template <typename Visit>
+void ForEachDrawnTexel(const RecordingShaderManager& shader, const RecordingShaderManager::Draw& draw, Visit visit)
+{
+    const ReferencePicture* picture = DrawnPictureOf(draw);
+    if (picture && picture->rgba.empty()) {
+        ADD_FAILURE() << "no built picture for \"" << draw.texture->GetName() << "\"";
+        return;
+    }
+    for (std::int32_t first = 0; first + 4 <= draw.primitiveCount + 2; first += 4) {
+        std::array<SpriteVertex, 4> v;
+        for (std::int32_t i = 0; i < 4; ++i)
+            v[i] = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + first + i);
+        std::array<int, 3> others{1, 2, 3};
+        const auto distance = [&v](int i) { return std::hypot(v[i].x - v[0].x, v[i].y - v[0].y); };
+        std::sort(others.begin(), others.end(), [&](int a, int b) { return distance(a) < distance(b); });
+        const SpriteVertex &a = v[others[0]], &b = v[others[1]];
+        const double ax = a.x - v[0].x, ay = a.y - v[0].y, bx = b.x - v[0].x, by = b.y - v[0].y;
+        const double det = ax * by - ay * bx;
+        if (std::abs(det) < 1e-6)
+            continue;
+        const auto alphaOf = [](const SpriteVertex& c) { return (c.colour >> 24) / 255.0; };
+        float left = v[0].x, right = v[0].x, top = v[0].y, bottom = v[0].y;
+        for (const SpriteVertex& c : v) {
+            left = std::min(left, c.x), right = std::max(right, c.x);
+            top = std::min(top, c.y), bottom = std::max(bottom, c.y);
+        }
+        const int firstRow = std::max(0, static_cast<int>(std::floor(top)));
+        const int lastRow = std::min(drawnScreenHeight, static_cast<int>(std::ceil(bottom)));
+        const int firstColumn = std::max(0, static_cast<int>(std::floor(left)));
+        const int lastColumn = std::min(drawnScreenWidth, static_cast<int>(std::ceil(right)));
+        for (int y = firstRow; y < lastRow; ++y)
+            for (int x = firstColumn; x < lastColumn; ++x) {
+                const double px = x + 0.5 - v[0].x, py = y + 0.5 - v[0].y;
+                const double s = (px * by - py * bx) / det, t = (ax * py - ay * px) / det;
+                if (s < 0 || s >= 1 || t < 0 || t >= 1)
+                    continue;
+                const double alpha = alphaOf(v[0]) + s * (alphaOf(a) - alphaOf(v[0])) + t * (alphaOf(b) - alphaOf(v[0]));
+                const std::uint8_t* texel = nullptr;
+                if (picture) {
+                    const double u = v[0].u + s * (a.u - v[0].u) + t * (b.u - v[0].u);
+                    const double w = v[0].v + s * (a.v - v[0].v) + t * (b.v - v[0].v);
+                    const int tx = std::clamp(static_cast<int>(u * picture->width), 0, picture->width - 1);
+                    const int ty = std::clamp(static_cast<int>(w * picture->height), 0, picture->height - 1);
+                    texel = &picture->rgba[static_cast<std::size_t>((ty * picture->width + tx) * 4)];
+                }
+                visit(DrawnTexel{x, y, alpha, texel});
+            }
+    }
+}
