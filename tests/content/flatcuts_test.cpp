@@ -170,7 +170,6 @@ const FlatByDesign flatByDesign[] = {
     {"glade/shadow2.png", {}, "the leprechaun's shadow, hiding"},
     {"glade/shadow5.png", {}, "the leprechaun's shadow, hiding"},
     {"throne/giantspider.png", std::pair{582, 930}, "the giant spider's shadow on the floor"},
-    {"puzzle/pinocchio/noseshadow.png", {}, "the shadow the wooden boy's nose casts"},
     {"puzzle/icedoor/doormask.png", {}, "the ice door's wall, laid over the door in the backdrop's own colour"},
     {"puzzle/robotdog/tailmask.png", {}, "the robot dog's tail slot, covered in the backdrop's own colour"},
     {"ui/profiles.png", std::pair{0, 704}, "the profile row's box while it is pointed at, filled behind the name"},
@@ -208,9 +207,7 @@ TEST(DemoArtCuts, NoPieceIsOneFlatColourWherePictureIsMeant)
             const std::optional<ReferencePicture> decoded = DecodeWithReference(Bytes(bytes.begin(), bytes.end()));
             ASSERT_TRUE(decoded) << file << " (\"" << picture << "\") cannot be read from the built media";
             for (const Piece& piece : PiecesOfPicture(*decoded)) {
-                if (!piece.Flat())
-                    continue;
-                if (AllowedFlat(file, piece))
+                if (!piece.Flat() || AllowedFlat(file, piece))
                     continue;
                 std::string drawnBy;
                 for (const std::string& record : records)
@@ -218,8 +215,9 @@ TEST(DemoArtCuts, NoPieceIsOneFlatColourWherePictureIsMeant)
                 ADD_FAILURE() << "\"" << picture << "\" (" << file << ") draws its piece " << piece.left << ","
                               << piece.top << " " << piece.Width() << "x" << piece.Height() << " as one flat colour "
                               << Hex(piece.colour) << " (opacity " << piece.lowestOpacity << " to "
-                              << piece.highestOpacity << "), " << (piece.pixels * 100 / (piece.Width() * piece.Height()))
-                              << "% of its box; drawn in " << drawnBy;
+                              << piece.highestOpacity << "), "
+                              << piece.pixels * 100 / (piece.Width() * piece.Height()) << "% of its box; drawn in "
+                              << drawnBy;
             }
         }
 }
