@@ -21,6 +21,7 @@
 #include "Strevan/Resources/rawresource.h"
 #include "Strevan/Resources/rawresourcemaker.h"
 #include "Strevan/Resources/resourceloader.h"
+#include "Strevan/Resources/resourcescriptentry.h"
 #include "support/fakecanvas.h"
 #include "support/image/imagefixtures.h"
 #include "content/inks.h"
@@ -52,6 +53,7 @@ protected:
     std::unique_ptr<XmlDocument> document;
 };
 
+// Every file the index lists is in the archive; every group it takes in is in the index.
 TEST_F(ResourceIndex, EveryPathIsInMediaPack)
 {
     XmlDocument& index = *document;
@@ -66,6 +68,11 @@ TEST_F(ResourceIndex, EveryPathIsInMediaPack)
         const char16_t* path = node.GetAttribute(u"path");
         if (!node.name.Equals(u"Resource") || !path || !path[0])
             continue;
+        if (const char16_t* type = node.GetAttribute(u"type"); type && WideString(type).Equals(u"group")) {
+            // A group element takes in the group its path names, not a file.
+            EXPECT_NE(index.FindPath(path), nullptr) << Narrow(path) << " names no group of the index";
+            continue;
+        }
         ++listed;
         const std::string name = Narrow(path);
         IIOStream* entry = pack.Open(FilePath(name.c_str()), openForReading);
@@ -259,6 +266,24 @@ TEST_F(DemoContent, ZeppelinGroupHoldsWhatThePuzzleUses)
           "puzzle.tailmask", "puzzle.parts", "puzzle.partglows", "lightbeam", "sfx.drop", "sfx.pickup",
           "sfx.tinbotbark", "sfx.engine"})
         EXPECT_EQ(held.count(name), 1u) << name;
+}
+
+// Both puzzles that open the storybook on their search (the phoenix eggs and the rabbit
+// hole) load what it draws and plays, through the groups they take in.
+TEST_F(DemoContent, PuzzlesThatOpenTheStoryBookLoadIt)
+{
+    for (const char16_t* path : {u"Resources/Game/Puzzle/Phoenix", u"Resources/Game/Puzzle/RabbitHole"}) {
+        SCOPED_TRACE(Narrow(path));
+        std::vector<ResourceScriptEntry> entries;
+        loader.CollectGroupEntries(GetResourceIndex().FindPath(path), entries);
+        std::multiset<std::string> loaded;
+        for (const ResourceScriptEntry& entry : entries)
+            for (std::size_t i = 0; i < entry.names.size(); ++i)
+                if (entry.names[i].Equals(u"name"))
+                    loaded.insert(Narrow(entry.values[i]));
+        for (const char* name : {"shardbook", "shardbookpages", "shardbookglow", "fire7", "hint_slash", "sfx.book_enter"})
+            EXPECT_EQ(loaded.count(name), 1u) << name;
+    }
 }
 
 // Help and reject attributes name a variable of the string table.

@@ -10,8 +10,8 @@ before() {
 }
 after() {
     # "CorruptProfile" holds the menu back; once it is closed the menu shows its badge.
-    refute shot corrupt.bmp 1280 768 640 607 c9a227
-    check shot damagedtitle.bmp 1280 768 640 607 c9a227
+    refute shot corrupt.bmp 1280 768 640 580 c9a227
+    check shot damagedtitle.bmp 1280 768 640 580 c9a227
     if ! cmp -s "$work/damaged.sav" "$saves/profile1.sav.damaged"; then
         echo "playdemo: $name: profile1.sav.damaged does not hold the damaged bytes" >&2
         exit 1

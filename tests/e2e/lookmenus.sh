@@ -7,8 +7,9 @@ before() {
     prepare --player 0 demo
 }
 after() {
-    # Options lit: its glow ends above the copyright notice, where the mound shows.
-    check shot options.bmp 1280 768 560 726 162436 640 607 c9a227
+    # Options lit: its glow ends above the copyright notice, where the mound shows; the
+    # badge's gold frame above the words.
+    check shot options.bmp 1280 768 560 726 162436 640 580 c9a227
     # "Accept" pointed at and held: its warm face within the gold rim; "Cancel" at rest.
     check shot accept.bmp 1280 768 900 600 836439 890 578 f2d16b 700 600 6e5030
     check shot acceptheld.bmp 1280 768 900 600 836439 890 578 f2d16b

@@ -9,7 +9,9 @@
 //   text <left|centre|right> <x> <y> <pixel size> <RRGGBBAA> <word>...
 //   mask <path.mask> <path of a picture of this recipe>
 //   outline <path.raw> <x> <y> <x> <y> <x> <y> ...
-// Shapes and text (one line of DejaVu Sans, its top at y) paint the last picture in order, blended over it; a JPEG keeps no alpha. A mask
+// Shapes and text (one line of DejaVu Sans, its top at y) paint the last picture in order,
+// blended over it; a rect, an ellipse or a line in a wholly clear colour (alpha 00) clears
+// what it covers instead (a ring's hole); a JPEG keeps no alpha. A mask
 // is made from its picture as finally painted and written. An outline is a region's
 // border for the map: three or more points, written as records of three little-endian
 // floats (x, y, length of the border from the first point).

@@ -29,13 +29,23 @@ void Picture::Blend(int x, int y, Rgba colour)
     pixel[3] = static_cast<std::uint8_t>(std::lround(alpha * 255));
 }
 
+void Picture::Paint(int x, int y, Rgba colour)
+{
+    if (colour[3] != 0) {
+        Blend(x, y, colour);
+        return;
+    }
+    std::uint8_t* pixel = &rgba_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    std::fill(pixel, pixel + 4, std::uint8_t{0});
+}
+
 void Picture::FillRect(int x, int y, int w, int h, Rgba colour)
 {
     const long left = std::max(x, 0), right = std::min<long>(static_cast<long>(x) + w, width_);
     const long top = std::max(y, 0), bottom = std::min<long>(static_cast<long>(y) + h, height_);
     for (long row = top; row < bottom; ++row)
         for (long column = left; column < right; ++column)
-            Blend(static_cast<int>(column), static_cast<int>(row), colour);
+            Paint(static_cast<int>(column), static_cast<int>(row), colour);
 }
 
 void Picture::FillEllipse(double cx, double cy, double rx, double ry, Rgba colour)
@@ -48,7 +58,7 @@ void Picture::FillEllipse(double cx, double cy, double rx, double ry, Rgba colou
         for (int column = left; column < right; ++column) {
             const double dx = (column + 0.5 - cx) / rx, dy = (row + 0.5 - cy) / ry;
             if (dx * dx + dy * dy <= 1)
-                Blend(column, row, colour);
+                Paint(column, row, colour);
         }
 }
 
@@ -67,7 +77,7 @@ void Picture::FillLine(double x1, double y1, double x2, double y2, double width,
             const double px = column + 0.5 - x1, py = row + 0.5 - y1;
             const double along = lengthSquared > 0 ? std::clamp((px * dx + py * dy) / lengthSquared, 0.0, 1.0) : 0;
             if (std::hypot(px - along * dx, py - along * dy) <= half)
-                Blend(column, row, colour);
+                Paint(column, row, colour);
         }
 }
 

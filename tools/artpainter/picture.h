@@ -1,5 +1,6 @@
 #pragma once
-// A picture being painted: shapes blended "over" what is already there.
+// A picture being painted: shapes blended "over" what is already there; a rect, an
+// ellipse or a line in a wholly clear colour clears what it covers (a ring's hole).
 #include "recipe.h"
 
 #include <cstdint>
@@ -36,4 +37,6 @@ private:
     std::vector<std::uint8_t> rgba_;
 
     void Blend(int x, int y, Rgba colour);
+    // Blended, or cleared when the colour is wholly clear.
+    void Paint(int x, int y, Rgba colour);
 };

@@ -146,6 +146,24 @@ TEST(PaintArt, HoleFadesInFromItsInnerToItsOuterRadius)
     }
 }
 
+// A shape in a wholly clear colour clears what it covers: a disc with a clear one inside
+// is a ring.
+TEST(PaintArt, ClearShapeCutsAHoleInWhatIsPainted)
+{
+    TempFolder media;
+    media.Write("r.art", "picture r.png 32 32 00000000\nellipse 16 16 14 14 FFFFFF60\nellipse 16 16 10 10 00000000\n"
+                         "rect 0 0 4 4 FF0000FF\nline 0 2 4 2 1 00000000\n");
+    PaintArt(media / "r.art", media.Path());
+    const std::optional<ReferencePicture> picture = DecodeWithReference(ReadBytes(media / "r.png"));
+    ASSERT_TRUE(picture);
+    const auto alphaAt = [&](int x, int y) { return picture->rgba[static_cast<std::size_t>((y * 32 + x) * 4 + 3)]; };
+    EXPECT_EQ(alphaAt(16, 16), 0);    // the hole
+    EXPECT_EQ(alphaAt(16, 4), 0x60);  // the ring
+    EXPECT_EQ(alphaAt(16, 0), 0);     // outside it
+    EXPECT_EQ(alphaAt(1, 0), 0xFF);   // the square above the line
+    EXPECT_EQ(alphaAt(1, 2), 0);      // the line cut through it
+}
+
 // A line of text lies below its y, in its colour, from, about or up to its x.
 TEST(PaintArt, TextIsPlacedByItsAlignment)
 {
