@@ -1,16 +1,19 @@
 // The panel's bar as the demo paints it, with the cottage's search list laid out over it
 // (its clues in the baked font, its pictures and the panel's sheet as the build makes
 // them): what the list and the inventory draw on the bar lies on its dark plate, clear of
-// the bar's wood and of the panel's ends drawn over it.
+// the bar's wood and of the panel's ends drawn over it; the journal button's glow lies on
+// the panel's right end.
 #include "content/demoscenes.h"
 #include "content/drawntexels.h"
 #include "content/inks.h"
 #include "Game/core/hobsearch.h"
 #include "Game/scenes/scenehob.h"
+#include "Game/scenes/scenenav.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,15 +29,30 @@ struct PanelPiece {
     int x, y;
 };
 
-// The list's bar and what the panel draws over it, bottom first: the left and right ends
-// (anchored at their feet on the screen's bottom edge), the two middle strips beside
-// them, the plate under the journal button.
+// The panel's right end (anchored at its foot on the screen's bottom edge) and the plate
+// under the journal button on it.
+constexpr PanelPiece rightEnd{800, 128, 224, 128, 1008, 640};
+constexpr PanelPiece journalPlate{840, 256, 88, 128, 1044, 634};
+
+// The list's bar and what the panel draws over it, bottom first: the left and right ends,
+// the two middle strips beside them, the plate.
 constexpr PanelPiece overTheList[] = {
-    {160, 0, 864, 128, 208, 638},   {0, 128, 224, 128, 48, 640},   {800, 128, 224, 128, 1008, 640},
-    {224, 242, 368, 14, 272, 754},  {224, 242, 368, 14, 640, 754}, {840, 256, 88, 128, 1044, 634},
+    {160, 0, 864, 128, 208, 638},  {0, 128, 224, 128, 48, 640},  rightEnd,
+    {224, 242, 368, 14, 272, 754}, {224, 242, 368, 14, 640, 754}, journalPlate,
 };
 
 constexpr const char* panelSheet = "ui/inventory.png";
+
+// Whether the piece shows at the screen pixel: a texel of its cut there that is not clear.
+bool PieceCovers(const PanelPiece& piece, int x, int y)
+{
+    const ReferencePicture& sheet = MediaPicture(panelSheet);
+    const int u = x - piece.x, v = y - piece.y;
+    if (sheet.rgba.empty() || u < 0 || v < 0 || u >= piece.width || v >= piece.height)
+        return false;
+    const int at = (piece.sheetY + v) * sheet.width + piece.sheetX + u;
+    return sheet.rgba[static_cast<std::size_t>(at) * 4 + 3] > 0;
+}
 
 // What the player sees of the panel's sheet on the screen, pixel by pixel, row by row: the
 // top piece there that is not clear, as 0xRRGGBB; a piece's colour can never be noPiece.
@@ -69,19 +87,27 @@ std::uint32_t PanelSeenAt(int x, int y)
     return PanelSeen()[static_cast<std::size_t>(y * drawnScreenWidth + x)];
 }
 
-// The screen pixels where a drawn quad adds at least the faintest light a player sees:
-// its vertex alpha times its picture's opacity (a quad without a picture is opaque).
+// The light a drawn quad adds to each screen pixel it covers: its vertex alpha times its
+// picture's opacity (a quad without a picture is opaque).
 template <typename Visit>
-void VisitLitPixels(const RecordingShaderManager& shader, const RecordingShaderManager::Draw& draw, Visit visit)
+void VisitLight(const RecordingShaderManager& shader, const RecordingShaderManager::Draw& draw, Visit visit)
 {
     ForEachDrawnTexel(shader, draw, [&visit](const DrawnTexel& drawn) {
-        const double opacity = drawn.texel ? drawn.texel[3] / 255.0 : 1;
-        if (drawn.alpha * opacity >= faintestSeen)
-            visit(drawn.x, drawn.y);
+        visit(drawn.x, drawn.y, drawn.alpha * (drawn.texel ? drawn.texel[3] / 255.0 : 1));
     });
 }
 
-class DemoSearchList : public DemoScenes {
+// The screen pixels where a drawn quad adds at least the faintest light a player sees.
+template <typename Visit>
+void VisitLitPixels(const RecordingShaderManager& shader, const RecordingShaderManager::Draw& draw, Visit visit)
+{
+    VisitLight(shader, draw, [&visit](int x, int y, double light) {
+        if (light >= faintestSeen)
+            visit(x, y);
+    });
+}
+
+class DemoVillage : public DemoScenes {
 protected:
     void SetUp() override
     {
@@ -99,21 +125,46 @@ protected:
         GetCurrentSceneRef() = SceneRef();
         DemoScenes::TearDown();
     }
+
+    // As the director brings the scene of the definition: its group loaded, then entered.
+    void Arrive(IScene& scene, const char16_t* name, std::int32_t sceneNumber)
+    {
+        const SceneInfo* info = state.FindScene(WideString(name));
+        ASSERT_NE(info, nullptr);
+        LoadGroupOf(*info);
+        GetCurrentSceneRef() = SceneRef(sceneNumber, GroupPathOf(*info).data);
+        Enter(scene, name);
+    }
 };
+
+// The pixels a glow lit where it does not belong, and the box round them.
+struct Strays {
+    int pixels = 0;
+    int left = drawnScreenWidth, top = drawnScreenHeight, right = 0, bottom = 0;
+
+    void Take(int x, int y)
+    {
+        ++pixels;
+        left = std::min(left, x), right = std::max(right, x + 1);
+        top = std::min(top, y), bottom = std::max(bottom, y + 1);
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Strays& strays)
+{
+    return out << strays.pixels << " pixels within (" << strays.left << "," << strays.top << ")-(" << strays.right
+               << "," << strays.bottom << ")";
+}
 
 // Every clue of the cottage's search found at once: the list's widest layout, four
 // columns of three rows. Each found clue's slashes glide right across its words and its
 // stars sparkle over them; wherever their light shows, the player sees the list's dark
 // plate under it, not the bar's wood, the panel's ends or the mirror and the journal on
 // them.
-TEST_F(DemoSearchList, FoundCluesGlowOnlyOverTheListsPlate)
+TEST_F(DemoVillage, FoundCluesGlowOnlyOverTheListsPlate)
 {
     SceneHob hob;
-    const SceneInfo* info = state.FindScene(WideString(u"demo_hob"));
-    ASSERT_NE(info, nullptr);
-    LoadGroupOf(*info);
-    GetCurrentSceneRef() = SceneRef(sceneHiddenObject, GroupPathOf(*info).data);
-    Enter(hob, u"demo_hob");
+    ASSERT_NO_FATAL_FAILURE(Arrive(hob, u"demo_hob", sceneHiddenObject));
     RunFrames(hob, 30);
     HobSearch& search = *state.FindHobSearch(WideString(u"demo_hob"));
     ASSERT_EQ(search.entries.count, 12);
@@ -125,8 +176,8 @@ TEST_F(DemoSearchList, FoundCluesGlowOnlyOverTheListsPlate)
     ASSERT_NE(plate, noPiece) << "the list's middle";
     PanelSearch& list = *hob.panel.GetSearchPanel();
     EXPECT_EQ(list.columns, 4);
-    int lit = 0, offPlate = 0;
-    int strayLeft = drawnScreenWidth, strayRight = 0, strayTop = drawnScreenHeight, strayBottom = 0;
+    int lit = 0;
+    Strays offPlate;
     std::ostringstream firstStray;
     for (int frame = 0; frame < 5 * 60; ++frame) {
         RunFrame(hob);
@@ -142,17 +193,59 @@ TEST_F(DemoSearchList, FoundCluesGlowOnlyOverTheListsPlate)
                 const std::uint32_t seen = PanelSeenAt(x, y);
                 if (seen == plate)
                     return;
-                if (offPlate++ == 0)
+                if (offPlate.pixels == 0)
                     firstStray << (draw.texture ? draw.texture->GetName() : "a bare quad") << " at (" << x << "," << y
                                << ") over " << std::hex << seen;
-                strayLeft = std::min(strayLeft, x), strayRight = std::max(strayRight, x + 1);
-                strayTop = std::min(strayTop, y), strayBottom = std::max(strayBottom, y + 1);
+                offPlate.Take(x, y);
             });
         shader.Flush();
     }
     EXPECT_GT(lit, 0) << "the found clues glow";
-    EXPECT_EQ(offPlate, 0) << "glow off the plate within (" << strayLeft << "," << strayTop << ")-(" << strayRight
-                           << "," << strayBottom << "), the first: " << firstStray.str();
+    EXPECT_EQ(offPlate.pixels, 0) << "glow off the plate: " << offPlate << ", the first: " << firstStray.str();
+}
+
+// In the village with an entry of the journal unread and the pointer on the journal
+// button: for some seconds the button's haze of flares, its falling stars and the flames
+// round it, piled up as the screen adds them frame by frame, light only the panel's right
+// end and the plate on it, none of the scene above the right end's top (y 640).
+TEST_F(DemoVillage, TheJournalButtonsGlowKeepsOnThePanelsRightEnd)
+{
+    SceneNav nav;
+    GetCurrentProfile()->SetJournalEntriesKnown(1);
+    GetCurrentProfile()->SetJournalEntriesRead(0);
+    ASSERT_NO_FATAL_FAILURE(Arrive(nav, u"village", sceneNavigation));
+    constexpr int buttonX = 1084, buttonY = 694;
+    Frame(nav, buttonX, buttonY);
+    JournalHL& glow = nav.panel.journalGlow;
+    ASSERT_TRUE(glow.IsHighlighted()) << "an entry unread";
+
+    int lit = 0;
+    Strays offEnd;
+    std::vector<double> light(drawnScreenWidth * drawnScreenHeight);
+    for (int frame = 0; frame < 5 * 60; ++frame) {
+        Frame(nav, buttonX, buttonY);
+        // The frame's draws give way to the glow's alone.
+        shader.Flush();
+        glow.RenderOverlay();
+        glow.Render();
+        std::fill(light.begin(), light.end(), 0);
+        for (const RecordingShaderManager::Draw& draw : shader.draws)
+            VisitLight(shader, draw, [&light](int x, int y, double added) {
+                light[static_cast<std::size_t>(y * drawnScreenWidth + x)] += added;
+            });
+        shader.Flush();
+        for (int y = 0; y < drawnScreenHeight; ++y)
+            for (int x = 0; x < drawnScreenWidth; ++x) {
+                if (light[static_cast<std::size_t>(y * drawnScreenWidth + x)] < faintestSeen)
+                    continue;
+                ++lit;
+                if (!PieceCovers(rightEnd, x, y) && !PieceCovers(journalPlate, x, y))
+                    offEnd.Take(x, y);
+            }
+    }
+    EXPECT_TRUE(glow.IsHighlighted());
+    EXPECT_GT(lit, 0) << "the button glows";
+    EXPECT_EQ(offEnd.pixels, 0) << "glow off the right end: " << offEnd;
 }
 
 // The raised inventory bar's scroll arrows, in each of their looks: the left one 44 in from

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -157,4 +159,30 @@ TEST(DemoPanelArt, TheJournalsPlateKeepsBelowTheRightEndsTop)
     const std::vector<double> above = OpacitiesOf("ui/inventory.png", 840, 256, 88, 640 - 634);
     ASSERT_FALSE(above.empty());
     EXPECT_EQ(*std::max_element(above.begin(), above.end()), 0);
+}
+
+// The mirror's glint wobbles up to 2 pixels about the mirror's centre over its glass, a
+// disc of radius 30 in the middle of its 64-pixel cell: it is a soft sheen and a bright
+// sparkle, not a film as plain as the glass under it, and all of its light stays on the
+// glass.
+TEST(DemoPanelArt, TheMirrorsGlintIsASparkleOnItsGlass)
+{
+    constexpr int size = 110, glassRadius = 30, wobble = 2;
+    const std::vector<double> glint = OpacitiesOf("ui/inventory.png", 444, 128, size, size);
+    ASSERT_EQ(glint.size(), static_cast<std::size_t>(size * size));
+    const double faint = 8.0 / 255, bright = 0.75;
+    int lit = 0, sparkle = 0, offGlass = 0;
+    for (int v = 0; v < size; ++v)
+        for (int u = 0; u < size; ++u) {
+            const double opacity = glint[static_cast<std::size_t>(v * size + u)];
+            if (opacity < faint)
+                continue;
+            ++lit;
+            sparkle += opacity >= bright;
+            const double fromMiddle = std::hypot(u + 0.5 - size / 2.0, v + 0.5 - size / 2.0);
+            offGlass += fromMiddle + wobble > glassRadius;
+        }
+    EXPECT_GT(sparkle, 0) << "a bright sparkle";
+    EXPECT_LT(sparkle, lit / 10) << "the sparkle is a point of its light, of " << lit << " lit pixels";
+    EXPECT_EQ(offGlass, 0) << "of " << lit << " lit pixels";
 }

@@ -8,6 +8,9 @@ after() {
     # The tooltip over the grass above the raised bar, right of the pouch; none below it.
     check differs mirrortip.bmp 1280 768 520 616 70 10 6db353
     refute differs mirrortip.bmp 1280 768 280 700 300 10 6db353
+    # The journal button lit by the gate's entry: its glow keeps on the panel's right end,
+    # the grass above it plain (the note's quill stands further right).
+    refute differs mirrortip.bmp 1280 768 1008 612 100 28 6db353
     # The map's picture over the sky.
     check differs map.bmp 1280 768 700 100 150 60 9fd3f5
     check shot map.bmp 1280 768 1000 550 c9d6a3

@@ -72,7 +72,7 @@ void JournalHL::SetUpShaders(float x, float y)
     starShader.SetAlignToMotion(false);
     starShader.SetStartRotation(0, 0, 0, 0, 0, twoPi);
     starShader.SetRotationSpeed(0, 0, 0, 0, -0.3f * pi, 0.3f * pi);
-    starShader.SetDirectionAngle(pi / 2, pi / 2);
+    starShader.SetDirectionAngle(-pi / 2, -pi / 2); // the stars fall, down the screen onto the panel
     starShader.SetSpeed(80, 140);
     starShader.SetDrag(5, 3);
     AddKeys(starShader, starShader.alphaCurve, {{0, 0}, {0.2f, 0.7f}, {0.6f, 0.7f}, {1, 0}});
