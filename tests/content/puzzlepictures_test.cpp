@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <set>
 #include <vector>
 
 // Each picture, over the part where the thing stands, holds three colours at least (a flat
@@ -30,11 +29,7 @@ TEST(PuzzlePictures, ThingsAreDrawnNotFlatBoxes)
         SCOPED_TRACE(thing.what);
         const std::vector<std::uint32_t> pixels = PixelsOf(thing.picture, thing.x, thing.y, thing.width, thing.height);
         ASSERT_EQ(pixels.size(), static_cast<std::size_t>(thing.width) * thing.height) << thing.picture;
-        std::set<std::uint32_t> colours;
-        for (const std::uint32_t pixel : pixels)
-            if ((pixel & 0xFF) != 0)
-                colours.insert(pixel);
-        EXPECT_GE(colours.size(), 3u);
+        EXPECT_GE(OpaqueColoursOf(pixels).size(), 3u);
     }
 }
 
