@@ -92,15 +92,6 @@ std::vector<std::uint32_t> PixelsOf(const char* picture, int x, int y, int width
     return pixels;
 }
 
-std::set<std::uint32_t> OpaqueColoursOf(const std::vector<std::uint32_t>& pixels)
-{
-    std::set<std::uint32_t> colours;
-    for (const std::uint32_t pixel : pixels)
-        if ((pixel & 0xFF) != 0)
-            colours.insert(pixel);
-    return colours;
-}
-
 std::vector<double> OpacitiesOf(const char* picture, int x, int y, int width, int height)
 {
     std::vector<double> opacities;

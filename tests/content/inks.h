@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -33,9 +32,6 @@ std::vector<std::uint32_t> PapersOf(const char* picture, int x, int y, int width
 // The picture's pixels (0xRRGGBBAA) over the rectangle, row by row, clipped to the
 // picture; none when the picture cannot be read.
 std::vector<std::uint32_t> PixelsOf(const char* picture, int x, int y, int width, int height);
-
-// The colours (0xRRGGBBAA) of the pixels with some opacity.
-std::set<std::uint32_t> OpaqueColoursOf(const std::vector<std::uint32_t>& pixels);
 
 // The picture's opacities (0 to 1) over the rectangle, row by row, clipped to the
 // picture; none when the picture cannot be read.

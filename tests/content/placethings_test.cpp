@@ -1,21 +1,12 @@
 // The things that stand in the places (a statue, a bed, a doorway, a window, a creature)
 // are drawn, not flat boxes painted into the backdrop.
-#include "content/inks.h"
+#include "content/drawnthings.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <vector>
-
-// Each picture, over the part where the thing stands, holds three colours at least (a flat
-// box holds one, a box on a plain ground two).
 TEST(PlaceThings, DrawnNotFlatBoxes)
 {
-    const struct {
-        const char* what;
-        const char* picture;
-        int x, y, width, height;
-    } things[] = {
+    const DrawnThing things[] = {
         {"cave: the way out", "cave/background.png", 560, 530, 160, 80},
         {"the prisoner's ghost (canopy, cave, courtyard, throne room)", "varrok/ghost.png", 78, 180, 100, 180},
         {"cottage garden: the statue", "cottagegarden/background.png", 322, 200, 50, 140},
@@ -117,10 +108,5 @@ TEST(PlaceThings, DrawnNotFlatBoxes)
         {"village: the cottage's window", "village/background.png", 922, 322, 56, 46},
         {"cottage search: the window", "demo/background.png", 552, 52, 176, 136},
     };
-    for (const auto& thing : things) {
-        SCOPED_TRACE(thing.what);
-        const std::vector<std::uint32_t> pixels = PixelsOf(thing.picture, thing.x, thing.y, thing.width, thing.height);
-        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(thing.width) * thing.height) << thing.picture;
-        EXPECT_GE(OpaqueColoursOf(pixels).size(), 3u);
-    }
+    ExpectDrawn(things);
 }
