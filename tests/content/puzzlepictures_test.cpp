@@ -1,23 +1,17 @@
 // The puzzles' pictures of things (books, tables, niches, a nose) are drawn, not flat boxes,
 // and the pieces laid over a scene to hide what slides behind them match the scene.
+#include "content/drawnthings.h"
 #include "content/inks.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <set>
 #include <vector>
 
-// Each picture, over the part where the thing stands, holds three colours at least (a flat
-// box holds one, a box on a plain ground two).
 TEST(PuzzlePictures, ThingsAreDrawnNotFlatBoxes)
 {
-    const struct {
-        const char* what;
-        const char* picture;
-        int x, y, width, height;
-    } things[] = {
+    const DrawnThing things[] = {
         {"phoenix eggs: the closed book", "puzzle/phoenix/closed.png", 398, 100, 232, 220},
         {"phoenix eggs: the table", "puzzle/phoenix/table.png", 0, 0, 1040, 120},
         {"phoenix eggs: the scepter's niche", "puzzle/phoenix/background.png", 166, 296, 308, 88},
@@ -26,16 +20,7 @@ TEST(PuzzlePictures, ThingsAreDrawnNotFlatBoxes)
         {"puppet: the glowing nose", "puzzle/pinocchio/noseglow.png", 0, 0, 256, 32},
         {"puppet: the nose's shadow", "puzzle/pinocchio/noseshadow.png", 0, 0, 128, 128},
     };
-    for (const auto& thing : things) {
-        SCOPED_TRACE(thing.what);
-        const std::vector<std::uint32_t> pixels = PixelsOf(thing.picture, thing.x, thing.y, thing.width, thing.height);
-        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(thing.width) * thing.height) << thing.picture;
-        std::set<std::uint32_t> colours;
-        for (const std::uint32_t pixel : pixels)
-            if ((pixel & 0xFF) != 0)
-                colours.insert(pixel);
-        EXPECT_GE(colours.size(), 3u);
-    }
+    ExpectDrawn(things);
 }
 
 // The ice door slides to the right behind the door mask (drawn at 256,0 over the door): the
