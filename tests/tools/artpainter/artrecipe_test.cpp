@@ -164,6 +164,27 @@ TEST(PaintArt, ClearShapeCutsAHoleInWhatIsPainted)
     EXPECT_EQ(alphaAt(1, 2), 0);      // the line cut through it
 }
 
+// A copy blends another picture of the recipe, as painted so far, at its place: its clear
+// pixels leave what is under them, its half-clear ones blend, and it may run off the edge.
+TEST(PaintArt, CopyBlendsAnotherPictureAtItsPlace)
+{
+    TempFolder media;
+    media.Write("c.art", "picture part.png 4 4 00000000\nrect 0 0 2 4 FF000080\nrect 2 0 2 4 00FF00FF\n"
+                         "picture c.png 8 8 0000FFFF\ncopy part.png 5 1\nrect 0 0 1 1 FFFFFFFF\n");
+    PaintArt(media / "c.art", media.Path());
+    const std::optional<ReferencePicture> picture = DecodeWithReference(ReadBytes(media / "c.png"));
+    ASSERT_TRUE(picture);
+    const auto at = [&](int x, int y) {
+        const std::uint8_t* pixel = &picture->rgba[static_cast<std::size_t>((y * 8 + x) * 4)];
+        return Rgba{pixel[0], pixel[1], pixel[2], pixel[3]};
+    };
+    EXPECT_EQ(at(4, 1), (Rgba{0, 0, 0xFF, 0xFF}));       // left of the copy
+    EXPECT_EQ(at(5, 1), (Rgba{0x80, 0, 0x7F, 0xFF}));    // half red over the blue
+    EXPECT_EQ(at(7, 4), (Rgba{0, 0xFF, 0, 0xFF}));       // the green, cut off at the edge
+    EXPECT_EQ(at(5, 5), (Rgba{0, 0, 0xFF, 0xFF}));       // below it
+    EXPECT_EQ(at(0, 0), (Rgba{0xFF, 0xFF, 0xFF, 0xFF})); // painted after it
+}
+
 // A line of text lies below its y, in its colour, from, about or up to its x.
 TEST(PaintArt, TextIsPlacedByItsAlignment)
 {
@@ -230,6 +251,10 @@ TEST(PaintArt, BadStatementNamesFileAndLineAndWritesNothing)
         {"text left 0 0 10 FFFFFFFF A\n", 1, "text before any picture"},
         {"picture a.png 4 4 00000000\nline 0 0 3 3 FFFFFFFF\n", 2, "expected \"line <x1> <y1> <x2> <y2> <width>"},
         {"picture a.png 4 4 00000000\nline 0 0 3 3 0 FFFFFFFF\n", 2, "\"0\" is not a number from 0.5"},
+        {"copy a.png 0 0\n", 1, "copy before any picture"},
+        {"picture a.png 4 4 00000000\ncopy b.png 0 0\n", 2, "no picture \"b.png\" above"},
+        {"picture a.png 4 4 00000000\ncopy a.png 1 1\n", 2, "\"a.png\" copies itself"},
+        {"picture a.png 4 4 00000000\ncopy a.png 1\n", 2, "expected \"copy <picture path made above> <x> <y>\""},
     };
     ExpectBadRecipes("bad.art", cases, PaintArt);
 }
