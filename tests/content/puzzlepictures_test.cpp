@@ -1,5 +1,6 @@
-// The puzzles' pictures of things (books, tables, niches, a nose) are drawn, not flat boxes,
-// and the pieces laid over a scene to hide what slides behind them match the scene.
+// The puzzles' pictures of things (books, tables, niches, a nose, a still) are drawn, not flat
+// boxes, they stand where the puzzle's effects meet them, and the pieces laid over a scene to
+// hide what slides behind them match the scene.
 #include "content/inks.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,13 @@ TEST(PuzzlePictures, ThingsAreDrawnNotFlatBoxes)
         {"puppet: the nose", "puzzle/pinocchio/nose.png", 0, 0, 256, 32},
         {"puppet: the glowing nose", "puzzle/pinocchio/noseglow.png", 0, 0, 256, 32},
         {"puppet: the nose's shadow", "puzzle/pinocchio/noseshadow.png", 0, 0, 128, 128},
+        {"distillery: the still", "puzzle/distillery/background.png", 420, 260, 440, 320},
+        {"distillery: the gauge", "puzzle/distillery/gauge.png", 0, 0, 176, 176},
+        {"distillery: the needle", "puzzle/distillery/needle.png", 0, 0, 128, 32},
+        {"distillery: the dials", "puzzle/distillery/dials.png", 0, 0, 512, 381},
+        {"distillery: the spout", "puzzle/distillery/spout.png", 0, 0, 96, 96},
+        {"distillery: the gauge in the hand", "items/gauge.png", 0, 0, 64, 64},
+        {"distillery: the ale in the hand", "items/ale.png", 0, 0, 64, 64},
     };
     for (const auto& thing : things) {
         SCOPED_TRACE(thing.what);
@@ -35,6 +43,40 @@ TEST(PuzzlePictures, ThingsAreDrawnNotFlatBoxes)
             if ((pixel & 0xFF) != 0)
                 colours.insert(pixel);
         EXPECT_GE(colours.size(), 3u);
+    }
+}
+
+// The distillery's ale runs from the spout into the mug: the stream is drawn at 638,442 (its
+// picture 64 wide) and its foam rises from 632..700 x 550..562. The spout, drawn at 609,358,
+// covers the stream's columns where it starts (its mouth), and the mug, drawn at 427,512,
+// stands under them at the foam's height.
+TEST(PuzzlePictures, DistilleryAleRunsFromTheSpoutIntoTheMug)
+{
+    constexpr int streamX = 638, streamY = 442, streamWidth = 64;
+    const std::vector<double> stream = OpacitiesOf("puzzle/distillery/ale.png", 0, 0, streamWidth, 1);
+    ASSERT_EQ(stream.size(), static_cast<std::size_t>(streamWidth));
+    std::vector<int> columns; // of the screen, where the stream shows
+    for (int x = 0; x < streamWidth; ++x)
+        if (stream[x] > 0.5)
+            columns.push_back(streamX + x);
+    ASSERT_FALSE(columns.empty());
+
+    const struct {
+        const char* what;
+        const char* picture;
+        int pictureX, pictureY; // where it is drawn
+        int screenY;            // the row it must cover over the stream's columns
+    } meets[] = {
+        {"the spout's mouth over the stream's top", "puzzle/distillery/spout.png", 609, 358, streamY + 4},
+        {"the mug under the foam", "puzzle/distillery/mug.png", 427, 512, 570},
+    };
+    for (const auto& meet : meets) {
+        SCOPED_TRACE(meet.what);
+        for (const int x : columns) {
+            const std::vector<double> opacity =
+                OpacitiesOf(meet.picture, x - meet.pictureX, meet.screenY - meet.pictureY, 1, 1);
+            EXPECT_TRUE(!opacity.empty() && opacity[0] > 0.5) << "bare at (" << x << ", " << meet.screenY << ")";
+        }
     }
 }
 
