@@ -33,6 +33,15 @@ TEST(PuzzlePictures, ThingsAreDrawnNotFlatBoxes)
         {"distillery: the spout", "puzzle/distillery/spout.png", 0, 0, 96, 96},
         {"distillery: the gauge in the hand", "items/gauge.png", 0, 0, 64, 64},
         {"distillery: the ale in the hand", "items/ale.png", 0, 0, 64, 64},
+        {"wand table: the ash", "puzzle/wand/ash.png", 0, 0, 100, 50},
+        {"wand table: the feather", "puzzle/wand/feather.png", 0, 0, 120, 40},
+        {"wand table: the twig", "puzzle/wand/twig.png", 0, 0, 160, 30},
+        {"wand table: the wand", "puzzle/wand/wand.png", 0, 0, 240, 30},
+        {"wand table: a candle", "puzzle/wand/background.png", 176, 424, 28, 96},
+        {"wand table: the ash in the hand", "items/inv_ash.png", 0, 0, 96, 48},
+        {"wand table: the feather in the hand", "items/inv_feather.png", 0, 0, 96, 48},
+        {"wand table: the twig in the hand", "items/inv_twig.png", 0, 0, 96, 48},
+        {"wand table: the wand in the hand", "items/inv_wand.png", 0, 0, 96, 48},
     };
     for (const auto& thing : things) {
         SCOPED_TRACE(thing.what);
