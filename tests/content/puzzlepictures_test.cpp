@@ -1,6 +1,6 @@
 // The puzzles' pictures of things (books, tables, niches, a nose, a still) are drawn, not flat
-// boxes, they stand where the puzzle's effects meet them, and the pieces laid over a scene to
-// hide what slides behind them match the scene.
+// boxes; they stand where the puzzle's effects meet them and hide where they are not yet meant
+// to show; and the pieces laid over a scene to hide what slides behind them match the scene.
 #include "content/inks.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +42,8 @@ TEST(PuzzlePictures, ThingsAreDrawnNotFlatBoxes)
         {"wand table: the feather in the hand", "items/inv_feather.png", 0, 0, 96, 48},
         {"wand table: the twig in the hand", "items/inv_twig.png", 0, 0, 96, 48},
         {"wand table: the wand in the hand", "items/inv_wand.png", 0, 0, 96, 48},
+        {"phoenix eggs: an egg", "puzzle/phoenix/eggs.png", 0, 0, 64, 128},
+        {"storybook: the open book", "puzzle/phoenix/shardbook.png", 0, 0, 800, 520},
     };
     for (const auto& thing : things) {
         SCOPED_TRACE(thing.what);
@@ -86,6 +88,46 @@ TEST(PuzzlePictures, DistilleryAleRunsFromTheSpoutIntoTheMug)
                 OpacitiesOf(meet.picture, x - meet.pictureX, meet.screenY - meet.pictureY, 1, 1);
             EXPECT_TRUE(!opacity.empty() && opacity[0] > 0.5) << "bare at (" << x << ", " << meet.screenY << ")";
         }
+    }
+}
+
+// Until the phoenix eggs' pedestals rise they stand 56 px low (drawn at 119,514), and the
+// scepter lies there too until it is placed (drawn from 44,12 934x102 of its picture at
+// 170,483): the table in front of them (drawn at 122,512) hides every pixel of both.
+TEST(PuzzlePictures, PhoenixPiecesHideBehindTheTableUntilTheyRise)
+{
+    constexpr int tableX = 122, tableY = 512, riseOffset = 56;
+    const ReferencePicture& table = MediaPicture("puzzle/phoenix/table.png");
+    ASSERT_GT(table.width * table.height, 0);
+    const std::vector<double> tableOpacity = OpacitiesOf("puzzle/phoenix/table.png", 0, 0, table.width, table.height);
+    const auto hidden = [&](int x, int y) {
+        const int tx = x - tableX, ty = y - tableY;
+        return tx >= 0 && ty >= 0 && tx < table.width && ty < table.height &&
+               tableOpacity[static_cast<std::size_t>(ty * table.width + tx)] >= 1;
+    };
+    const struct {
+        const char* what;
+        const char* picture;
+        int sourceX, sourceY, width, height; // of the picture, drawn
+        int drawnX, drawnY;
+    } pieces[] = {
+        {"the pedestals", "puzzle/phoenix/pedestals.png", 0, 0, 1024, 160, 119, 458 + riseOffset},
+        {"the scepter", "puzzle/phoenix/scepter.png", 44, 12, 934, 102, 170, 427 + riseOffset},
+    };
+    for (const auto& piece : pieces) {
+        SCOPED_TRACE(piece.what);
+        const std::vector<double> opacity =
+            OpacitiesOf(piece.picture, piece.sourceX, piece.sourceY, piece.width, piece.height);
+        ASSERT_EQ(opacity.size(), static_cast<std::size_t>(piece.width) * piece.height);
+        int shown = 0, firstX = 0, firstY = 0;
+        for (int y = 0; y < piece.height; ++y)
+            for (int x = 0; x < piece.width; ++x)
+                if (opacity[static_cast<std::size_t>(y * piece.width + x)] > 0 &&
+                    !hidden(piece.drawnX + x, piece.drawnY + y) && shown++ == 0) {
+                    firstX = piece.drawnX + x;
+                    firstY = piece.drawnY + y;
+                }
+        EXPECT_EQ(shown, 0) << "pixels show round the table, the first at (" << firstX << ", " << firstY << ")";
     }
 }
 
