@@ -44,6 +44,15 @@ TEST(PuzzlePictures, ThingsAreDrawnNotFlatBoxes)
         {"wand table: the wand in the hand", "items/inv_wand.png", 0, 0, 96, 48},
         {"phoenix eggs: an egg", "puzzle/phoenix/eggs.png", 0, 0, 64, 128},
         {"storybook: the open book", "puzzle/phoenix/shardbook.png", 0, 0, 800, 520},
+        {"robot dog: its body", "puzzle/robotdog/background.png", 300, 180, 800, 400},
+        {"robot dog: its head", "puzzle/robotdog/background.png", 180, 60, 110, 200},
+        {"robot dog: the lid", "puzzle/robotdog/lid.png", 0, 0, 512, 512},
+        {"robot dog: the tail", "puzzle/robotdog/tail.png", 0, 0, 128, 32},
+        {"zeppelin: the tin dog", "puzzle/zeppelin/dog.png", 80, 280, 200, 370},
+        {"zeppelin: the tin dog's face", "puzzle/zeppelin/head.png", 20, 60, 40, 40},
+        {"zeppelin: the tin dog's tail", "puzzle/zeppelin/tail.png", 0, 0, 20, 90},
+        {"zeppelin: the canvas", "puzzle/zeppelin/cover0.png", 0, 0, 598, 496},
+        {"zeppelin: the parts' crate", "puzzle/zeppelin/background.png", 40, 420, 180, 140},
     };
     for (const auto& thing : things) {
         SCOPED_TRACE(thing.what);
