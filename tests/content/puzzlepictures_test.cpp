@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <vector>
 
 // Each picture, over the part where the thing stands, holds three colours at least (a flat
@@ -137,6 +139,43 @@ TEST(PuzzlePictures, PhoenixPiecesHideBehindTheTableUntilTheyRise)
                     firstY = piece.drawnY + y;
                 }
         EXPECT_EQ(shown, 0) << "pixels show round the table, the first at (" << firstX << ", " << firstY << ")";
+    }
+}
+
+// The castle door's gears are toothed: just outside each gear's meshing circle (its size, in
+// frame i mod 4 of its kind's sheet, 256 x 256 in two rows of two) the picture runs through
+// its teeth and the gaps between them, at least eight of each.
+TEST(PuzzlePictures, CastleDoorGearsAreToothed)
+{
+    const struct {
+        const char* picture;
+        int sizes[4];
+    } sheets[] = {
+        {"puzzle/castledoor/gears1.png", {144, 144, 108, 108}},
+        {"puzzle/castledoor/gears2.png", {192, 144, 98, 98}},
+        {"puzzle/castledoor/gears3.png", {184, 166, 144, 122}},
+    };
+    constexpr int frame = 256, samples = 720;
+    constexpr double pi = 3.14159265358979323846;
+    for (const auto& sheet : sheets) {
+        const std::vector<double> opacity = OpacitiesOf(sheet.picture, 0, 0, 2 * frame, 2 * frame);
+        ASSERT_EQ(opacity.size(), static_cast<std::size_t>(4 * frame * frame)) << sheet.picture;
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(std::string(sheet.picture) + " frame " + std::to_string(i));
+            const double centreX = frame * (i % 2) + frame / 2.0, centreY = frame * (i / 2) + frame / 2.0;
+            const double radius = sheet.sizes[i] / 2.0 + 2;
+            int changes = 0;
+            bool last = false;
+            for (int k = 0; k <= samples; ++k) {
+                const double a = 2 * pi * k / samples;
+                const int x = static_cast<int>(centreX + radius * std::cos(a));
+                const int y = static_cast<int>(centreY + radius * std::sin(a));
+                const bool solid = opacity[static_cast<std::size_t>(y * 2 * frame + x)] > 0.5;
+                changes += k > 0 && solid != last;
+                last = solid;
+            }
+            EXPECT_GE(changes, 16) << "edges of teeth round the meshing circle";
+        }
     }
 }
 
