@@ -55,6 +55,10 @@ TEST(PuzzlePictures, ThingsAreDrawnNotFlatBoxes)
         {"zeppelin: the tin dog's tail", "puzzle/zeppelin/tail.png", 0, 0, 20, 90},
         {"zeppelin: the canvas", "puzzle/zeppelin/cover0.png", 0, 0, 598, 496},
         {"zeppelin: the parts' crate", "puzzle/zeppelin/background.png", 40, 420, 180, 140},
+        {"cellar: the carrot", "puzzle/cellar/veggies.png", 0, 0, 150, 100},
+        {"cellar: the beet", "puzzle/cellar/veggies.png", 150, 0, 150, 100},
+        {"cellar: the cabbage", "puzzle/cellar/veggies.png", 0, 100, 150, 100},
+        {"cellar: the onion", "puzzle/cellar/veggies.png", 150, 100, 150, 100},
     };
     for (const auto& thing : things) {
         SCOPED_TRACE(thing.what);
