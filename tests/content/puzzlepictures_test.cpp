@@ -59,6 +59,9 @@ TEST(PuzzlePictures, ThingsAreDrawnNotFlatBoxes)
         {"cellar: the beet", "puzzle/cellar/veggies.png", 150, 0, 150, 100},
         {"cellar: the cabbage", "puzzle/cellar/veggies.png", 0, 100, 150, 100},
         {"cellar: the onion", "puzzle/cellar/veggies.png", 150, 100, 150, 100},
+        {"puppet: its face", "puzzle/pinocchio/background.png", 700, 150, 400, 300},
+        {"fountain: a pillar", "puzzle/fountain/background.png", 60, 80, 300, 440},
+        {"fountain: the basin", "puzzle/fountain/empty.png", 0, 0, 394, 440},
     };
     for (const auto& thing : things) {
         SCOPED_TRACE(thing.what);
