@@ -62,6 +62,7 @@ TEST(PuzzlePictures, ThingsAreDrawnNotFlatBoxes)
         {"puppet: its face", "puzzle/pinocchio/background.png", 700, 150, 400, 300},
         {"fountain: a pillar", "puzzle/fountain/background.png", 60, 80, 300, 440},
         {"fountain: the basin", "puzzle/fountain/empty.png", 0, 0, 394, 440},
+        {"bird perches: the sign", "puzzle/birds/birds.png", 780, 10, 232, 120},
     };
     for (const auto& thing : things) {
         SCOPED_TRACE(thing.what);
