@@ -63,6 +63,9 @@ TEST(PuzzlePictures, ThingsAreDrawnNotFlatBoxes)
         {"fountain: a pillar", "puzzle/fountain/background.png", 60, 80, 300, 440},
         {"fountain: the basin", "puzzle/fountain/empty.png", 0, 0, 394, 440},
         {"bird perches: the sign", "puzzle/birds/birds.png", 780, 10, 232, 120},
+        {"study board: a tile", "puzzle/demo/background.png", 380, 140, 120, 120},
+        {"study board: the lever up", "puzzle/demo/lever.png", 0, 0, 120, 160},
+        {"study board: the lever pulled", "puzzle/demo/lever.png", 120, 0, 120, 160},
     };
     for (const auto& thing : things) {
         SCOPED_TRACE(thing.what);
