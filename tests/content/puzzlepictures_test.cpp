@@ -66,7 +66,7 @@ TEST(PuzzlePictures, ThingsAreDrawnNotFlatBoxes)
         {"study board: a tile", "puzzle/demo/background.png", 380, 140, 120, 120},
         {"study board: the lever up", "puzzle/demo/lever.png", 0, 0, 120, 160},
         {"study board: the lever pulled", "puzzle/demo/lever.png", 120, 0, 120, 160},
-        {"ice door: the stone door's blocks", "puzzle/icedoor/door.png", 0, 0, 200, 140},
+        {"ice door: the stone door's blocks", "puzzle/icedoor/door.png", 0, 0, 120, 120},
     };
     for (const auto& thing : things) {
         SCOPED_TRACE(thing.what);
