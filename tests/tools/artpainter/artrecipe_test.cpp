@@ -27,6 +27,15 @@ Bytes ReadBytes(const std::filesystem::path& file)
     return Bytes(bytes.begin(), bytes.end());
 }
 
+// The picture a recipe of one file paints, decoded; none when it was not written.
+std::optional<ReferencePicture> Painted(const std::string& recipe, const std::string& picture)
+{
+    TempFolder media;
+    media.Write("recipe.art", recipe);
+    PaintArt(media / "recipe.art", media.Path());
+    return DecodeWithReference(ReadBytes(media / picture));
+}
+
 TEST(PaintArt, DrawsEachShapeWhereTheRecipeSaysInEveryFormat)
 {
     TempFolder media;
@@ -106,10 +115,8 @@ TEST(PaintArt, OutlineWritesPointsWithTheirRunningLength)
 // A line covers the pixels near its segment, round at its ends, at any slope.
 TEST(PaintArt, LineCoversItsSegmentAndNoMore)
 {
-    TempFolder media;
-    media.Write("l.art", "picture l.png 16 24 000000FF\nline 2 2 13 13 2 FFFFFFFF\nline 4 20 12 20 4 FFFFFFFF\n");
-    PaintArt(media / "l.art", media.Path());
-    const std::optional<ReferencePicture> picture = DecodeWithReference(ReadBytes(media / "l.png"));
+    const std::optional<ReferencePicture> picture =
+        Painted("picture l.png 16 24 000000FF\nline 2 2 13 13 2 FFFFFFFF\nline 4 20 12 20 4 FFFFFFFF\n", "l.png");
     ASSERT_TRUE(picture);
     struct Case {
         int x, y;
@@ -129,10 +136,8 @@ TEST(PaintArt, LineCoversItsSegmentAndNoMore)
 // between them without a step.
 TEST(PaintArt, HoleFadesInFromItsInnerToItsOuterRadius)
 {
-    TempFolder media;
-    media.Write("h.art", "picture h.png 64 8 00000000\nhole 0 4 8 40 FFFFFFFF\n");
-    PaintArt(media / "h.art", media.Path());
-    const std::optional<ReferencePicture> picture = DecodeWithReference(ReadBytes(media / "h.png"));
+    const std::optional<ReferencePicture> picture =
+        Painted("picture h.png 64 8 00000000\nhole 0 4 8 40 FFFFFFFF\n", "h.png");
     ASSERT_TRUE(picture);
     const auto alphaAt = [&](int x) { return picture->rgba[static_cast<std::size_t>((4 * 64 + x) * 4 + 3)]; };
     EXPECT_EQ(alphaAt(0), 0);
@@ -150,11 +155,10 @@ TEST(PaintArt, HoleFadesInFromItsInnerToItsOuterRadius)
 // is a ring.
 TEST(PaintArt, ClearShapeCutsAHoleInWhatIsPainted)
 {
-    TempFolder media;
-    media.Write("r.art", "picture r.png 32 32 00000000\nellipse 16 16 14 14 FFFFFF60\nellipse 16 16 10 10 00000000\n"
-                         "rect 0 0 4 4 FF0000FF\nline 0 2 4 2 1 00000000\n");
-    PaintArt(media / "r.art", media.Path());
-    const std::optional<ReferencePicture> picture = DecodeWithReference(ReadBytes(media / "r.png"));
+    const std::optional<ReferencePicture> picture =
+        Painted("picture r.png 32 32 00000000\nellipse 16 16 14 14 FFFFFF60\nellipse 16 16 10 10 00000000\n"
+                "rect 0 0 4 4 FF0000FF\nline 0 2 4 2 1 00000000\n",
+                "r.png");
     ASSERT_TRUE(picture);
     const auto alphaAt = [&](int x, int y) { return picture->rgba[static_cast<std::size_t>((y * 32 + x) * 4 + 3)]; };
     EXPECT_EQ(alphaAt(16, 16), 0);    // the hole
@@ -168,11 +172,10 @@ TEST(PaintArt, ClearShapeCutsAHoleInWhatIsPainted)
 // pixels leave what is under them, its half-clear ones blend, and it may run off the edge.
 TEST(PaintArt, CopyBlendsAnotherPictureAtItsPlace)
 {
-    TempFolder media;
-    media.Write("c.art", "picture part.png 4 4 00000000\nrect 0 0 2 4 FF000080\nrect 2 0 2 4 00FF00FF\n"
-                         "picture c.png 8 8 0000FFFF\ncopy part.png 5 1\nrect 0 0 1 1 FFFFFFFF\n");
-    PaintArt(media / "c.art", media.Path());
-    const std::optional<ReferencePicture> picture = DecodeWithReference(ReadBytes(media / "c.png"));
+    const std::optional<ReferencePicture> picture =
+        Painted("picture part.png 4 4 00000000\nrect 0 0 2 4 FF000080\nrect 2 0 2 4 00FF00FF\n"
+                "picture c.png 8 8 0000FFFF\ncopy part.png 5 1\nrect 0 0 1 1 FFFFFFFF\n",
+                "c.png");
     ASSERT_TRUE(picture);
     const auto at = [&](int x, int y) {
         const std::uint8_t* pixel = &picture->rgba[static_cast<std::size_t>((y * 8 + x) * 4)];
