@@ -48,12 +48,13 @@ struct DrawnTexel {
 };
 
 // Calls visit with every pixel of the virtual screen whose centre a quad of the draw
-// covers. A quad is a parallelogram spanned by its first corner and the two corners
-// nearest it; its texture coordinates and alphas run straight across it.
+// covers, the draw showing that picture (none: no texels). A quad is a parallelogram
+// spanned by its first corner and the two corners nearest it; its texture coordinates and
+// alphas run straight across it.
 template <typename Visit>
-void ForEachDrawnTexel(const RecordingShaderManager& shader, const RecordingShaderManager::Draw& draw, Visit visit)
+void ForEachDrawnTexel(const RecordingShaderManager& shader, const RecordingShaderManager::Draw& draw,
+                       const ReferencePicture* picture, Visit visit)
 {
-    const ReferencePicture* picture = DrawnPictureOf(draw);
     if (picture && picture->rgba.empty()) {
         ADD_FAILURE() << "no built picture for \"" << draw.texture->GetName() << "\"";
         return;
@@ -98,4 +99,11 @@ void ForEachDrawnTexel(const RecordingShaderManager& shader, const RecordingShad
                 visit(DrawnTexel{x, y, alpha, texel});
             }
     }
+}
+
+// The same over the built picture the draw's name lists.
+template <typename Visit>
+void ForEachDrawnTexel(const RecordingShaderManager& shader, const RecordingShaderManager::Draw& draw, Visit visit)
+{
+    ForEachDrawnTexel(shader, draw, DrawnPictureOf(draw), visit);
 }

@@ -11,7 +11,7 @@ after() {
     check holds icedoorsolved.bmp 1280 768 445 500 70 100 0b1020
     # The five dials' marks at 6, 1 and the rest of 61 (up, up, right, right, right).
     check shot distillerysolved.bmp 1280 768 472 300 f0e0a0 570 295 f0e0a0 717 327 f0e0a0 837 327 f0e0a0 \
-        927 327 f0e0a0
+        921 327 f0e0a0
     # Through the doorway: the ice door's rock (5a6470) has given way to the cave.
     check differs cave.bmp 1280 768 1000 100 100 60 5a6470
     check shot workshop3.bmp 1280 768 80 300 6b5a48

@@ -6,8 +6,9 @@ before() {
         --item inv_feather 1 --item inv_twig 1
 }
 after() {
-    # The whole dog before it wakes: parts 0 and 5 fixed in their places.
-    check shot dogwhole.bmp 1280 768 500 330 b6bcc4 770 390 a2abb7
+    # The whole dog before it wakes: its body, its head (part 0) and its near front leg
+    # (part 5) fixed in their places, the last two still fading from their flash.
+    check shot dogwhole.bmp 1280 768 650 390 9aa3ae 725 325 a4aeba 792 520 b6c1ce
     # The pentagram's lines alight while the wand forges.
     check shot forging.bmp 1280 768 640 265 ffffff 640 470 ffffff
     check shot workshop7.bmp 1280 768 80 300 6b5a48

@@ -178,6 +178,18 @@ Art Paint(const std::vector<RecipeLine>& lines)
             if (!current)
                 line.Fail("text before any picture");
             PaintText(line, *current, faces);
+        } else if (keyword == "copy") {
+            line.ExpectFields(4, "copy <picture path made above> <x> <y>");
+            if (!current)
+                line.Fail("copy before any picture");
+            const std::string path = line.Path(1, {".png", ".jpg", ".tga"});
+            const auto source = art.pictures.find(path);
+            if (source == art.pictures.end())
+                line.Fail("no picture \"" + path + "\" above in this recipe");
+            if (&source->second == current)
+                line.Fail("\"" + path + "\" copies itself");
+            current->FillPicture(line.Integer(2, -farthest, farthest), line.Integer(3, -farthest, farthest),
+                                 source->second);
         } else if (keyword == "mask") {
             line.ExpectFields(3, "mask <path.mask> <picture path made above>");
             const std::string path = line.Path(1, {".mask"});
@@ -192,7 +204,7 @@ Art Paint(const std::vector<RecipeLine>& lines)
             TakeOutput(line, outputs, path);
             art.outlines.emplace_back(path, std::move(records));
         } else {
-            line.Fail("unknown statement \"" + keyword + "\" (picture, rect, ellipse, hole, line, text, mask or outline)");
+            line.Fail("unknown statement \"" + keyword + "\" (picture, rect, ellipse, hole, line, text, copy, mask or outline)");
         }
     }
     for (auto& [path, picture] : art.pictures)

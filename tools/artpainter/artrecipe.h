@@ -7,11 +7,13 @@
 //        within the inner radius, fading in smoothly up to the outer)
 //   line <x1> <y1> <x2> <y2> <width> <RRGGBBAA>
 //   text <left|centre|right> <x> <y> <pixel size> <RRGGBBAA> <word>...
+//   copy <path of a picture of this recipe> <x> <y>
 //   mask <path.mask> <path of a picture of this recipe>
 //   outline <path.raw> <x> <y> <x> <y> <x> <y> ...
 // Shapes and text (one line of DejaVu Sans, its top at y) paint the last picture in order,
 // blended over it; a rect, an ellipse or a line in a wholly clear colour (alpha 00) clears
-// what it covers instead (a ring's hole); a JPEG keeps no alpha. A mask
+// what it covers instead (a ring's hole); a copy blends another picture, as painted so far,
+// with its top-left corner at (x, y) (one drawing in two pictures); a JPEG keeps no alpha. A mask
 // is made from its picture as finally painted and written. An outline is a region's
 // border for the map: three or more points, written as records of three little-endian
 // floats (x, y, length of the border from the first point).

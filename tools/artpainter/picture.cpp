@@ -111,6 +111,16 @@ void Picture::FillCoverage(int x, int y, int width, int rows, const std::vector<
         }
 }
 
+void Picture::FillPicture(int x, int y, const Picture& other)
+{
+    for (int row = 0; row < other.height_; ++row)
+        for (int column = 0; column < other.width_; ++column) {
+            const int px = x + column, py = y + row;
+            if (px >= 0 && py >= 0 && px < width_ && py < height_)
+                Blend(px, py, other.At(column, row));
+        }
+}
+
 void Picture::MakeOpaque()
 {
     for (std::size_t at = 3; at < rgba_.size(); at += 4)

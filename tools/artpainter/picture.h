@@ -28,6 +28,8 @@ public:
     // A coverage picture (rows x width bytes, top row first) with its top-left corner at
     // (x, y): the colour blended in by each pixel's coverage.
     void FillCoverage(int x, int y, int width, int rows, const std::vector<std::uint8_t>& coverage, Rgba colour);
+    // The other picture blended over this one with its top-left corner at (x, y).
+    void FillPicture(int x, int y, const Picture& other);
     // Every alpha made opaque (what a picture without alpha keeps).
     void MakeOpaque();
 

@@ -27,6 +27,15 @@ Bytes ReadBytes(const std::filesystem::path& file)
     return Bytes(bytes.begin(), bytes.end());
 }
 
+// The picture a recipe of one file paints, decoded; none when it was not written.
+std::optional<ReferencePicture> Painted(const std::string& recipe, const std::string& picture)
+{
+    TempFolder media;
+    media.Write("recipe.art", recipe);
+    PaintArt(media / "recipe.art", media.Path());
+    return DecodeWithReference(ReadBytes(media / picture));
+}
+
 TEST(PaintArt, DrawsEachShapeWhereTheRecipeSaysInEveryFormat)
 {
     TempFolder media;
@@ -106,10 +115,8 @@ TEST(PaintArt, OutlineWritesPointsWithTheirRunningLength)
 // A line covers the pixels near its segment, round at its ends, at any slope.
 TEST(PaintArt, LineCoversItsSegmentAndNoMore)
 {
-    TempFolder media;
-    media.Write("l.art", "picture l.png 16 24 000000FF\nline 2 2 13 13 2 FFFFFFFF\nline 4 20 12 20 4 FFFFFFFF\n");
-    PaintArt(media / "l.art", media.Path());
-    const std::optional<ReferencePicture> picture = DecodeWithReference(ReadBytes(media / "l.png"));
+    const std::optional<ReferencePicture> picture =
+        Painted("picture l.png 16 24 000000FF\nline 2 2 13 13 2 FFFFFFFF\nline 4 20 12 20 4 FFFFFFFF\n", "l.png");
     ASSERT_TRUE(picture);
     struct Case {
         int x, y;
@@ -129,10 +136,8 @@ TEST(PaintArt, LineCoversItsSegmentAndNoMore)
 // between them without a step.
 TEST(PaintArt, HoleFadesInFromItsInnerToItsOuterRadius)
 {
-    TempFolder media;
-    media.Write("h.art", "picture h.png 64 8 00000000\nhole 0 4 8 40 FFFFFFFF\n");
-    PaintArt(media / "h.art", media.Path());
-    const std::optional<ReferencePicture> picture = DecodeWithReference(ReadBytes(media / "h.png"));
+    const std::optional<ReferencePicture> picture =
+        Painted("picture h.png 64 8 00000000\nhole 0 4 8 40 FFFFFFFF\n", "h.png");
     ASSERT_TRUE(picture);
     const auto alphaAt = [&](int x) { return picture->rgba[static_cast<std::size_t>((4 * 64 + x) * 4 + 3)]; };
     EXPECT_EQ(alphaAt(0), 0);
@@ -150,11 +155,10 @@ TEST(PaintArt, HoleFadesInFromItsInnerToItsOuterRadius)
 // is a ring.
 TEST(PaintArt, ClearShapeCutsAHoleInWhatIsPainted)
 {
-    TempFolder media;
-    media.Write("r.art", "picture r.png 32 32 00000000\nellipse 16 16 14 14 FFFFFF60\nellipse 16 16 10 10 00000000\n"
-                         "rect 0 0 4 4 FF0000FF\nline 0 2 4 2 1 00000000\n");
-    PaintArt(media / "r.art", media.Path());
-    const std::optional<ReferencePicture> picture = DecodeWithReference(ReadBytes(media / "r.png"));
+    const std::optional<ReferencePicture> picture =
+        Painted("picture r.png 32 32 00000000\nellipse 16 16 14 14 FFFFFF60\nellipse 16 16 10 10 00000000\n"
+                "rect 0 0 4 4 FF0000FF\nline 0 2 4 2 1 00000000\n",
+                "r.png");
     ASSERT_TRUE(picture);
     const auto alphaAt = [&](int x, int y) { return picture->rgba[static_cast<std::size_t>((y * 32 + x) * 4 + 3)]; };
     EXPECT_EQ(alphaAt(16, 16), 0);    // the hole
@@ -162,6 +166,26 @@ TEST(PaintArt, ClearShapeCutsAHoleInWhatIsPainted)
     EXPECT_EQ(alphaAt(16, 0), 0);     // outside it
     EXPECT_EQ(alphaAt(1, 0), 0xFF);   // the square above the line
     EXPECT_EQ(alphaAt(1, 2), 0);      // the line cut through it
+}
+
+// A copy blends another picture of the recipe, as painted so far, at its place: its clear
+// pixels leave what is under them, its half-clear ones blend, and it may run off the edge.
+TEST(PaintArt, CopyBlendsAnotherPictureAtItsPlace)
+{
+    const std::optional<ReferencePicture> picture =
+        Painted("picture part.png 4 4 00000000\nrect 0 0 2 4 FF000080\nrect 2 0 2 4 00FF00FF\n"
+                "picture c.png 8 8 0000FFFF\ncopy part.png 5 1\nrect 0 0 1 1 FFFFFFFF\n",
+                "c.png");
+    ASSERT_TRUE(picture);
+    const auto at = [&](int x, int y) {
+        const std::uint8_t* pixel = &picture->rgba[static_cast<std::size_t>((y * 8 + x) * 4)];
+        return Rgba{pixel[0], pixel[1], pixel[2], pixel[3]};
+    };
+    EXPECT_EQ(at(4, 1), (Rgba{0, 0, 0xFF, 0xFF}));       // left of the copy
+    EXPECT_EQ(at(5, 1), (Rgba{0x80, 0, 0x7F, 0xFF}));    // half red over the blue
+    EXPECT_EQ(at(7, 4), (Rgba{0, 0xFF, 0, 0xFF}));       // the green, cut off at the edge
+    EXPECT_EQ(at(5, 5), (Rgba{0, 0, 0xFF, 0xFF}));       // below it
+    EXPECT_EQ(at(0, 0), (Rgba{0xFF, 0xFF, 0xFF, 0xFF})); // painted after it
 }
 
 // A line of text lies below its y, in its colour, from, about or up to its x.
@@ -230,6 +254,10 @@ TEST(PaintArt, BadStatementNamesFileAndLineAndWritesNothing)
         {"text left 0 0 10 FFFFFFFF A\n", 1, "text before any picture"},
         {"picture a.png 4 4 00000000\nline 0 0 3 3 FFFFFFFF\n", 2, "expected \"line <x1> <y1> <x2> <y2> <width>"},
         {"picture a.png 4 4 00000000\nline 0 0 3 3 0 FFFFFFFF\n", 2, "\"0\" is not a number from 0.5"},
+        {"copy a.png 0 0\n", 1, "copy before any picture"},
+        {"picture a.png 4 4 00000000\ncopy b.png 0 0\n", 2, "no picture \"b.png\" above"},
+        {"picture a.png 4 4 00000000\ncopy a.png 1 1\n", 2, "\"a.png\" copies itself"},
+        {"picture a.png 4 4 00000000\ncopy a.png 1\n", 2, "expected \"copy <picture path made above> <x> <y>\""},
     };
     ExpectBadRecipes("bad.art", cases, PaintArt);
 }
