@@ -89,23 +89,85 @@ std::uint32_t PanelSeenAt(int x, int y)
 
 // The light a drawn quad adds to each screen pixel it covers: its vertex alpha times its
 // picture's opacity (a quad without a picture is opaque).
-template <typename Visit>
-void VisitLight(const RecordingShaderManager& shader, const RecordingShaderManager::Draw& draw, Visit visit)
+template <typename Visit, typename Narrow = WholeBox>
+void VisitLight(const RecordingShaderManager& shader, const RecordingShaderManager::Draw& draw, Visit visit,
+                Narrow narrow = {})
 {
-    ForEachDrawnTexel(shader, draw, [&visit](const DrawnTexel& drawn) {
-        visit(drawn.x, drawn.y, drawn.alpha * (drawn.texel ? drawn.texel[3] / 255.0 : 1));
-    });
+    ForEachDrawnTexel(
+        shader, draw,
+        [&visit](const DrawnTexel& drawn) {
+            visit(drawn.x, drawn.y, drawn.alpha * (drawn.texel ? drawn.texel[3] / 255.0 : 1));
+        },
+        narrow);
 }
 
 // The screen pixels where a drawn quad adds at least the faintest light a player sees.
-template <typename Visit>
-void VisitLitPixels(const RecordingShaderManager& shader, const RecordingShaderManager::Draw& draw, Visit visit)
+template <typename Visit, typename Narrow = WholeBox>
+void VisitLitPixels(const RecordingShaderManager& shader, const RecordingShaderManager::Draw& draw, Visit visit,
+                    Narrow narrow = {})
 {
-    VisitLight(shader, draw, [&visit](int x, int y, double light) {
-        if (light >= faintestSeen)
-            visit(x, y);
-    });
+    VisitLight(
+        shader, draw,
+        [&visit](int x, int y, double light) {
+            if (light >= faintestSeen)
+                visit(x, y);
+        },
+        narrow);
 }
+
+// The pixels where a glow may not show, counted in boxes from a table of sums: what a
+// quad covers elsewhere need not be followed pixel by pixel.
+class StrayPixels {
+public:
+    template <typename MayShow>
+    explicit StrayPixels(MayShow mayShow) : sums(rowLength * (drawnScreenHeight + 1))
+    {
+        for (int y = 0; y < drawnScreenHeight; ++y)
+            for (int x = 0; x < drawnScreenWidth; ++x)
+                sums[At(x + 1, y + 1)] = (mayShow(x, y) ? 0 : 1) + sums[At(x, y + 1)] + sums[At(x + 1, y)] - sums[At(x, y)];
+    }
+
+    // The least box within the box that holds all its stray pixels; empty without any.
+    PixelBox Around(const PixelBox& box) const
+    {
+        if (In(box) == 0)
+            return {box.left, box.top, box.left, box.top};
+        // Each edge moves in past the columns or rows that hold none.
+        const int left = Furthest(box.left, box.right, [&](int l) { return In({box.left, box.top, l, box.bottom}) == 0; });
+        const int top = Furthest(box.top, box.bottom, [&](int t) { return In({left, box.top, box.right, t}) == 0; });
+        const int right =
+            box.right - Furthest(0, box.right - left, [&](int d) { return In({box.right - d, top, box.right, box.bottom}) == 0; });
+        const int bottom =
+            box.bottom - Furthest(0, box.bottom - top, [&](int d) { return In({left, box.bottom - d, right, box.bottom}) == 0; });
+        return {left, top, right, bottom};
+    }
+
+private:
+    static constexpr int rowLength = drawnScreenWidth + 1;
+    std::vector<int> sums;
+
+    static std::size_t At(int x, int y) { return static_cast<std::size_t>(y * rowLength + x); }
+
+    // The largest value of from..to for which holds, true from `from` up to some value.
+    template <typename Holds>
+    static int Furthest(int from, int to, Holds holds)
+    {
+        while (from < to) {
+            const int middle = (from + to + 1) / 2;
+            if (holds(middle))
+                from = middle;
+            else
+                to = middle - 1;
+        }
+        return from;
+    }
+
+    int In(const PixelBox& box) const
+    {
+        return sums[At(box.right, box.bottom)] - sums[At(box.left, box.bottom)] - sums[At(box.right, box.top)] +
+               sums[At(box.left, box.top)];
+    }
+};
 
 class DemoVillage : public DemoScenes {
 protected:
@@ -176,6 +238,7 @@ TEST_F(DemoVillage, FoundCluesGlowOnlyOverTheListsPlate)
     ASSERT_NE(plate, noPiece) << "the list's middle";
     PanelSearch& list = *hob.panel.GetSearchPanel();
     EXPECT_EQ(list.columns, 4);
+    const StrayPixels offPlateIn([plate](int x, int y) { return PanelSeenAt(x, y) == plate; });
     int lit = 0;
     Strays offPlate;
     std::ostringstream firstStray;
@@ -187,17 +250,22 @@ TEST_F(DemoVillage, FoundCluesGlowOnlyOverTheListsPlate)
             list.foundEffects[i].Render();
             list.foundEffects[i].RenderOverlay();
         }
+        // Once some light is seen, only what a quad covers off the plate is followed.
+        const auto offPlateOrUnlit = [&](const PixelBox& box) { return lit == 0 ? box : offPlateIn.Around(box); };
         for (const RecordingShaderManager::Draw& draw : shader.draws)
-            VisitLitPixels(shader, draw, [&](int x, int y) {
-                ++lit;
-                const std::uint32_t seen = PanelSeenAt(x, y);
-                if (seen == plate)
-                    return;
-                if (offPlate.pixels == 0)
-                    firstStray << (draw.texture ? draw.texture->GetName() : "a bare quad") << " at (" << x << "," << y
-                               << ") over " << std::hex << seen;
-                offPlate.Take(x, y);
-            });
+            VisitLitPixels(
+                shader, draw,
+                [&](int x, int y) {
+                    ++lit;
+                    const std::uint32_t seen = PanelSeenAt(x, y);
+                    if (seen == plate)
+                        return;
+                    if (offPlate.pixels == 0)
+                        firstStray << (draw.texture ? draw.texture->GetName() : "a bare quad") << " at (" << x << ","
+                                   << y << ") over " << std::hex << seen;
+                    offPlate.Take(x, y);
+                },
+                offPlateOrUnlit);
         shader.Flush();
     }
     EXPECT_GT(lit, 0) << "the found clues glow";
@@ -219,6 +287,8 @@ TEST_F(DemoVillage, TheJournalButtonsGlowKeepsOnThePanelsRightEnd)
     JournalHL& glow = nav.panel.journalGlow;
     ASSERT_TRUE(glow.IsHighlighted()) << "an entry unread";
 
+    const StrayPixels offEndIn(
+        [](int x, int y) { return PieceCovers(rightEnd, x, y) || PieceCovers(journalPlate, x, y); });
     int lit = 0;
     Strays offEnd;
     std::vector<double> light(drawnScreenWidth * drawnScreenHeight);
@@ -228,15 +298,26 @@ TEST_F(DemoVillage, TheJournalButtonsGlowKeepsOnThePanelsRightEnd)
         shader.Flush();
         glow.RenderOverlay();
         glow.Render();
-        std::fill(light.begin(), light.end(), 0);
+        // Only the box the frame's light reaches is summed and read, then cleared.
+        // Once some light is seen, only what a quad covers off the right end is followed.
+        PixelBox reached{drawnScreenWidth, drawnScreenHeight, 0, 0};
+        const auto offEndOrUnlit = [&](const PixelBox& box) { return lit == 0 ? box : offEndIn.Around(box); };
         for (const RecordingShaderManager::Draw& draw : shader.draws)
-            VisitLight(shader, draw, [&light](int x, int y, double added) {
-                light[static_cast<std::size_t>(y * drawnScreenWidth + x)] += added;
-            });
+            VisitLight(
+                shader, draw,
+                [&](int x, int y, double added) {
+                    light[static_cast<std::size_t>(y * drawnScreenWidth + x)] += added;
+                    reached = {std::min(reached.left, x), std::min(reached.top, y), std::max(reached.right, x + 1),
+                               std::max(reached.bottom, y + 1)};
+                },
+                offEndOrUnlit);
         shader.Flush();
-        for (int y = 0; y < drawnScreenHeight; ++y)
-            for (int x = 0; x < drawnScreenWidth; ++x) {
-                if (light[static_cast<std::size_t>(y * drawnScreenWidth + x)] < faintestSeen)
+        for (int y = reached.top; y < reached.bottom; ++y)
+            for (int x = reached.left; x < reached.right; ++x) {
+                double& added = light[static_cast<std::size_t>(y * drawnScreenWidth + x)];
+                const bool seen = added >= faintestSeen;
+                added = 0;
+                if (!seen)
                     continue;
                 ++lit;
                 if (!PieceCovers(rightEnd, x, y) && !PieceCovers(journalPlate, x, y))

@@ -48,12 +48,22 @@ struct DrawnTexel {
 };
 
 // Calls visit with every pixel of the virtual screen whose centre a quad of the draw
-// covers, the draw showing that picture (none: no texels). A quad is a parallelogram
-// spanned by its first corner and the two corners nearest it; its texture coordinates and
-// alphas run straight across it.
-template <typename Visit>
+// covers, the draw showing that picture (none: no texels), within the part of the quad's
+// box of pixels that narrow keeps (all of it unless told). A quad is a parallelogram spanned by its first corner and
+// the two corners nearest it; its texture coordinates and alphas run straight across it.
+// A box of screen pixels; right and bottom past its last.
+struct PixelBox {
+    int left, top, right, bottom;
+};
+
+// Follows every pixel of a quad's box.
+struct WholeBox {
+    PixelBox operator()(const PixelBox& box) const { return box; }
+};
+
+template <typename Visit, typename Narrow = WholeBox>
 void ForEachDrawnTexel(const RecordingShaderManager& shader, const RecordingShaderManager::Draw& draw,
-                       const ReferencePicture* picture, Visit visit)
+                       const ReferencePicture* picture, Visit visit, Narrow narrow = {})
 {
     if (picture && picture->rgba.empty()) {
         ADD_FAILURE() << "no built picture for \"" << draw.texture->GetName() << "\"";
@@ -81,8 +91,11 @@ void ForEachDrawnTexel(const RecordingShaderManager& shader, const RecordingShad
         const int lastRow = std::min(drawnScreenHeight, static_cast<int>(std::ceil(bottom)));
         const int firstColumn = std::max(0, static_cast<int>(std::floor(left)));
         const int lastColumn = std::min(drawnScreenWidth, static_cast<int>(std::ceil(right)));
-        for (int y = firstRow; y < lastRow; ++y)
-            for (int x = firstColumn; x < lastColumn; ++x) {
+        if (lastRow <= firstRow || lastColumn <= firstColumn)
+            continue;
+        const PixelBox kept = narrow(PixelBox{firstColumn, firstRow, lastColumn, lastRow});
+        for (int y = kept.top; y < kept.bottom; ++y)
+            for (int x = kept.left; x < kept.right; ++x) {
                 const double px = x + 0.5 - v[0].x, py = y + 0.5 - v[0].y;
                 const double s = (px * by - py * bx) / det, t = (ax * py - ay * px) / det;
                 if (s < 0 || s >= 1 || t < 0 || t >= 1)
@@ -102,8 +115,9 @@ void ForEachDrawnTexel(const RecordingShaderManager& shader, const RecordingShad
 }
 
 // The same over the built picture the draw's name lists.
-template <typename Visit>
-void ForEachDrawnTexel(const RecordingShaderManager& shader, const RecordingShaderManager::Draw& draw, Visit visit)
+template <typename Visit, typename Narrow = WholeBox>
+void ForEachDrawnTexel(const RecordingShaderManager& shader, const RecordingShaderManager::Draw& draw, Visit visit,
+                       Narrow narrow = {})
 {
-    ForEachDrawnTexel(shader, draw, DrawnPictureOf(draw), visit);
+    ForEachDrawnTexel(shader, draw, DrawnPictureOf(draw), visit, narrow);
 }

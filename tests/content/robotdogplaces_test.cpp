@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -29,7 +30,7 @@ constexpr int edgeWidth = 2;
 // What a frame shows on one pixel of the screen, of the background and the fixed pictures.
 struct Shown {
     std::uint32_t colour = 0; // 0xRRGGBB
-    std::string picture;      // "" where none of them shows
+    std::string_view picture; // its texture's name; "" where none of them shows
 };
 
 class RobotDogPlaces : public DemoScenes {
@@ -112,7 +113,7 @@ protected:
     {
         std::vector<Shown> shown(drawnScreenWidth * drawnScreenHeight);
         for (const RecordingShaderManager::Draw& draw : shader.draws) {
-            const std::string name = draw.texture && draw.texture->GetName() ? draw.texture->GetName() : "";
+            const std::string_view name = draw.texture && draw.texture->GetName() ? draw.texture->GetName() : "";
             if (name != "puzzle.background" && name.rfind("puzzle.fixed", 0) != 0)
                 continue;
             ForEachDrawnTexel(shader, draw, PictureOf(draw), [&](const DrawnTexel& drawn) {
