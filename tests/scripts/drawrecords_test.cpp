@@ -61,12 +61,21 @@ const std::vector<std::pair<const char*, const char*>> lanternNobodyMakes = {
     {"tests/Game/effects/lantern_test.cpp", "DrawCourse course(shader, \"Game/effects/records/lantern.draws\", \"Lantern\");\n"},
 };
 
+// The burst's constructors, each giving its action's type.
+const char* const burstTypes = "Burst::Burst() { SetTypeName(u\"Action_Burst\"); }\n"
+                               "KegBurst::KegBurst() : Burst() { SetTypeName(u\"Action_KegBurst\"); }\n";
+const char* const burstWithoutRecord =
+    "Burst draws but no record covers it: give it a draw record (Source/Game/setpieces/burst.h:2)";
+// The title's own swing, which draws and is made there.
+const char* const swingOfTitle = "namespace {\nstruct Swing : IEffect {\n};\n}\nvoid Title() { Swing swing; }\n";
+
 TEST(DrawRecords, NamesEachFaultOfTheClassesAndTheirRecords)
 {
     struct Case {
         const char* what;
         std::vector<std::pair<const char*, const char*>> files; // written over the small tree's, added or (none) removed
         const char* fault; // expected in the output; none for a clean tree
+        int faults = 1;
     };
     std::vector<Case> cases = {
         {"a clean tree", {}, nullptr},
@@ -105,7 +114,47 @@ TEST(DrawRecords, NamesEachFaultOfTheClassesAndTheirRecords)
          "tests/Game/setpieces/records/swing.draws: no test plays this record"},
         {"a record of a class nothing starts", lanternNobodyMakes,
          "tests/Game/effects/records/lantern.draws covers Lantern, which nothing in the game starts"},
+        {"a base the game makes with new", {{"Source/Game/setpieces/yard.cpp", "Burst* Spill() { return new Burst; }\n"}},
+         burstWithoutRecord},
+        {"a base the game makes with make_unique",
+         {{"Source/Game/setpieces/yard.cpp", "void Spill() { auto burst = std::make_unique<::Burst>(); }\n"}},
+         burstWithoutRecord},
+        {"a base the game holds as a member",
+         {{"Source/Game/setpieces/yard.h", "#pragma once\nclass Yard {\n    Burst burst{};\n};\n"}}, burstWithoutRecord},
+        {"a base the game holds by pointer, reference and its child only",
+         {{"Source/Game/setpieces/yard.h",
+           "#pragma once\nclass Yard {\n    Burst* burst = nullptr;\n    const Burst& last;\n"
+           "    std::unique_ptr<Burst> owned;\n    KegBurst keg;\n};\n"},
+          {"Source/Game/setpieces/burst.cpp", burstTypes}},
+         nullptr},
+        {"a base the content's XML names by its type",
+         {{"Source/Game/setpieces/burst.cpp", burstTypes},
+          {"content/media/xml/game.xml", "<game>\n  <yard type=\"action\" class=\"Action_Burst\"/>\n</game>\n"}},
+         burstWithoutRecord},
+        {"a child the content's XML names by its type",
+         {{"Source/Game/setpieces/burst.cpp", burstTypes},
+          {"content/media/xml/game.xml", "<game>\n  <yard type=\"action\" class=\"Action_KegBurst\"/>\n</game>\n"}},
+         nullptr},
+        {"a source file's own class of a drawing class's name, and its child",
+         {{"Source/Game/scenes/title.cpp",
+           "namespace {\nstruct Swing {\n    float x;\n};\nstruct Wide : Swing {\n};\n}\nvoid Title() { Wide wide; }\n"}},
+         nullptr},
+        {"a source file's own drawing class of a header class's name",
+         {{"Source/Game/scenes/title.cpp", swingOfTitle},
+          {"tests/Game/setpieces/records/swing.draws", "covers setpieces/swing.h:Swing\n@ 0.00 nothing\n"}},
+         "title.cpp:Swing draws but no record covers it: give it a draw record (Source/Game/scenes/title.cpp:2)"},
+        {"a record naming a name two drawing classes share",
+         {{"Source/Game/scenes/title.cpp", swingOfTitle},
+          {"tests/Game/scenes/records/title.draws", "covers title.cpp:Swing\n@ 0.00 nothing\n"},
+          {"tests/Game/scenes/title_test.cpp", "PlayCourse(\"title.draws\");\n"}},
+         "tests/Game/setpieces/records/swing.draws covers Swing, a name 2 drawing classes share: name one as "
+         "title.cpp:Swing or swing.h:Swing",
+         2},
+        {"a record of a class only a source file's own class of its name starts", lanternNobodyMakes,
+         "tests/Game/effects/records/lantern.draws covers Lantern, which nothing in the game starts"},
     };
+    cases.back().files.push_back(
+        {"Source/Game/effects/porch.cpp", "namespace {\nstruct Lantern {\n};\n}\nvoid Light() { Lantern lantern; }\n"});
     // Each way of starting the lantern makes it pass.
     for (const char* start : {"void Light() { auto lantern = std::make_unique<Lantern>(); }\n",
                               "class Porch {\n    Lantern lantern;\n};\n",
@@ -129,7 +178,8 @@ TEST(DrawRecords, NamesEachFaultOfTheClassesAndTheirRecords)
             continue;
         }
         EXPECT_NE(errors.find(cases[k].fault), std::string::npos) << errors;
-        EXPECT_NE(errors.find("drawrecords: 1 fault(s)"), std::string::npos) << errors;
+        EXPECT_NE(errors.find("drawrecords: " + std::to_string(cases[k].faults) + " fault(s)"), std::string::npos)
+            << errors;
     }
 }
 
