@@ -1,5 +1,11 @@
 #include "Engine/layermanager.h"
 
+#include "Engine/sprite.h"
+#include "Strevan/Resources/resourceloader.h"
+#include "support/drawcourse.h"
+#include "support/fakegrid.h"
+#include "support/recordingshadermanager.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -202,6 +208,55 @@ TEST_F(LayerManagerTest, RenderEndsAtALayerThatLeftWhileDrawn)
     EXPECT_TRUE(log.empty()) << "the walk does not follow a freed node";
     manager.Render();
     EXPECT_EQ(log, (std::vector<std::string>{"after"}));
+}
+
+// Five pictures, each a sprite of its own, drawn through a manager as a scene's layers
+// are: by depth, a manager of two of them in its place among the others; one hidden, one
+// made draw-once (drawn once), the hidden one shown again at a new depth and the list
+// sorted, then the inner manager taken out.
+TEST(LayerManagerCourse, DrawsItsLayersByDepth)
+{
+    RecordingShaderManager shaders;
+    shaders.CreateVertexBuffers(1, 0, spriteVertexFormat, 1024, 1);
+    ResourceLoader loader;
+    Sprite layers[5];
+    const float depths[5] = {2, 1, 0, 1, 3};
+    LayerManager manager, inner;
+    inner.SetDepth(1.5f);
+    for (int i = 0; i < 5; ++i) {
+        layers[i].vertexKey = 1;
+        const std::string picture = "test.layer" + std::to_string(i);
+        layers[i].SetImageRect(AddFakeGrid(loader, picture.c_str(), 64, 32), 0, 0, 64, 32);
+        layers[i].SetPosition(static_cast<float>(100 + 80 * i), 200, 0);
+        layers[i].SetDepth(depths[i]);
+        (i == 2 || i == 3 ? inner : manager).Add(&layers[i]);
+    }
+    manager.Add(&inner);
+    DrawCourse course(shaders, "Engine/records/layermanager.draws", "LayerManager");
+    constexpr float frame = 1.0f / 60;
+    for (int i = 0; i < 36; ++i) {
+        if (i == 6) {
+            course.Note("the layer at 100 hidden");
+            layers[0].SetVisible(false);
+        } else if (i == 12) {
+            course.Note("the layer at 420 made draw-once");
+            layers[4].SetDrawOnce(true);
+        } else if (i == 18) {
+            course.Note("the layer at 100 shown at depth 0.5, the list sorted");
+            layers[0].SetVisible(true);
+            layers[0].SetDepth(0.5f);
+            manager.Sort(true);
+        } else if (i == 24) {
+            course.Note("the inner manager taken out");
+            manager.Remove(&inner);
+        }
+        for (Sprite& layer : layers)
+            layer.Commit();
+        manager.Render();
+        course.Frame(shaders.draws, frame);
+        shaders.Flush();
+    }
+    course.Check();
 }
 
 } // namespace

@@ -281,6 +281,39 @@ TEST_F(SpriteTest, LayersOfOneSpriteDrawTheirCourse)
     course.Check();
 }
 
+// One sprite of the sheet stepping through its cells as it moves right, growing, turning
+// and tinted, its picture fading as its additive glow rises, until the glow is put out.
+TEST_F(SpriteTest, ASpriteDrawsItsCourse)
+{
+    ResourceLoader loader;
+    ImageInfo sheet;
+    sheet.Set(AddFakeGrid(loader, "test.sheet", 256, 64), 0, 0, 64, 32, 8, 4, 2);
+    Sprite sprite;
+    sprite.SetImageInfo(&sheet);
+    sprite.vertexKey = 1;
+    sprite.SetAnchor(0.5f, 0.5f);
+    sprite.SetColor(0xFF80C0FF);
+    sprite.SetBlend(1, 5);
+    DrawCourse course(shaders, "Engine/records/sprite.draws", "Sprite");
+    constexpr float frame = 1.0f / 60;
+    for (int i = 0; i < 48; ++i) {
+        const float t = static_cast<float>(i) * frame;
+        if (i == 30)
+            course.Note("glow out");
+        sprite.SetFrame(i / 6);
+        sprite.SetPosition(200 + 100 * t, 150, 0);
+        sprite.SetScale(1 + t, 1 + t / 2);
+        sprite.SetRotation(t);
+        sprite.SetAlpha(0, 1 - t / 2);
+        sprite.SetAlpha(1, i < 30 ? 2 * t : 0);
+        sprite.Commit();
+        sprite.Render();
+        course.Frame(shaders.draws, frame);
+        shaders.Flush();
+    }
+    course.Check();
+}
+
 TEST_F(SpriteTest, PassAlphasAndBlends)
 {
     Sprite sprite;
