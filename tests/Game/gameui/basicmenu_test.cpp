@@ -142,6 +142,33 @@ TEST_F(MenuButtonTest, DrawsAppearingHoverDisabledAndHiding)
     drawn.Check();
 }
 
+// The two-button menu of the game's corrupt-file notices: the title, the body (its text on
+// a picture of its own) and the row fading in, the second button hovered and clicked,
+// then all fading out.
+TEST_F(BasicMenuTest, DrawsOpeningChoiceAndClosing)
+{
+    AddFontOnItsOwnPicture("font_dialogbody");
+    LoadSettings(twoButtons);
+    menu.Load();
+    DrawCourse drawn(shader, "Game/gameui/records/basicmenu.draws", "BasicMenu");
+    course = &drawn;
+    MoveTo(100, 100);
+    drawn.Note("opened");
+    menu.Open();
+    Frames(18);
+    const auto hold = [&](const char* note, bool down, int frames) {
+        drawn.Note(note);
+        MoveTo(940, 646);
+        down ? Press() : Release();
+        Frames(frames);
+    };
+    hold("pointer over the second button", false, 12);
+    hold("pressed", true, 6);
+    hold("released: chosen", false, 24);
+    EXPECT_FALSE(menu.IsOpen());
+    drawn.Check();
+}
+
 TEST_F(BasicMenuTest, TheFirstButtonHasTheFocusAndEnterChoosesItOnceOpen)
 {
     LoadSettings(twoButtons);
