@@ -3,6 +3,7 @@
 #include "Game/gameui/uipanel.h"
 #include "Strevan/Common/stringconversion.h"
 #include "Strevan/Common/rngtwister.h"
+#include "Strevan/Graphics/fontfixture.h"
 #include "actionfixture.h"
 #include "support/drawcourse.h"
 #include "support/fakegrid.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -369,15 +371,42 @@ TEST_F(IActionTest, AMaskedActsSparklesHelpBoxAndHitTestShareItsPixels)
 
 namespace {
 
+// One frame as the navigation scene runs the action: its pictures, then, while it is
+// active, its highlights and its help text.
+class InSceneCourseTest : public IActionTest {
+protected:
+    static constexpr float frame = 1.0f / 60;
+
+    InSceneCourseTest()
+    {
+        shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 4096, 1);
+        globalRng.Seed(7);
+        for (const char* picture : {"star11", "flare3"})
+            AddFakeGrid(host.loader, picture, 32, 32);
+    }
+
+    void DrawnFrame(DrawCourse& course, float seconds)
+    {
+        action.HandleInput();
+        ActionHL::EndFrame();
+        shader.LockVertexBuffers();
+        action.Update(seconds);
+        shader.UnlockVertexBuffers();
+        action.Render();
+        if (action.IsActive()) {
+            action.RenderHighlights();
+            action.RenderHelpText();
+        }
+        course.Frame(shader.draws, seconds);
+        shader.Flush();
+    }
+};
+
 // A lamp to click, glinting (level 2): its sparkles begin 0.3 s after the scene is shown
 // and end the moment it is clicked; its picture, at 0.3 while the lamp waits, fades to
 // full 0.5 s after the click over 0.4 s. A second picture belongs to no act and stays.
-TEST_F(IActionTest, ImagesAndHighlightsDrawTheirCourse)
+TEST_F(InSceneCourseTest, ImagesAndHighlightsDrawTheirCourse)
 {
-    shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 4096, 1);
-    globalRng.Seed(7);
-    for (const char* picture : {"star11", "flare3"})
-        AddFakeGrid(host.loader, picture, 32, 32);
     AddFakeGrid(host.loader, "test.lamp", 80, 60);
     AddFakeGrid(host.loader, "test.shade", 100, 40);
     LoadScenes("<Study type=\"action\">"
@@ -388,23 +417,52 @@ TEST_F(IActionTest, ImagesAndHighlightsDrawTheirCourse)
                "</data></Study>");
     action.Load(WideString(u"Study"), nullptr);
     DrawCourse course(shader, "Game/director/records/actionimage.draws", "ActionImage InteractionHelper");
-    constexpr float frame = 1.0f / 60;
     for (int i = 0; i < 168; ++i) {
         const bool click = i == 90;
         if (click)
             course.Note("the lamp clicked");
         Point(click ? 440 : 0, click ? 330 : 0, click);
-        action.HandleInput();
-        ActionHL::EndFrame();
-        shader.LockVertexBuffers();
-        action.Update(frame);
-        shader.UnlockVertexBuffers();
-        action.Render();
-        action.RenderHighlights();
-        course.Frame(shader.draws, frame);
-        shader.Flush();
+        DrawnFrame(course, frame);
     }
     EXPECT_TRUE(Interaction(u"Study", u"Lamp").done);
+    course.Check();
+}
+
+// A pantry's jar at half its alpha, laid before the shelf it stands on but drawn in front
+// of it (a greater depth); the shelf to click, glinting (level 2: its sparkles begin after
+// 0.3 s); a sign whose help text a click shows beside it; then the action stopped,
+// drawing nothing.
+TEST_F(InSceneCourseTest, PicturesHighlightsAndHelpTextDrawTheirCourse)
+{
+    std::vector<GlyphFileRecord> glyphs;
+    for (char16_t code = u' '; code <= u'~'; ++code)
+        glyphs.push_back(GlyphRecord(code));
+    host.loader.AddResource(LoadFont(FontContents(glyphs), "font_talking").release());
+    AddFakeGrid(host.loader, "hint_edge1", 64, 8);
+    AddFakeGrid(host.loader, "hint_border1", 64, 64);
+    AddFakeGrid(host.loader, "test.shelf", 200, 40);
+    AddFakeGrid(host.loader, "test.jar", 40, 60);
+    LoadScenes("<Pantry type=\"action\">"
+               "<interaction name=\"Sign\" type=\"none\">" + Zone(600, 200, 60, 40)
+               + "<string help=\"Help_Sign\"/></interaction>"
+               "<interaction name=\"Shelf\" type=\"click\" glintLevel=\"2\">" + Zone(400, 300, 200, 40) + "</interaction>"
+               "<data>"
+               "<image name=\"test.jar\" x=\"420\" y=\"240\" z=\"2\" fadeParams=\"0.5,1\"/>"
+               "<image name=\"test.shelf\" act=\"Shelf\" x=\"400\" y=\"300\" z=\"1\" fadeParams=\"1\"/>"
+               "</data></Pantry>");
+    action.Load(WideString(u"Pantry"), nullptr);
+    DrawCourse course(shader, "Game/director/records/actioninscene.draws", "Action_InScene");
+    for (int i = 0; i < 66; ++i) {
+        const bool click = i == 24;
+        if (click)
+            course.Note("the sign clicked");
+        else if (i == 54) {
+            course.Note("stopped");
+            action.Stop();
+        }
+        Point(630, 220, click);
+        DrawnFrame(course, frame);
+    }
     course.Check();
 }
 
