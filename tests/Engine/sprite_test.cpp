@@ -214,19 +214,29 @@ TEST_F(SpriteTest, AGridDrawsOneClippedQuadPerSliceInEachPass)
     EXPECT_EQ(right[0].y, right[3].y);
 }
 
+// A sprite of a sheet of eight 64 x 32 cells, four to a row, written through the
+// recording manager.
+class SheetSpriteTest : public SpriteTest {
+protected:
+    SheetSpriteTest()
+    {
+        sheet.Set(AddFakeGrid(loader, "test.sheet", 256, 64), 0, 0, 64, 32, 8, 4, 2);
+        sprite.SetImageInfo(&sheet);
+        sprite.vertexKey = 1;
+    }
+
+    ResourceLoader loader;
+    ImageInfo sheet;
+    Sprite sprite;
+};
+
 // Three instances of one sheet sprite, each a layer of its own, drawn by depth: a walker
 // that steps through the sheet's eight cells ten a second as it moves right, looping; a
 // piece with a glow in a second pass, which goes out, then the piece itself fades away;
 // a layer with no instance, which draws nothing until it is given one; and the walker's
 // layer hidden.
-TEST_F(SpriteTest, LayersOfOneSpriteDrawTheirCourse)
+TEST_F(SheetSpriteTest, LayersOfOneSpriteDrawTheirCourse)
 {
-    ResourceLoader loader;
-    ImageInfo sheet;
-    sheet.Set(AddFakeGrid(loader, "test.sheet", 256, 64), 0, 0, 64, 32, 8, 4, 2);
-    Sprite sprite;
-    sprite.SetImageInfo(&sheet);
-    sprite.vertexKey = 1;
     SpriteLayer walker, piece, late;
     LayerManager layers;
     for (SpriteLayer* layer : {&walker, &piece, &late})
@@ -283,14 +293,8 @@ TEST_F(SpriteTest, LayersOfOneSpriteDrawTheirCourse)
 
 // One sprite of the sheet stepping through its cells as it moves right, growing, turning
 // and tinted, its picture fading as its additive glow rises, until the glow is put out.
-TEST_F(SpriteTest, ASpriteDrawsItsCourse)
+TEST_F(SheetSpriteTest, ASpriteDrawsItsCourse)
 {
-    ResourceLoader loader;
-    ImageInfo sheet;
-    sheet.Set(AddFakeGrid(loader, "test.sheet", 256, 64), 0, 0, 64, 32, 8, 4, 2);
-    Sprite sprite;
-    sprite.SetImageInfo(&sheet);
-    sprite.vertexKey = 1;
     sprite.SetAnchor(0.5f, 0.5f);
     sprite.SetColor(0xFF80C0FF);
     sprite.SetBlend(1, 5);

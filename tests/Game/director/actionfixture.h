@@ -5,11 +5,17 @@
 // particles' own generators take one fixed seed while it lives.
 #include "Engine/Input/keyboarddevice.h"
 #include "Engine/Input/mousedevice.h"
+#include "Engine/spritevertex.h"
 #include "Game/core/definitionfixture.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/inputblockfixture.h"
 #include "Game/core/players.h"
+#include "Game/director/iaction.h"
+#include "Game/effects/actionhl.h"
+#include "Strevan/Common/rngtwister.h"
 #include "support/displaycanvas.h"
+#include "support/drawcourse.h"
+#include "support/fakegrid.h"
 #include "support/fixedparticleseeds.h"
 #include "support/maskfixture.h"
 #include "support/recordingshadermanager.h"
@@ -85,5 +91,39 @@ protected:
         mouse.cursorType = 0;
         mouse.cursorPriority = 0;
         mouse.cursorSet = false;
+    }
+
+    // What a drawn course needs: the sprites' vertex buffer, the highlights' particle
+    // pictures and one seed for their sparkles.
+    void SetUpCourse()
+    {
+        shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 4096, 1);
+        globalRng.Seed(7);
+        for (const char* picture : {"star11", "flare3"})
+            AddFakeGrid(host.loader, picture, 32, 32);
+    }
+
+    // Frames of 1/60 s as the game runs the action, each handed to the course: the pointer
+    // at (x, y), pressed in the first frame when asked; the action drawn in the scene, then,
+    // while it is active, its highlights, its window and its help text.
+    void Frames(IAction& action, DrawCourse& course, int count, int x, int y, bool press = false)
+    {
+        constexpr float frame = 1.0f / 60;
+        for (int i = 0; i < count; ++i) {
+            Point(x, y, press && i == 0);
+            action.HandleInput();
+            ActionHL::EndFrame();
+            shader.LockVertexBuffers();
+            action.Update(frame);
+            shader.UnlockVertexBuffers();
+            action.Render();
+            if (action.IsActive()) {
+                action.RenderHighlights();
+                action.RenderOverlay();
+                action.RenderHelpText();
+            }
+            course.Frame(shader.draws, frame);
+            shader.Flush();
+        }
     }
 };

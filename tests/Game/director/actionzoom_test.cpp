@@ -253,14 +253,10 @@ TEST_F(ActionZoomTest, TheBorderDrawsItsCourse)
 // while its act's objective is known); the spot clicked, the window opening over the
 // darkened scene with the drawer in it; a click outside closing it; the spot clicked
 // again, then the drawer, fading out in the window as the cupboard's picture dims in the
-// scene; then the action stopped, drawing nothing. Drawn as the navigation scene draws its
-// actions: in the scene, then the window over it while the action is active.
+// scene; then the action stopped, drawing nothing.
 TEST_F(ActionZoomTest, DrawsTheSceneSpotAndTheWindow)
 {
-    shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 4096, 1);
-    globalRng.Seed(7);
-    for (const char* picture : {"star11", "flare3"})
-        AddFakeGrid(host.loader, picture, 32, 32);
+    SetUpCourse();
     AddFakeGrid(host.loader, "ui_gameguide", 1024, 1024);
     AddFakeGrid(host.loader, "test.cupboard", 60, 80);
     AddFakeGrid(host.loader, "test.drawer", 64, 64);
@@ -275,33 +271,18 @@ TEST_F(ActionZoomTest, DrawsTheSceneSpotAndTheWindow)
     Action_Zoom cupboard;
     cupboard.Load(WideString(u"Cupboard"), &panel);
     DrawCourse course(shader, "Game/director/records/actionzoom.draws", "Action_Zoom");
-    // Frames with the pointer at (x, y), pressed in the first of them when asked.
-    const auto frames = [&](int count, int x, int y, bool press) {
-        for (int i = 0; i < count; ++i) {
-            Point(x, y, press && i == 0);
-            cupboard.HandleInput();
-            shader.LockVertexBuffers();
-            cupboard.Update(1.0f / 60);
-            shader.UnlockVertexBuffers();
-            cupboard.Render();
-            if (cupboard.IsActive())
-                cupboard.RenderOverlay();
-            course.Frame(shader.draws, 1.0f / 60);
-            shader.Flush();
-        }
-    };
-    frames(240, 0, 0, false);
+    Frames(cupboard, course, 240, 0, 0);
     course.Note("the spot clicked");
-    frames(18, 120, 120, true);
+    Frames(cupboard, course, 18, 120, 120, true);
     course.Note("a click outside the window");
-    frames(18, 0, 0, true);
+    Frames(cupboard, course, 18, 0, 0, true);
     course.Note("the spot clicked again");
-    frames(18, 120, 120, true);
+    Frames(cupboard, course, 18, 120, 120, true);
     course.Note("the drawer clicked in the window at (560, 260)");
-    frames(24, 560, 260, true);
+    Frames(cupboard, course, 24, 560, 260, true);
     course.Note("stopped");
     cupboard.Stop();
-    frames(6, 0, 0, false);
+    Frames(cupboard, course, 6, 0, 0);
     course.Check();
 }
 

@@ -371,35 +371,9 @@ TEST_F(IActionTest, AMaskedActsSparklesHelpBoxAndHitTestShareItsPixels)
 
 namespace {
 
-// One frame as the navigation scene runs the action: its pictures, then, while it is
-// active, its highlights and its help text.
 class InSceneCourseTest : public IActionTest {
 protected:
-    static constexpr float frame = 1.0f / 60;
-
-    InSceneCourseTest()
-    {
-        shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 4096, 1);
-        globalRng.Seed(7);
-        for (const char* picture : {"star11", "flare3"})
-            AddFakeGrid(host.loader, picture, 32, 32);
-    }
-
-    void DrawnFrame(DrawCourse& course, float seconds)
-    {
-        action.HandleInput();
-        ActionHL::EndFrame();
-        shader.LockVertexBuffers();
-        action.Update(seconds);
-        shader.UnlockVertexBuffers();
-        action.Render();
-        if (action.IsActive()) {
-            action.RenderHighlights();
-            action.RenderHelpText();
-        }
-        course.Frame(shader.draws, seconds);
-        shader.Flush();
-    }
+    InSceneCourseTest() { SetUpCourse(); }
 };
 
 // A lamp to click, glinting (level 2): its sparkles begin 0.3 s after the scene is shown
@@ -417,13 +391,10 @@ TEST_F(InSceneCourseTest, ImagesAndHighlightsDrawTheirCourse)
                "</data></Study>");
     action.Load(WideString(u"Study"), nullptr);
     DrawCourse course(shader, "Game/director/records/actionimage.draws", "ActionImage InteractionHelper");
-    for (int i = 0; i < 168; ++i) {
-        const bool click = i == 90;
-        if (click)
-            course.Note("the lamp clicked");
-        Point(click ? 440 : 0, click ? 330 : 0, click);
-        DrawnFrame(course, frame);
-    }
+    Frames(action, course, 90, 0, 0);
+    course.Note("the lamp clicked");
+    Frames(action, course, 1, 440, 330, true);
+    Frames(action, course, 77, 0, 0);
     EXPECT_TRUE(Interaction(u"Study", u"Lamp").done);
     course.Check();
 }
@@ -452,17 +423,12 @@ TEST_F(InSceneCourseTest, PicturesHighlightsAndHelpTextDrawTheirCourse)
                "</data></Pantry>");
     action.Load(WideString(u"Pantry"), nullptr);
     DrawCourse course(shader, "Game/director/records/actioninscene.draws", "Action_InScene");
-    for (int i = 0; i < 66; ++i) {
-        const bool click = i == 24;
-        if (click)
-            course.Note("the sign clicked");
-        else if (i == 54) {
-            course.Note("stopped");
-            action.Stop();
-        }
-        Point(630, 220, click);
-        DrawnFrame(course, frame);
-    }
+    Frames(action, course, 24, 630, 220);
+    course.Note("the sign clicked");
+    Frames(action, course, 30, 630, 220, true);
+    course.Note("stopped");
+    action.Stop();
+    Frames(action, course, 12, 630, 220);
     course.Check();
 }
 
