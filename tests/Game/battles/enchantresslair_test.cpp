@@ -304,7 +304,8 @@ TEST_F(EnchantressLairTest, PicksFlashShakeAndSendTheOrbsOff)
     EXPECT_LT(Sway(battle, off, 0.3f), 0.01f) << "plain after a second";
 }
 
-// A wrong pick, then four right ones; the cage opens, the portal comes and she flees.
+// A wrong pick, then four right ones; the cage opens, the portal comes and she flees. Her
+// portal then stands dark until the fourth interaction opens it fully.
 TEST_F(EnchantressLairTest, DrawsItsCourse)
 {
     DrawCourse record(shader, "Game/battles/records/enchantresslair.draws", "EnchantressLair", 2.5f);
@@ -322,7 +323,11 @@ TEST_F(EnchantressLairTest, DrawsItsCourse)
         pick("the orb without a twin", 0);
     }
     ASSERT_TRUE(WaitForState(EnchantressLair::stateEscaped, 15));
-    WaitFor(battle, 1);
+    record.Note("she has fled");
+    WaitFor(battle, 4);
+    record.Note("the portal interaction done");
+    state.InteractionComplete(WideString(lairScene), WideString(u"Portal"));
+    WaitFor(battle, 2.5f);
     record.Check();
 }
 
