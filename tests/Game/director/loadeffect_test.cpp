@@ -16,6 +16,7 @@ struct FadeCase {
 
 const char16_t* const cliff = u"Resources/Game/Nav/Cliff";
 const char16_t* const castle = u"Resources/Game/Nav/CastleGrounds";
+const char16_t* const zeppelinScene = u"zeppelinscene";
 
 class LoadEffectTest : public testing::Test {
 protected:
@@ -38,11 +39,20 @@ protected:
         }
     }
 
+    // The zeppelin scene a test adds leaves the game with it.
+    void TearDown() override
+    {
+        GameState& state = *GetGameState();
+        const std::int32_t zeppelin = state.sceneMap.Find(WideString(zeppelinScene));
+        if (zeppelin != -1)
+            state.sceneMap.Remove(zeppelin);
+    }
+
     static SceneInfo& AddZeppelinScene()
     {
         GameState& state = *GetGameState();
         SceneInfo* zeppelin = state.scenes.Add();
-        zeppelin->name.Assign(u"zeppelinscene");
+        zeppelin->name.Assign(zeppelinScene);
         state.sceneMap.Set(zeppelin->name, zeppelin);
         return *zeppelin;
     }
