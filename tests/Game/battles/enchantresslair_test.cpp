@@ -331,6 +331,24 @@ TEST_F(EnchantressLairTest, DrawsItsCourse)
     record.Check();
 }
 
+// Her escape, finely sampled: eight seconds after her defeat she fades through her portal
+// in a fifth of a second while sparks fly for about half a second; the portal goes dark.
+TEST_F(EnchantressLairTest, DrawsHerEscape)
+{
+    DrawCourse record(shader, "Game/battles/records/enchantresslairescape.draws", "EnchantressLair", 0.05f);
+    Begin({3, 0, 0, 0});
+    ASSERT_TRUE(WaitForState(EnchantressLair::stateShuffleDue, 12));
+    ClickOrb(0);
+    ASSERT_TRUE(WaitForState(EnchantressLair::stateDefeat, 5));
+    WaitFor(battle, 7.9f);
+    ASSERT_EQ(battle.state, EnchantressLair::stateDefeat);
+    course = &record;
+    record.Note("the portal open; she flees 8 s after her defeat");
+    WaitFor(battle, 0.8f);
+    ASSERT_EQ(battle.state, EnchantressLair::stateEscaped);
+    record.Check();
+}
+
 // A twinned orb picked in the first round: she laughs and every orb flies to a new place,
 // then the shuffles go on.
 TEST_F(EnchantressLairTest, DrawsAWrongPick)
