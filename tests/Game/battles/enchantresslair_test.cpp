@@ -31,6 +31,15 @@ protected:
             Frame(battle, 0, 0);
         return battle.state == wanted;
     }
+    // Three rounds won before, the last one at its first shuffle: she is beaten.
+    bool DefeatHer()
+    {
+        Begin({3, 0, 0, 0});
+        if (!WaitForState(EnchantressLair::stateShuffleDue, 12))
+            return false;
+        ClickOrb(0);
+        return WaitForState(EnchantressLair::stateDefeat, 5);
+    }
     Vector3 OrbOnScreen(std::int32_t orb) const
     {
         Vector3 at = battle.GetOrbPosition(orb);
@@ -244,10 +253,7 @@ TEST_F(EnchantressLairTest, EachStageDrawsItsPicturesInOrder)
          {"enchantress_anim", "nav.wand", "nav.orb", "nav.spell_symbols"}},
         {"the escape: the light, the portal's streaks and bands, she, the sparks",
          [&] {
-             Begin({3, 0, 0, 0});
-             ASSERT_TRUE(WaitForState(EnchantressLair::stateShuffleDue, 12));
-             ClickOrb(0);
-             ASSERT_TRUE(WaitForState(EnchantressLair::stateDefeat, 5));
+             ASSERT_TRUE(DefeatHer());
              WaitFor(battle, 8);
              ASSERT_EQ(battle.state, EnchantressLair::stateEscaped);
          },
@@ -336,10 +342,7 @@ TEST_F(EnchantressLairTest, DrawsItsCourse)
 TEST_F(EnchantressLairTest, DrawsHerEscape)
 {
     DrawCourse record(shader, "Game/battles/records/enchantresslairescape.draws", "EnchantressLair", 0.05f);
-    Begin({3, 0, 0, 0});
-    ASSERT_TRUE(WaitForState(EnchantressLair::stateShuffleDue, 12));
-    ClickOrb(0);
-    ASSERT_TRUE(WaitForState(EnchantressLair::stateDefeat, 5));
+    ASSERT_TRUE(DefeatHer());
     WaitFor(battle, 7.9f);
     ASSERT_EQ(battle.state, EnchantressLair::stateDefeat);
     course = &record;
