@@ -31,6 +31,15 @@ protected:
             Frame(battle, 0, 0);
         return battle.state == wanted;
     }
+    // Three rounds won before, the last one at its first shuffle: she is beaten.
+    bool DefeatHer()
+    {
+        Begin({3, 0, 0, 0});
+        if (!WaitForState(EnchantressLair::stateShuffleDue, 12))
+            return false;
+        ClickOrb(0);
+        return WaitForState(EnchantressLair::stateDefeat, 5);
+    }
     Vector3 OrbOnScreen(std::int32_t orb) const
     {
         Vector3 at = battle.GetOrbPosition(orb);
@@ -244,10 +253,7 @@ TEST_F(EnchantressLairTest, EachStageDrawsItsPicturesInOrder)
          {"enchantress_anim", "nav.wand", "nav.orb", "nav.spell_symbols"}},
         {"the escape: the light, the portal's streaks and bands, she, the sparks",
          [&] {
-             Begin({3, 0, 0, 0});
-             ASSERT_TRUE(WaitForState(EnchantressLair::stateShuffleDue, 12));
-             ClickOrb(0);
-             ASSERT_TRUE(WaitForState(EnchantressLair::stateDefeat, 5));
+             ASSERT_TRUE(DefeatHer());
              WaitFor(battle, 8);
              ASSERT_EQ(battle.state, EnchantressLair::stateEscaped);
          },
@@ -304,7 +310,8 @@ TEST_F(EnchantressLairTest, PicksFlashShakeAndSendTheOrbsOff)
     EXPECT_LT(Sway(battle, off, 0.3f), 0.01f) << "plain after a second";
 }
 
-// A wrong pick, then four right ones; the cage opens, the portal comes and she flees.
+// A wrong pick, then four right ones; the cage opens, the portal comes and she flees. Her
+// portal then stands dark until the fourth interaction opens it fully.
 TEST_F(EnchantressLairTest, DrawsItsCourse)
 {
     DrawCourse record(shader, "Game/battles/records/enchantresslair.draws", "EnchantressLair", 2.5f);
@@ -322,7 +329,26 @@ TEST_F(EnchantressLairTest, DrawsItsCourse)
         pick("the orb without a twin", 0);
     }
     ASSERT_TRUE(WaitForState(EnchantressLair::stateEscaped, 15));
-    WaitFor(battle, 1);
+    record.Note("she has fled");
+    WaitFor(battle, 4);
+    record.Note("the portal interaction done");
+    state.InteractionComplete(WideString(lairScene), WideString(u"Portal"));
+    WaitFor(battle, 2.5f);
+    record.Check();
+}
+
+// Her escape, finely sampled: eight seconds after her defeat she fades through her portal
+// in a fifth of a second while sparks fly for about half a second; the portal goes dark.
+TEST_F(EnchantressLairTest, DrawsHerEscape)
+{
+    DrawCourse record(shader, "Game/battles/records/enchantresslairescape.draws", "EnchantressLair", 0.05f);
+    ASSERT_TRUE(DefeatHer());
+    WaitFor(battle, 7.9f);
+    ASSERT_EQ(battle.state, EnchantressLair::stateDefeat);
+    course = &record;
+    record.Note("the portal open; she flees 8 s after her defeat");
+    WaitFor(battle, 0.8f);
+    ASSERT_EQ(battle.state, EnchantressLair::stateEscaped);
     record.Check();
 }
 

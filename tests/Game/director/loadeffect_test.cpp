@@ -3,6 +3,8 @@
 #include "directorfixture.h"
 #include "support/drawcourse.h"
 
+#include <string>
+
 namespace {
 
 struct FadeCase {
@@ -14,6 +16,7 @@ struct FadeCase {
 
 const char16_t* const cliff = u"Resources/Game/Nav/Cliff";
 const char16_t* const castle = u"Resources/Game/Nav/CastleGrounds";
+const char16_t* const zeppelinScene = u"zeppelinscene";
 
 class LoadEffectTest : public testing::Test {
 protected:
@@ -36,13 +39,50 @@ protected:
         }
     }
 
+    // The zeppelin scene a test adds leaves the game with it.
+    void TearDown() override
+    {
+        GameState& state = *GetGameState();
+        const std::int32_t zeppelin = state.sceneMap.Find(WideString(zeppelinScene));
+        if (zeppelin != -1)
+            state.sceneMap.Remove(zeppelin);
+    }
+
     static SceneInfo& AddZeppelinScene()
     {
         GameState& state = *GetGameState();
         SceneInfo* zeppelin = state.scenes.Add();
-        zeppelin->name.Assign(u"zeppelinscene");
+        zeppelin->name.Assign(zeppelinScene);
         state.sceneMap.Set(zeppelin->name, zeppelin);
         return *zeppelin;
+    }
+
+    // A change played frame by frame into a record: the fade-in begins on the given frame.
+    void DrawChange(const std::string& record, const char* what, const SceneRef& from, const SceneRef& to,
+                    int fadeInFrame)
+    {
+        DrawCourse course(shaders, record, "LoadEffect");
+        course.Note(what);
+        effect.Start(from, to);
+        constexpr float frame = 1.0f / 60;
+        bool blackNoted = false;
+        for (int i = 0; i < fadeInFrame + 3 * 60 && effect.IsActive(); ++i) {
+            if (i == fadeInFrame) {
+                course.Note("fade-in begins");
+                effect.BeginFadeIn();
+            }
+            effect.Update(frame);
+            if (effect.state == LoadEffect::black && !blackNoted) {
+                course.Note("black");
+                blackNoted = true;
+            }
+            effect.Render();
+            course.Frame(shaders.draws, frame);
+            shaders.Flush();
+        }
+        course.Note("ended");
+        EXPECT_FALSE(effect.IsActive());
+        course.Check();
     }
 };
 
@@ -132,26 +172,16 @@ TEST_F(LoadEffectTest, DrawsTheBlackScreenCentredAndRestoresTheTransforms)
 // loads, and once the fade-in begins clears over 0.75 s.
 TEST_F(LoadEffectTest, DrawsItsCourse)
 {
-    DrawCourse course(shaders, "Game/director/records/loadeffect.draws", "LoadEffect");
-    course.Note("change from the title to a place");
-    effect.Start(SceneRef(sceneTitle, u""), SceneRef(sceneNavigation, cliff));
-    constexpr float frame = 1.0f / 60;
-    bool blackNoted = false;
-    for (int i = 0; i < 90 && effect.IsActive(); ++i) {
-        if (i == 36) {
-            course.Note("fade-in begins");
-            effect.BeginFadeIn();
-        }
-        effect.Update(frame);
-        if (effect.state == LoadEffect::black && !blackNoted) {
-            course.Note("black");
-            blackNoted = true;
-        }
-        effect.Render();
-        course.Frame(shaders.draws, frame);
-        shaders.Flush();
-    }
-    course.Note("ended");
-    EXPECT_FALSE(effect.IsActive());
-    course.Check();
+    DrawChange("Game/director/records/loadeffect.draws", "change from the title to a place",
+               SceneRef(sceneTitle, u""), SceneRef(sceneNavigation, cliff), 36);
+}
+
+// The zeppelin crossing, from the cliff to the castle grounds before the zeppelin scene is
+// complete: the screen darkens over 1 s and clears over 2 s.
+TEST_F(LoadEffectTest, DrawsTheZeppelinCrossingsSlowCourse)
+{
+    AddZeppelinScene();
+    DrawChange("Game/director/records/loadeffectzeppelin.draws",
+               "change from the cliff to the castle grounds, the zeppelin scene not complete",
+               SceneRef(sceneNavigation, cliff), SceneRef(sceneNavigation, castle), 72);
 }

@@ -1,7 +1,8 @@
 // Every location of the table dressed and drawn over a few seconds, with the content's
 // pictures at their sizes: one record per location, its entries on the visits and with
 // the events that place things differently, and what the triggers and clicks add while
-// the player is there.
+// the player is there; and the cave's eyes through a blink each, finely sampled.
+#include "Game/ambient/sceneanimation.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/sceneambient/locationtable.h"
 #include "Game/sceneambient/sceneambientfixture.h"
@@ -121,7 +122,7 @@ std::string EntryNote(const Visit& visit)
     return note + (visit.events.empty() ? "" : " set");
 }
 
-class LocationCourseTest : public SceneAmbientEffectsTest, public testing::WithParamInterface<LocationCourse> {
+class LocationCourseBed : public SceneAmbientEffectsTest {
 protected:
     static constexpr std::int32_t framesAWhile = 4 * 60;
 
@@ -174,6 +175,8 @@ protected:
     }
 };
 
+class LocationCourseTest : public LocationCourseBed, public testing::WithParamInterface<LocationCourse> {};
+
 TEST_P(LocationCourseTest, DrawsItsPlacements)
 {
     const LocationCourse& location = GetParam();
@@ -201,6 +204,28 @@ INSTANTIATE_TEST_SUITE_P(Locations, LocationCourseTest, testing::ValuesIn(Course
                              const std::string record = info.param.record;
                              return record.substr(0, record.find('.'));
                          });
+
+// The cave's three eyes blink in turn: their first pauses (2 to 10 s) are cut short, so
+// that each blink falls within the record, sampled finely enough to show its length.
+TEST_F(LocationCourseBed, TheCaveEyesEachBlinkInTurn)
+{
+    AddContentPictures("game/nav/cave");
+    LoadScene("game/nav/cave");
+    DrawCourse course(shader, "Game/sceneambient/records/caveblinks.draws", "SceneAmbientEffects", 0.05f);
+    driver.course = &course;
+    course.Note(EntryNote({1}));
+    Enter({1});
+    Play(1);
+    constexpr float pauses[] = {0.1f, 0.5f, 0.9f};
+    for (std::size_t eye = 0; eye < std::size(pauses); ++eye) {
+        SceneAnimation& blink = *ambient.sceneAnimations.elements[eye];
+        ASSERT_EQ(blink.state, SceneAnimation::holding) << "eye " << eye;
+        blink.pauseTimer = pauses[eye];
+    }
+    course.Note("the eyes' blinks due in 0.1, 0.5 and 0.9 s");
+    Play(80);
+    course.Check();
+}
 
 TEST(LocationCourses, EveryLocationOfTheTableHasACourse)
 {

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -58,6 +59,17 @@ protected:
             Step(zoom);
             clock += EffectDriver::frameSeconds;
         }
+    }
+    // The location's whole encounter drawn into the record of that name.
+    void DrawEncounter(std::int32_t index, const std::string& record)
+    {
+        DrawCourse course(shader, "Game/setpieces/records/" + record, "VarrokZoom", 0.5f);
+        driver.course = &course;
+        SetFlag(seenFlags[index], false);
+        Start(index);
+        RunTo(13.4f);
+        ASSERT_FALSE(zoom.IsActive());
+        course.Check();
     }
     const VoiceQueueEntry* QueuedLine() const
     {
@@ -161,13 +173,13 @@ TEST_F(VarrokZoomTest, TheVignetteIsDrawnAfterTheViewSoItSways)
 // The cave's encounter: the fade in, the zoom, turn and pan, and the way back.
 TEST_F(VarrokZoomTest, DrawsItsCourse)
 {
-    DrawCourse course(shader, "Game/setpieces/records/varrokzoom.draws", "VarrokZoom", 0.5f);
-    driver.course = &course;
-    SetFlag(seenFlags[1], false);
-    Start(1);
-    RunTo(13.4f);
-    ASSERT_FALSE(zoom.IsActive());
-    course.Check();
+    DrawEncounter(1, "varrokzoom.draws");
+}
+
+// The courtyard's, the third: its ghost further right and deeper than the cave's.
+TEST_F(VarrokZoomTest, DrawsTheCourtyardsCourse)
+{
+    DrawEncounter(2, "varrokzoomcourtyard.draws");
 }
 
 // The canopy's encounter cut short: eight seconds into its zoom it asks for the flashback,
