@@ -2,7 +2,6 @@
 
 #include "Engine/Win32/gameprocess.h"
 #include "Engine/bspline.h"
-#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Resources/resourceloader.h"

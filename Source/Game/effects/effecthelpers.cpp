@@ -64,6 +64,20 @@ void StartPictureShader(ParticleShader0& shader, const char* image, std::int32_t
     SetShaderImage(shader, image);
 }
 
+void StartCentredShader(ParticleShader0& shader, const char* image, std::int32_t blend, float lifeMin, float lifeMax)
+{
+    StartPictureShader(shader, image, blend, lifeMin, lifeMax);
+    shader.SetPivot(0.5f, 0.5f);
+}
+
+void StartCentredGlow(ParticleShader0& shader, const char* image, float lifeMin, float lifeMax, float sizeMin,
+                      float sizeMax, std::uint32_t colourA, std::uint32_t colourB)
+{
+    StartCentredShader(shader, image, additiveTinted, lifeMin, lifeMax);
+    shader.SetSize(sizeMin, sizeMax);
+    shader.SetColors(colourA, colourB);
+}
+
 void RenderInstances(Sprite& sprite, std::int32_t count)
 {
     for (std::int32_t i = 0; i < count; ++i) {

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers that every effect shares: images and fonts looked up by name, a whole
-// picture as a sprite's or a particle shader's one frame, emission boxes, key lists for
-// shader curves, pre-runs of an emitter, directions that stay zero for a zero vector,
+// picture as a sprite's or a particle shader's one frame, shaders started afresh, emission
+// boxes, key lists for shader curves, pre-runs of an emitter, directions that stay zero for a zero vector,
 // uniform draws from the game's random generator, and the length of the fixed steps that
 // frame-rate independent motion takes.
 #include "Engine/particleshader.h"
@@ -68,6 +68,12 @@ void SetRandomFrames(ParticleShader0& shader, const char* image, std::int32_t ce
 void StartShaderAfresh(ParticleShader0& shader, std::int32_t blend, float lifeMin, float lifeMax);
 // Started afresh, drawing the whole named picture.
 void StartPictureShader(ParticleShader0& shader, const char* image, std::int32_t blend, float lifeMin, float lifeMax);
+// Started as a picture shader, the picture centred on each particle.
+void StartCentredShader(ParticleShader0& shader, const char* image, std::int32_t blend, float lifeMin, float lifeMax);
+// A centred picture added tinted on what lies behind, sized sizeMin to sizeMax and tinted
+// between the two colours.
+void StartCentredGlow(ParticleShader0& shader, const char* image, float lifeMin, float lifeMax, float sizeMin,
+                      float sizeMax, std::uint32_t colourA, std::uint32_t colourB);
 
 // Particles are born in the w x h box whose top-left corner is (x, y), inside it or on
 // its edge.
