@@ -192,10 +192,7 @@ void EnchantressBattle::SetUpShaders()
     auraShader.SetSize(1.6f * s, 1.8f * s);
     AddKeys(auraShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.82f}, {0.4f, 0.82f}, {1, 0}});
     AddEasedSizeKeys(auraShader, 8, 0.5f, 0.4f);
-    auraShader.AddColorKey(0, 0xFF7F1BD4);
-    auraShader.AddColorKey(0.2f, 0xFF7F1BD4);
-    auraShader.AddColorKey(0.6f, 0xFFE2580D);
-    auraShader.AddColorKey(1, 0xFFE2580D);
+    AddColourKeys(auraShader, {{0, 0xFF7F1BD4}, {0.2f, 0xFF7F1BD4}, {0.6f, 0xFFE2580D}, {1, 0xFFE2580D}});
 
     SetUpBattleShader(sparkShader, "star5");
     sparkShader.SetLife(4.2f, 5.4f);

@@ -24,12 +24,6 @@ void AddSizeCurve(ParticleShader0& shader, Curve curve)
     }
 }
 
-void AddColourKeys(ParticleShader0& shader, std::initializer_list<std::pair<float, std::uint32_t>> keys)
-{
-    for (const auto& [t, colour] : keys)
-        shader.AddColorKey(t, colour);
-}
-
 // Started afresh, centred, drawing the first frames cells of the splatter picture.
 void StartCentredSplatter(ParticleShader0& shader, std::int32_t blend, std::int32_t frames, float lifeMin,
                           float lifeMax)

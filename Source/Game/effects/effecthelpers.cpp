@@ -137,6 +137,12 @@ void AddKeys(ParticleShader0& shader, void (ParticleShader0::*add)(float, float)
         (shader.*add)(key.t, key.value);
 }
 
+void AddColourKeys(ParticleShader0& shader, std::initializer_list<std::pair<float, std::uint32_t>> keys)
+{
+    for (const auto& [t, colour] : keys)
+        shader.AddColorKey(t, colour);
+}
+
 Vector3 Normalized(const Vector3& v)
 {
     const float length = Length(v);

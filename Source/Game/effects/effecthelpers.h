@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 
 class Font;
 class ITexture;
@@ -99,6 +100,8 @@ void SetShaderImage(ParticleShader0& shader, const char* name);
 void SetScreenSpin(ParticleShader0& shader, float startMin, float startMax, float spinMin, float spinMax);
 // Adds the keys through one of the shader's key adders (AddAlphaKey, AddSizeKey, ...).
 void AddKeys(ParticleShader0& shader, void (ParticleShader0::*add)(float, float), std::initializer_list<CurveKey> keys);
+// Adds the colour keys (t, ARGB), in order.
+void AddColourKeys(ParticleShader0& shader, std::initializer_list<std::pair<float, std::uint32_t>> keys);
 
 // v of length 1; a zero vector stays zero.
 Vector3 Normalized(const Vector3& v);

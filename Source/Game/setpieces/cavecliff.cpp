@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <utility>
 
 namespace {
 
@@ -43,12 +42,6 @@ void StartCliffShader(ParticleShader0& shader, const char* image, std::int32_t b
 {
     StartCentredShader(shader, image, blend, lifeMin, lifeMax);
     shader.SetPhase(0, 1);
-}
-
-void AddColourKeys(ParticleShader0& shader, std::initializer_list<std::pair<float, std::uint32_t>> keys)
-{
-    for (const auto& [t, colour] : keys)
-        shader.AddColorKey(t, colour);
 }
 
 } // namespace

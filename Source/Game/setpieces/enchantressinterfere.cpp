@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace {
 
@@ -124,9 +123,7 @@ void EnchantressInterfere::SetUpShaders(float d, float h)
     auraShader.SetSize(1.6f * h, 1.8f * h);
     AddEasedSizeKeys(auraShader, 8, 0.5f, 0.4f, 2);
     AddKeys(auraShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.52f}, {0.4f, 0.52f}, {1, 0}});
-    for (const auto& [t, colour] : {std::pair{0.0f, 0xFF7F1BD4u}, std::pair{0.2f, 0xFF7F1BD4u},
-                                    std::pair{0.6f, 0xFFE2580Du}, std::pair{1.0f, 0xFFE2580Du}})
-        auraShader.AddColorKey(t, colour);
+    AddColourKeys(auraShader, {{0, 0xFF7F1BD4}, {0.2f, 0xFF7F1BD4}, {0.6f, 0xFFE2580D}, {1, 0xFFE2580D}});
 
     StartCentredShader(starShader, "star5", additiveTinted, 4.2f, 5.4f);
     starShader.SetRectangle(32 * h, 128 * h, false);

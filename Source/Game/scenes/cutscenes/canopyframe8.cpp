@@ -35,9 +35,7 @@ void CanopyFrame8::SetUpDrift(float scale)
     snowShader.SetSize(3 * scale, 4 * scale);
     AddKeys(snowShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.2f, 0.5f}, {0.6f, 0.5f}, {1, 0}});
     AddKeys(snowShader, &ParticleShader0::AddSizeKey, {{0, 0.7f}, {1, 1}});
-    for (auto [t, colour] : {std::pair{0.0f, violet}, std::pair{0.2f, violet}, std::pair{0.6f, ember},
-                             std::pair{1.0f, ember}})
-        snowShader.AddColorKey(t, colour);
+    AddColourKeys(snowShader, {{0, violet}, {0.2f, violet}, {0.6f, ember}, {1, ember}});
 
     SetShaderImage(starShader, "star5");
     starShader.SetLife(4.2f, 5.4f);
