@@ -188,10 +188,7 @@ void SpiderBattle::SetUpShaders()
     splatter.SetSize(0.6f, 1.1f);
     splatter.SetColors(0xFF5F1B7B, 0xFF0C0221);
     AddKeys(splatter, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.02f, 0.8f}, {0.7f, 0.8f}, {1, 0}});
-    for (int i = 0; i <= 5; ++i) {
-        const float u = static_cast<float>(i) / 5;
-        splatter.AddSizeKey(u, 0.3f + 0.7f * EaseOut(u));
-    }
+    AddEasedSizeKeys(splatter, 6, 0.3f, 0.7f, 2);
     effectEmitter.Reset();
     effectEmitter.SetShader(0, &smokeShader);
     effectEmitter.SetShader(1, &splatterShader);

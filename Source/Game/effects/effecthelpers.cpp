@@ -8,6 +8,8 @@
 #include "Strevan/Resources/imageinfo.h"
 #include "Strevan/Resources/resourceloader.h"
 
+#include <cmath>
+
 ITexture* FindTexture(const char* name) { return ResourceLoader::Instance()->FindPicture(name); }
 
 Font* FindFont(const char* name) { return dynamic_cast<Font*>(ResourceLoader::Instance()->Find(name)); }
@@ -141,6 +143,14 @@ void AddColourKeys(ParticleShader0& shader, std::initializer_list<std::pair<floa
 {
     for (const auto& [t, colour] : keys)
         shader.AddColorKey(t, colour);
+}
+
+void AddEasedSizeKeys(ParticleShader0& shader, std::int32_t count, float base, float span, int power)
+{
+    for (std::int32_t i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(count - 1);
+        shader.AddSizeKey(t, base + span * (1 - std::pow(1 - t, static_cast<float>(power))));
+    }
 }
 
 Vector3 Normalized(const Vector3& v)

@@ -8,7 +8,6 @@
 #include "Game/core/voices.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/menusystem.h"
-#include "Game/setpieces/easedkeys.h"
 #include "Game/setpieces/layersinview.h"
 #include "Game/setpieces/scenesound.h"
 #include "Game/setpieces/screensway.h"

@@ -3,7 +3,6 @@
 #include "Game/core/soundeffects.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/menusystem.h"
-#include "Game/setpieces/easedkeys.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 
