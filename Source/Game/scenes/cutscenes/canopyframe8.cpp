@@ -53,9 +53,9 @@ void CanopyFrame8::SetUpDrift(float scale)
 
     drift.Reset();
     drift.SetShader(0, &snowShader);
-    AddSteadySource(drift, 0, 8, 10);
+    AddEmissionSource(drift, 0, 8, 10, 0, 0);
     drift.SetShader(1, &starShader);
-    AddSteadySource(drift, 1, 12, 14);
+    AddEmissionSource(drift, 1, 12, 14, 0, 0);
     drift.SetDepth(1);
     depthLayers.Add(&drift);
 }
@@ -130,7 +130,8 @@ void CanopyFrame8::BuildRibbon(std::int32_t r, float t, float a)
         const Vector3 across{m * halfWidth, 0, 0};
         const float shade = RaisedCosine(twoPi * u - pi * t);
         const float e = k == 0 || k == ribbonColumns - 1 ? 0 : a;
-        const std::uint32_t colour = Color::Lerp(WithAlpha(0xD492FF, e), WithAlpha(0xFF6941, e), shade * shade);
+        const std::uint32_t colour =
+            Color::Lerp(Color::WithAlpha(0xD492FF, e), Color::WithAlpha(0xFF6941, e), shade * shade);
         SetRibbonColumn(ribbon, k, centre - across, centre + across, u - 0.25f * t, 1, colour);
     }
     ribbon.EndVertices();
