@@ -5,7 +5,6 @@
 #include "Game/core/inputblock.h"
 #include "Game/core/screenmapping.h"
 #include "Game/core/soundeffects.h"
-#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/effects/streakquad.h"
 #include "Strevan/Common/mathutil.h"

@@ -2,6 +2,7 @@
 #include "Game/app/tmrprocess.h"
 
 #include "Game/core/voiceallowance.h"
+#include "Game/core/xmlattributes.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/stringconversion.h"
 #include "Strevan/Common/stringvar.h"
@@ -15,14 +16,6 @@
 namespace {
 
 bool showMoreGames = true;
-
-// The text, lower-cased A to Z, equals the word; a null text is empty.
-bool LowerCaseIs(const char16_t* text, const char16_t* lowerWord)
-{
-    WideString lower(text);
-    lower.ToLower();
-    return lower.Equals(lowerWord);
-}
 
 // The vendor name and locale become folders of paths: anything but a plain folder name
 // is refused.

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace {
 
@@ -96,14 +95,9 @@ void EnchantressAppearance::SetUpSnow(const Vector3& c, float spawnScale, float 
     s.SetCenter(c.x - 16 * spawnScale, c.y - 64 * spawnScale, c.z);
     s.SetPivot(0.5f, 0.5f);
     s.SetSize(1.6f * sizeScale, 1.8f * sizeScale);
-    for (auto [t, colour] : {std::pair{0.0f, 0xFF7F1BD4u}, std::pair{0.2f, 0xFF7F1BD4u}, std::pair{0.6f, 0xFFE2580Du},
-                             std::pair{1.0f, 0xFFE2580Du}})
-        s.AddColorKey(t, colour);
+    AddColourKeys(s, {{0, 0xFF7F1BD4}, {0.2f, 0xFF7F1BD4}, {0.6f, 0xFFE2580D}, {1, 0xFFE2580D}});
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.52f}, {0.4f, 0.52f}, {1, 0}});
-    for (std::int32_t i = 0; i <= 7; ++i) {
-        const float x = static_cast<float>(i) / 7;
-        s.AddSizeKey(x, 0.5f + 0.4f * EaseOut(x));
-    }
+    AddEasedSizeKeys(s, 8, 0.5f, 0.4f, 2);
 }
 
 void EnchantressAppearance::SetUpStars(const Vector3& c, float spawnScale, float sizeScale, float speed, float dragX,

@@ -27,15 +27,6 @@ constexpr float focalLength = 640;
 constexpr float herDepth = 20000;
 constexpr float farPlane = 200000;
 
-// Keys t = i / (count - 1) along an ease-out from the start value to start + rise.
-void AddEasedSizeKeys(ParticleShader0& shader, std::int32_t count, float start, float rise)
-{
-    for (std::int32_t i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(count - 1);
-        shader.AddSizeKey(t, start + rise * EaseOut(t));
-    }
-}
-
 } // namespace
 
 void EnchantressBattle::ChargeShader::OnVertices(Particle* p, Sprite* sprite) { WriteGlowStreak(*p, *sprite); }
@@ -191,11 +182,8 @@ void EnchantressBattle::SetUpShaders()
     auraShader.SetPivot(0.5f, 0.5f);
     auraShader.SetSize(1.6f * s, 1.8f * s);
     AddKeys(auraShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.82f}, {0.4f, 0.82f}, {1, 0}});
-    AddEasedSizeKeys(auraShader, 8, 0.5f, 0.4f);
-    auraShader.AddColorKey(0, 0xFF7F1BD4);
-    auraShader.AddColorKey(0.2f, 0xFF7F1BD4);
-    auraShader.AddColorKey(0.6f, 0xFFE2580D);
-    auraShader.AddColorKey(1, 0xFFE2580D);
+    AddEasedSizeKeys(auraShader, 8, 0.5f, 0.4f, 2);
+    AddColourKeys(auraShader, {{0, 0xFF7F1BD4}, {0.2f, 0xFF7F1BD4}, {0.6f, 0xFFE2580D}, {1, 0xFFE2580D}});
 
     SetUpBattleShader(sparkShader, "star5");
     sparkShader.SetLife(4.2f, 5.4f);
@@ -237,7 +225,7 @@ void EnchantressBattle::SetUpShaders()
         cloud->SetSpeed(50 * s, 100 * s);
         cloud->SetDrag(0, 1);
         cloud->SetSize(0.6f * s, 0.7f * s);
-        AddEasedSizeKeys(*cloud, 10, 0.6f, 0.4f);
+        AddEasedSizeKeys(*cloud, 10, 0.6f, 0.4f, 2);
     }
     ringCloudShader.SetBlend(0, tintedBlend);
     ringCloudShader.SetLife(0.8f, 1);

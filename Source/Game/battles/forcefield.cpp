@@ -4,6 +4,7 @@
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
+#include "Strevan/Graphics/color.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,6 @@ namespace {
 
 constexpr std::int32_t wrappedBlend = 1;
 constexpr std::int32_t wrappedGlow = 2;
-
-std::uint32_t WithAlpha(std::uint32_t colour, float alpha)
-{
-    return (colour & 0x00FFFFFF) | (static_cast<std::uint32_t>(255 * alpha) << 24);
-}
 
 } // namespace
 
@@ -103,9 +99,9 @@ void ForceField::ShadeCorners(Sprite& segment, float theta, float half, float u0
         const float d = normal.x * toEye.x + normal.y * toEye.y + normal.z * toEye.z;
         const float e = d < 0 ? 0 : Clamped01(1 - std::cos(a));
         const float g = Clamped01(std::fabs(d));
-        v.colour = WithAlpha(v.colour, alpha * g * g);
+        v.colour = Color::WithAlpha(v.colour, alpha * g * g);
         segment.SetVertex(0, c, v);
-        v.colour = WithAlpha(v.colour, alpha * g * g * e);
+        v.colour = Color::WithAlpha(v.colour, alpha * g * g * e);
         segment.SetVertex(1, c, v);
         nearest = std::max(nearest, v.z);
     }

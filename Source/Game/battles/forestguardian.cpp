@@ -5,7 +5,6 @@
 #include "Engine/Win32/gameprocess.h"
 #include "Game/core/soundeffects.h"
 #include "Game/effects/cameraview.h"
-#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
 #include "Game/setpieces/storyflags.h"

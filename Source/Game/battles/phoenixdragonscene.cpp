@@ -2,7 +2,6 @@
 
 #include "Engine/Win32/gameprocess.h"
 #include "Engine/bspline.h"
-#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Resources/resourceloader.h"
@@ -23,12 +22,6 @@ void AddSizeCurve(ParticleShader0& shader, Curve curve)
         const float t = static_cast<float>(k) / 9;
         shader.AddSizeKey(t, curve(t));
     }
-}
-
-void AddColourKeys(ParticleShader0& shader, std::initializer_list<std::pair<float, std::uint32_t>> keys)
-{
-    for (const auto& [t, colour] : keys)
-        shader.AddColorKey(t, colour);
 }
 
 // Started afresh, centred, drawing the first frames cells of the splatter picture.

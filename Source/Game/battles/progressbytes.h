@@ -1,5 +1,5 @@
 #pragma once
-// The enchantress battles' saved bytes: 4-byte little-endian integers in a memory stream
+// The battles' saved bytes: 4-byte little-endian integers in a memory stream
 // kept under the action's scene name.
 #include "Strevan/Common/memorystream.h"
 

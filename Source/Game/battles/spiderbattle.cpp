@@ -2,6 +2,7 @@
 
 #include "Engine/Win32/gameprocess.h"
 #include "Game/battles/battlevoice.h"
+#include "Game/battles/progressbytes.h"
 #include "Game/core/ambientsound.h"
 #include "Game/core/gamestate.h"
 #include "Game/core/soundeffects.h"
@@ -44,8 +45,6 @@ void PlaySwordHit(float delay)
     std::snprintf(name, sizeof name, "nav.sfx.sword_hit%d", globalRng.RandomRange(1, 3));
     PlaySfx(name, delay);
 }
-
-MemoryStream ProgressBytes() { return MemoryStream(FilePath(""), 0, 0, streamReadable | streamWritable); }
 
 // The view rolls towards a target off to the right and low on the screen.
 float RollTowards(const Vector3& target)
@@ -188,10 +187,7 @@ void SpiderBattle::SetUpShaders()
     splatter.SetSize(0.6f, 1.1f);
     splatter.SetColors(0xFF5F1B7B, 0xFF0C0221);
     AddKeys(splatter, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.02f, 0.8f}, {0.7f, 0.8f}, {1, 0}});
-    for (int i = 0; i <= 5; ++i) {
-        const float u = static_cast<float>(i) / 5;
-        splatter.AddSizeKey(u, 0.3f + 0.7f * EaseOut(u));
-    }
+    AddEasedSizeKeys(splatter, 6, 0.3f, 0.7f, 2);
     effectEmitter.Reset();
     effectEmitter.SetShader(0, &smokeShader);
     effectEmitter.SetShader(1, &splatterShader);
@@ -507,23 +503,18 @@ void SpiderBattle::LaunchSpiderlings(std::int32_t count, float delay)
 // Four bytes, the ropes cut as a little-endian int32.
 void SpiderBattle::SaveProgress()
 {
-    const auto value = static_cast<std::uint32_t>(ropesCut);
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-                                   static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
-    MemoryStream stream = ProgressBytes();
-    stream.Write(bytes, 4);
-    stream.Seek(0, seekFromStart);
-    GetGameState()->StoreSceneData(GetSceneName(), stream);
+    MemoryStream stream = ProgressStream();
+    WriteInt32(stream, ropesCut);
+    StoreProgress(GetSceneName(), stream);
 }
 
 // A shorter blob replaces only the low bytes; a damaged value is held to 0 to 4.
 void SpiderBattle::LoadProgress()
 {
-    MemoryStream stream = ProgressBytes();
+    MemoryStream stream = ProgressStream();
     GetGameState()->LoadSceneData(GetSceneName(), stream);
     stream.Seek(0, seekFromStart);
-    std::uint8_t bytes[4] = {};
-    stream.Read(bytes, std::min<std::int32_t>(4, stream.GetSize()));
-    const std::uint32_t value = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-    ropesCut = std::clamp(static_cast<std::int32_t>(value), 0, ropeCount);
+    std::int32_t value = 0;
+    ReadInt32(stream, value);
+    ropesCut = std::clamp(value, 0, ropeCount);
 }

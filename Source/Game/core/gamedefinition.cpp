@@ -28,13 +28,6 @@ bool Is(const char16_t* text, const char16_t* word)
     return std::u16string_view(text) == word;
 }
 
-bool LowerCaseIs(const char16_t* text, const char16_t* word)
-{
-    WideString lower(text);
-    lower.ToLower();
-    return lower.Equals(word);
-}
-
 // The type of the items listed under an "items" element.
 std::int32_t ItemTypeFromName(const char16_t* name)
 {

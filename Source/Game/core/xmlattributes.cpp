@@ -42,3 +42,10 @@ void ReadDisplayNames(const XmlNode* element, WideString& singular, WideString& 
     if (plural.count == 0)
         plural.Assign(singular);
 }
+
+bool LowerCaseIs(const char16_t* text, const char16_t* lowerWord)
+{
+    WideString lower(text);
+    lower.ToLower();
+    return lower.Equals(lowerWord);
+}

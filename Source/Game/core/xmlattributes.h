@@ -12,3 +12,5 @@ float AttributeFloat(const XmlNode* element, const char16_t* name, float fallbac
 // The "singular" and "plural" attributes name string variables: their expanded values
 // ("" without one); the plural is the singular when it expands empty.
 void ReadDisplayNames(const XmlNode* element, WideString& singular, WideString& plural);
+// The text, lower-cased A to Z, equals the lower-case word; a null text is empty.
+bool LowerCaseIs(const char16_t* text, const char16_t* lowerWord);

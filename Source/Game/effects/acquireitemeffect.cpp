@@ -3,7 +3,6 @@
 #include "Engine/bspline.h"
 #include "Engine/Win32/gameprocess.h"
 #include "Game/core/players.h"
-#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Resources/itexture.h"

@@ -8,6 +8,8 @@
 #include "Strevan/Resources/imageinfo.h"
 #include "Strevan/Resources/resourceloader.h"
 
+#include <cmath>
+
 ITexture* FindTexture(const char* name) { return ResourceLoader::Instance()->FindPicture(name); }
 
 Font* FindFont(const char* name) { return dynamic_cast<Font*>(ResourceLoader::Instance()->Find(name)); }
@@ -62,6 +64,20 @@ void StartPictureShader(ParticleShader0& shader, const char* image, std::int32_t
 {
     StartShaderAfresh(shader, blend, lifeMin, lifeMax);
     SetShaderImage(shader, image);
+}
+
+void StartCentredShader(ParticleShader0& shader, const char* image, std::int32_t blend, float lifeMin, float lifeMax)
+{
+    StartPictureShader(shader, image, blend, lifeMin, lifeMax);
+    shader.SetPivot(0.5f, 0.5f);
+}
+
+void StartCentredGlow(ParticleShader0& shader, const char* image, float lifeMin, float lifeMax, float sizeMin,
+                      float sizeMax, std::uint32_t colourA, std::uint32_t colourB)
+{
+    StartCentredShader(shader, image, additiveTinted, lifeMin, lifeMax);
+    shader.SetSize(sizeMin, sizeMax);
+    shader.SetColors(colourA, colourB);
 }
 
 void RenderInstances(Sprite& sprite, std::int32_t count)
@@ -121,6 +137,20 @@ void AddKeys(ParticleShader0& shader, void (ParticleShader0::*add)(float, float)
 {
     for (const CurveKey& key : keys)
         (shader.*add)(key.t, key.value);
+}
+
+void AddColourKeys(ParticleShader0& shader, std::initializer_list<std::pair<float, std::uint32_t>> keys)
+{
+    for (const auto& [t, colour] : keys)
+        shader.AddColorKey(t, colour);
+}
+
+void AddEasedSizeKeys(ParticleShader0& shader, std::int32_t count, float base, float span, int power)
+{
+    for (std::int32_t i = 0; i < count; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(count - 1);
+        shader.AddSizeKey(t, base + span * (1 - std::pow(1 - t, static_cast<float>(power))));
+    }
 }
 
 Vector3 Normalized(const Vector3& v)

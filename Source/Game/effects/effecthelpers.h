@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers that every effect shares: images and fonts looked up by name, a whole
-// picture as a sprite's or a particle shader's one frame, emission boxes, key lists for
-// shader curves, pre-runs of an emitter, directions that stay zero for a zero vector,
+// picture as a sprite's or a particle shader's one frame, shaders started afresh, emission
+// boxes, key lists for shader curves, pre-runs of an emitter, directions that stay zero for a zero vector,
 // uniform draws from the game's random generator, and the length of the fixed steps that
 // frame-rate independent motion takes.
 #include "Engine/particleshader.h"
@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 
 class Font;
 class ITexture;
@@ -68,6 +69,12 @@ void SetRandomFrames(ParticleShader0& shader, const char* image, std::int32_t ce
 void StartShaderAfresh(ParticleShader0& shader, std::int32_t blend, float lifeMin, float lifeMax);
 // Started afresh, drawing the whole named picture.
 void StartPictureShader(ParticleShader0& shader, const char* image, std::int32_t blend, float lifeMin, float lifeMax);
+// Started as a picture shader, the picture centred on each particle.
+void StartCentredShader(ParticleShader0& shader, const char* image, std::int32_t blend, float lifeMin, float lifeMax);
+// A centred picture added tinted on what lies behind, sized sizeMin to sizeMax and tinted
+// between the two colours.
+void StartCentredGlow(ParticleShader0& shader, const char* image, float lifeMin, float lifeMax, float sizeMin,
+                      float sizeMax, std::uint32_t colourA, std::uint32_t colourB);
 
 // Particles are born in the w x h box whose top-left corner is (x, y), inside it or on
 // its edge.
@@ -93,6 +100,11 @@ void SetShaderImage(ParticleShader0& shader, const char* name);
 void SetScreenSpin(ParticleShader0& shader, float startMin, float startMax, float spinMin, float spinMax);
 // Adds the keys through one of the shader's key adders (AddAlphaKey, AddSizeKey, ...).
 void AddKeys(ParticleShader0& shader, void (ParticleShader0::*add)(float, float), std::initializer_list<CurveKey> keys);
+// Adds the colour keys (t, ARGB), in order.
+void AddColourKeys(ParticleShader0& shader, std::initializer_list<std::pair<float, std::uint32_t>> keys);
+// Size keys that ease out: count keys at t = i / (count - 1), i = 0..count - 1, each
+// base + span x (1 - (1 - t)^power).
+void AddEasedSizeKeys(ParticleShader0& shader, std::int32_t count, float base, float span, int power);
 
 // v of length 1; a zero vector stays zero.
 Vector3 Normalized(const Vector3& v);

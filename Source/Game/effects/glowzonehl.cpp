@@ -2,7 +2,6 @@
 
 #include "Game/core/inputblock.h"
 #include "Game/core/scenebuilder.h"
-#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Resources/itexture.h"

@@ -1,6 +1,5 @@
 #include "Game/effects/missclickspot.h"
 
-#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 
 namespace {

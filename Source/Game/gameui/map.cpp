@@ -47,8 +47,6 @@ bool IsOpen(const InteractionInfo& interaction, const GameState& state)
     return interaction.type != interactionDrop ||
            state.GetItemCount(interaction.eventOrItem) >= interaction.count;
 }
-
-std::uint32_t WithAlpha(std::uint32_t colour, std::uint32_t alphaByte) { return (colour & 0xFFFFFF) | alphaByte << 24; }
 } // namespace
 
 Map::Map()
@@ -280,12 +278,13 @@ void Map::BuildRibbon(MapItem& item, float alphaByte, bool highlighted)
             const Vector3 outer = p + normal * (w + 4);
             const Vector3 inner = p - normal * (6 - w);
             const float e = RaisedCosine(totalTime * colourRate + u * colourWaves);
-            const std::uint32_t outerColour = WithAlpha(Color::Lerp(outerColours[0], outerColours[1], e), alpha);
+            const std::uint32_t outerColour =
+                Color::WithAlphaByte(Color::Lerp(outerColours[0], outerColours[1], e), alpha);
             const float across = u * repeats + u0;
             *item.ribbon.GetVertex(j, 0) =
                 RibbonVertex{outer.x + origin.x, outer.y + origin.y, outer.z, outerColour, across, outerEdgeV};
             *item.ribbon.GetVertex(j, 1) = RibbonVertex{inner.x + origin.x, inner.y + origin.y, inner.z,
-                                                        WithAlpha(innerColour, alpha), across, innerEdgeV};
+                                                        Color::WithAlphaByte(innerColour, alpha), across, innerEdgeV};
         }
         item.ribbon.EndVertices();
     }

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace {
 float subtitleAnchor = MenuSystem::startAnchor;
@@ -101,9 +100,7 @@ void MenuSystem::ResetClouds()
         shader.SetDrag(0, 0);
         shader.SetSize(1, 1.2f);
         AddKeys(shader, shader.alphaCurve, {{0, 0}, {0.2f, 0.33f}, {0.7f, 0.33f}, {1, 0}});
-        for (const auto& [t, colour] : {std::pair{0.0f, 0xFF8D7C5Eu}, std::pair{0.2f, 0xFF8D7C5Eu},
-                                        std::pair{0.6f, 0xFF160202u}, std::pair{1.0f, 0xFF160202u}})
-            shader.AddColorKey(t, colour);
+        AddColourKeys(shader, {{0, 0xFF8D7C5E}, {0.2f, 0xFF8D7C5E}, {0.6f, 0xFF160202}, {1, 0xFF160202}});
         clouds.SetShader(i + 1, &shader);
     }
 }

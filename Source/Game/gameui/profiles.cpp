@@ -553,7 +553,7 @@ void Profiles::LayOutRows(float c, float seconds)
         row.name.SetPosition(c, y);
         row.name.SetAlpha(alpha);
         row.name.Commit();
-        row.underline.SetPosition(c, y + 5, 0);
+        row.underline.SetPosition(c, y + underlineDrop, 0);
         row.underline.SetAlpha(0, alpha);
         row.underline.Commit();
         if (slot == selectedRow) {

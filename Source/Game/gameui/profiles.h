@@ -32,6 +32,8 @@ public:
     static constexpr std::int32_t statePageFadingOut = 2;
     static constexpr std::int32_t statePageFadingIn = 3;
     static constexpr std::int32_t stateFadingOut = 10;
+    // How far below a row's top its underline is laid.
+    static constexpr float underlineDrop = 5;
 
     static constexpr float screenFadeSeconds = 0.3f;
     static constexpr float pageFadeOutSeconds = 0.15f;

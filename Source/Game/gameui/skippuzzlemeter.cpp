@@ -4,7 +4,6 @@
 #include "Engine/Input/mousedevice.h"
 #include "Game/core/players.h"
 #include "Game/core/soundeffects.h"
-#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/bookpieces.h"
 #include "Game/gameui/textflags.h"

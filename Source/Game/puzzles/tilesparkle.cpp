@@ -1,6 +1,5 @@
 #include "Game/puzzles/tilesparkle.h"
 
-#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
 

@@ -7,16 +7,11 @@ namespace {
 
 constexpr float emitSeconds = 0.9f;
 
-void SetUpBurstShader(ParticleShader0& shader, const char* image)
-{
-    StartPictureShader(shader, image, additiveTinted, 1, 1.5f);
-}
-
 } // namespace
 
 void ToyEffect::Start(float x, float y, float delay)
 {
-    SetUpBurstShader(clouds, "cloud4");
+    StartPictureShader(clouds, "cloud4", additiveTinted, 1, 1.5f);
     SetEmissionBox(clouds, x - 95, y - 30, 190, 60, true);
     SetScreenSpin(clouds, 0, twoPi, -0.4712389f, 0.4712389f);
     clouds.SetColors(0xff009989, 0xff966300);
@@ -24,7 +19,7 @@ void ToyEffect::Start(float x, float y, float delay)
     AddKeys(clouds, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.7f}, {0.5f, 0.7f}, {1, 0}});
     AddKeys(clouds, &ParticleShader0::AddSizeKey, {{0, 0.2f}, {0.2f, 0.5f}, {1, 1}});
 
-    SetUpBurstShader(stars, "star11");
+    StartPictureShader(stars, "star11", additiveTinted, 1, 1.5f);
     SetEmissionBox(stars, x - 75, y - 55, 150, 110, true);
     SetScreenSpin(stars, 0, twoPi, -0.9424779f, 0.9424779f);
     stars.SetSpeed(40, 150);

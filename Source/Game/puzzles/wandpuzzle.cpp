@@ -223,10 +223,7 @@ void WandPuzzle::SetUpForge()
         shader.SetSize(0.8f, 1);
         shader.SetColors(tokenTable[i].colour, tokenTable[i].colour);
         AddKeys(shader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.7f}, {0.7f, 0.7f}, {1, 0}});
-        for (std::int32_t j = 0; j <= 9; ++j) {
-            const float t = static_cast<float>(j) / 9;
-            shader.AddSizeKey(t, 1 + 1.5f * EaseOut(t));
-        }
+        AddEasedSizeKeys(shader, 10, 1, 1.5f, 2);
         forge.SetShader(i, &shader);
     }
 }

@@ -1,7 +1,6 @@
 #include "Game/setpieces/bogtentacles.h"
 
 #include "Game/core/inputblock.h"
-#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/maskpixels.h"
 #include "Game/setpieces/storyflags.h"

@@ -8,8 +8,6 @@
 #include "Game/core/voices.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/menusystem.h"
-#include "Game/effects/centredshader.h"
-#include "Game/setpieces/easedkeys.h"
 #include "Game/setpieces/layersinview.h"
 #include "Game/setpieces/scenesound.h"
 #include "Game/setpieces/screensway.h"
@@ -22,7 +20,6 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <utility>
 
 namespace {
 
@@ -44,12 +41,6 @@ void StartCliffShader(ParticleShader0& shader, const char* image, std::int32_t b
 {
     StartCentredShader(shader, image, blend, lifeMin, lifeMax);
     shader.SetPhase(0, 1);
-}
-
-void AddColourKeys(ParticleShader0& shader, std::initializer_list<std::pair<float, std::uint32_t>> keys)
-{
-    for (const auto& [t, colour] : keys)
-        shader.AddColorKey(t, colour);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "Game/setpieces/cottagedoor.h"
 
-#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/particlebirth.h"
 #include "Game/setpieces/screensway.h"

@@ -1,7 +1,6 @@
 #include "Game/setpieces/deathorbdrop.h"
 
 #include "Game/effects/cameraview.h"
-#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/layersinview.h"
 #include "Game/setpieces/screensway.h"

@@ -3,14 +3,11 @@
 #include "Game/core/soundeffects.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/menusystem.h"
-#include "Game/effects/centredshader.h"
-#include "Game/setpieces/easedkeys.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace {
 
@@ -125,9 +122,7 @@ void EnchantressInterfere::SetUpShaders(float d, float h)
     auraShader.SetSize(1.6f * h, 1.8f * h);
     AddEasedSizeKeys(auraShader, 8, 0.5f, 0.4f, 2);
     AddKeys(auraShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.52f}, {0.4f, 0.52f}, {1, 0}});
-    for (const auto& [t, colour] : {std::pair{0.0f, 0xFF7F1BD4u}, std::pair{0.2f, 0xFF7F1BD4u},
-                                    std::pair{0.6f, 0xFFE2580Du}, std::pair{1.0f, 0xFFE2580Du}})
-        auraShader.AddColorKey(t, colour);
+    AddColourKeys(auraShader, {{0, 0xFF7F1BD4}, {0.2f, 0xFF7F1BD4}, {0.6f, 0xFFE2580D}, {1, 0xFFE2580D}});
 
     StartCentredShader(starShader, "star5", additiveTinted, 4.2f, 5.4f);
     starShader.SetRectangle(32 * h, 128 * h, false);

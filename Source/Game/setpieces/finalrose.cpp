@@ -10,7 +10,6 @@
 #include "Game/effects/cameraview.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/uipanel.h"
-#include "Game/effects/centredshader.h"
 #include "Game/setpieces/glowstreak.h"
 #include "Game/setpieces/layersinview.h"
 #include "Game/setpieces/screensway.h"

@@ -37,8 +37,6 @@ const BrazierLayout brazierLayouts[ForestFog::brazierCount] = {
     {306, 472, 8}, {604, 504, 7}, {802, 446, 5}, {1080, 544, 7}, {422, 334, 5},
 };
 
-std::uint32_t WithAlpha(std::uint32_t colour, std::uint32_t alpha) { return alpha << 24 | (colour & 0xFFFFFF); }
-
 } // namespace
 
 ForestFog::ForestFog()
@@ -260,7 +258,8 @@ void ForestFog::LayOutClouds()
         for (std::int32_t corner = 0; corner < 4; ++corner) {
             SpriteVertex vertex;
             cloudSprite.GetVertex(0, corner, &vertex);
-            vertex.colour = corner < 2 ? WithAlpha(cloud.topColour, 0) : WithAlpha(cloud.bottomColour, bottomAlpha);
+            vertex.colour = corner < 2 ? Color::WithAlphaByte(cloud.topColour, 0)
+                                       : Color::WithAlphaByte(cloud.bottomColour, bottomAlpha);
             cloudSprite.SetVertex(0, corner, vertex);
         }
         layer.SetVisible(true);

@@ -2,7 +2,6 @@
 
 #include "Engine/layermanager.h"
 #include "Game/core/soundeffects.h"
-#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/screensway.h"
 #include "Game/setpieces/storyflags.h"
@@ -186,9 +185,7 @@ void Fountain::SetUpShaders()
     SetScreenSpin(s, 0, twoPi, pi / 10, pi / 5);
     s.SetSize(0.3f, 0.5f);
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.2f, 0.5f}, {0.6f, 0.5f}, {1, 0}});
-    for (const auto& [t, colour] :
-         {std::pair{0.0f, 0xFF09030Au}, {0.3f, 0xFF09030Au}, {0.7f, 0xFF201532u}, {1.0f, 0xFF201532u}})
-        s.AddColorKey(t, colour);
+    AddColourKeys(s, {{0, 0xFF09030A}, {0.3f, 0xFF09030A}, {0.7f, 0xFF201532}, {1, 0xFF201532}});
 
     ParticleShader0& mote = moteShader;
     StartShaderAfresh(mote, additiveTinted, 3, 3.5f);

@@ -4,8 +4,6 @@
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Resources/imageinfo.h"
 
-#include <cmath>
-
 void FoyerWebBlast::Start(const Vector3* position, float size, float delay)
 {
     Stop();
@@ -40,10 +38,7 @@ void FoyerWebBlast::SetUpClouds(const Vector3& position, float size)
     SetScreenSpin(s, 0, twoPi, -pi / 100, pi / 100);
     s.SetSize(size, size);
     s.SetColors(0xFF869695, 0xFF343839);
-    for (std::int32_t k = 0; k <= 9; ++k) {
-        const float t = static_cast<float>(k) / 9;
-        s.AddSizeKey(t, 0.2f + 0.4f * (1 - std::pow(1 - t, 6.0f)));
-    }
+    AddEasedSizeKeys(s, 10, 0.2f, 0.4f, 6);
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0.1f}, {0.1f, 0.5f}, {0.3f, 0.5f}, {1, 0}});
 }
 

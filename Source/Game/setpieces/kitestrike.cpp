@@ -2,7 +2,6 @@
 
 #include "Game/core/soundeffects.h"
 #include "Game/effects/cameraview.h"
-#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/layersinview.h"
 #include "Game/setpieces/maskpixels.h"

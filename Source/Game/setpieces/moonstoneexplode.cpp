@@ -1,7 +1,6 @@
 #include "Game/setpieces/moonstoneexplode.h"
 
 #include "Game/core/soundeffects.h"
-#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/layersinview.h"
 #include "Game/setpieces/particlebirth.h"

@@ -1,6 +1,5 @@
 #include "Game/setpieces/tempestuousair.h"
 
-#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"

@@ -1,6 +1,5 @@
 #include "Game/setpieces/tentaclepoison.h"
 
-#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
@@ -29,11 +28,7 @@ void TentaclePoison::Setup()
     s.SetColors(0xFF2E3027, 0xFF656A46);
     s.SetSize(1.2f, 1.6f);
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.6f}, {0.6f, 0.6f}, {1, 0}});
-    // From 0.6 easing out to 1.1.
-    for (std::int32_t i = 0; i <= 13; ++i) {
-        const float t = static_cast<float>(i) / 13;
-        s.AddSizeKey(t, 0.6f + 0.5f * EaseOut(t));
-    }
+    AddEasedSizeKeys(s, 14, 0.6f, 0.5f, 2);
     emitter.Reset();
     emitter.SetShader(poisonGroup, &s);
     timer = 0;

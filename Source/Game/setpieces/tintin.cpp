@@ -2,7 +2,6 @@
 
 #include "Game/core/screenmapping.h"
 #include "Game/core/soundeffects.h"
-#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/screensway.h"
 #include "Game/setpieces/storyflags.h"

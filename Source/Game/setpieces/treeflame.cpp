@@ -1,6 +1,5 @@
 #include "Game/setpieces/treeflame.h"
 
-#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/maskpixels.h"
 #include "Strevan/Common/mathutil.h"

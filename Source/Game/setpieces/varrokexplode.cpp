@@ -7,7 +7,6 @@
 #include "Game/core/voices.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/gameui/uipanel.h"
-#include "Game/effects/centredshader.h"
 #include "Game/setpieces/layersinview.h"
 #include "Game/setpieces/particlebirth.h"
 #include "Game/setpieces/screenpoint.h"

@@ -1,6 +1,5 @@
 #include "Game/setpieces/willowforgepieces.h"
 
-#include "Game/effects/centredshader.h"
 #include "Game/effects/effecthelpers.h"
 #include "Game/setpieces/storyflags.h"
 #include "Strevan/Common/mathutil.h"
@@ -160,9 +159,8 @@ void SoulShard::SetUpShaders(float scale)
     s.SetSpeed(10, 20);
     SetScreenSpin(s, 0, twoPi, -0.628319f, 0.628319f);
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.3f}, {1, 0}});
-    for (const auto& [t, colour] : {std::pair{0.0f, 0xff000000u}, {0.15f, 0xff000000u}, {0.3f, 0xff1c1042u},
-                                    {0.6f, 0xff1c1042u}, {0.8f, 0xffff9f70u}, {1.0f, 0xffff9f70u}})
-        s.AddColorKey(t, colour);
+    AddColourKeys(s, {{0, 0xff000000}, {0.15f, 0xff000000}, {0.3f, 0xff1c1042}, {0.6f, 0xff1c1042}, {0.8f, 0xffff9f70},
+                      {1, 0xffff9f70}});
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 1.3f * scale}, {1, 1.9f * scale}});
 
     ParticleShader0& glow = glowShader;

@@ -13,4 +13,10 @@ inline std::uint32_t WithAlpha(std::uint32_t colour, float alpha)
     return (colour & 0xFFFFFFu) | static_cast<std::uint32_t>(static_cast<std::int32_t>(alpha * 255)) << 24;
 }
 
+// The colour's RGB with the byte as its alpha.
+inline std::uint32_t WithAlphaByte(std::uint32_t colour, std::uint32_t alphaByte)
+{
+    return (colour & 0xFFFFFFu) | alphaByte << 24;
+}
+
 } // namespace Color

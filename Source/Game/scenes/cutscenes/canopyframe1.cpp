@@ -22,10 +22,7 @@ void SetUpFlame(ParticleShader0& shader, const char* image)
     shader.SetDrag(0, 1);
     shader.SetStartRotation(-0.471239f, 0.471239f, 0, 0, 0, twoPi);
     AddKeys(shader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 1}, {0.5f, 1}, {1, 0}});
-    for (std::int32_t i = 0; i <= 9; ++i) {
-        const float t = static_cast<float>(i) / 9;
-        shader.AddSizeKey(t, (1 - std::pow(1 - t, 6.0f)) * 0.8f + 0.2f);
-    }
+    AddEasedSizeKeys(shader, 10, 0.2f, 0.8f, 6);
 }
 
 } // namespace

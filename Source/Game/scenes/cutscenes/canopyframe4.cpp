@@ -1,7 +1,6 @@
 #include "Game/scenes/cutscenes/canopyframe4.h"
 
 #include "Game/effects/effecthelpers.h"
-#include "Game/scenes/cutscenes/frameeffects.h"
 #include "Strevan/Common/mathutil.h"
 
 void CanopyFrame4::SetUpGlow()
@@ -71,10 +70,10 @@ void CanopyFrame4::Update(float seconds)
     if (state == 0) {
         if (start <= time) {
             Activate(2, 700, 274);
-            AddSteadySource(splatter, 0, 10, 12);
+            AddEmissionSource(splatter, 0, 10, 12, 0, 0);
         }
         if (time > start - 1 && glow.GetSourceCount() == 0)
-            AddSteadySource(glow, 0, 30, 30);
+            AddEmissionSource(glow, 0, 30, 30, 0, 0);
     }
     if (t > 0) {
         const float w = p * p;

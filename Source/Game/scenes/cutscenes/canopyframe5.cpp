@@ -142,8 +142,8 @@ void CanopyFrame5::BuildVeil(float t)
         return Vector3{cx + 1.25f * (dx * cosA + dy * sinA), cy + 1.25f * (dy * cosA - dx * sinA), 0};
     };
     const float alpha = sprites[enchantressIndex].alpha0 * 0.4f;
-    const std::uint32_t c1 = WithAlpha(0x300089, alpha);
-    const std::uint32_t c2 = WithAlpha(0xD085FF, alpha);
+    const std::uint32_t c1 = Color::WithAlpha(0x300089, alpha);
+    const std::uint32_t c2 = Color::WithAlpha(0xD085FF, alpha);
     veil.BeginVertices(2, veilColumns);
     for (std::int32_t j = 0; j < veilColumns; ++j) {
         const float u = static_cast<float>(j) / (veilColumns - 1);

@@ -57,7 +57,7 @@ void CanopyFrame7::Load(float newStart, float newEnd)
         ribbon.SetDepth(3);
         depthLayers.Add(&ribbon);
         glow.SetShader(i, &glowShader);
-        AddSteadySource(glow, i, 12, 16);
+        AddEmissionSource(glow, i, 12, 16, 0, 0);
     }
     MarkLoaded();
 }
@@ -107,8 +107,8 @@ void CanopyFrame7::BuildRibbon(std::int32_t i, float t, float a, const Vector3& 
         const Vector3 across = Normalized(Cross(point - eye, along)) * (width / 2);
         const float shade = RaisedCosine(twoPi * u - twoPi * t);
         const float e = k == 0 || k == ribbonColumns - 1 ? 0 : a;
-        const std::uint32_t colour = Color::Lerp(WithAlpha(0xD492FF, e * 0.75f), WithAlpha(0xB8D3FF, e * 0.75f),
-                                                 shade * shade);
+        const std::uint32_t colour =
+            Color::Lerp(Color::WithAlpha(0xD492FF, e * 0.75f), Color::WithAlpha(0xB8D3FF, e * 0.75f), shade * shade);
         SetRibbonColumn(ribbon, k, point - across, point + across, u - 0.5f * t, 1, colour);
     }
     ribbon.EndVertices();

@@ -35,9 +35,7 @@ void CanopyFrame8::SetUpDrift(float scale)
     snowShader.SetSize(3 * scale, 4 * scale);
     AddKeys(snowShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.2f, 0.5f}, {0.6f, 0.5f}, {1, 0}});
     AddKeys(snowShader, &ParticleShader0::AddSizeKey, {{0, 0.7f}, {1, 1}});
-    for (auto [t, colour] : {std::pair{0.0f, violet}, std::pair{0.2f, violet}, std::pair{0.6f, ember},
-                             std::pair{1.0f, ember}})
-        snowShader.AddColorKey(t, colour);
+    AddColourKeys(snowShader, {{0, violet}, {0.2f, violet}, {0.6f, ember}, {1, ember}});
 
     SetShaderImage(starShader, "star5");
     starShader.SetLife(4.2f, 5.4f);
@@ -55,9 +53,9 @@ void CanopyFrame8::SetUpDrift(float scale)
 
     drift.Reset();
     drift.SetShader(0, &snowShader);
-    AddSteadySource(drift, 0, 8, 10);
+    AddEmissionSource(drift, 0, 8, 10, 0, 0);
     drift.SetShader(1, &starShader);
-    AddSteadySource(drift, 1, 12, 14);
+    AddEmissionSource(drift, 1, 12, 14, 0, 0);
     drift.SetDepth(1);
     depthLayers.Add(&drift);
 }
@@ -132,7 +130,8 @@ void CanopyFrame8::BuildRibbon(std::int32_t r, float t, float a)
         const Vector3 across{m * halfWidth, 0, 0};
         const float shade = RaisedCosine(twoPi * u - pi * t);
         const float e = k == 0 || k == ribbonColumns - 1 ? 0 : a;
-        const std::uint32_t colour = Color::Lerp(WithAlpha(0xD492FF, e), WithAlpha(0xFF6941, e), shade * shade);
+        const std::uint32_t colour =
+            Color::Lerp(Color::WithAlpha(0xD492FF, e), Color::WithAlpha(0xFF6941, e), shade * shade);
         SetRibbonColumn(ribbon, k, centre - across, centre + across, u - 0.25f * t, 1, colour);
     }
     ribbon.EndVertices();

@@ -1,7 +1,6 @@
 #include "Game/scenes/cutscenes/gameintroframe3.h"
 
 #include "Game/effects/effecthelpers.h"
-#include "Game/scenes/cutscenes/frameeffects.h"
 #include "Strevan/Common/mathutil.h"
 
 #include <cmath>
@@ -60,7 +59,7 @@ void GameIntroFrame3::Update(float seconds)
     const float t = LocalTime();
     timer += seconds;
     if (state == 0 && time > start - rippleLead && ripples.GetSourceCount() == 0)
-        AddSteadySource(ripples, 0, 2, 7);
+        AddEmissionSource(ripples, 0, 2, 7, 0, 0);
     if (StartReached())
         Activate();
     EaseZoomWhileRunning(p, 1.5f, 640, 340);
