@@ -10,12 +10,41 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Sets REWRITE_DRAW_RECORDS (or unsets it, given none) while it lives, then puts back what
+// was there, so that a program run with it set still rewrites its later tests' records.
+class RewriteRecords {
+public:
+    explicit RewriteRecords(const char* value)
+    {
+        if (const char* before = std::getenv(name))
+            before_ = before;
+        Put(value);
+    }
+    ~RewriteRecords() { Put(before_ ? before_->c_str() : nullptr); }
+    RewriteRecords(const RewriteRecords&) = delete;
+    RewriteRecords& operator=(const RewriteRecords&) = delete;
+
+private:
+    static constexpr const char* name = "REWRITE_DRAW_RECORDS";
+    std::optional<std::string> before_;
+
+    static void Put(const char* value)
+    {
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+};
 
 // What a frame changes in the course drawn; frame 0 to 3 are drawn.
 struct CourseFault {
@@ -85,15 +114,15 @@ private:
 
 TEST(DrawCourseRecord, SeesCellsAndMembersSizesButNotWhatNoPlayerSees)
 {
+    const RewriteRecords comparing(nullptr);
     const TempFolder folder;
     const std::string record = (folder / "course.draws").string();
     {
         CourseOfDraws course;
         DrawCourse written(course.shader, record, "Sample");
         course.Play(written, nullptr);
-        setenv("REWRITE_DRAW_RECORDS", "1", 1);
+        const RewriteRecords writing("1");
         written.Check();
-        unsetenv("REWRITE_DRAW_RECORDS");
         ASSERT_FALSE(HasFailure());
     }
     const std::vector<CourseFault> faults = {
@@ -149,9 +178,8 @@ TEST(DrawCourseRecord, FailsAPictureTheContentLacks)
     CourseOfDraws course("nav.nosuchsheet");
     DrawCourse written(course.shader, (folder / "course.draws").string(), "Sample");
     course.Play(written, nullptr);
-    setenv("REWRITE_DRAW_RECORDS", "1", 1);
+    const RewriteRecords writing("1");
     EXPECT_NONFATAL_FAILURE(written.Check(), "shows the picture \"nav.nosuchsheet\", which the demo's content lacks");
-    unsetenv("REWRITE_DRAW_RECORDS");
 }
 
 } // namespace
