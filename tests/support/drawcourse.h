@@ -7,16 +7,17 @@
 // test's time. A written frame lists its draws in order: the picture's name, the box its
 // vertices span on the screen, the cell of the picture they show (the box of their texture
 // coordinates, in texels of the picture), their mean depth where it is not 0, their mean
-// colour and alpha and the blend state. A run of four or more one-quad draws (or of strips
+// colour and alpha and the blend state. A run of nine or more one-quad draws (or of strips
 // of one length) of one picture and view (a particle group, a line of text, sprites drawn
 // in two passes, a distortion's rows) is summed up as its count, the mean and spread
 // (standard deviation) of its members' centres, sizes and cells' centres, their mean depth
-// and depth order, colour and alpha, and its blends in the order they first come. A longer
-// run of one-quad draws that interleaves a few pictures (an emitter of several groups
-// sorted by depth) is written as its count and depth order, then each picture's draws
-// summed up so. The view, projection and screen transforms are written before the first
-// draw and wherever they change. A frame that draws the same as the last written one is
-// written as "same".
+// and depth order, colour and alpha, and its blends in the order they first come; a
+// shorter run lists each member, so that two members trading sizes show. A run of eight
+// or more one-quad draws that interleaves a few pictures (an emitter of several groups
+// sorted by depth) is written as its count and depth order, then each picture's draws,
+// summed up or listed so. The view, projection and screen transforms are written before
+// the first draw and wherever they change. A frame that draws the same as the last written
+// one, in the same transforms, is written as "same".
 //
 // Numbers are written to what shows on screen: positions, sizes and cells to the pixel or
 // texel, colours and alphas to a hundredth, depths to three figures (at most two places),
@@ -24,7 +25,8 @@
 //
 // The record's first line names the classes it covers. With REWRITE_DRAW_RECORDS
 // set to 1 the record is written anew instead of compared; otherwise a difference fails the
-// test listing every time whose frame differs, with its first differing line, and writes the
+// test listing every time whose frame differs (of the times drawn; the start, the lines
+// before the first frame, is named apart), with its first differing line, and writes the
 // new draws beside the record as "<record>.new". Either way a draw of a picture
 // the demo's content lacks fails: a test's own pictures are named "test.<name>".
 #include "Strevan/Resources/itexture.h"
@@ -107,6 +109,8 @@ public:
 
 private:
     using Draw = RecordingShaderManager::Draw;
+    // Groups of this many members or more are summed up; smaller ones list each member.
+    static constexpr std::size_t summedUpGroup = 9;
     struct Vertex {
         float x, y, z;
         std::uint32_t colour;
@@ -195,38 +199,47 @@ private:
         return frames;
     }
 
-    // Every time whose frame differs, with the first differing line of each.
+    // Every drawn time whose frame differs, with the first differing line of each; the
+    // start (the lines before the first frame, where nothing is drawn) is named apart.
     static std::string Differences(const std::vector<std::string>& recorded, const std::vector<std::string>& now)
     {
         const std::vector<WrittenFrame> was = Frames(recorded), is = Frames(now);
-        std::vector<std::string> times, details;
-        const auto find = [](const std::vector<WrittenFrame>& frames, const std::string& time) {
-            return std::find_if(frames.begin(), frames.end(), [&](const WrittenFrame& f) { return f.time == time; });
-        };
-        std::vector<std::string> allTimes;
-        for (const std::vector<WrittenFrame>* frames : {&was, &is})
-            for (const WrittenFrame& frame : *frames)
-                if (std::find(allTimes.begin(), allTimes.end(), frame.time) == allTimes.end())
-                    allTimes.push_back(frame.time);
-        for (const std::string& time : allTimes) {
-            const auto before = find(was, time), after = find(is, time);
-            const std::vector<std::string> none{"(no frame at this time)"};
-            const std::vector<std::string>& a = before == was.end() ? none : before->lines;
-            const std::vector<std::string>& b = after == is.end() ? none : after->lines;
+        std::vector<std::string> details;
+        const auto differs = [&](const std::string& time, const std::vector<std::string>& a,
+                                 const std::vector<std::string>& b) {
             if (a == b)
-                continue;
-            times.push_back(time);
+                return false;
             std::size_t line = 0;
             while (line < a.size() && line < b.size() && a[line] == b[line])
                 ++line;
             details.push_back("  at " + time + ", its line " + std::to_string(line + 1) + "\n    was: " +
                               (line < a.size() ? a[line] : "(the frame ends)") + "\n    now: " +
                               (line < b.size() ? b[line] : "(the frame ends)") + "\n");
+            return true;
+        };
+        const bool start = differs(was.front().time, was.front().lines, is.front().lines);
+        std::vector<std::string> drawnTimes, times;
+        for (const std::vector<WrittenFrame>* frames : {&was, &is})
+            for (auto frame = frames->begin() + 1; frame != frames->end(); ++frame)
+                if (std::find(drawnTimes.begin(), drawnTimes.end(), frame->time) == drawnTimes.end())
+                    drawnTimes.push_back(frame->time);
+        const auto find = [](const std::vector<WrittenFrame>& frames, const std::string& time) {
+            return std::find_if(frames.begin() + 1, frames.end(), [&](const WrittenFrame& f) { return f.time == time; });
+        };
+        const std::vector<std::string> none{"(no frame at this time)"};
+        for (const std::string& time : drawnTimes) {
+            const auto before = find(was, time), after = find(is, time);
+            if (differs(time, before == was.end() ? none : before->lines, after == is.end() ? none : after->lines))
+                times.push_back(time);
         }
-        std::string text = "at " + std::to_string(times.size()) + " of " + std::to_string(allTimes.size()) +
-                           " times:";
-        for (const std::string& time : times)
-            text += " " + time + (&time == &times.back() ? "\n" : ",");
+        std::string text = start ? "at the start" : "";
+        if (!times.empty()) {
+            text += std::string(start ? " and " : "") + "at " + std::to_string(times.size()) + " of " +
+                    std::to_string(drawnTimes.size()) + " times:";
+            for (const std::string& time : times)
+                text += " " + time + (&time == &times.back() ? "" : ",");
+        }
+        text += "\n";
         const std::size_t shown = std::min<std::size_t>(details.size(), 12);
         for (std::size_t i = 0; i < shown; ++i)
             text += details[i];
@@ -337,10 +350,10 @@ private:
         return a.primitiveCount == b.primitiveCount && a.texture == b.texture && SameView(a, b);
     }
 
-    std::string DrawLine(const Draw& draw) const
+    std::string DrawLine(const Draw& draw, const std::string& indent = "  ") const
     {
         const Span span = SpanOf(draw);
-        std::string line = "  " + Picture(draw);
+        std::string line = indent + Picture(draw);
         if (draw.primitiveCount != 2)
             line += " strip" + std::to_string(draw.primitiveCount);
         line += " " + Pixel(span.left) + "," + Pixel(span.top) + " " + Pixel(span.right) + "," + Pixel(span.bottom);
@@ -369,7 +382,20 @@ private:
         return falls ? " back-to-front" : rises ? " front-to-back" : " unsorted";
     }
 
-    std::string GroupLine(const std::vector<const Draw*>& members, const std::string& indent = "  ") const
+    // A group of draws of one picture: each member's own line when it has few, else the
+    // group summed up in one.
+    void WriteGroup(const std::vector<const Draw*>& members, const std::string& indent,
+                    std::vector<std::string>& frame) const
+    {
+        if (members.size() < summedUpGroup) {
+            for (const Draw* member : members)
+                frame.push_back(DrawLine(*member, indent));
+            return;
+        }
+        frame.push_back(GroupLine(members, indent));
+    }
+
+    std::string GroupLine(const std::vector<const Draw*>& members, const std::string& indent) const
     {
         Span all;
         Spread centreX, centreY, width, height, cellU, cellV;
@@ -421,7 +447,7 @@ private:
         return count >= 8 && pictures.size() >= 2 && pictures.size() * 3 <= count ? end : first;
     }
 
-    // Such a run: its count and depth order, then each picture's draws summed up, in the
+    // Such a run: its count and depth order, then each picture's draws as a group, in the
     // order the pictures first come.
     void WriteMixedRun(const std::vector<Draw>& draws, std::size_t first, std::size_t end,
                        std::vector<std::string>& frame) const
@@ -439,7 +465,7 @@ private:
             for (const Draw* draw : all)
                 if (draw->texture == picture)
                     members.push_back(draw);
-            frame.push_back(GroupLine(members, "    "));
+            WriteGroup(members, "    ", frame);
         }
     }
 
@@ -447,13 +473,14 @@ private:
     {
         for (const Draw& draw : draws)
             shown_.insert(Picture(draw));
-        std::vector<std::string> frame;
+        std::vector<std::string> frame; // with every view line, the first one too
+        std::string view;
         for (std::size_t i = 0; i < draws.size();) {
-            const std::string view = "  view " + Matrix(draws[i].view) + " proj " + Matrix(draws[i].projection) +
-                                     " screen " + Matrix(draws[i].screen);
-            if (view != lastView_)
-                frame.push_back(view);
-            lastView_ = view;
+            const std::string drawView = "  view " + Matrix(draws[i].view) + " proj " + Matrix(draws[i].projection) +
+                                         " screen " + Matrix(draws[i].screen);
+            if (drawView != view)
+                frame.push_back(drawView);
+            view = drawView;
             const std::size_t mixedEnd = MixedRunEnd(draws, i);
             if (mixedEnd > i) {
                 WriteMixedRun(draws, i, mixedEnd, frame);
@@ -467,7 +494,7 @@ private:
                 std::vector<const Draw*> members;
                 for (std::size_t member = i; member < end; ++member)
                     members.push_back(&draws[member]);
-                frame.push_back(GroupLine(members));
+                WriteGroup(members, "  ", frame);
                 i = end;
             } else {
                 frame.push_back(DrawLine(draws[i]));
@@ -479,9 +506,13 @@ private:
             return;
         }
         lines_.push_back("@ " + Time() + (frame.empty() ? " nothing" : ""));
-        lines_.insert(lines_.end(), frame.begin(), frame.end());
+        // The frame's first view line is left out where it is the view the last one ended in.
+        const bool viewGoesOn = !frame.empty() && frame.front() == lastView_;
+        lines_.insert(lines_.end(), frame.begin() + (viewGoesOn ? 1 : 0), frame.end());
         lastFrame_ = frame;
         anyFrame_ = true;
+        if (!view.empty())
+            lastView_ = view;
     }
 
     const RecordingShaderManager& shader_;
@@ -490,7 +521,7 @@ private:
     double clock_ = 0;
     double nextSample_ = 0;
     std::vector<std::string> lines_;
-    std::vector<std::string> lastFrame_;
+    std::vector<std::string> lastFrame_; // with every view line
     bool anyFrame_ = false; // written
     std::string lastView_; // of the last draw written
     std::set<std::string> shown_; // the pictures of the frames written
