@@ -75,9 +75,6 @@ public:
         pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
         if (pid_ == 0) {
             folder.SetEnvironment();
-            // The first GL draw leaves two blocks in the driver that no suppression can
-            // name (no frames but the sanitizer's own), so a whole run has no leak check.
-            setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
             if (change)
                 change();
             const int errors = open(folder.ErrorFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
