@@ -117,9 +117,9 @@ function(strevan_tests name)
   # it; the leak check then scans that made-up range and its tracer dies with signal 11.
   # Mesa's and LLVM's thread locals live in such blocks, so GL tests failed at exit now and
   # then. Without the interception they are plain heap blocks to the leak check, reached
-  # from the thread's own records, and no run loses any. One variable only (leak checks are on by
-  # default under AddressSanitizer, and the leak check's options take the common flags
-  # too). scripts/test sets the raster threads.
+  # from the thread's own records, and no run loses any. One variable only (leak checks
+  # are on by default under AddressSanitizer, and the leak check's options take the
+  # common flags too). scripts/test sets the raster threads.
   strevan_test_program(${name} ${T_TIMEOUT} "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0")
 endfunction()
 

@@ -197,6 +197,8 @@ TEST(GameProgram, StartsFromAnyWorkingDirectoryWithTheIntroAndSavesWhenClosed)
               std::string::npos);
 }
 
+// As the close in the intro above: one requested earlier in the start ends the run the
+// same way, even one that waits from before the program runs.
 TEST(GameProgram, ACloseRequestedAtAnyMomentOfTheStartSavesAndEndsWithZero)
 {
     struct Moment {
