@@ -103,10 +103,10 @@ function(strevan_tests name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/program/keepgldriver.cpp)
+  add_executable(${name} ${sources})
   strevan_unity_build(${name} WHOLE)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${T_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} test_support port_keepgldriver GTest::gtest GTest::gmock GTest::gtest_main)
   # An optimised build keeps its libraries' full optimisation; the tests' own code needs
   # none, and builds fastest without it and on the shared headers.
   target_compile_options(${name} PRIVATE -O0)
@@ -116,10 +116,10 @@ function(strevan_tests name)
   # a page boundary for an old glibc layout and reads its bounds from the two words before
   # it; the leak check then scans that made-up range and its tracer dies with signal 11.
   # Mesa's and LLVM's thread locals live in such blocks, so GL tests failed at exit now and
-  # then. Without the interception the blocks are not scanned as roots; what only they hold
-  # belongs to the suppressed GL libraries. One variable only (leak checks are on by
-  # default under AddressSanitizer, and the leak check's options take the common flags
-  # too). scripts/test sets the raster threads.
+  # then. Without the interception they are plain heap blocks to the leak check, reached
+  # from the thread's own records, and no run loses any. One variable only (leak checks
+  # are on by default under AddressSanitizer, and the leak check's options take the
+  # common flags too). scripts/test sets the raster threads.
   strevan_test_program(${name} ${T_TIMEOUT} "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0")
 endfunction()
 

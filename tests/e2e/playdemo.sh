@@ -32,8 +32,9 @@ cp -r "$build/media" "$game/"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
 export ORVENDEL_E2E_DESKTOP=1280x768
-# The GL driver keeps two blocks no suppression can name; the runs have no leak check.
-export ASAN_OPTIONS=detect_leaks=0
+# Under the sanitizers, the leak check of the test programs (cmake/Layers.cmake says why
+# the thread-local blocks are not intercepted) for the game and the checker.
+export LSAN_OPTIONS=suppressions=$here/../lsan.supp:intercept_tls_get_addr=0
 cd "$game"
 
 # Runs the checker; its loads print the texture makers' complaints (it has no device),

@@ -20,6 +20,7 @@ void TranslatePendingEvents()
     SDL_Event event;
     while (SDL_PollEvent(&event))
         TranslateEvent(event);
+    PostWaitingClose();
 }
 
 bool Matches(const MSG& message, HWND window, UINT first, UINT last)

@@ -11,6 +11,7 @@ namespace port::window {
 namespace {
 
 WPARAM buttonsDown = 0; // MK_ flags of the buttons down, from the events seen
+bool closeWaiting = false; // a quit event came while there was no window to close
 
 HWND TargetOf(std::uint32_t windowId)
 {
@@ -212,12 +213,22 @@ void TranslateWheel(const SDL_MouseWheelEvent& event)
 
 } // namespace
 
+void PostWaitingClose()
+{
+    if (!closeWaiting)
+        return;
+    if (HWND window = DefaultTarget()) {
+        Post(window, WM_CLOSE, 0, 0);
+        closeWaiting = false;
+    }
+}
+
 void TranslateEvent(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_QUIT:
-        if (HWND window = DefaultTarget())
-            Post(window, WM_CLOSE, 0, 0);
+        closeWaiting = true;
+        PostWaitingClose();
         break;
     case SDL_WINDOWEVENT:
         TranslateWindowEvent(event.window);

@@ -53,8 +53,11 @@ void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void ForgetMessages(HWND window);
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Turns one SDL event into queued messages.
+// Turns one SDL event into queued messages. A quit event is WM_CLOSE to the default
+// target; without one it waits for PostWaitingClose.
 void TranslateEvent(const SDL_Event& event);
+// Posts the waiting quit's WM_CLOSE once there is a window to close.
+void PostWaitingClose();
 // The client position of the last mouse event and its window.
 void SetLastPointer(HWND window, int x, int y);
 // The window forgets a destroyed window (pointer, capture, foreground).

@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -75,9 +77,6 @@ public:
         pid_ = forkpty(&terminal_, nullptr, nullptr, nullptr);
         if (pid_ == 0) {
             folder.SetEnvironment();
-            // The first GL draw leaves two blocks in the driver that no suppression can
-            // name (no frames but the sanitizer's own), so a whole run has no leak check.
-            setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
             if (change)
                 change();
             const int errors = open(folder.ErrorFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -152,6 +151,32 @@ private:
     }
 };
 
+// Holds SIGTERM back in this process while it lives: a program forked meanwhile starts
+// with it held back, so a close requested then waits in it until the program takes it.
+class CloseHeldBack {
+public:
+    CloseHeldBack()
+    {
+        sigset_t close;
+        sigemptyset(&close);
+        sigaddset(&close, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &close, &previous_);
+    }
+    ~CloseHeldBack() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    CloseHeldBack(const CloseHeldBack&) = delete;
+    CloseHeldBack& operator=(const CloseHeldBack&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
+// A run closed as the player closes it keeps the players' store.
+void ExpectSaved(const ProgramFolder& folder, const std::string& when)
+{
+    for (const char* file : {"system.sav", "game.sav", "highscores.sav"})
+        EXPECT_TRUE(std::filesystem::exists(folder.DataFolder() / file)) << when << ": " << file;
+}
+
 TEST(GameProgram, StartsFromAnyWorkingDirectoryWithTheIntroAndSavesWhenClosed)
 {
     ProgramFolder folder;
@@ -166,11 +191,43 @@ TEST(GameProgram, StartsFromAnyWorkingDirectoryWithTheIntroAndSavesWhenClosed)
     ASSERT_TRUE(game.WaitForOutput("SceneIntro: no resource group")) << game.Output()
                                                                        << ProgramFolder::Read(folder.ErrorFile());
     game.RequestClose();
-    EXPECT_EQ(game.WaitForExit(), 0) << game.Output();
-    for (const char* file : {"system.sav", "game.sav", "highscores.sav"})
-        EXPECT_TRUE(std::filesystem::exists(folder.DataFolder() / file)) << file;
+    EXPECT_EQ(game.WaitForExit(), 0) << game.Output() << ProgramFolder::Read(folder.ErrorFile());
+    ExpectSaved(folder, "closed in the intro");
     EXPECT_NE(ProgramFolder::Read(folder.DataFolder() / "debug.log").find("SceneIntro: no resource group"),
               std::string::npos);
+}
+
+// As the close in the intro above: one requested earlier in the start ends the run the
+// same way, even one that waits from before the program runs.
+TEST(GameProgram, ACloseRequestedAtAnyMomentOfTheStartSavesAndEndsWithZero)
+{
+    struct Moment {
+        const char* name;
+        const char* line; // the output that shows the moment came; null: before the program runs
+    };
+    const Moment moments[] = {
+        {"before the program runs", nullptr},
+        {"once the device is made", "ShaderManager::Restore()"},
+        {"in the first frame", "SetupThreadAffinity(): "},
+    };
+    for (const Moment& moment : moments) {
+        ProgramFolder folder;
+        folder.WriteStartMedia();
+        std::optional<CloseHeldBack> heldBack;
+        if (!moment.line)
+            heldBack.emplace();
+        GameRun game(folder, folder.Path(), [] { setenv("ORVENDEL_DEBUG", "1", 1); });
+        ASSERT_TRUE(game.Started());
+        if (moment.line) {
+            ASSERT_TRUE(game.WaitForOutput(moment.line)) << moment.name << ": " << game.Output()
+                                                         << ProgramFolder::Read(folder.ErrorFile());
+        }
+        game.RequestClose();
+        heldBack.reset();
+        EXPECT_EQ(game.WaitForExit(), 0) << moment.name << ": " << game.Output()
+                                         << ProgramFolder::Read(folder.ErrorFile());
+        ExpectSaved(folder, moment.name);
+    }
 }
 
 TEST(GameProgram, AMissingArchiveEndsTheRunWithAStatusAndTheErrorOnStderr)

@@ -57,6 +57,7 @@ HWND WindowTest::MakeWindow(DWORD style, bool show)
     if (window && show)
         ShowWindow(window, SW_SHOWNORMAL);
     Pump();
+    seenWhileMade = seen;
     seen.clear();
     return window;
 }

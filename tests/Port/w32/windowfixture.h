@@ -35,6 +35,7 @@ protected:
     static std::vector<SeenMessage> Only(const std::vector<SeenMessage>& seen, std::vector<UINT> messages);
 
     static std::vector<SeenMessage> seen;
+    std::vector<SeenMessage> seenWhileMade; // what MakeWindow's window got until it returned
     static LRESULT answerToNcCreate;
     static void* creationParameter;
 

@@ -263,6 +263,16 @@ TEST_F(WindowMessages, QuitClosesTheWindow)
     window = nullptr;
 }
 
+TEST_F(WindowMessages, AQuitBeforeAnyWindowClosesTheFirstWindowMade)
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_TRUE(Feed(quit).empty());
+    MakeWindow();
+    EXPECT_EQ(Only(seenWhileMade, {WM_CLOSE}).size(), 1u);
+    EXPECT_TRUE(Only(Pump(), {WM_CLOSE}).empty()) << "one close for one quit";
+}
+
 TEST_F(WindowMessages, ResizingQueuesTheNewClientSize)
 {
     MakeWindow();

@@ -294,9 +294,8 @@ TEST(DemoCheckPrepare, UnknownNameExitsWithStatusTwo)
 {
     TempFolder data;
     const ToolRun run = RunTool("/bin/sh", {"-c", "cd '" GAME_FOLDER "' && XDG_DATA_HOME='" + data.Path().string() +
-                                                      "' ASAN_OPTIONS=detect_leaks=0 '" DEMOCHECK
-                                                      "' prepare ./orvendel --interaction village_yard TakeKey "
-                                                      "--item Lantern 1"});
+                                                      "' '" DEMOCHECK "' prepare ./orvendel --interaction "
+                                                      "village_yard TakeKey --item Lantern 1"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.errors.find("democheck prepare: unknown item \"Lantern\"\n"), std::string::npos) << run.errors;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data.Path()))

@@ -1,8 +1,10 @@
-// The game program's entry on Linux: the arguments become one command line again. The
-// end-to-end driver starts first when the environment asks for it (its paths are taken
-// from where the program was started); then the program moves to its own folder, as the
-// game's shortcut starts it there, and stops at once when no window can be shown.
+// The game program's entry on Linux: the arguments become one command line again. A
+// close signal is a close request from the first moment on. The end-to-end driver starts
+// next when the environment asks for it (its paths are taken from where the program was
+// started); then the program moves to its own folder, as the game's shortcut starts it
+// there, and stops at once when no window can be shown.
 #include "Port/e2e/driver.h"
+#include "Port/w32/closesignals.h"
 #include "Port/w32/module.h"
 #include "Port/w32/process.h"
 #include "Port/w32/videodevice.h"
@@ -13,6 +15,7 @@
 
 int main(int argc, char** argv)
 {
+    port::ListenForCloseSignals();
     if (const int status = port::e2e::StartFromEnvironment())
         return status;
     const std::string programName = std::filesystem::path(argc > 0 ? argv[0] : "").filename().string();
