@@ -82,15 +82,6 @@ TEST(DemoDialogFrame, TheTitleBannersEndsShowAPicture)
 
 namespace {
 
-// A quad of a frame's draws: where it lies on the screen, the rectangle of its picture it
-// shows (in the picture's pixels) and its alpha.
-struct ShownQuad {
-    std::size_t draw;
-    Extent screen;
-    Extent source;
-    float alpha;
-};
-
 class DemoTutorialQuestion : public DemoTestBed {
 protected:
     UIPanel panel;
@@ -121,34 +112,9 @@ protected:
                              &tutorial};
         Frames({scene}, frames);
     }
-
-    // The quads of the last frame's draws of the picture, in the order drawn.
-    std::vector<ShownQuad> QuadsOf(const std::string& picture) const
-    {
-        std::vector<ShownQuad> quads;
-        for (std::size_t d = 0; d < draws.size(); ++d) {
-            const RecordingShaderManager::Draw& draw = draws[d];
-            if (PictureOf(draw) != picture)
-                continue;
-            const float size = picture == "ui_dialog" ? dialogSheetSize : 1;
-            for (std::int32_t first = 0; first + 4 <= draw.primitiveCount + 2; first += 4) {
-                ShownQuad quad{d, {1e9f, 1e9f, -1e9f, -1e9f}, {1e9f, 1e9f, -1e9f, -1e9f}, 0};
-                for (std::int32_t k = 0; k < 4; ++k) {
-                    const auto v = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + first + k);
-                    quad.screen = {std::min(quad.screen.left, v.x), std::min(quad.screen.top, v.y),
-                                   std::max(quad.screen.right, v.x), std::max(quad.screen.bottom, v.y)};
-                    quad.source = {std::min(quad.source.left, v.u * size), std::min(quad.source.top, v.v * size),
-                                   std::max(quad.source.right, v.u * size), std::max(quad.source.bottom, v.v * size)};
-                    quad.alpha = static_cast<float>(v.colour >> 24) / 255;
-                }
-                quads.push_back(quad);
-            }
-        }
-        return quads;
-    }
 };
 
-bool LiesIn(const ShownQuad& quad, const Extent& area)
+bool LiesIn(const DrawnQuad& quad, const Extent& area)
 {
     const float x = (quad.screen.left + quad.screen.right) / 2, y = (quad.screen.top + quad.screen.bottom) / 2;
     return x >= area.left && x < area.right && y >= area.top && y < area.bottom;
@@ -174,16 +140,16 @@ TEST_F(DemoTutorialQuestion, TheAnswersSitOnButtonFaces)
     for (const int frames : {6, 30}) { // halfway into the fade, then shown
         Run(frames);
         ASSERT_EQ(tutorial.state, Tutorial::stateQuestion);
-        const std::vector<ShownQuad> faces = QuadsOf("ui_dialog");
-        const std::vector<ShownQuad> glyphs = QuadsOf("test.font");
+        const std::vector<DrawnQuad> faces = DrawnQuads(shader, draws, "ui_dialog");
+        const std::vector<DrawnQuad> glyphs = DrawnQuads(shader, draws, "test.font");
         std::size_t questionDrawn = 0;
-        for (const ShownQuad& glyph : glyphs)
+        for (const DrawnQuad& glyph : glyphs)
             if (LiesIn(glyph, question))
                 questionDrawn = std::max(questionDrawn, glyph.draw);
         ASSERT_GT(questionDrawn, 0u);
         for (const auto& answer : answers) {
             SCOPED_TRACE(std::string(answer.what) + " after " + std::to_string(frames) + " frames");
-            const auto face = std::find_if(faces.begin(), faces.end(), [&](const ShownQuad& quad) {
+            const auto face = std::find_if(faces.begin(), faces.end(), [&](const DrawnQuad& quad) {
                 return std::abs(quad.screen.left - answer.area.left) < 0.5f &&
                        std::abs(quad.screen.top - answer.area.top) < 0.5f &&
                        std::abs(quad.screen.right - answer.area.right) < 0.5f &&
@@ -191,15 +157,17 @@ TEST_F(DemoTutorialQuestion, TheAnswersSitOnButtonFaces)
             });
             ASSERT_NE(face, faces.end()) << "no face over the hit area";
             const auto word = std::find_if(glyphs.begin(), glyphs.end(),
-                                           [&](const ShownQuad& glyph) { return LiesIn(glyph, answer.area); });
+                                           [&](const DrawnQuad& glyph) { return LiesIn(glyph, answer.area); });
             ASSERT_NE(word, glyphs.end());
             EXPECT_GT(face->draw, questionDrawn) << "the face comes after the question";
             EXPECT_LT(face->draw, word->draw) << "the face comes before its answer";
-            EXPECT_NEAR(face->alpha, answer.text.GetAlpha(), 1.0f / 255);
+            EXPECT_NEAR(face->alphas[0], answer.text.GetAlpha(), 1.0f / 255);
 
-            const auto x = static_cast<int>(face->source.left + 0.5f), y = static_cast<int>(face->source.top + 0.5f);
-            const int width = static_cast<int>(face->source.right + 0.5f) - x;
-            const int height = static_cast<int>(face->source.bottom + 0.5f) - y;
+            const QuadBox& cut = face->texture; // of the sheet, 0 to 1
+            const auto x = static_cast<int>(cut.left * dialogSheetSize + 0.5f);
+            const auto y = static_cast<int>(cut.top * dialogSheetSize + 0.5f);
+            const int width = static_cast<int>(cut.right * dialogSheetSize + 0.5f) - x;
+            const int height = static_cast<int>(cut.bottom * dialogSheetSize + 0.5f) - y;
             ASSERT_EQ(width, 128);
             ASSERT_EQ(height, 32);
             const std::vector<double> opacities = OpacitiesOf(dialogSheet, x, y, width, height);

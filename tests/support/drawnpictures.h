@@ -6,6 +6,7 @@
 #include "support/recordingshadermanager.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -51,9 +52,24 @@ inline std::vector<std::string> FirstDrawnPictures(const Draws& draws, const std
     return firsts;
 }
 
-// A drawn quad: its middle and the alphas of its corners, in vertex order.
+// The box round a drawn quad's corners, on the screen or in its texture.
+struct QuadBox {
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+
+    void Take(float x, float y)
+    {
+        left = std::min(left, x), top = std::min(top, y);
+        right = std::max(right, x), bottom = std::max(bottom, y);
+    }
+};
+
+// A drawn quad: the index of its draw among the draws, its middle, the boxes round its
+// corners on the screen and in its texture (0 to 1), and the alphas of its corners, in
+// vertex order.
 struct DrawnQuad {
+    std::size_t draw = 0;
     float x = 0, y = 0;
+    QuadBox screen, texture;
     float alphas[4] = {};
 
     float Brightest() const { return *std::max_element(alphas, alphas + 4); }
@@ -65,15 +81,19 @@ inline std::vector<DrawnQuad> DrawnQuads(const RecordingShaderManager& shader, c
                                          const std::string& picture)
 {
     std::vector<DrawnQuad> quads;
-    for (const RecordingShaderManager::Draw& draw : draws) {
+    for (std::size_t d = 0; d < draws.size(); ++d) {
+        const RecordingShaderManager::Draw& draw = draws[d];
         if (PictureOf(draw) != picture)
             continue;
         for (std::int32_t first = 0; first + 4 <= draw.primitiveCount + 2; first += 4) {
             DrawnQuad quad;
+            quad.draw = d;
             for (std::int32_t i = 0; i < 4; ++i) {
                 const SpriteVertex v = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + first + i);
                 quad.x += v.x / 4;
                 quad.y += v.y / 4;
+                quad.screen.Take(v.x, v.y);
+                quad.texture.Take(v.u, v.v);
                 quad.alphas[i] = static_cast<float>(v.colour >> 24) / 255;
             }
             quads.push_back(quad);
