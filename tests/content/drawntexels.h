@@ -13,29 +13,32 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 
 constexpr int drawnScreenWidth = 1280, drawnScreenHeight = 768;
 
-// The media file the content lists for a picture resource; "" when it lists none.
-inline std::string MediaFileOf(const std::string& name)
+// The media file the content lists for a picture resource, in the group when one is
+// given (several groups list a picture under one name); "" when it lists none.
+inline std::string MediaFileOf(const std::string& name, const std::string& group = "")
 {
     for (const ContentListing& listing : ContentListings())
-        if (listing.name == name)
+        if (listing.name == name && (group.empty() || listing.group == group))
             return listing.file;
     return "";
 }
 
-// The built picture a draw shows; none for a draw without a texture. A picture the media
-// cannot read has no pixels.
-inline const ReferencePicture* DrawnPictureOf(const RecordingShaderManager::Draw& draw)
+// The built picture a draw shows, of the group when one is given; none for a draw without
+// a texture. A picture the media cannot read, or the content does not list, has no pixels.
+inline const ReferencePicture* DrawnPictureOf(const RecordingShaderManager::Draw& draw, const std::string& group = "")
 {
-    static std::map<std::string, const ReferencePicture*> pictures;
+    static std::map<std::pair<std::string, std::string>, const ReferencePicture*> pictures;
     const char* name = draw.texture ? draw.texture->GetName() : nullptr;
     if (!name)
         return nullptr;
-    auto found = pictures.find(name);
+    const std::pair<std::string, std::string> key{group, name};
+    auto found = pictures.find(key);
     if (found == pictures.end())
-        found = pictures.emplace(name, &MediaPicture(MediaFileOf(name))).first;
+        found = pictures.emplace(key, &MediaPicture(MediaFileOf(name, group))).first;
     return found->second;
 }
 

@@ -85,23 +85,13 @@ protected:
         CountDownInputBlock();
     }
 
-    // The built picture of the puzzle's group a draw shows; none for another.
-    const ReferencePicture* PictureOf(const RecordingShaderManager::Draw& draw) const
-    {
-        const char* name = draw.texture ? draw.texture->GetName() : nullptr;
-        for (const ContentListing& listing : ContentListings())
-            if (name && listing.group == group && listing.name == name)
-                return &MediaPicture(listing.file);
-        return nullptr;
-    }
-
     // The screen pixels where the last frame drew the picture opaque (half or more).
     std::vector<bool> Footprint(const std::string& picture) const
     {
         std::vector<bool> covered(drawnScreenWidth * drawnScreenHeight, false);
         for (const RecordingShaderManager::Draw& draw : shader.draws)
             if (draw.texture && draw.texture->GetName() == picture)
-                ForEachDrawnTexel(shader, draw, PictureOf(draw), [&covered](const DrawnTexel& drawn) {
+                ForEachDrawnTexel(shader, draw, DrawnPictureOf(draw, group), [&covered](const DrawnTexel& drawn) {
                     if (drawn.texel && drawn.alpha * drawn.texel[3] >= 128)
                         covered[static_cast<std::size_t>(drawn.y * drawnScreenWidth + drawn.x)] = true;
                 });
@@ -116,7 +106,7 @@ protected:
             const std::string_view name = draw.texture && draw.texture->GetName() ? draw.texture->GetName() : "";
             if (name != "puzzle.background" && name.rfind("puzzle.fixed", 0) != 0)
                 continue;
-            ForEachDrawnTexel(shader, draw, PictureOf(draw), [&](const DrawnTexel& drawn) {
+            ForEachDrawnTexel(shader, draw, DrawnPictureOf(draw, group), [&](const DrawnTexel& drawn) {
                 if (drawn.texel && drawn.alpha * drawn.texel[3] >= 128)
                     shown[static_cast<std::size_t>(drawn.y * drawnScreenWidth + drawn.x)] = {
                         static_cast<std::uint32_t>(drawn.texel[0] << 16 | drawn.texel[1] << 8 | drawn.texel[2]), name};
