@@ -46,7 +46,7 @@ constexpr const char* panelSheet = "ui/inventory.png";
 // Whether the piece shows at the screen pixel: a texel of its cut there that is not clear.
 bool PieceCovers(const PanelPiece& piece, int x, int y)
 {
-    const ReferencePicture& sheet = MediaPicture(panelSheet);
+    static const ReferencePicture& sheet = MediaPicture(panelSheet);
     const int u = x - piece.x, v = y - piece.y;
     if (sheet.rgba.empty() || u < 0 || v < 0 || u >= piece.width || v >= piece.height)
         return false;
