@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -198,25 +197,6 @@ protected:
         Enter(scene, name);
     }
 };
-
-// The pixels a glow lit where it does not belong, and the box round them.
-struct Strays {
-    int pixels = 0;
-    int left = drawnScreenWidth, top = drawnScreenHeight, right = 0, bottom = 0;
-
-    void Take(int x, int y)
-    {
-        ++pixels;
-        left = std::min(left, x), right = std::max(right, x + 1);
-        top = std::min(top, y), bottom = std::max(bottom, y + 1);
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const Strays& strays)
-{
-    return out << strays.pixels << " pixels within (" << strays.left << "," << strays.top << ")-(" << strays.right
-               << "," << strays.bottom << ")";
-}
 
 // Every clue of the cottage's search found at once: the list's widest layout, four
 // columns of three rows. Each found clue's slashes glide right across its words and its

@@ -3,7 +3,6 @@
 // window's frame and of its close button (pointed at, its glow lit). A window's back wall
 // may run under the frame in its plain ground colour, and nothing else may.
 #include "content/demoscenes.h"
-#include "content/demotestbed.h"
 #include "content/drawntexels.h"
 #include "content/inks.h"
 #include "Game/core/gamerecords.h"
@@ -45,12 +44,6 @@ void ForEachPlacedTexel(const RecordingShaderManager& shader, const RecordingSha
         visit(PlacedTexel{drawn.x, drawn.y, pixel[3] > 0, ground});
     });
 }
-
-// Where a picture of a close-up went astray: how many of its pixels, and round which box.
-struct Astray {
-    int pixels = 0;
-    Extent box{};
-};
 
 class DemoZooms : public DemoScenes {
 protected:
@@ -141,7 +134,7 @@ private:
             });
 
         // The window's own layers, each picture's pixels under the frame or out of the window.
-        std::map<std::string, Astray> astray;
+        std::map<std::string, Strays> astray;
         const LayerManager& layers = zoom->zoomLayer;
         for (std::int32_t i = layers.layers.head; i != -1; i = layers.layers.node(i).next) {
             RenderLayer* layer = layers.layers[i];
@@ -155,19 +148,14 @@ private:
                                          p.y >= window.y + window.height;
                     if (!p.opaque || p.ground || !(outside || framed[static_cast<std::size_t>(p.y * drawnScreenWidth + p.x)]))
                         return;
-                    Astray& picture = astray[PictureOf(draw)];
-                    const float x = static_cast<float>(p.x), y = static_cast<float>(p.y);
-                    picture.box = picture.pixels++ == 0 ? Extent{x, y, x + 1, y + 1}
-                                                        : Extent{std::min(picture.box.left, x), std::min(picture.box.top, y),
-                                                                 std::max(picture.box.right, x + 1),
-                                                                 std::max(picture.box.bottom, y + 1)};
+                    astray[PictureOf(draw)].Take(p.x, p.y);
                 });
         }
         shader.Flush();
         for (const auto& [picture, lost] : astray)
-            ADD_FAILURE() << where << ": \"" << picture << "\" puts " << lost.pixels
-                          << " pixels under the frame or out of the window, within " << lost.box << " (window "
-                          << window.x << "," << window.y << " " << window.width << "x" << window.height << ")";
+            ADD_FAILURE() << where << ": \"" << picture << "\" puts " << lost
+                          << " under the frame or out of the window (window " << window.x << "," << window.y << " "
+                          << window.width << "x" << window.height << ")";
     }
 };
 

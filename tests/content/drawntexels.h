@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 
@@ -123,4 +124,23 @@ void ForEachDrawnTexel(const RecordingShaderManager& shader, const RecordingShad
                        Narrow narrow = {})
 {
     ForEachDrawnTexel(shader, draw, DrawnPictureOf(draw), visit, narrow);
+}
+
+// Screen pixels found where they do not belong, and the box round them.
+struct Strays {
+    int pixels = 0;
+    int left = drawnScreenWidth, top = drawnScreenHeight, right = 0, bottom = 0;
+
+    void Take(int x, int y)
+    {
+        ++pixels;
+        left = std::min(left, x), right = std::max(right, x + 1);
+        top = std::min(top, y), bottom = std::max(bottom, y + 1);
+    }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Strays& strays)
+{
+    return out << strays.pixels << " pixels within (" << strays.left << "," << strays.top << ")-(" << strays.right
+               << "," << strays.bottom << ")";
 }
