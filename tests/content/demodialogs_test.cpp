@@ -116,8 +116,7 @@ protected:
 
 bool LiesIn(const DrawnQuad& quad, const Extent& area)
 {
-    const float x = (quad.screen.left + quad.screen.right) / 2, y = (quad.screen.top + quad.screen.bottom) / 2;
-    return x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+    return quad.x >= area.left && quad.x < area.right && quad.y >= area.top && quad.y < area.bottom;
 }
 
 } // namespace
