@@ -1,6 +1,7 @@
 // The journal and the guide as the demo fills them: their texts laid out in the baked
 // fonts (DEMO_MEDIA_DIR) keep apart, and their inks read on their paper.
 #include "content/demotestbed.h"
+#include "content/drawnthings.h"
 #include "content/inks.h"
 #include "Game/gameui/gameguide.h"
 #include "Game/gameui/journal.h"
@@ -453,13 +454,11 @@ TEST_F(DemoBooks, JournalPageCornersPointedAtLightAFoldOnTheirPages)
         const auto [onPaper, all] = book[0].PixelsOfColour(*fold, paper);
         EXPECT_EQ(onPaper, all) << *fold << " on the paper " << std::hex << paper;
         EXPECT_TRUE(fold->Contains(*curled)) << *fold << " over the corner " << *curled;
-        std::set<std::uint32_t> colours;
-        for (int row = static_cast<int>(lit[0].shown.top); row < static_cast<int>(lit[0].shown.bottom); ++row)
-            for (int column = static_cast<int>(lit[0].shown.left); column < static_cast<int>(lit[0].shown.right);
-                 ++column)
-                if (const std::uint32_t pixel = PixelAt(*lit[0].picture, column, row); pixel >> 24)
-                    colours.insert(pixel);
-        EXPECT_GE(colours.size(), 3u) << "a fold: the board under it, its flap and its crease";
+        const int left = static_cast<int>(lit[0].shown.left), top = static_cast<int>(lit[0].shown.top);
+        const DrawnThing folded{"a fold: the board under it, its flap and its crease",
+                                bookPictures.at(lit[0].name).c_str(), left, top,
+                                static_cast<int>(lit[0].shown.right) - left, static_cast<int>(lit[0].shown.bottom) - top};
+        ExpectDrawn({&folded, 1});
         MoveTo(640, 300);
         Run(journal, journalLayer, 0.5f);
     }
