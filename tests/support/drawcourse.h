@@ -490,11 +490,11 @@ private:
             std::size_t end = i + 1;
             while (end < draws.size() && OneGroup(draws[i], draws[end]))
                 ++end;
-            if (end - i >= 4) {
+            if (end - i >= summedUpGroup) {
                 std::vector<const Draw*> members;
                 for (std::size_t member = i; member < end; ++member)
                     members.push_back(&draws[member]);
-                WriteGroup(members, "  ", frame);
+                frame.push_back(GroupLine(members, "  "));
                 i = end;
             } else {
                 frame.push_back(DrawLine(draws[i]));

@@ -131,6 +131,18 @@ void TakeOutput(const RecipeLine& line, std::vector<std::string>& outputs, const
     outputs.push_back(path);
 }
 
+// The picture a field names, which a picture statement above must have made: its path and
+// the picture.
+const std::pair<const std::string, Picture>& PictureMadeAbove(const RecipeLine& line, std::size_t field,
+                                                               const Art& art)
+{
+    const std::string path = line.Path(field, {".png", ".jpg", ".tga"});
+    const auto made = art.pictures.find(path);
+    if (made == art.pictures.end())
+        line.Fail("no picture \"" + path + "\" above in this recipe");
+    return *made;
+}
+
 Art Paint(const std::vector<RecipeLine>& lines)
 {
     Art art;
@@ -182,20 +194,14 @@ Art Paint(const std::vector<RecipeLine>& lines)
             line.ExpectFields(4, "copy <picture path made above> <x> <y>");
             if (!current)
                 line.Fail("copy before any picture");
-            const std::string path = line.Path(1, {".png", ".jpg", ".tga"});
-            const auto source = art.pictures.find(path);
-            if (source == art.pictures.end())
-                line.Fail("no picture \"" + path + "\" above in this recipe");
-            if (&source->second == current)
+            const auto& [path, source] = PictureMadeAbove(line, 1, art);
+            if (&source == current)
                 line.Fail("\"" + path + "\" copies itself");
-            current->FillPicture(line.Integer(2, -farthest, farthest), line.Integer(3, -farthest, farthest),
-                                 source->second);
+            current->FillPicture(line.Integer(2, -farthest, farthest), line.Integer(3, -farthest, farthest), source);
         } else if (keyword == "mask") {
             line.ExpectFields(3, "mask <path.mask> <picture path made above>");
             const std::string path = line.Path(1, {".mask"});
-            const std::string picture = line.Path(2, {".png", ".jpg", ".tga"});
-            if (!art.pictures.contains(picture))
-                line.Fail("no picture \"" + picture + "\" above in this recipe");
+            const std::string& picture = PictureMadeAbove(line, 2, art).first;
             TakeOutput(line, outputs, path);
             art.masks.push_back({path, picture});
         } else if (keyword == "outline") {

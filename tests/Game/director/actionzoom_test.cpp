@@ -231,20 +231,13 @@ TEST_F(ActionZoomTest, TheBorderDrawsItsCourse)
     Action_Zoom cupboard;
     cupboard.Load(WideString(u"Cupboard"), &panel);
     DrawCourse course(shader, "Game/director/records/zoomborder.draws", "ZoomBorder", 0.05f);
-    constexpr float frame = 1.0f / 60;
-    for (int i = 0; i < 108; ++i) {
-        const bool trigger = i == 6, drawer = i == 30;
-        if (trigger)
-            course.Note("trigger clicked");
-        if (drawer)
-            course.Note("the drawer clicked in the window at (560, 260)");
-        Point(trigger ? 120 : drawer ? 560 : 0, trigger ? 120 : drawer ? 260 : 0, trigger || drawer);
-        cupboard.HandleInput();
-        cupboard.Update(frame);
-        cupboard.RenderOverlay();
-        course.Frame(shader.draws, frame);
-        shader.Flush();
-    }
+    Frames(cupboard, course, 6, 0, 0);
+    course.Note("trigger clicked");
+    Frames(cupboard, course, 1, 120, 120, true);
+    Frames(cupboard, course, 23, 0, 0);
+    course.Note("the drawer clicked in the window at (560, 260)");
+    Frames(cupboard, course, 1, 560, 260, true);
+    Frames(cupboard, course, 77, 0, 0);
     EXPECT_EQ(cupboard.zoomState, Action_Zoom::closed);
     course.Check();
 }

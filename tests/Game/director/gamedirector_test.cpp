@@ -245,10 +245,7 @@ TEST_F(DirectorTest, EditorOverlayShowsTheModeAndAChangeLeavesIt)
 // the hidden-object editor does, its overlay over the fade.
 TEST_F(DirectorTest, DrawsItsCourse)
 {
-    std::vector<GlyphFileRecord> glyphs;
-    for (char16_t code = u' '; code <= u'~'; ++code)
-        glyphs.push_back(GlyphRecord(code, 10));
-    loader.AddResource(LoadFont(FontContents(glyphs), "font_smallui").release());
+    loader.AddResource(LoadFont(FontContents(PrintableGlyphs()), "font_smallui").release());
     Sprite introSprite;
     Sprite titleSprite;
     Sprite navSprite;

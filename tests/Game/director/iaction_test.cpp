@@ -405,10 +405,7 @@ TEST_F(InSceneCourseTest, ImagesAndHighlightsDrawTheirCourse)
 // drawing nothing.
 TEST_F(InSceneCourseTest, PicturesHighlightsAndHelpTextDrawTheirCourse)
 {
-    std::vector<GlyphFileRecord> glyphs;
-    for (char16_t code = u' '; code <= u'~'; ++code)
-        glyphs.push_back(GlyphRecord(code));
-    host.loader.AddResource(LoadFont(FontContents(glyphs), "font_talking").release());
+    host.loader.AddResource(LoadFont(FontContents(PrintableGlyphs()), "font_talking").release());
     AddFakeGrid(host.loader, "hint_edge1", 64, 8);
     AddFakeGrid(host.loader, "hint_border1", 64, 64);
     AddFakeGrid(host.loader, "test.shelf", 200, 40);

@@ -27,10 +27,7 @@ protected:
     {
         AddSounds({"sfx.buttonover", "sfx.buttonclick", "sfx.dialogclose"});
         AddTexture("ui_dialog", 1024, 1024);
-        std::vector<GlyphFileRecord> glyphs;
-        for (char16_t code = u' '; code <= u'~'; ++code)
-            glyphs.push_back(GlyphRecord(code, characterWidth));
-        Loader().AddResource(LoadFont(FontContents(glyphs), "font_titlebutton").release());
+        AddFont("font_titlebutton");
     }
 
     UIWidget MenuWidget()

@@ -29,11 +29,9 @@ protected:
     SceneConcludeTest()
     {
         shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 16, 1);
-        std::vector<GlyphFileRecord> glyphs;
-        for (char16_t code = u' '; code <= u'~'; ++code)
-            glyphs.push_back(GlyphRecord(code, 10));
+        const GlyphFileContents glyphs = FontContents(PrintableGlyphs());
         for (const char* font : {"font_subtitle", "font_subtitle2", "font_titlebutton"})
-            host.loader.AddResource(LoadFont(FontContents(glyphs), font).release());
+            host.loader.AddResource(LoadFont(glyphs, font).release());
         for (const char* picture : {"panel1", "panel2", "lion1", "lion2"})
             AddTexture(picture, 1280, 768);
         AddTexture("gameover", 400, 300);

@@ -13,7 +13,6 @@
 
 #include <cmath>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -24,10 +23,7 @@ protected:
 
     SceneCutsceneTest()
     {
-        std::vector<GlyphFileRecord> glyphs;
-        for (char16_t code = u' '; code <= u'~'; ++code)
-            glyphs.push_back(GlyphRecord(code, 10));
-        host.loader.AddResource(LoadFont(FontContents(glyphs), "font_objectivehead").release());
+        host.loader.AddResource(LoadFont(FontContents(PrintableGlyphs()), "font_objectivehead").release());
         DefineStringVar(u"Button_Skip", u"Skip"); // 40 pixels, ending at x 1152
         AddSound("sfx.mouseover");
         AddSound("sfx.mouseclick");

@@ -11,9 +11,7 @@ protected:
     // a picture of their own so that drawn text tells the fonts apart.
     void AddFont(const char* name, const char* picture, float advance = 10)
     {
-        std::vector<GlyphFileRecord> glyphs;
-        for (char16_t code = u' '; code <= u'~'; ++code)
-            glyphs.push_back(GlyphRecord(code, advance));
+        std::vector<GlyphFileRecord> glyphs = PrintableGlyphs(advance);
         glyphs.push_back(GlyphRecord(u'\u00E9', advance));
         GlyphFileStream stream(FontContents(glyphs));
         host.loader.AddResource(LoadFont(stream, AddTexture(picture, 256, 256)->slices[0].texture, name).release());

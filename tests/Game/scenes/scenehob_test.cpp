@@ -486,10 +486,7 @@ TEST_F(SceneHobTest, TheMirrorPointsAReadyHintAtAnUnfoundObject)
 
 TEST_F(SceneHobTest, AClickOnTheListIsNoMiss)
 {
-    std::vector<GlyphFileRecord> glyphs;
-    for (char16_t code = u' '; code <= u'~'; ++code)
-        glyphs.push_back(GlyphRecord(code));
-    host.loader.AddResource(LoadFont(FontContents(glyphs), "font_clue").release());
+    host.loader.AddResource(LoadFont(FontContents(PrintableGlyphs()), "font_clue").release());
     EnterSearch(u"Search");
     hob.panel.SetShown(true); // the bar open at once
     hob.Update(frame);         // places the lines

@@ -26,6 +26,15 @@ inline GlyphFileRecord GlyphRecord(char16_t code, float advance = 10)
     return record;
 }
 
+// The printable ASCII characters, ' ' to '~', each advancing that far.
+inline std::vector<GlyphFileRecord> PrintableGlyphs(float advance = 10)
+{
+    std::vector<GlyphFileRecord> glyphs;
+    for (char16_t code = u' '; code <= u'~'; ++code)
+        glyphs.push_back(GlyphRecord(code, advance));
+    return glyphs;
+}
+
 inline GlyphFileContents FontContents(std::vector<GlyphFileRecord> glyphs, std::vector<KerningPair> kerning = {})
 {
     GlyphFileContents contents;

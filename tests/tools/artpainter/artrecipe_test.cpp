@@ -173,7 +173,7 @@ TEST(PaintArt, ClearShapeCutsAHoleInWhatIsPainted)
 TEST(PaintArt, CopyBlendsAnotherPictureAtItsPlace)
 {
     const std::optional<ReferencePicture> picture =
-        Painted("picture part.png 4 4 00000000\nrect 0 0 2 4 FF000080\nrect 2 0 2 4 00FF00FF\n"
+        Painted("picture part.png 4 5 00000000\nrect 0 0 2 4 FF000080\nrect 2 0 2 4 00FF00FF\n"
                 "picture c.png 8 8 0000FFFF\ncopy part.png 5 1\nrect 0 0 1 1 FFFFFFFF\n",
                 "c.png");
     ASSERT_TRUE(picture);
@@ -184,7 +184,7 @@ TEST(PaintArt, CopyBlendsAnotherPictureAtItsPlace)
     EXPECT_EQ(at(4, 1), (Rgba{0, 0, 0xFF, 0xFF}));       // left of the copy
     EXPECT_EQ(at(5, 1), (Rgba{0x80, 0, 0x7F, 0xFF}));    // half red over the blue
     EXPECT_EQ(at(7, 4), (Rgba{0, 0xFF, 0, 0xFF}));       // the green, cut off at the edge
-    EXPECT_EQ(at(5, 5), (Rgba{0, 0, 0xFF, 0xFF}));       // below it
+    EXPECT_EQ(at(5, 5), (Rgba{0, 0, 0xFF, 0xFF}));       // under its clear bottom row
     EXPECT_EQ(at(0, 0), (Rgba{0xFF, 0xFF, 0xFF, 0xFF})); // painted after it
 }
 

@@ -91,10 +91,7 @@ protected:
     // The monospace font under that name, its glyphs on the picture.
     Font8* AddFont(const char* name, ITexture* picture = FakeImage())
     {
-        std::vector<GlyphFileRecord> glyphs;
-        for (char16_t code = u' '; code <= u'~'; ++code)
-            glyphs.push_back(GlyphRecord(code, characterWidth));
-        GlyphFileStream stream(FontContents(glyphs));
+        GlyphFileStream stream(FontContents(PrintableGlyphs(characterWidth)));
         Font8* added = LoadFont(stream, picture, name).release();
         Loader().AddResource(added);
         return added;

@@ -35,10 +35,7 @@ public:
 TEST_F(DirectorTest, SubtitlesLieOverTheStoryPanelsLeaves)
 {
     loader.AddResource(new FakeTexture("leaves", 160, 64));
-    std::vector<GlyphFileRecord> glyphs;
-    for (char16_t code = u' '; code <= u'~'; ++code)
-        glyphs.push_back(GlyphRecord(code, 10));
-    loader.AddResource(LoadFont(FontContents(glyphs), "font_subtitle2").release());
+    loader.AddResource(LoadFont(FontContents(PrintableGlyphs()), "font_subtitle2").release());
     LeafPanelScene story;
     director->RegisterScene(sceneCutscene, &story);
     StartAtIntro();
