@@ -186,6 +186,23 @@ Art Paint(const std::vector<RecipeLine>& lines)
             current->FillLine(line.Number(1, -farthest, farthest), line.Number(2, -farthest, farthest),
                               line.Number(3, -farthest, farthest), line.Number(4, -farthest, farthest),
                               line.Number(5, 0.5, farthest), line.Colour(6));
+        } else if (keyword == "poly") {
+            const char* form = "poly <RRGGBBAA> <x> <y> <x> <y> <x> <y> ...";
+            if (line.FieldCount() < 8 || line.FieldCount() % 2 != 0)
+                line.Fail(std::string("expected \"") + form + "\" (three corners or more)");
+            if (!current)
+                line.Fail("poly before any picture");
+            std::vector<double> corners;
+            for (std::size_t field = 2; field < line.FieldCount(); ++field)
+                corners.push_back(line.Number(field, -farthest, farthest));
+            current->FillPolygon(corners, line.Colour(1));
+        } else if (keyword == "gradient") {
+            line.ExpectFields(8, "gradient <x> <y> <w> <h> <RRGGBBAA from> <RRGGBBAA to> <down|across>");
+            if (!current)
+                line.Fail("gradient before any picture");
+            current->FillGradient(line.Integer(1, -farthest, farthest), line.Integer(2, -farthest, farthest),
+                                  line.Integer(3, 1, farthest), line.Integer(4, 1, farthest), line.Colour(5),
+                                  line.Colour(6), line.Word(7, {"down", "across"}) == "down");
         } else if (keyword == "text") {
             if (!current)
                 line.Fail("text before any picture");
@@ -210,7 +227,7 @@ Art Paint(const std::vector<RecipeLine>& lines)
             TakeOutput(line, outputs, path);
             art.outlines.emplace_back(path, std::move(records));
         } else {
-            line.Fail("unknown statement \"" + keyword + "\" (picture, rect, ellipse, hole, line, text, copy, mask or outline)");
+            line.Fail("unknown statement \"" + keyword + "\" (picture, rect, ellipse, poly, gradient, hole, line, text, copy, mask or outline)");
         }
     }
     for (auto& [path, picture] : art.pictures)

@@ -81,6 +81,51 @@ void Picture::FillLine(double x1, double y1, double x2, double y2, double width,
         }
 }
 
+void Picture::FillPolygon(const std::vector<double>& points, Rgba colour)
+{
+    const std::size_t corners = points.size() / 2;
+    double top = points[1], bottom = points[1];
+    for (std::size_t i = 1; i < corners; ++i) {
+        top = std::min(top, points[2 * i + 1]);
+        bottom = std::max(bottom, points[2 * i + 1]);
+    }
+    const int firstRow = static_cast<int>(std::clamp(std::floor(top), 0.0, static_cast<double>(height_)));
+    const int lastRow = static_cast<int>(std::clamp(std::ceil(bottom), 0.0, static_cast<double>(height_)));
+    std::vector<double> crossings;
+    for (int row = firstRow; row < lastRow; ++row) {
+        const double y = row + 0.5;
+        crossings.clear();
+        for (std::size_t i = 0; i < corners; ++i) {
+            const double x1 = points[2 * i], y1 = points[2 * i + 1];
+            const double x2 = points[2 * ((i + 1) % corners)], y2 = points[2 * ((i + 1) % corners) + 1];
+            if ((y1 <= y) != (y2 <= y))
+                crossings.push_back(x1 + (y - y1) / (y2 - y1) * (x2 - x1));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (std::size_t c = 0; c + 1 < crossings.size(); c += 2) {
+            const int from = static_cast<int>(std::clamp(std::ceil(crossings[c] - 0.5), 0.0, double(width_)));
+            const int to = static_cast<int>(std::clamp(std::ceil(crossings[c + 1] - 0.5), 0.0, double(width_)));
+            for (int column = from; column < to; ++column)
+                Paint(column, row, colour);
+        }
+    }
+}
+
+void Picture::FillGradient(int x, int y, int w, int h, Rgba from, Rgba to, bool down)
+{
+    const long left = std::max(x, 0), right = std::min<long>(static_cast<long>(x) + w, width_);
+    const long top = std::max(y, 0), bottom = std::min<long>(static_cast<long>(y) + h, height_);
+    const int steps = std::max((down ? h : w) - 1, 1);
+    for (long row = top; row < bottom; ++row)
+        for (long column = left; column < right; ++column) {
+            const double t = static_cast<double>(down ? row - y : column - x) / steps;
+            Rgba colour;
+            for (std::size_t c = 0; c < colour.size(); ++c)
+                colour[c] = static_cast<std::uint8_t>(std::lround(from[c] + (to[c] - from[c]) * t));
+            Blend(static_cast<int>(column), static_cast<int>(row), colour);
+        }
+}
+
 void Picture::FillAroundHole(double cx, double cy, double inner, double outer, Rgba colour)
 {
     for (int row = 0; row < height_; ++row)

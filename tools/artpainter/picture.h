@@ -1,6 +1,6 @@
 #pragma once
 // A picture being painted: shapes blended "over" what is already there; a rect, an
-// ellipse or a line in a wholly clear colour clears what it covers (a ring's hole).
+// ellipse, a polygon or a line in a wholly clear colour clears what it covers (a ring's hole).
 #include "recipe.h"
 
 #include <cstdint>
@@ -22,6 +22,12 @@ public:
     void FillEllipse(double cx, double cy, double rx, double ry, Rgba colour);
     // The pixels whose centres lie within width / 2 of the segment from (x1, y1) to (x2, y2).
     void FillLine(double x1, double y1, double x2, double y2, double width, Rgba colour);
+    // The pixels whose centres lie inside the polygon (x0, y0, x1, y1, ...), by the even-odd
+    // rule: a crossing outline leaves a hole where it overlaps itself.
+    void FillPolygon(const std::vector<double>& points, Rgba colour);
+    // The pixels from (x, y) to (x + w - 1, y + h - 1) in a colour running evenly from the
+    // first colour at the top (or left) edge to the second at the bottom (or right) one.
+    void FillGradient(int x, int y, int w, int h, Rgba from, Rgba to, bool down);
     // The colour blended in round a hole about (cx, cy): not at all within the inner
     // radius, rising smoothly to its full strength at the outer radius and beyond.
     void FillAroundHole(double cx, double cy, double inner, double outer, Rgba colour);

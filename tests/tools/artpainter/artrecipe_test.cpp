@@ -168,6 +168,54 @@ TEST(PaintArt, ClearShapeCutsAHoleInWhatIsPainted)
     EXPECT_EQ(alphaAt(1, 2), 0);      // the line cut through it
 }
 
+// A polygon covers the pixels whose centres lie inside it; where its outline winds round
+// a second time it leaves that part clear (even-odd), and in a clear colour it cuts a hole.
+TEST(PaintArt, PolygonFillsItsInsideByTheEvenOddRule)
+{
+    const std::optional<ReferencePicture> picture =
+        Painted("picture p.png 24 16 00000000\npoly FFFFFFFF 2 2 10 2 2 10\n"
+                "poly 00FF00FF 12 2 22 2 22 12 12 12 12 4 20 4 20 10 14 10 14 4 12 4\n",
+                "p.png");
+    ASSERT_TRUE(picture);
+    const auto alphaAt = [&](int x, int y) { return picture->rgba[static_cast<std::size_t>((y * 24 + x) * 4 + 3)]; };
+    struct Case {
+        int x, y;
+        bool inked;
+    } cases[] = {
+        {2, 2, true},  {8, 2, true},   {2, 8, true},   {5, 5, true}, {7, 5, false}, // the triangle, past its slant
+        {12, 2, true}, {21, 11, true}, {16, 7, false}, {12, 8, true},                // the frame and its hole
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(alphaAt(c.x, c.y) == 0xFF, c.inked) << c.x << "," << c.y;
+    const std::optional<ReferencePicture> cut =
+        Painted("picture q.png 8 8 FF0000FF\npoly 00000000 0 0 8 0 0 8\n", "q.png");
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->rgba[3], 0);                                                // cut away
+    EXPECT_EQ(cut->rgba[static_cast<std::size_t>((7 * 8 + 7) * 4 + 3)], 0xFF); // past the cut
+}
+
+// A gradient runs evenly from its first colour on one edge to its second on the other,
+// down or across.
+TEST(PaintArt, GradientRunsFromOneColourToTheOther)
+{
+    const std::optional<ReferencePicture> picture = Painted("picture g.png 16 16 000000FF\n"
+                                                            "gradient 0 0 16 5 000000FF FF0000FF down\n"
+                                                            "gradient 0 8 5 8 0000FFFF 00FF00FF across\n",
+                                                            "g.png");
+    ASSERT_TRUE(picture);
+    const auto at = [&](int x, int y, int channel) {
+        return picture->rgba[static_cast<std::size_t>((y * 16 + x) * 4 + channel)];
+    };
+    EXPECT_EQ(at(7, 0, 0), 0);
+    EXPECT_EQ(at(7, 2, 0), 0x80);
+    EXPECT_EQ(at(7, 4, 0), 0xFF);
+    EXPECT_EQ(at(7, 5, 0), 0); // below it
+    EXPECT_EQ(at(0, 9, 2), 0xFF);
+    EXPECT_EQ(at(4, 9, 1), 0xFF);
+    EXPECT_EQ(at(2, 9, 1), 0x80);
+    EXPECT_EQ(at(5, 9, 1), 0); // right of it
+}
+
 // A copy blends another picture of the recipe, as painted so far, at its place: its clear
 // pixels leave what is under them, its half-clear ones blend, and it may run off the edge.
 TEST(PaintArt, CopyBlendsAnotherPictureAtItsPlace)
@@ -258,6 +306,11 @@ TEST(PaintArt, BadStatementNamesFileAndLineAndWritesNothing)
         {"picture a.png 4 4 00000000\ncopy b.png 0 0\n", 2, "no picture \"b.png\" above"},
         {"picture a.png 4 4 00000000\ncopy a.png 1 1\n", 2, "\"a.png\" copies itself"},
         {"picture a.png 4 4 00000000\ncopy a.png 1\n", 2, "expected \"copy <picture path made above> <x> <y>\""},
+        {"picture a.png 4 4 00000000\npoly FFFFFFFF 0 0 1 1\n", 2, "(three corners or more)"},
+        {"picture a.png 4 4 00000000\npoly FFFFFFFF 0 0 1 1 2\n", 2, "(three corners or more)"},
+        {"poly FFFFFFFF 0 0 1 1 2 2\n", 1, "poly before any picture"},
+        {"picture a.png 4 4 00000000\ngradient 0 0 4 4 000000FF FFFFFFFF sideways\n", 2, "\"sideways\""},
+        {"picture a.png 4 4 00000000\ngradient 0 0 4 4 000000FF down\n", 2, "expected \"gradient <x> <y>"},
     };
     ExpectBadRecipes("bad.art", cases, PaintArt);
 }
