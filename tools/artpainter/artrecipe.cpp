@@ -196,13 +196,17 @@ Art Paint(const std::vector<RecipeLine>& lines)
             for (std::size_t field = 2; field < line.FieldCount(); ++field)
                 corners.push_back(line.Number(field, -farthest, farthest));
             current->FillPolygon(corners, line.Colour(1));
-        } else if (keyword == "gradient") {
-            line.ExpectFields(8, "gradient <x> <y> <w> <h> <RRGGBBAA from> <RRGGBBAA to> <down|across>");
+        } else if (keyword == "gradient" || keyword == "shade") {
+            line.ExpectFields(8, (keyword + " <x> <y> <w> <h> <RRGGBBAA from> <RRGGBBAA to> <down|across>").c_str());
             if (!current)
-                line.Fail("gradient before any picture");
-            current->FillGradient(line.Integer(1, -farthest, farthest), line.Integer(2, -farthest, farthest),
-                                  line.Integer(3, 1, farthest), line.Integer(4, 1, farthest), line.Colour(5),
-                                  line.Colour(6), line.Word(7, {"down", "across"}) == "down");
+                line.Fail(keyword + " before any picture");
+            const int x = line.Integer(1, -farthest, farthest), y = line.Integer(2, -farthest, farthest);
+            const int w = line.Integer(3, 1, farthest), h = line.Integer(4, 1, farthest);
+            const bool down = line.Word(7, {"down", "across"}) == "down";
+            if (keyword == "gradient")
+                current->FillGradient(x, y, w, h, line.Colour(5), line.Colour(6), down);
+            else
+                current->ShadeGradient(x, y, w, h, line.Colour(5), line.Colour(6), down);
         } else if (keyword == "text") {
             if (!current)
                 line.Fail("text before any picture");
@@ -227,7 +231,7 @@ Art Paint(const std::vector<RecipeLine>& lines)
             TakeOutput(line, outputs, path);
             art.outlines.emplace_back(path, std::move(records));
         } else {
-            line.Fail("unknown statement \"" + keyword + "\" (picture, rect, ellipse, poly, gradient, hole, line, text, copy, mask or outline)");
+            line.Fail("unknown statement \"" + keyword + "\" (picture, rect, ellipse, poly, gradient, shade, hole, line, text, copy, mask or outline)");
         }
     }
     for (auto& [path, picture] : art.pictures)

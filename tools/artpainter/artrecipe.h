@@ -6,6 +6,8 @@
 //   poly <RRGGBBAA> <x> <y> <x> <y> <x> <y> ... (a filled polygon of three corners or more)
 //   gradient <x> <y> <w> <h> <RRGGBBAA from> <RRGGBBAA to> <down|across> (a rect whose
 //        colour runs from the first at its top or left edge to the second at the other)
+//   shade <x> <y> <w> <h> <RRGGBBAA from> <RRGGBBAA to> <down|across> (the same gradient
+//        laid as light or shade over what is painted there, each pixel keeping its opacity)
 //   hole <cx> <cy> <inner radius> <outer radius> <RRGGBBAA> (the colour all round, clear
 //        within the inner radius, fading in smoothly up to the outer)
 //   line <x1> <y1> <x2> <y2> <width> <RRGGBBAA>

@@ -111,7 +111,8 @@ void Picture::FillPolygon(const std::vector<double>& points, Rgba colour)
     }
 }
 
-void Picture::FillGradient(int x, int y, int w, int h, Rgba from, Rgba to, bool down)
+template <typename PaintPixel>
+void Picture::ForEachGradientPixel(int x, int y, int w, int h, Rgba from, Rgba to, bool down, PaintPixel paint)
 {
     const long left = std::max(x, 0), right = std::min<long>(static_cast<long>(x) + w, width_);
     const long top = std::max(y, 0), bottom = std::min<long>(static_cast<long>(y) + h, height_);
@@ -122,8 +123,25 @@ void Picture::FillGradient(int x, int y, int w, int h, Rgba from, Rgba to, bool 
             Rgba colour;
             for (std::size_t c = 0; c < colour.size(); ++c)
                 colour[c] = static_cast<std::uint8_t>(std::lround(from[c] + (to[c] - from[c]) * t));
-            Blend(static_cast<int>(column), static_cast<int>(row), colour);
+            paint(static_cast<int>(column), static_cast<int>(row), colour);
         }
+}
+
+void Picture::FillGradient(int x, int y, int w, int h, Rgba from, Rgba to, bool down)
+{
+    ForEachGradientPixel(x, y, w, h, from, to, down, [this](int column, int row, Rgba colour) {
+        Blend(column, row, colour);
+    });
+}
+
+void Picture::ShadeGradient(int x, int y, int w, int h, Rgba from, Rgba to, bool down)
+{
+    ForEachGradientPixel(x, y, w, h, from, to, down, [this](int column, int row, Rgba colour) {
+        std::uint8_t* pixel = &rgba_[(static_cast<std::size_t>(row) * width_ + column) * 4];
+        const double strength = colour[3] / 255.0;
+        for (int c = 0; c < 3; ++c)
+            pixel[c] = static_cast<std::uint8_t>(std::lround(pixel[c] + (colour[c] - pixel[c]) * strength));
+    });
 }
 
 void Picture::FillAroundHole(double cx, double cy, double inner, double outer, Rgba colour)

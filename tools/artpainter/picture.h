@@ -28,6 +28,9 @@ public:
     // The pixels from (x, y) to (x + w - 1, y + h - 1) in a colour running evenly from the
     // first colour at the top (or left) edge to the second at the bottom (or right) one.
     void FillGradient(int x, int y, int w, int h, Rgba from, Rgba to, bool down);
+    // The same gradient laid over what is painted there as light or shade: each pixel
+    // takes the gradient's colour in by its alpha and keeps its own opacity.
+    void ShadeGradient(int x, int y, int w, int h, Rgba from, Rgba to, bool down);
     // The colour blended in round a hole about (cx, cy): not at all within the inner
     // radius, rising smoothly to its full strength at the outer radius and beyond.
     void FillAroundHole(double cx, double cy, double inner, double outer, Rgba colour);
@@ -45,6 +48,9 @@ private:
     std::vector<std::uint8_t> rgba_;
 
     void Blend(int x, int y, Rgba colour);
+    // Calls paint with each pixel of the rectangle inside the picture and the gradient's colour there.
+    template <typename PaintPixel>
+    void ForEachGradientPixel(int x, int y, int w, int h, Rgba from, Rgba to, bool down, PaintPixel paint);
     // Blended, or cleared when the colour is wholly clear.
     void Paint(int x, int y, Rgba colour);
 };

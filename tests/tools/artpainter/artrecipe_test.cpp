@@ -216,6 +216,26 @@ TEST(PaintArt, GradientRunsFromOneColourToTheOther)
     EXPECT_EQ(at(5, 9, 1), 0); // right of it
 }
 
+// A shade lays its gradient over what is painted, by the gradient's alpha, and leaves
+// every pixel's opacity as it was: clear pixels stay clear, half-clear ones half-clear.
+TEST(PaintArt, ShadeLightsWhatIsPaintedAndKeepsItsOpacity)
+{
+    const std::optional<ReferencePicture> picture = Painted("picture s.png 8 8 00000000\n"
+                                                            "rect 0 0 4 8 808080FF\nrect 4 0 2 8 80808080\n"
+                                                            "shade 0 0 8 8 FFFFFF80 00000080 down\n",
+                                                            "s.png");
+    ASSERT_TRUE(picture);
+    const auto at = [&](int x, int y, int channel) {
+        return picture->rgba[static_cast<std::size_t>((y * 8 + x) * 4 + channel)];
+    };
+    EXPECT_EQ(at(1, 0, 0), 0xC0); // lit at the top
+    EXPECT_EQ(at(1, 7, 0), 0x40); // shaded at the foot
+    EXPECT_EQ(at(1, 0, 3), 0xFF);
+    EXPECT_EQ(at(5, 0, 0), 0xC0);
+    EXPECT_EQ(at(5, 0, 3), 0x80); // half clear as painted
+    EXPECT_EQ(at(7, 3, 3), 0);    // clear as painted
+}
+
 // A copy blends another picture of the recipe, as painted so far, at its place: its clear
 // pixels leave what is under them, its half-clear ones blend, and it may run off the edge.
 TEST(PaintArt, CopyBlendsAnotherPictureAtItsPlace)
@@ -311,6 +331,8 @@ TEST(PaintArt, BadStatementNamesFileAndLineAndWritesNothing)
         {"poly FFFFFFFF 0 0 1 1 2 2\n", 1, "poly before any picture"},
         {"picture a.png 4 4 00000000\ngradient 0 0 4 4 000000FF FFFFFFFF sideways\n", 2, "\"sideways\""},
         {"picture a.png 4 4 00000000\ngradient 0 0 4 4 000000FF down\n", 2, "expected \"gradient <x> <y>"},
+        {"picture a.png 4 4 00000000\nshade 0 0 4 4 000000FF down\n", 2, "expected \"shade <x> <y>"},
+        {"shade 0 0 4 4 000000FF FFFFFFFF down\n", 1, "shade before any picture"},
     };
     ExpectBadRecipes("bad.art", cases, PaintArt);
 }
