@@ -2,6 +2,7 @@
 // Where a recorded draw puts the pixels of the demo's built pictures on the virtual screen.
 #include "content/inks.h"
 #include "Engine/spritevertex.h"
+#include "Strevan/Resources/itexture.h"
 #include "support/contentlistings.h"
 #include "support/recordingshadermanager.h"
 
@@ -44,11 +45,13 @@ inline const ReferencePicture* DrawnPictureOf(const RecordingShaderManager::Draw
 }
 
 // A screen pixel a drawn quad covers: the quad's vertex alpha there, and the texel of its
-// picture (RGBA) that it shows; none for a quad without a picture.
+// picture (RGBA) that it shows, none for a quad without a picture; and the colour of the
+// quad's first corner (ARGB).
 struct DrawnTexel {
     int x, y;
     double alpha;
     const std::uint8_t* texel;
+    std::uint32_t colour;
 };
 
 // Calls visit with every pixel of the virtual screen whose centre a quad of the draw
@@ -113,7 +116,7 @@ void ForEachDrawnTexel(const RecordingShaderManager& shader, const RecordingShad
                     const int ty = std::clamp(static_cast<int>(w * picture->height), 0, picture->height - 1);
                     texel = &picture->rgba[static_cast<std::size_t>((ty * picture->width + tx) * 4)];
                 }
-                visit(DrawnTexel{x, y, alpha, texel});
+                visit(DrawnTexel{x, y, alpha, texel, v[0].colour});
             }
     }
 }

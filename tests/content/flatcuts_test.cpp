@@ -1,6 +1,8 @@
-// No picture the game draws shows a piece of one flat colour where a picture is meant: a
-// plain box, or a silhouette large enough that its flatness shows (the hint mirror's lock
-// as a grey rectangle, the cottage's phoenix as a white bird-shape).
+// No picture the game draws shows a slab where a picture is meant: a piece of one flat
+// colour (the hint mirror's lock as a grey rectangle, the cottage's phoenix as a white
+// bird-shape), or a piece most of which is one colour (a door of one brown with a knob);
+// and a backdrop that fills the screen shows its place, not one colour with a few things
+// on it.
 //
 // The pictures are those the draw records show with some opacity. A record writes a run
 // of draws of one picture (a particle group, the mirror's pieces) as one line with the
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +30,8 @@
 
 namespace {
 
+// The screen a backdrop fills.
+constexpr int backdropWidth = 1280, backdropHeight = 768;
 // Smaller than this either way, a piece is a chip, a spark or a dot, not a picture.
 constexpr int smallestPicture = 24;
 // A piece filling this share of its box is a plain box.
@@ -35,6 +40,11 @@ constexpr double boxFill = 0.9;
 constexpr int largeSilhouette = 8000;
 // Opacities this far apart (of 255) still read as one flat fill.
 constexpr int flatOpacities = 64;
+// A piece whose commonest colour (with its opacity) covers more than this share of it
+// reads as a slab.
+constexpr double mostlyOneColour = 0.5;
+// A backdrop whose commonest colour covers more than this share of it shows no place.
+constexpr double backdropOneColour = 0.8;
 
 // The pictures the draw records show with some opacity (a test's own "test.*" aside), each
 // with the records that show it, by their paths below the tests' folder.
@@ -52,7 +62,7 @@ std::map<std::string, std::set<std::string>> PicturesTheRecordsShow()
             std::istringstream words(line);
             std::string picture, word;
             if (line.rfind("  ", 0) != 0 || !(words >> picture) || picture == "view" || picture == "mixed" ||
-                picture.rfind("test.", 0) == 0)
+                picture == "(none)" || picture.rfind("test.", 0) == 0)
                 continue;
             double alpha = 0;
             while (words >> word)
@@ -65,90 +75,84 @@ std::map<std::string, std::set<std::string>> PicturesTheRecordsShow()
     return shown;
 }
 
-// Pixels of a picture with some opacity that touch (eight ways), ringed by clear ones.
+// Pixels of a picture with some opacity that touch (eight ways), ringed by clear ones, and
+// the colour most of them share.
 struct Piece {
     int left = 0, top = 0, right = 0, bottom = 0; // right and bottom past its last pixel
     int pixels = 0;
-    bool oneColour = true;
-    std::uint32_t colour = 0; // 0xRRGGBB
+    std::uint32_t colour = 0; // 0xRRGGBBAA, the one most of its pixels have
+    int colourPixels = 0;     // how many have it
     int lowestOpacity = 255, highestOpacity = 0;
 
-    void Take(const Piece& other)
-    {
-        left = std::min(left, other.left);
-        top = std::min(top, other.top);
-        right = std::max(right, other.right);
-        bottom = std::max(bottom, other.bottom);
-        pixels += other.pixels;
-        oneColour = oneColour && other.oneColour && colour == other.colour;
-        lowestOpacity = std::min(lowestOpacity, other.lowestOpacity);
-        highestOpacity = std::max(highestOpacity, other.highestOpacity);
-    }
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
+    double ColourShare() const { return static_cast<double>(colourPixels) / pixels; }
 
-    bool Flat() const
+    // A backdrop: the whole of a picture that fills the screen.
+    bool Backdrop(const ReferencePicture& picture) const
     {
+        return picture.width >= backdropWidth && picture.height >= backdropHeight && pixels == picture.width * picture.height;
+    }
+
+    bool Flat(const ReferencePicture& picture) const
+    {
+        if (Backdrop(picture))
+            return ColourShare() > backdropOneColour;
+        if (Width() < smallestPicture || Height() < smallestPicture)
+            return false;
+        const bool oneColour = colourPixels == pixels && highestOpacity - lowestOpacity <= flatOpacities;
         const bool plainBox = pixels >= boxFill * Width() * Height();
-        return oneColour && highestOpacity - lowestOpacity <= flatOpacities && Width() >= smallestPicture &&
-               Height() >= smallestPicture && (plainBox || pixels >= largeSilhouette);
+        return (oneColour && (plainBox || pixels >= largeSilhouette)) || ColourShare() > mostlyOneColour;
     }
 };
 
-// The picture's pieces: each row's runs of pixels with some opacity, joined with the runs
-// of the row above that touch them.
+// The picture's pieces, each found by a walk from its first pixel to every pixel with some
+// opacity that touches it.
 std::vector<Piece> PiecesOfPicture(const ReferencePicture& picture)
 {
-    std::vector<Piece> runs;
-    std::vector<std::size_t> joinedTo; // each run's union-find parent
-    const auto root = [&joinedTo](std::size_t run) {
-        while (joinedTo[run] != run)
-            run = joinedTo[run] = joinedTo[joinedTo[run]];
-        return run;
+    const int width = picture.width, height = picture.height;
+    const auto at = [&picture, width](int x, int y) {
+        return &picture.rgba[(static_cast<std::size_t>(y) * width + x) * 4];
     };
-    std::vector<std::size_t> above, here; // the runs of the row above and of this row
-    for (int y = 0; y < picture.height; ++y) {
-        const std::uint8_t* row = &picture.rgba[static_cast<std::size_t>(y) * picture.width * 4];
-        here.clear();
-        for (int x = 0; x < picture.width;) {
-            if (row[x * 4 + 3] == 0) {
-                ++x;
+    std::vector<bool> taken(static_cast<std::size_t>(width) * height, false);
+    std::vector<std::pair<int, int>> reached;
+    std::vector<Piece> pieces;
+    for (int y0 = 0; y0 < height; ++y0)
+        for (int x0 = 0; x0 < width; ++x0) {
+            if (taken[static_cast<std::size_t>(y0) * width + x0] || at(x0, y0)[3] == 0)
                 continue;
+            Piece piece{x0, y0, x0 + 1, y0 + 1};
+            std::map<std::uint32_t, int> colours;
+            reached.assign(1, {x0, y0});
+            taken[static_cast<std::size_t>(y0) * width + x0] = true;
+            while (!reached.empty()) {
+                const auto [x, y] = reached.back();
+                reached.pop_back();
+                const std::uint8_t* pixel = at(x, y);
+                ++piece.pixels;
+                ++colours[static_cast<std::uint32_t>(pixel[0]) << 24 | pixel[1] << 16 | pixel[2] << 8 | pixel[3]];
+                piece.lowestOpacity = std::min<int>(piece.lowestOpacity, pixel[3]);
+                piece.highestOpacity = std::max<int>(piece.highestOpacity, pixel[3]);
+                piece.left = std::min(piece.left, x), piece.right = std::max(piece.right, x + 1);
+                piece.top = std::min(piece.top, y), piece.bottom = std::max(piece.bottom, y + 1);
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+                            continue;
+                        const std::size_t index = static_cast<std::size_t>(ny) * width + nx;
+                        if (!taken[index] && at(nx, ny)[3] != 0) {
+                            taken[index] = true;
+                            reached.emplace_back(nx, ny);
+                        }
+                    }
             }
-            const std::uint8_t* first = &row[x * 4];
-            Piece run;
-            run.left = x;
-            run.top = y;
-            run.bottom = y + 1;
-            run.colour = static_cast<std::uint32_t>(first[0]) << 16 | first[1] << 8 | first[2];
-            for (; x < picture.width && row[x * 4 + 3] != 0; ++x) {
-                const std::uint8_t* pixel = &row[x * 4];
-                run.oneColour = run.oneColour && pixel[0] == first[0] && pixel[1] == first[1] && pixel[2] == first[2];
-                run.lowestOpacity = std::min<int>(run.lowestOpacity, pixel[3]);
-                run.highestOpacity = std::max<int>(run.highestOpacity, pixel[3]);
-            }
-            run.right = x;
-            run.pixels = run.right - run.left;
-            const std::size_t index = runs.size();
-            runs.push_back(run);
-            joinedTo.push_back(index);
-            here.push_back(index);
-            for (std::size_t upper : above)
-                if (runs[upper].left <= run.right && run.left <= runs[upper].right)
-                    joinedTo[root(upper)] = root(index);
+            for (const auto& [colour, count] : colours)
+                if (count > piece.colourPixels)
+                    piece.colour = colour, piece.colourPixels = count;
+            pieces.push_back(piece);
         }
-        above.swap(here);
-    }
-    std::map<std::size_t, Piece> pieces;
-    for (std::size_t run = 0; run < runs.size(); ++run) {
-        const auto [found, fresh] = pieces.try_emplace(root(run), runs[run]);
-        if (!fresh)
-            found->second.Take(runs[run]);
-    }
-    std::vector<Piece> all;
-    for (const auto& [run, piece] : pieces)
-        all.push_back(piece);
-    return all;
+    return pieces;
 }
 
 // The pieces meant to be one flat colour: their picture's file, the corner of the piece
@@ -159,10 +163,7 @@ struct FlatByDesign {
     const char* why;
 };
 const FlatByDesign flatByDesign[] = {
-    {"extras/background.png", {}, "the extras screen's backdrop, plain behind the books"},
     {"startup/lumenwaylogo_back.png", {}, "the studio logo's backdrop, plain behind the letters"},
-    {"title/panel2.png", {}, "the title's night sky, behind the moon, the hills and the town"},
-    {"enchantress/null.png", {}, "the portal's bands before a portal gives them a picture"},
     {"cave/flash.png", {}, "the cave explosion's flash, laid white over the whole screen"},
     {"enchantress/damage.png", {}, "the red wash over the whole screen when the enchantress strikes"},
     {"castle/foyer/shadow.png", {}, "the foyer's darkness over the whole screen until its lamps are lit"},
@@ -184,8 +185,8 @@ bool AllowedFlat(const std::string& file, const Piece& piece)
 
 std::string Hex(std::uint32_t colour)
 {
-    char text[8];
-    std::snprintf(text, sizeof text, "%06X", colour);
+    char text[12];
+    std::snprintf(text, sizeof text, "%08X", colour);
     return text;
 }
 
@@ -201,23 +202,26 @@ TEST(DemoArtCuts, NoPieceIsOneFlatColourWherePictureIsMeant)
     for (const ContentListing& listing : ContentListings())
         if ((listing.type == "texture" || listing.type == "image") && !listing.file.empty())
             files[listing.name].insert(listing.file);
-    for (const auto& [picture, records] : shown)
+    for (const auto& [picture, records] : shown) {
+        if (files[picture].empty())
+            ADD_FAILURE() << "\"" << picture << "\", which a record shows, is no picture of the content";
         for (const std::string& file : files[picture]) {
             const std::string bytes = ReadMedia(file);
             const std::optional<ReferencePicture> decoded = DecodeWithReference(Bytes(bytes.begin(), bytes.end()));
             ASSERT_TRUE(decoded) << file << " (\"" << picture << "\") cannot be read from the built media";
             for (const Piece& piece : PiecesOfPicture(*decoded)) {
-                if (!piece.Flat() || AllowedFlat(file, piece))
+                if (!piece.Flat(*decoded) || AllowedFlat(file, piece))
                     continue;
                 std::string drawnBy;
                 for (const std::string& record : records)
                     drawnBy += (drawnBy.empty() ? "" : ", ") + record;
                 ADD_FAILURE() << "\"" << picture << "\" (" << file << ") draws its piece " << piece.left << ","
-                              << piece.top << " " << piece.Width() << "x" << piece.Height() << " as one flat colour "
-                              << Hex(piece.colour) << " (opacity " << piece.lowestOpacity << " to "
-                              << piece.highestOpacity << "), "
-                              << piece.pixels * 100 / (piece.Width() * piece.Height()) << "% of its box; drawn in "
-                              << drawnBy;
+                              << piece.top << " " << piece.Width() << "x" << piece.Height() << " mostly in one flat colour "
+                              << Hex(piece.colour) << ": " << piece.colourPixels * 100 / piece.pixels
+                              << "% of its pixels (opacity " << piece.lowestOpacity << " to " << piece.highestOpacity
+                              << "), filling " << piece.pixels * 100 / (piece.Width() * piece.Height())
+                              << "% of its box; drawn in " << drawnBy;
             }
         }
+    }
 }
