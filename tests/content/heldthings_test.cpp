@@ -31,7 +31,7 @@ struct Holder {
 
 // The alcove in the workshop's wall that the zeppelin's background paints: its inside,
 // under its lintel and above its floor's front edge.
-constexpr Holder alcove{"the tin dog's alcove", 914, 146, 1186, 640};
+constexpr Holder alcove{"the tin dog's alcove", 914, 150, 1186, 636};
 
 class HeldThings : public DemoScenes {
 protected:
