@@ -61,6 +61,8 @@ TEST(PuzzlePictures, ThingsAreDrawnNotFlatBoxes)
         {"study board: the lever up", "puzzle/demo/lever.png", 0, 0, 120, 160},
         {"study board: the lever pulled", "puzzle/demo/lever.png", 120, 0, 120, 160},
         {"ice door: the stone door's blocks", "puzzle/icedoor/door.png", 0, 0, 120, 120},
+        {"cottage chest: the lid", "puzzle/cottagechest/background.png", 390, 260, 506, 338},
+        {"toy maker: the cover", "puzzle/toymaker/cover.png", 0, 0, 680, 170},
     };
     ExpectDrawn(things);
 }
