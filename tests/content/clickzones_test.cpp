@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -184,9 +183,7 @@ private:
         nav.SceneExit();
         puzzleScene.SceneExit();
         LoadGroupOf(scene);
-        group = Narrow(GroupPathOf(scene)).substr(std::string("Resources/").size());
-        for (char& c : group)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        group = ListedGroupOf(scene);
     }
 
     void SetRequired(const MemObjPoolFixed<Condition>& requirements)
