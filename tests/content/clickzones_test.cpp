@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +96,7 @@ protected:
     GameState* game = nullptr;
     std::string group; // of the scene on screen, as the content lists it
     std::int32_t statesSeen = 0;
+    std::set<std::string> looked; // the sights of the zones looked at
 
     void SetUp() override
     {
@@ -327,7 +329,8 @@ private:
         CountDownInputBlock();
     }
 
-    // The scene's next frame drawn, and each zone looked at on it.
+    // The scene's next frame drawn, and each zone looked at on it, unless it was looked at
+    // before with the same draws round it (a way out of a place in most of its states).
     void Expect(const std::string& where, IScene& scene, const std::vector<ClickZone>& zones)
     {
         ++statesSeen;
@@ -335,9 +338,30 @@ private:
         CountDownInputBlock();
         SCOPED_TRACE(where);
         for (const ClickZone& zone : zones)
-            ExpectDrawnAndUncovered(zone);
+            if (looked.insert(Sight(zone)).second)
+                ExpectDrawnAndUncovered(zone);
         WriteShot(where, zones);
         shader.Flush();
+    }
+
+    // What the zone and the draws round it look like: the zone, and each draw that reaches
+    // its surroundings with its picture, blend, corners, texture corners and colours.
+    std::string Sight(const ClickZone& zone) const
+    {
+        const PixelBox round = Grown(zone.box, ringWidth);
+        std::string sight = zone.what + std::to_string(zone.box.left) + "," + std::to_string(zone.box.top);
+        for (const RecordingShaderManager::Draw& draw : shader.draws) {
+            if (Area(Overlap(DrawnBox(shader, draw), round)) == 0)
+                continue;
+            sight += "|" + PictureOf(draw) + " " + std::to_string(draw.state);
+            for (std::int32_t i = 0; i < draw.primitiveCount + 2; ++i) {
+                const SpriteVertex v = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + i);
+                sight += " " + std::to_string(std::lround(v.x)) + "," + std::to_string(std::lround(v.y)) + "," +
+                         std::to_string(std::lround(v.u * 4096)) + "," + std::to_string(std::lround(v.v * 4096)) + "," +
+                         std::to_string(v.colour);
+            }
+        }
+        return sight;
     }
 
     void ExpectDrawnAndUncovered(const ClickZone& zone)
@@ -455,9 +479,9 @@ private:
     }
 
     // Long frames while what a state starts plays out (a set piece's fade, a flight).
-    static constexpr float settleFrameLength = 0.25f;
-    static constexpr int settleFrames = 16;
-    static constexpr int longestSettle = 120;
+    static constexpr float settleFrameLength = 0.5f;
+    static constexpr int settleFrames = 8;
+    static constexpr int longestSettle = 60;
 };
 
 TEST_F(ClickZones, StandardPlacesShowEveryZoneDrawnAndUncovered)
