@@ -8,7 +8,7 @@ after() {
     # The painting's second picture, slid up the wall, and the plate it uncovered.
     check shot paintingmoved.bmp 1280 768 640 100 7d3c98
     check shot paintingmoved.bmp 1280 768 650 544 bdc3c7
-    # The puppet's greeting starts clear of the first card (150,47 200x150): the room
+    # The puppet's greeting starts clear of the first card (150,47 136x72): the room
     # between them holds only the backdrop.
     refute differs greeting.bmp 1280 768 352 56 12 36 3e2f5b
     # The puppet's eyes open.
