@@ -197,8 +197,6 @@ const FlatByDesign flatByDesign[] = {
     {"glade/shadow2.png", {}, "the leprechaun's shadow, hiding"},
     {"glade/shadow5.png", {}, "the leprechaun's shadow, hiding"},
     {"throne/giantspider.png", std::pair{582, 930}, "the giant spider's shadow on the floor"},
-    {"puzzle/icedoor/doormask.png", {}, "the ice door's wall, laid over the door in the backdrop's own colour"},
-    {"puzzle/robotdog/tailmask.png", {}, "the robot dog's tail slot, covered in the backdrop's own colour"},
     {"ui/profiles.png", std::pair{0, 704}, "the profile row's box while it is pointed at, filled behind the name"},
 };
 
@@ -238,9 +236,9 @@ TEST(DemoArtCuts, NoPieceIsOneFlatColourWherePictureIsMeant)
             for (const Piece& piece : PiecesOfPicture(*decoded)) {
                 if (!piece.Flat(*decoded) || AllowedFlat(file, piece))
                     continue;
-                std::string drawnBy;
-                for (const std::string& record : records)
-                    drawnBy += (drawnBy.empty() ? "" : ", ") + record;
+                std::string drawnBy = *records.begin();
+                if (records.size() > 1)
+                    drawnBy += " and " + std::to_string(records.size() - 1) + " more records";
                 ADD_FAILURE() << "\"" << picture << "\" (" << file << ") draws its piece " << piece.left << ","
                               << piece.top << " " << piece.Width() << "x" << piece.Height() << " mostly in one flat colour "
                               << Hex(piece.colour) << ": " << piece.colourPixels * 100 / piece.pixels
