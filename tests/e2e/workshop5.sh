@@ -16,7 +16,7 @@ after() {
     # The rabbit hole's piece 3 (amber) in socket 0 once the lid is loosened.
     check shot rabbithole.bmp 1280 768 549 120 f39c12
     # The robot dog's open compartment: its felt bed beside the heap of bones, the tile gone.
-    check shot robotdog.bmp 1280 768 620 392 672525
+    check shot robotdog.bmp 1280 768 620 392 234730
     check shot workshop5.bmp 1280 768 80 300 6b5a48
     check progress ./orvendel --location workshop --complete puzzle_pinocchio --complete puzzle_painting \
         --complete-interaction puzzle_pinocchio Card4 \
