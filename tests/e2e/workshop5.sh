@@ -15,8 +15,8 @@ after() {
     check shot pinocchiosolved.bmp 1280 768 865 90 ffffff 985 90 ffffff
     # The rabbit hole's piece 3 (amber) in socket 0 once the lid is loosened.
     check shot rabbithole.bmp 1280 768 549 120 f39c12
-    # The robot dog's open compartment beside the heap of bones, the tile gone.
-    check shot robotdog.bmp 1280 768 600 260 2c3e50
+    # The robot dog's open compartment: its felt bed beside the heap of bones, the tile gone.
+    check shot robotdog.bmp 1280 768 620 392 234730
     check shot workshop5.bmp 1280 768 80 300 6b5a48
     check progress ./orvendel --location workshop --complete puzzle_pinocchio --complete puzzle_painting \
         --complete-interaction puzzle_pinocchio Card4 \
