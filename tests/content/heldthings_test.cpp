@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -65,9 +64,7 @@ protected:
             return nullptr;
         }
         LoadGroupOf(*puzzle);
-        group = Narrow(GroupPathOf(*puzzle)).substr(std::string("Resources/").size());
-        for (char& c : group)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        group = ListedGroupOf(*puzzle);
         for (const char16_t* act : done)
             state.InteractionComplete(WideString(name), WideString(act));
         globalRng.Seed(rngSeed);
