@@ -46,7 +46,7 @@ TEST(PuzzlePictures, ThingsAreDrawnNotFlatBoxes)
         {"robot dog: the tail", "puzzle/robotdog/tail.png", 0, 0, 128, 32},
         {"zeppelin: the tin dog", "puzzle/zeppelin/dog.png", 80, 280, 200, 370},
         {"zeppelin: the tin dog's face", "puzzle/zeppelin/head.png", 20, 60, 40, 40},
-        {"zeppelin: the tin dog's tail", "puzzle/zeppelin/tail.png", 0, 0, 20, 90},
+        {"zeppelin: the tin dog's tail", "puzzle/zeppelin/tail.png", 60, 0, 60, 18},
         {"zeppelin: the canvas", "puzzle/zeppelin/cover0.png", 0, 0, 598, 496},
         {"zeppelin: the parts' crate", "puzzle/zeppelin/background.png", 40, 420, 180, 140},
         {"cellar: the carrot", "puzzle/cellar/veggies.png", 0, 0, 150, 100},
