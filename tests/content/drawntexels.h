@@ -4,6 +4,7 @@
 #include "Engine/spritevertex.h"
 #include "Strevan/Resources/itexture.h"
 #include "support/contentlistings.h"
+#include "support/drawnpictures.h"
 #include "support/recordingshadermanager.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 constexpr int drawnScreenWidth = 1280, drawnScreenHeight = 768;
 
@@ -54,10 +56,6 @@ struct DrawnTexel {
     std::uint32_t colour;
 };
 
-// Calls visit with every pixel of the virtual screen whose centre a quad of the draw
-// covers, the draw showing that picture (none: no texels), within the part of the quad's
-// box of pixels that narrow keeps (all of it unless told). A quad is a parallelogram spanned by its first corner and
-// the two corners nearest it; its texture coordinates and alphas run straight across it.
 // A box of screen pixels; right and bottom past its last.
 struct PixelBox {
     int left, top, right, bottom;
@@ -68,6 +66,11 @@ struct WholeBox {
     PixelBox operator()(const PixelBox& box) const { return box; }
 };
 
+// Calls visit with every pixel of the virtual screen whose centre a quad of the draw
+// covers (its corners taken through the draw's view and projection), the draw showing
+// that picture (none: no texels), within the part of the quad's box of pixels that narrow
+// keeps (all of it unless told). A quad is a parallelogram spanned by its first corner and
+// the two corners nearest it; its texture coordinates and alphas run straight across it.
 template <typename Visit, typename Narrow = WholeBox>
 void ForEachDrawnTexel(const RecordingShaderManager& shader, const RecordingShaderManager::Draw& draw,
                        const ReferencePicture* picture, Visit visit, Narrow narrow = {})
@@ -78,8 +81,12 @@ void ForEachDrawnTexel(const RecordingShaderManager& shader, const RecordingShad
     }
     for (std::int32_t first = 0; first + 4 <= draw.primitiveCount + 2; first += 4) {
         std::array<SpriteVertex, 4> v;
-        for (std::int32_t i = 0; i < 4; ++i)
+        for (std::int32_t i = 0; i < 4; ++i) {
             v[i] = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + first + i);
+            const Vector2 onScreen = ProjectedPoint(draw, v[i], drawnScreenWidth, drawnScreenHeight);
+            v[i].x = onScreen.x;
+            v[i].y = onScreen.y;
+        }
         std::array<int, 3> others{1, 2, 3};
         const auto distance = [&v](int i) { return std::hypot(v[i].x - v[0].x, v[i].y - v[0].y); };
         std::sort(others.begin(), others.end(), [&](int a, int b) { return distance(a) < distance(b); });
@@ -101,10 +108,31 @@ void ForEachDrawnTexel(const RecordingShaderManager& shader, const RecordingShad
         if (lastRow <= firstRow || lastColumn <= firstColumn)
             continue;
         const PixelBox kept = narrow(PixelBox{firstColumn, firstRow, lastColumn, lastRow});
+        if (kept.right <= kept.left || kept.bottom <= kept.top)
+            continue;
+        // Each pixel's place along the quad's sides: worked out once per column and row when
+        // the quad stands upright, as most do, else at each pixel.
+        const bool aAcross = ay == 0 && bx == 0, aDown = ax == 0 && by == 0;
+        std::vector<double> across, down;
+        if (aAcross || aDown) {
+            for (int x = kept.left; x < kept.right; ++x)
+                across.push_back((x + 0.5 - v[0].x) / (aAcross ? ax : bx));
+            for (int y = kept.top; y < kept.bottom; ++y)
+                down.push_back((y + 0.5 - v[0].y) / (aAcross ? by : ay));
+        }
         for (int y = kept.top; y < kept.bottom; ++y)
             for (int x = kept.left; x < kept.right; ++x) {
-                const double px = x + 0.5 - v[0].x, py = y + 0.5 - v[0].y;
-                const double s = (px * by - py * bx) / det, t = (ax * py - ay * px) / det;
+                double s, t;
+                if (aAcross || aDown) {
+                    const double h = across[static_cast<std::size_t>(x - kept.left)];
+                    const double d = down[static_cast<std::size_t>(y - kept.top)];
+                    s = aAcross ? h : d;
+                    t = aAcross ? d : h;
+                } else {
+                    const double px = x + 0.5 - v[0].x, py = y + 0.5 - v[0].y;
+                    s = (px * by - py * bx) / det;
+                    t = (ax * py - ay * px) / det;
+                }
                 if (s < 0 || s >= 1 || t < 0 || t >= 1)
                     continue;
                 const double alpha = alphaOf(v[0]) + s * (alphaOf(a) - alphaOf(v[0])) + t * (alphaOf(b) - alphaOf(v[0]));

@@ -75,7 +75,8 @@ struct FilledByDesign {
     const char* why;
 };
 const FilledByDesign filledByDesign[] = {
-    {"", ""},
+    {"cave/flash.png", "the cave explosion's flash, stretched white over the whole screen"},
+    {"castle/foyer/shadow.png", "the foyer's darkness, stretched over the whole screen until its lamps are lit"},
 };
 
 bool FilledOnPurpose(const std::string& file)
