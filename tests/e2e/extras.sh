@@ -7,10 +7,11 @@ before() {
     prepare --player 0 demo --extras-unlocked --location village
 }
 after() {
-    # A page over the backdrop: its band darkens the flat 2b3a55 right of the text.
-    check differs scores.bmp 1280 768 400 200 480 40 2b3a55
-    check shot scores.bmp 1280 768 1200 600 131a26
-    check differs novel.bmp 1280 768 400 200 480 40 2b3a55
-    check shot novel.bmp 1280 768 1200 600 131a26
+    # A page over the backdrop: its band darkens the table's flat front panel 2e1e12
+    # right of the text.
+    check differs scores.bmp 1280 768 1100 620 120 40 2e1e12
+    check shot scores.bmp 1280 768 1200 600 150e08
+    check differs novel.bmp 1280 768 1100 620 120 40 2e1e12
+    check shot novel.bmp 1280 768 1200 600 150e08
     check progress ./orvendel --mode 1 --complete storyscene3 --location bonusgate
 }

@@ -13,7 +13,7 @@ after() {
     refute shot recovered.bmp 1280 768 640 580 c9a227
     # The badge, and the player's name in the corner: the stem of the "D" of "Demo" and
     # the sky inside its bowl.
-    check shot recoveredtitle.bmp 1280 768 640 580 c9a227 1013 180 ffffff 1018 180 0f1a30
+    check shot recoveredtitle.bmp 1280 768 640 580 c9a227 1013 180 ffffff 1018 180 0d162c
     check progress ./orvendel --player 0 Demo --item Key 1 1 --location village
     if [[ ! -f "$saves/system.sav.damaged" ]]; then
         echo "playdemo: $name: the emptied system.sav was not kept as system.sav.damaged" >&2

@@ -5,6 +5,7 @@ opening=none
 after() {
     # The logo's backdrop, away from its letters and text.
     check shot logo.bmp 1280 768 640 80 20304a
-    # The badge at the menu's full opacity; the backdrop's night up to the right edge.
-    check shot menu.bmp 1280 768 640 580 c9a227 1270 100 0f1a30 1270 300 0f1a30
+    # The badge at the menu's full opacity; the backdrop's night sky up to the right edge,
+    # darkest overhead.
+    check shot menu.bmp 1280 768 640 580 c9a227 1270 100 0a1226 1270 300 101b35
 }
