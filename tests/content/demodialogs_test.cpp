@@ -123,9 +123,9 @@ bool LiesIn(const DrawnQuad& quad, const Extent& area)
 
 // The answers read as buttons: each sits on a button face of the dialogs' sheet over its hit
 // area (its layout rectangle -64,-16 128x32 about (640 - 96, 768 x 0.55) for "Yes" and
-// (640 + 96, 768 x 0.55) for "No", taken to whole pixels), drawn after the question and
-// before the answers, fading in with them; the face is opaque and stands 4.5 to 1 from the
-// answers' ink in every pixel.
+// (640 + 96, 768 x 0.55) for "No", taken to whole pixels), drawn under the marker that glows
+// under the pointed answer (so the glow shows on its face) and under the answers, fading in
+// with them; the face is opaque and stands 4.5 to 1 from the answers' ink in every pixel.
 TEST_F(DemoTutorialQuestion, TheAnswersSitOnButtonFaces)
 {
     const struct {
@@ -133,19 +133,18 @@ TEST_F(DemoTutorialQuestion, TheAnswersSitOnButtonFaces)
         Extent area;
         TextBox8& text;
     } answers[] = {{"yes", {480, 406, 608, 438}, tutorial.yesText}, {"no", {672, 406, 800, 438}, tutorial.noText}};
-    const Extent question = {0, 370, 1280, 400};
     const std::uint32_t ink = InkOf("font_objectivehead");
 
+    MoveTo(736, 422); // on "No"
     for (const int frames : {6, 30}) { // halfway into the fade, then shown
         Run(frames);
         ASSERT_EQ(tutorial.state, Tutorial::stateQuestion);
         const std::vector<DrawnQuad> faces = DrawnQuads(shader, draws, "ui_dialog");
         const std::vector<DrawnQuad> glyphs = DrawnQuads(shader, draws, "test.font");
-        std::size_t questionDrawn = 0;
-        for (const DrawnQuad& glyph : glyphs)
-            if (LiesIn(glyph, question))
-                questionDrawn = std::max(questionDrawn, glyph.draw);
-        ASSERT_GT(questionDrawn, 0u);
+        const std::vector<DrawnQuad> glow = DrawnQuads(shader, draws, "hint_slash");
+        ASSERT_EQ(glow.size(), 1u);
+        EXPECT_NEAR(glow.front().x, 736, 0.5f) << "the glow lies under the pointed answer";
+        EXPECT_GT(glow.front().Brightest(), 0);
         for (const auto& answer : answers) {
             SCOPED_TRACE(std::string(answer.what) + " after " + std::to_string(frames) + " frames");
             const auto face = std::find_if(faces.begin(), faces.end(), [&](const DrawnQuad& quad) {
@@ -158,7 +157,7 @@ TEST_F(DemoTutorialQuestion, TheAnswersSitOnButtonFaces)
             const auto word = std::find_if(glyphs.begin(), glyphs.end(),
                                            [&](const DrawnQuad& glyph) { return LiesIn(glyph, answer.area); });
             ASSERT_NE(word, glyphs.end());
-            EXPECT_GT(face->draw, questionDrawn) << "the face comes after the question";
+            EXPECT_LT(face->draw, glow.front().draw) << "the face comes before the glow, which shows on it";
             EXPECT_LT(face->draw, word->draw) << "the face comes before its answer";
             EXPECT_NEAR(face->alphas[0], answer.text.GetAlpha(), 1.0f / 255);
 

@@ -466,10 +466,11 @@ void Tutorial::Render()
     spotlight.Render();
     const CanvasPixels pixels;
     backdrop.Render();
+    // The answers' faces lie under the marker, whose glow lights the pointed one.
+    RenderInstances(answerPlates, answerCount);
     marker.Render();
     for (TextBox8* text : {&pageText, &skipText, &questionText})
         text->Render();
-    RenderInstances(answerPlates, answerCount);
     yesText.Render();
     noText.Render();
 }
