@@ -11,7 +11,7 @@ after() {
     # The answers on their button faces, each filling its hit area within a dark rim:
     # "Yes" pointed at, "No" at rest, beside their words.
     check shot question.bmp 1280 768 490 422 6e5030 481 422 5a3a1a 690 422 6e5030 798 430 5a3a1a
-    # The glow laid under the pointed answer keeps beneath its face: the backdrop beside it.
+    # The glow under the pointed answer lies on its face, clear of the backdrop beside it.
     check shot question.bmp 1280 768 474 422 09130e 612 422 09130e
     check differs tutorial.bmp 1280 768 980 10 200 40 2f5d46
     check progress ./orvendel --tutorial-answered --tutorial-flag 0 --location village
