@@ -198,6 +198,9 @@ const FlatByDesign flatByDesign[] = {
     {"glade/shadow5.png", {}, "the leprechaun's shadow, hiding"},
     {"throne/giantspider.png", std::pair{582, 930}, "the giant spider's shadow on the floor"},
     {"puzzle/fountain/shadow.png", {}, "the darkening laid over a stone as it sinks"},
+    {"ui/journal.png", std::pair{0, 0}, "the journal's pages, plain paper under their texts, corners and folds"},
+    {"ui/inventory.png", std::pair{160, 0}, "the bar's dark plate, plain under the search list and its glows"},
+    {"ui/inventory.png", std::pair{471, 155}, "the mirror glint's bed, all but clear"},
     {"puzzle/spidercave/shadow.png", {}, "a spider's shadow on the cave's floor"},
     {"ui/profiles.png", std::pair{0, 704}, "the profile row's box while it is pointed at, filled behind the name"},
 };

@@ -143,6 +143,12 @@ TEST(PlaceThings, DrawnNotFlatBoxes)
         {"forge: the honey pot", "forge/background.png", 232, 452, 56, 66},
         {"forge: the house behind the smithy", "forge/background.png", 760, 96, 190, 124},
         {"west street: the sign", "weststreet/background.png", 488, 66, 44, 30},
+        {"extras: the arched window", "extras/background.png", 420, 38, 440, 488},
+        {"extras: the left shelves", "extras/background.png", 0, 0, 404, 560},
+        {"extras: the right shelves", "extras/background.png", 876, 0, 404, 560},
+        {"extras: the reading table", "extras/background.png", 0, 540, 1280, 228},
+        {"extras: the left candle", "extras/background.png", 150, 400, 60, 150},
+        {"extras: the right candle", "extras/background.png", 1070, 400, 60, 150},
     };
     ExpectDrawn(things);
 }

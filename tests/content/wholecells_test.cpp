@@ -82,6 +82,13 @@ const FilledByDesign filledByDesign[] = {
     {"ambient/spiderling_thread.png", "a spiderling's thread, a strip stretched from its anchor to the spiderling"},
     {"village/well_inside.png", "the well's view, filling its close-up's window to the frame"},
     {"tavern/blunderbuss.png", "the blunderbuss's case, filling its close-up's window to the frame"},
+    {"ui/hint_border1.png", "a help box's corners, laid edge to edge with its sides"},
+    {"ui/hint_border2.png", "a help box's corners, laid edge to edge with its sides"},
+    {"ui/hint_edge1.png", "a help box's sides, laid edge to edge with its corners"},
+    {"ui/hint_edge2.png", "a help box's sides, laid edge to edge with its corners"},
+    {"ui/viewport_tutorial.png", "the spotlight's card, the screen round it filled in its own colour"},
+    {"startup/lumenwaylogo_back.png", "the studio logo's backdrop, stretched over the screen"},
+    {"demo/apple.png", "the search's pop cuts the apple to its mask's tight box"},
 };
 
 bool FilledOnPurpose(const std::string& file)
