@@ -103,10 +103,16 @@ const ReferencePicture* DrawnPictureInGroup(const RecordingShaderManager::Draw& 
 }
 
 ComposedScreen::ComposedScreen(const RecordingShaderManager& shader,
-                               const std::vector<RecordingShaderManager::Draw>& recorded, const std::string& group)
-    : draws(recorded), colours(drawnScreenWidth * drawnScreenHeight, 0),
-      tops(drawnScreenWidth * drawnScreenHeight, nothing)
+                               const std::vector<RecordingShaderManager::Draw>& recorded, const std::string& group,
+                               const PixelBox& composed)
+    : draws(recorded), area(composed),
+      colours(static_cast<std::size_t>((composed.right - composed.left) * (composed.bottom - composed.top)), 0),
+      tops(colours.size(), nothing)
 {
+    const auto within = [this](const PixelBox& box) {
+        return PixelBox{std::max(box.left, area.left), std::max(box.top, area.top), std::min(box.right, area.right),
+                        std::min(box.bottom, area.bottom)};
+    };
     for (std::size_t d = 0; d < draws.size(); ++d) {
         const RecordingShaderManager::Draw& draw = draws[d];
         const PresetBlend preset = BlendOf(draw.state);
@@ -127,7 +133,7 @@ ComposedScreen::ComposedScreen(const RecordingShaderManager& shader,
             colours[at] = Mixed(colours[at], source, strength, preset.blend);
             if ((preset.blend == Blend::over || preset.blend == Blend::replace) && strength >= 0.5)
                 tops[at] = static_cast<std::int32_t>(d);
-        });
+        }, within);
     }
 }
 
@@ -140,8 +146,8 @@ std::string ComposedScreen::TopPictureAt(int x, int y) const
 void ComposedScreen::WriteBitmap(const std::string& path) const
 {
     Bitmap bitmap;
-    bitmap.width = drawnScreenWidth;
-    bitmap.height = drawnScreenHeight;
+    bitmap.width = area.right - area.left;
+    bitmap.height = area.bottom - area.top;
     bitmap.pixels = colours;
     std::ofstream(path, std::ios::binary) << bitmap.Encode();
 }

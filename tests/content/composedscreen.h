@@ -13,25 +13,32 @@
 class ComposedScreen {
 public:
     static constexpr std::int32_t nothing = -1;
+    static constexpr PixelBox wholeScreen{0, 0, drawnScreenWidth, drawnScreenHeight};
 
-    // The draws painted in order over black; each draw's picture is looked up in the group
-    // (as the content lists groups: lower case, '/' apart) before the pictures of every group.
+    // The draws painted in order over black within the area; each draw's picture is looked
+    // up in the group (as the content lists groups: lower case, '/' apart) before the
+    // pictures of every group.
     ComposedScreen(const RecordingShaderManager& shader, const std::vector<RecordingShaderManager::Draw>& draws,
-                   const std::string& group);
+                   const std::string& group, const PixelBox& area = wholeScreen);
 
+    const PixelBox& Area() const { return area; }
     std::uint32_t ColourAt(int x, int y) const { return colours[Index(x, y)]; } // 0xRRGGBB
     std::int32_t TopDrawAt(int x, int y) const { return tops[Index(x, y)]; }    // nothing where none hides the rest
     // The picture of the draw on top at the pixel; "" where none is.
     std::string TopPictureAt(int x, int y) const;
     const RecordingShaderManager::Draw& DrawAt(std::int32_t index) const { return draws[static_cast<std::size_t>(index)]; }
 
-    // The screen as a 24-bit BMP file, for a failure's reader to look at.
+    // The area as a 24-bit BMP file, for a failure's reader to look at.
     void WriteBitmap(const std::string& path) const;
 
 private:
-    static std::size_t Index(int x, int y) { return static_cast<std::size_t>(y * drawnScreenWidth + x); }
+    std::size_t Index(int x, int y) const
+    {
+        return static_cast<std::size_t>((y - area.top) * (area.right - area.left) + x - area.left);
+    }
 
     const std::vector<RecordingShaderManager::Draw>& draws;
+    PixelBox area;
     std::vector<std::uint32_t> colours;
     std::vector<std::int32_t> tops;
 };

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <string>
 
@@ -40,6 +41,15 @@ inline WideString GroupPathOf(const SceneInfo& scene)
 }
 
 inline XmlNode* GroupOf(const SceneInfo& scene) { return GetResourceIndex().FindPath(GroupPathOf(scene).data); }
+
+// The same group as the content's list names it: below "Resources", lower case.
+inline std::string ListedGroupOf(const SceneInfo& scene)
+{
+    std::string group = Narrow(scene.path);
+    for (char& c : group)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return group;
+}
 
 // Points the loader at the built media, as the game does (media folder, archive and its
 // key), and reads the resource index and the start-up configuration afresh from it.

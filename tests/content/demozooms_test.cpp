@@ -49,7 +49,8 @@ class DemoZooms : public DemoScenes {
 protected:
     SceneNav nav;
     GameState* game = nullptr;
-    std::int32_t zoomsOpened = 0;
+    std::int32_t zoomsOpened = 0;  // looked at, as first opened
+    std::int32_t zoomsDefined = 0; // close-ups the definitions hold
 
     void SetUp() override
     {
@@ -71,6 +72,8 @@ protected:
         GetCurrentProfile()->SetMode(modeIndex);
         game = &GetGameStateOfMode(modeIndex);
         ASSERT_NO_THROW(game->LoadDefinition(mode));
+        for (std::int32_t i = 0; i < game->scenes.count; ++i)
+            zoomsDefined += game->scenes[i].kind == sceneKindZoom ? 1 : 0;
         for (std::int32_t i = 0; i < game->scenes.count; ++i) {
             const SceneInfo& place = game->scenes[i];
             if (place.kind != sceneKindNavigation)
@@ -79,7 +82,6 @@ protected:
                 const SceneInfo* zoom = game->FindScene(place.links[k].name);
                 if (!zoom || zoom->kind != sceneKindZoom)
                     continue;
-                ++zoomsOpened;
                 ExpectInsideItsWindow(place, *zoom, 0);
                 if (zoom->interactions.count > 1)
                     ExpectInsideItsWindow(place, *zoom, zoom->interactions.count - 1);
@@ -121,6 +123,8 @@ private:
             CountDownInputBlock();
         }
         ASSERT_EQ(zoom->windowAlpha, 1) << "the window is open";
+        if (done == 0)
+            ++zoomsOpened;
 
         // The frame and the close button, as drawn.
         std::vector<bool> framed(drawnScreenWidth * drawnScreenHeight, false);
@@ -163,7 +167,8 @@ TEST_F(DemoZooms, EveryCloseUpKeepsItsPiecesInsideItsWindow)
 {
     ExpectEveryZoomInsideItsWindow("standard", 0);
     ExpectEveryZoomInsideItsWindow("bonus", 1);
-    EXPECT_GT(zoomsOpened, 0);
+    EXPECT_GT(zoomsDefined, 0);
+    EXPECT_EQ(zoomsOpened, zoomsDefined) << "a close-up no place opens";
 }
 
 } // namespace

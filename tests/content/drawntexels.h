@@ -16,6 +16,7 @@
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 constexpr int drawnScreenWidth = 1280, drawnScreenHeight = 768;
 
@@ -101,10 +102,31 @@ void ForEachDrawnTexel(const RecordingShaderManager& shader, const RecordingShad
         if (lastRow <= firstRow || lastColumn <= firstColumn)
             continue;
         const PixelBox kept = narrow(PixelBox{firstColumn, firstRow, lastColumn, lastRow});
+        if (kept.right <= kept.left || kept.bottom <= kept.top)
+            continue;
+        // Each pixel's place along the quad's sides: worked out once per column and row when
+        // the quad stands upright, as most do, else at each pixel.
+        const bool aAcross = ay == 0 && bx == 0, aDown = ax == 0 && by == 0;
+        std::vector<double> across, down;
+        if (aAcross || aDown) {
+            for (int x = kept.left; x < kept.right; ++x)
+                across.push_back((x + 0.5 - v[0].x) / (aAcross ? ax : bx));
+            for (int y = kept.top; y < kept.bottom; ++y)
+                down.push_back((y + 0.5 - v[0].y) / (aAcross ? by : ay));
+        }
         for (int y = kept.top; y < kept.bottom; ++y)
             for (int x = kept.left; x < kept.right; ++x) {
-                const double px = x + 0.5 - v[0].x, py = y + 0.5 - v[0].y;
-                const double s = (px * by - py * bx) / det, t = (ax * py - ay * px) / det;
+                double s, t;
+                if (aAcross || aDown) {
+                    const double h = across[static_cast<std::size_t>(x - kept.left)];
+                    const double d = down[static_cast<std::size_t>(y - kept.top)];
+                    s = aAcross ? h : d;
+                    t = aAcross ? d : h;
+                } else {
+                    const double px = x + 0.5 - v[0].x, py = y + 0.5 - v[0].y;
+                    s = (px * by - py * bx) / det;
+                    t = (ax * py - ay * px) / det;
+                }
                 if (s < 0 || s >= 1 || t < 0 || t >= 1)
                     continue;
                 const double alpha = alphaOf(v[0]) + s * (alphaOf(a) - alphaOf(v[0])) + t * (alphaOf(b) - alphaOf(v[0]));

@@ -11,5 +11,6 @@ struct DrawnThing {
 };
 
 // Each thing's picture holds three colours at least over its rectangle (a flat box holds
-// one, a box on a plain ground two); a failure names the thing.
+// one, a box on a plain ground two), and no one colour covers more than half of what it
+// shows there (a door of one brown with a knob is a slab); a failure names the thing.
 void ExpectDrawn(std::span<const DrawnThing> things);

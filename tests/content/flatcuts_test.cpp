@@ -76,7 +76,7 @@ std::map<std::string, std::set<std::string>> PicturesTheRecordsShow()
 }
 
 // Pixels of a picture with some opacity that touch (eight ways), ringed by clear ones, and
-// the colour most of them share.
+// the colour most of them share when one covers more than half of them (else any).
 struct Piece {
     int left = 0, top = 0, right = 0, bottom = 0; // right and bottom past its last pixel
     int pixels = 0;
@@ -106,53 +106,79 @@ struct Piece {
     }
 };
 
-// The picture's pieces, each found by a walk from its first pixel to every pixel with some
-// opacity that touches it.
+// A row's stretch of pixels with some opacity, and the stretch it is joined to.
+struct PieceRun {
+    int y, left, right;
+    std::size_t joinedTo;
+};
+
+// The picture's pieces: each row's runs of pixels with some opacity, joined with the runs
+// of the row above that touch them. A piece's commonest colour is found by a vote over its
+// pixels (a colour that covers more than half of them wins it), then counted.
 std::vector<Piece> PiecesOfPicture(const ReferencePicture& picture)
 {
-    const int width = picture.width, height = picture.height;
-    const auto at = [&picture, width](int x, int y) {
-        return &picture.rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    const auto pixelAt = [&picture](int x, int y) {
+        return &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
     };
-    std::vector<bool> taken(static_cast<std::size_t>(width) * height, false);
-    std::vector<std::pair<int, int>> reached;
-    std::vector<Piece> pieces;
-    for (int y0 = 0; y0 < height; ++y0)
-        for (int x0 = 0; x0 < width; ++x0) {
-            if (taken[static_cast<std::size_t>(y0) * width + x0] || at(x0, y0)[3] == 0)
+    const auto colourAt = [&pixelAt](int x, int y) {
+        const std::uint8_t* pixel = pixelAt(x, y);
+        return static_cast<std::uint32_t>(pixel[0]) << 24 | pixel[1] << 16 | pixel[2] << 8 | pixel[3];
+    };
+    std::vector<PieceRun> runs;
+    const auto root = [&runs](std::size_t run) {
+        while (runs[run].joinedTo != run)
+            run = runs[run].joinedTo = runs[runs[run].joinedTo].joinedTo;
+        return run;
+    };
+    std::size_t aboveFrom = 0, aboveTo = 0; // the runs of the row above
+    for (int y = 0; y < picture.height; ++y) {
+        const std::size_t rowFrom = runs.size();
+        for (int x = 0; x < picture.width;) {
+            if (pixelAt(x, y)[3] == 0) {
+                ++x;
                 continue;
-            Piece piece{x0, y0, x0 + 1, y0 + 1};
-            std::map<std::uint32_t, int> colours;
-            reached.assign(1, {x0, y0});
-            taken[static_cast<std::size_t>(y0) * width + x0] = true;
-            while (!reached.empty()) {
-                const auto [x, y] = reached.back();
-                reached.pop_back();
-                const std::uint8_t* pixel = at(x, y);
-                ++piece.pixels;
-                ++colours[static_cast<std::uint32_t>(pixel[0]) << 24 | pixel[1] << 16 | pixel[2] << 8 | pixel[3]];
-                piece.lowestOpacity = std::min<int>(piece.lowestOpacity, pixel[3]);
-                piece.highestOpacity = std::max<int>(piece.highestOpacity, pixel[3]);
-                piece.left = std::min(piece.left, x), piece.right = std::max(piece.right, x + 1);
-                piece.top = std::min(piece.top, y), piece.bottom = std::max(piece.bottom, y + 1);
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= width || ny >= height)
-                            continue;
-                        const std::size_t index = static_cast<std::size_t>(ny) * width + nx;
-                        if (!taken[index] && at(nx, ny)[3] != 0) {
-                            taken[index] = true;
-                            reached.emplace_back(nx, ny);
-                        }
-                    }
             }
-            for (const auto& [colour, count] : colours)
-                if (count > piece.colourPixels)
-                    piece.colour = colour, piece.colourPixels = count;
-            pieces.push_back(piece);
+            PieceRun run{y, x, x, runs.size()};
+            while (x < picture.width && pixelAt(x, y)[3] != 0)
+                ++x;
+            run.right = x;
+            runs.push_back(run);
+            for (std::size_t upper = aboveFrom; upper < aboveTo; ++upper)
+                if (runs[upper].left <= run.right && run.left <= runs[upper].right)
+                    runs[root(upper)].joinedTo = root(runs.size() - 1);
         }
-    return pieces;
+        aboveFrom = rowFrom;
+        aboveTo = runs.size();
+    }
+    std::map<std::size_t, Piece> pieces; // by root run
+    std::map<std::size_t, int> votes;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const PieceRun& run = runs[r];
+        const std::size_t at = root(r);
+        const auto [found, fresh] = pieces.try_emplace(at, Piece{run.left, run.y, run.right, run.y + 1});
+        Piece& piece = found->second;
+        int& vote = votes[at];
+        piece.left = std::min(piece.left, run.left), piece.right = std::max(piece.right, run.right);
+        piece.top = std::min(piece.top, run.y), piece.bottom = std::max(piece.bottom, run.y + 1);
+        piece.pixels += run.right - run.left;
+        for (int x = run.left; x < run.right; ++x) {
+            const std::uint32_t colour = colourAt(x, run.y);
+            piece.lowestOpacity = std::min<int>(piece.lowestOpacity, static_cast<int>(colour & 0xFF));
+            piece.highestOpacity = std::max<int>(piece.highestOpacity, static_cast<int>(colour & 0xFF));
+            if (vote == 0)
+                piece.colour = colour;
+            vote += piece.colour == colour ? 1 : -1;
+        }
+    }
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        Piece& piece = pieces[root(r)];
+        for (int x = runs[r].left; x < runs[r].right; ++x)
+            piece.colourPixels += colourAt(x, runs[r].y) == piece.colour ? 1 : 0;
+    }
+    std::vector<Piece> all;
+    for (const auto& [run, piece] : pieces)
+        all.push_back(piece);
+    return all;
 }
 
 // The pieces meant to be one flat colour: their picture's file, the corner of the piece
@@ -171,8 +197,6 @@ const FlatByDesign flatByDesign[] = {
     {"glade/shadow2.png", {}, "the leprechaun's shadow, hiding"},
     {"glade/shadow5.png", {}, "the leprechaun's shadow, hiding"},
     {"throne/giantspider.png", std::pair{582, 930}, "the giant spider's shadow on the floor"},
-    {"puzzle/icedoor/doormask.png", {}, "the ice door's wall, laid over the door in the backdrop's own colour"},
-    {"puzzle/robotdog/tailmask.png", {}, "the robot dog's tail slot, covered in the backdrop's own colour"},
     {"ui/profiles.png", std::pair{0, 704}, "the profile row's box while it is pointed at, filled behind the name"},
 };
 
@@ -212,9 +236,9 @@ TEST(DemoArtCuts, NoPieceIsOneFlatColourWherePictureIsMeant)
             for (const Piece& piece : PiecesOfPicture(*decoded)) {
                 if (!piece.Flat(*decoded) || AllowedFlat(file, piece))
                     continue;
-                std::string drawnBy;
-                for (const std::string& record : records)
-                    drawnBy += (drawnBy.empty() ? "" : ", ") + record;
+                std::string drawnBy = *records.begin();
+                if (records.size() > 1)
+                    drawnBy += " and " + std::to_string(records.size() - 1) + " more records";
                 ADD_FAILURE() << "\"" << picture << "\" (" << file << ") draws its piece " << piece.left << ","
                               << piece.top << " " << piece.Width() << "x" << piece.Height() << " mostly in one flat colour "
                               << Hex(piece.colour) << ": " << piece.colourPixels * 100 / piece.pixels

@@ -61,6 +61,13 @@ TEST(PuzzlePictures, ThingsAreDrawnNotFlatBoxes)
         {"study board: the lever up", "puzzle/demo/lever.png", 0, 0, 120, 160},
         {"study board: the lever pulled", "puzzle/demo/lever.png", 120, 0, 120, 160},
         {"ice door: the stone door's blocks", "puzzle/icedoor/door.png", 0, 0, 120, 120},
+        {"cottage chest: the lid", "puzzle/cottagechest/background.png", 390, 260, 506, 338},
+        {"cottage chest: the lock", "puzzle/cottagechest/background.png", 619, 592, 48, 46},
+        {"bird perches: the tree's trunk", "puzzle/birds/background.png", 700, 300, 60, 320},
+        {"rabbit hole: the book", "puzzle/rabbithole/background.png", 550, 220, 175, 265},
+        {"ice door: the door's frame", "puzzle/icedoor/background.png", 405, 145, 550, 30},
+        {"cauldron: a handle", "puzzle/cauldron/background.png", 326, 310, 60, 60},
+        {"toy maker: the cover", "puzzle/toymaker/cover.png", 0, 0, 680, 170},
     };
     ExpectDrawn(things);
 }

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -51,9 +50,7 @@ protected:
         const SceneInfo* puzzle = state.FindScene(WideString(u"puzzle_robotdogparts"));
         ASSERT_NE(puzzle, nullptr);
         LoadGroupOf(*puzzle);
-        group = Narrow(GroupPathOf(*puzzle)).substr(std::string("Resources/").size());
-        for (char& c : group)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        group = ListedGroupOf(*puzzle);
         globalRng.Seed(rngSeed);
         Enter(scene, u"puzzle_robotdogparts");
         dog = dynamic_cast<RobotDogPartsPuzzle*>(scene.puzzle.get());

@@ -6,9 +6,10 @@ before() {
         --interaction puzzle_cauldron Element3 --interaction puzzle_cauldron Element4
 }
 after() {
-    # The five runes in their colours in the empty cauldron, and its floor beside them.
-    check shot cauldron.bmp 1280 768 680 330 bb3ee4 740 420 ff3e2a 545 400 22a087 600 260 2a7fff \
-        620 475 b6ded8 470 470 3a3430
+    # The five runes in their colours (each in the flat middle of its sign) in the empty
+    # cauldron, and its floor beside them.
+    check shot cauldron.bmp 1280 768 649 361 bb3ee4 714 397 ff3e2a 564 382 22a087 626 289 2a7fff \
+        624 429 b6ded8 470 470 3a3430
     check shot workshop9.bmp 1280 768 80 300 6b5a48
     check progress ./orvendel --location workshop --event CauldronRunesReady --complete puzzle_cauldron \
         --complete-interaction puzzle_cauldron Puzzle --complete-interaction puzzle_cauldron TakeRunes --puzzles 1 0

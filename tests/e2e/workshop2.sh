@@ -12,8 +12,8 @@ after() {
     # an onion in tile 12.
     check holds cellarsolved.bmp 1280 768 450 140 60 40 4effc0
     check holds cellarsolved.bmp 1280 768 396 400 40 40 ffff1e
-    # The cauldron's floor beside the rim, beyond the reach of the drops' ripples.
-    check shot cauldron.bmp 1280 768 1200 300 2b2420
+    # The cauldron's floor beside the rim (a flagstone), beyond the reach of the drops' ripples.
+    check shot cauldron.bmp 1280 768 1200 300 342d2a
     check shot workshop3.bmp 1280 768 80 300 6b5a48
     check progress ./orvendel --location workshop --complete puzzle_castledoor --complete puzzle_cellar \
         --complete-interaction puzzle_castledoor Puzzle \

@@ -7,8 +7,9 @@ before() {
 }
 after() {
     # The whole dog before it wakes: its body, its head (part 0) and its near front leg
-    # (part 5) fixed in their places, the last two still fading from their flash.
-    check shot dogwhole.bmp 1280 768 650 390 9aa3ae 725 325 a4aeba 792 520 b6c1ce
+    # (part 5) fixed in their places, the last two still fading from their flash (the tin is
+    # lit from above, so each point reads its own row).
+    check shot dogwhole.bmp 1280 768 650 390 959da7 725 325 a2acb7 792 520 a5aebc
     # The pentagram's lines alight while the wand forges.
     check shot forging.bmp 1280 768 640 265 ffffff 640 470 ffffff
     check shot workshop7.bmp 1280 768 80 300 6b5a48
