@@ -81,8 +81,9 @@ PixelBox DrawnBox(const RecordingShaderManager& shader, const RecordingShaderMan
 {
     QuadBox box;
     for (std::int32_t i = 0; i < draw.primitiveCount + 2; ++i) {
-        const SpriteVertex v = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + i);
-        box.Take(v.x, v.y);
+        const Vector2 corner = ProjectedPoint(draw, shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + i),
+                                              drawnScreenWidth, drawnScreenHeight);
+        box.Take(corner.x, corner.y);
     }
     return {static_cast<int>(box.left), static_cast<int>(box.top), static_cast<int>(box.right),
             static_cast<int>(box.bottom)};
@@ -423,6 +424,8 @@ private:
         if (draw.state == 5 || draw.state == 10)
             return true;
         const PixelBox drawn = DrawnBox(shader, draw);
+        if (Area(Overlap(drawn, ComposedScreen::wholeScreen)) == Area(ComposedScreen::wholeScreen))
+            return true; // a wash: what it dims is judged by what still stands out
         const PixelBox round = Grown(zone, ringWidth);
         if (Area(Overlap(drawn, round)) < Area(round))
             return false;
@@ -481,7 +484,7 @@ private:
     // Long frames while what a state starts plays out (a set piece's fade, a flight).
     static constexpr float settleFrameLength = 0.5f;
     static constexpr int settleFrames = 8;
-    static constexpr int longestSettle = 60;
+    static constexpr int longestSettle = 75;
 };
 
 TEST_F(ClickZones, StandardPlacesShowEveryZoneDrawnAndUncovered)

@@ -4,6 +4,7 @@
 #include "Engine/spritevertex.h"
 #include "Strevan/Resources/itexture.h"
 #include "support/contentlistings.h"
+#include "support/drawnpictures.h"
 #include "support/recordingshadermanager.h"
 
 #include <gtest/gtest.h>
@@ -55,10 +56,6 @@ struct DrawnTexel {
     std::uint32_t colour;
 };
 
-// Calls visit with every pixel of the virtual screen whose centre a quad of the draw
-// covers, the draw showing that picture (none: no texels), within the part of the quad's
-// box of pixels that narrow keeps (all of it unless told). A quad is a parallelogram spanned by its first corner and
-// the two corners nearest it; its texture coordinates and alphas run straight across it.
 // A box of screen pixels; right and bottom past its last.
 struct PixelBox {
     int left, top, right, bottom;
@@ -69,6 +66,11 @@ struct WholeBox {
     PixelBox operator()(const PixelBox& box) const { return box; }
 };
 
+// Calls visit with every pixel of the virtual screen whose centre a quad of the draw
+// covers (its corners taken through the draw's view and projection), the draw showing
+// that picture (none: no texels), within the part of the quad's box of pixels that narrow
+// keeps (all of it unless told). A quad is a parallelogram spanned by its first corner and
+// the two corners nearest it; its texture coordinates and alphas run straight across it.
 template <typename Visit, typename Narrow = WholeBox>
 void ForEachDrawnTexel(const RecordingShaderManager& shader, const RecordingShaderManager::Draw& draw,
                        const ReferencePicture* picture, Visit visit, Narrow narrow = {})
@@ -79,8 +81,12 @@ void ForEachDrawnTexel(const RecordingShaderManager& shader, const RecordingShad
     }
     for (std::int32_t first = 0; first + 4 <= draw.primitiveCount + 2; first += 4) {
         std::array<SpriteVertex, 4> v;
-        for (std::int32_t i = 0; i < 4; ++i)
+        for (std::int32_t i = 0; i < 4; ++i) {
             v[i] = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + first + i);
+            const Vector2 onScreen = ProjectedPoint(draw, v[i], drawnScreenWidth, drawnScreenHeight);
+            v[i].x = onScreen.x;
+            v[i].y = onScreen.y;
+        }
         std::array<int, 3> others{1, 2, 3};
         const auto distance = [&v](int i) { return std::hypot(v[i].x - v[0].x, v[i].y - v[0].y); };
         std::sort(others.begin(), others.end(), [&](int a, int b) { return distance(a) < distance(b); });

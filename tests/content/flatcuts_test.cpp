@@ -197,6 +197,8 @@ const FlatByDesign flatByDesign[] = {
     {"glade/shadow2.png", {}, "the leprechaun's shadow, hiding"},
     {"glade/shadow5.png", {}, "the leprechaun's shadow, hiding"},
     {"throne/giantspider.png", std::pair{582, 930}, "the giant spider's shadow on the floor"},
+    {"puzzle/fountain/shadow.png", {}, "the darkening laid over a stone as it sinks"},
+    {"puzzle/spidercave/shadow.png", {}, "a spider's shadow on the cave's floor"},
     {"ui/profiles.png", std::pair{0, 704}, "the profile row's box while it is pointed at, filled behind the name"},
 };
 

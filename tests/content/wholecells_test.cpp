@@ -69,19 +69,24 @@ std::map<std::string, std::map<Cell, std::set<std::string>>> CellsTheRecordsShow
     return shown;
 }
 
-// The pictures whose cells are filled to their edges by design, and why.
+// The pictures whose cells are filled to their edges by design, and why; a name ending in
+// '/' stands for every picture in that folder.
 struct FilledByDesign {
     const char* file;
     const char* why;
 };
 const FilledByDesign filledByDesign[] = {
-    {"", ""},
+    {"fonts/", "a glyph's cell is the box round its ink"},
+    {"cave/flash.png", "the cave explosion's flash, stretched white over the whole screen"},
+    {"castle/foyer/shadow.png", "the foyer's darkness, stretched over the whole screen until its lamps are lit"},
 };
 
 bool FilledOnPurpose(const std::string& file)
 {
-    return std::any_of(std::begin(filledByDesign), std::end(filledByDesign),
-                       [&file](const FilledByDesign& filled) { return file == filled.file; });
+    return std::any_of(std::begin(filledByDesign), std::end(filledByDesign), [&file](const FilledByDesign& filled) {
+        const std::string name = filled.file;
+        return name.ends_with('/') ? file.rfind(name, 0) == 0 : file == name;
+    });
 }
 
 } // namespace

@@ -6,8 +6,9 @@ before() {
         --item inv_element2 1 --item inv_element3 1 --item inv_element4 1
 }
 after() {
-    # The gears in their chains: tan on peg 1, grey on pegs 7 and 11.
-    check shot castledoorsolved.bmp 1280 768 365 424 b08d57 773 267 8c8c94 931 514 8c8c94
+    # The gears in their chains, each seen by the plain rim inside its teeth: tan on peg 1,
+    # grey on pegs 7 and 11.
+    check shot castledoorsolved.bmp 1280 768 346 424 b08d57 722 267 8c8c94 917 514 8c8c94
     # The swapped tiles aglow in the solving wave, under the sparkles: a cabbage in tile 0,
     # an onion in tile 12.
     check holds cellarsolved.bmp 1280 768 450 140 60 40 4effc0

@@ -4,6 +4,8 @@ before() {
     prepare --player 0 demo --location workshop
 }
 after() {
+    # The toy maker's shutter down in its cabinet, its brass pull at the top.
+    check shot cover.bmp 1280 768 798 287 d4af37
     # The toy maker's cover rolled away: block 2's first face shows; it is also its solved
     # face, so it holds the train's blue wagon (it was flat purple before the train).
     check shot blocks.bmp 1280 768 765 360 2980b9

@@ -3,6 +3,7 @@
 // texture takes its picture's name): the order they were drawn in, and where their quads
 // lie and how opaque they are.
 #include "Engine/spritevertex.h"
+#include "Strevan/Common/vector.h"
 #include "support/recordingshadermanager.h"
 
 #include <algorithm>
@@ -50,6 +51,21 @@ inline std::vector<std::string> FirstDrawnPictures(const Draws& draws, const std
         if (std::find(firsts.begin(), firsts.end(), name) == firsts.end())
             firsts.push_back(name);
     return firsts;
+}
+
+// Where a vertex of the draw lands on a screen of that size, through the draw's view
+// (transform 0) and projection (transform 1).
+inline Vector2 ProjectedPoint(const RecordingShaderManager::Draw& draw, const SpriteVertex& v, float width, float height)
+{
+    const Matrix4& a = draw.view;
+    const float x = v.x * a.m11 + v.y * a.m21 + v.z * a.m31 + a.m41;
+    const float y = v.x * a.m12 + v.y * a.m22 + v.z * a.m32 + a.m42;
+    const float z = v.x * a.m13 + v.y * a.m23 + v.z * a.m33 + a.m43;
+    const Matrix4& p = draw.projection;
+    const float cx = x * p.m11 + y * p.m21 + z * p.m31 + p.m41;
+    const float cy = x * p.m12 + y * p.m22 + z * p.m32 + p.m42;
+    const float w = x * p.m14 + y * p.m24 + z * p.m34 + p.m44;
+    return {(cx / w + 1) / 2 * width, (1 - cy / w) / 2 * height};
 }
 
 // The box round a drawn quad's corners, on the screen or in its texture.

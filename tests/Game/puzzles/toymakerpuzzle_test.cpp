@@ -1,6 +1,7 @@
 #include "Game/puzzles/toymakerpuzzle.h"
 
 #include "puzzleharness.h"
+#include "support/drawnpictures.h"
 #include "support/screensizes.h"
 
 #include <gtest/gtest.h>
@@ -61,20 +62,6 @@ protected:
         const Box& box = frontBoxes[i];
         Click(static_cast<int>((box.left + box.right) / 2), static_cast<int>((box.top + box.bottom) / 2));
     }
-
-    // A point through transforms 0 and 1 of the draw onto the 1280 x 768 screen.
-    static Vector2 OnScreen(const RecordingShaderManager::Draw& draw, const SpriteVertex& v)
-    {
-        const Matrix4& a = draw.view;
-        const float x = v.x * a.m11 + v.y * a.m21 + v.z * a.m31 + a.m41;
-        const float y = v.x * a.m12 + v.y * a.m22 + v.z * a.m32 + a.m42;
-        const float z = v.x * a.m13 + v.y * a.m23 + v.z * a.m33 + a.m43;
-        const Matrix4& p = draw.projection;
-        const float cx = x * p.m11 + y * p.m21 + z * p.m31 + p.m41;
-        const float cy = x * p.m12 + y * p.m22 + z * p.m32 + p.m42;
-        const float w = x * p.m14 + y * p.m24 + z * p.m34 + p.m44;
-        return {(cx / w + 1) / 2 * 1280, (1 - cy / w) / 2 * 768};
-    }
 };
 
 TEST_F(ToyMakerPuzzleTest, CompareFacesPutsEveryOtherFaceOfACubeBehindTheFirst)
@@ -122,7 +109,7 @@ TEST_F(ToyMakerPuzzleTest, TheDrawnFrontFacesLieWhereTheyAreHit)
         const Sprite& front = Block(i).faces[0];
         float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
         for (int k = 0; k < 4; ++k) {
-            const Vector2 p = OnScreen(*faceDraw, front.vertices[0][k]);
+            const Vector2 p = ProjectedPoint(*faceDraw, front.vertices[0][k], 1280, 768);
             left = std::min(left, p.x);
             right = std::max(right, p.x);
             top = std::min(top, p.y);
