@@ -134,6 +134,15 @@ TEST(PlaceThings, DrawnNotFlatBoxes)
         {"bedroom: the candle by the bed", "castle/bedroom/background.png", 721, 175, 22, 55},
         {"throne room: the spirit's seal", "throne/background.png", 589, 452, 92, 60},
         {"throne room: the candelabra", "throne/background.png", 584, 106, 114, 58},
+        {"village: the gate", "village/background.png", 560, 220, 160, 220},
+        {"village: the torch", "village/background.png", 866, 242, 12, 62},
+        {"village: the way into the woods", "village/background.png", 240, 250, 110, 120},
+        {"village: the workshop", "village/background.png", 920, 150, 100, 96},
+        {"village: the tall tree's crown", "village/background.png", 150, 40, 120, 100},
+        {"tavern: the fireplace", "tavern/background.png", 485, 440, 182, 158},
+        {"forge: the honey pot", "forge/background.png", 232, 452, 56, 66},
+        {"forge: the house behind the smithy", "forge/background.png", 760, 96, 190, 124},
+        {"west street: the sign", "weststreet/background.png", 488, 66, 44, 30},
     };
     ExpectDrawn(things);
 }

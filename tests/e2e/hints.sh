@@ -8,7 +8,7 @@ before() {
 after() {
     # The streaks' orbit, radius 100 about the pouch, over the grass left of it.
     check differs hint.bmp 1280 768 350 560 70 140 6db353
-    # The name box at the pointer plus (12, 20) over the open gate.
-    check differs locname.bmp 1280 768 660 360 40 16 fff1a8
+    # The name box at the pointer plus (12, 20) over the light through the open gate.
+    check differs locname.bmp 1280 768 656 362 22 12 fff1a8
     check progress ./orvendel --location throne --hints-used 1 --event GateOpen
 }

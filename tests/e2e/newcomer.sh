@@ -11,9 +11,9 @@ named() {
 after() {
     named name_throne.bmp 640 330
     named name_cottage.bmp 1010 355
-    named name_creek.bmp 360 90
+    named name_creek.bmp 295 310
     named name_canopy.bmp 210 90
-    named name_workshop.bmp 540 90
+    named name_workshop.bmp 970 198
     named cabinet_birds.bmp 235 90
     named cabinet_keys.bmp 715 210
     named cabinet_toymaker.bmp 1035 330

@@ -17,7 +17,7 @@ after() {
         echo "playdemo: $name: no sparkle over the key in sparkle3.bmp to sparkle8.bmp" >&2
         exit 1
     fi
-    # The box's dark panel at the pointer plus (28, 28) darkens the closed door.
-    check differs helpbox.bmp 1280 768 668 358 40 16 7b4a22
-    refute differs sparkle0.bmp 1280 768 668 358 40 16 7b4a22
+    # The box's dark panel at the pointer plus (28, 28) darkens a plank of the closed door.
+    check differs helpbox.bmp 1280 768 676 360 12 14 7b4a22
+    refute differs sparkle0.bmp 1280 768 676 360 12 14 7b4a22
 }
