@@ -5,8 +5,11 @@
 opening=none
 before() {
     prepare --player 0 demo --mode 1 --extras-unlocked --event GuardianDefeated \
+        --interaction guardian_stone Shard1 --interaction guardian_stone Shard2 \
+        --interaction guardian_stone Shard3 --interaction guardian_stone Shard4 \
+        --interaction guardian_stone Shard5 --interaction guardian_stone SetStone \
         --interaction guardian_stone TakeCrystal --interaction guardian_stone ReleaseOrb \
-        --interaction guardian_phoenix Battle --location guardian
+        --interaction guardian_phoenix Battle --event PhoenixDefeated --location guardian
 }
 after() {
     # The orb arrived out over the bog: its violet body.
