@@ -78,6 +78,7 @@ struct FilledByDesign {
 const FilledByDesign filledByDesign[] = {
     {"fonts/", "a glyph's cell is the box round its ink"},
     {"cave/flash.png", "the cave explosion's flash, stretched white over the whole screen"},
+    {"enchantress/damage.png", "the red wash stretched over the whole screen when the enchantress strikes"},
     {"castle/foyer/shadow.png", "the foyer's darkness, stretched over the whole screen until its lamps are lit"},
     {"ambient/spiderling_thread.png", "a spiderling's thread, a strip stretched from its anchor to the spiderling"},
     {"village/well_inside.png", "the well's view, filling its close-up's window to the frame"},
