@@ -47,6 +47,29 @@ constexpr double coveredShare = 0.2;
 constexpr double ownShare = 0.5;
 constexpr int ownMargin = 16;
 
+// Zones the game shows otherwise by design, by their scene and interaction (a name ending
+// in '*' stands for every one that begins so), and why.
+struct ShownOtherwise {
+    const char* zone;
+    bool drawnAlone; // whether the zone must still show a thing of its own that stands out
+    const char* why;
+};
+const ShownOtherwise shownOtherwise[] = {
+    {"forest_fog.Brazier*", false,
+     "the forest's fog hides its braziers until the flame the player holds clears it round the pointer"},
+    {"guardian_stone.SetStone", true, "the guardian demon's eye, a part of the whole demon its battle draws"},
+};
+
+const ShownOtherwise* ShownOtherwiseBy(const std::string& zone)
+{
+    for (const ShownOtherwise& by : shownOtherwise) {
+        const std::string name = by.zone;
+        if (name.ends_with('*') ? zone.rfind(name.substr(0, name.size() - 1), 0) == 0 : zone == name)
+            return &by;
+    }
+    return nullptr;
+}
+
 // A zone a player clicks, where it lies on the screen.
 struct ClickZone {
     std::string what;
@@ -89,7 +112,7 @@ PixelBox DrawnBox(const RecordingShaderManager& shader, const RecordingShaderMan
             static_cast<int>(box.bottom)};
 }
 
-// The zones a player meets drawn and uncovered, but for those a table of the test lets be.
+// The zones a player meets drawn and uncovered, but for those shown otherwise by design.
 class ClickZones : public DemoScenes {
 protected:
     SceneNav nav;
@@ -189,15 +212,62 @@ private:
         group = ListedGroupOf(scene);
     }
 
-    void SetRequired(const MemObjPoolFixed<Condition>& requirements)
+    // What the requirements wait for brought about as play brings it: each event through
+    // the first interaction that awards it (what that one waits for first), or, for the
+    // event an event interaction waits for (a battle won, set by the game itself), through
+    // the interactions of its scene before it; then set outright if still unset.
+    void Reach(const MemObjPoolFixed<Condition>& requirements, int depth = 0)
     {
-        for (std::int32_t i = 0; i < requirements.count; ++i)
-            if (requirements[i].lock && requirements[i].kind == conditionEvent)
-                game->SetEvent(requirements[i].name, true);
+        for (std::int32_t i = 0; i < requirements.count; ++i) {
+            const Condition& wanted = requirements[i];
+            if (!wanted.lock || wanted.kind != conditionEvent || game->IsEventSet(wanted.name) || depth >= longestChain)
+                continue;
+            if (InteractionInfo* award = AwardOf(wanted.name))
+                Complete(*award, depth + 1);
+            else if (const InteractionInfo* waiting = EventInteractionOf(wanted.name))
+                for (std::int32_t a = 0; &waiting->scene->interactions[a] != waiting; ++a)
+                    Complete(waiting->scene->interactions[a], depth + 1);
+            if (!game->IsEventSet(wanted.name))
+                game->SetEvent(wanted.name, true);
+        }
+        game->Refresh();
     }
 
-    // A new game in which the scene's interactions before the one given are done, each
-    // once what it waits for is set, and what that one and the scene wait for is set.
+    // The interaction done as a player does it, once what it and its scene wait for is there.
+    void Complete(InteractionInfo& act, int depth = 0)
+    {
+        Reach(act.scene->requirements, depth);
+        Reach(act.requirements, depth);
+        if (act.type != interactionEvent && !act.done)
+            game->InteractionComplete(act.scene->name, act.name);
+        game->CommitNavigation(); // a travel an award asked for is dropped
+    }
+
+    const InteractionInfo* EventInteractionOf(const WideString& event) const
+    {
+        for (std::int32_t s = 0; s < game->scenes.count; ++s)
+            for (std::int32_t a = 0; a < game->scenes[s].interactions.count; ++a) {
+                const InteractionInfo& act = game->scenes[s].interactions[a];
+                if (act.type == interactionEvent && act.eventOrItem.Equals(event.data))
+                    return &act;
+            }
+        return nullptr;
+    }
+
+    InteractionInfo* AwardOf(const WideString& event) const
+    {
+        for (std::int32_t s = 0; s < game->scenes.count; ++s)
+            for (std::int32_t a = 0; a < game->scenes[s].interactions.count; ++a) {
+                InteractionInfo& act = game->scenes[s].interactions[a];
+                for (std::int32_t w = 0; w < act.awards.count; ++w)
+                    if (act.awards[w].kind == conditionEvent && act.awards[w].name.Equals(event.data))
+                        return &act;
+            }
+        return nullptr;
+    }
+
+    // A new game in which the scene's interactions before the one given are done and what
+    // that one waits for is there, each as play brings it about.
     void ReachState(const SceneInfo* within, SceneInfo* scene, std::int32_t act)
     {
         nav.SceneExit();
@@ -205,19 +275,14 @@ private:
         PostSceneRequest(SceneRef());
         game->Reset();
         if (within)
-            SetRequired(within->requirements);
+            Reach(within->requirements);
         if (scene) {
-            SetRequired(scene->requirements);
-            for (std::int32_t j = 0; j < act; ++j) {
-                SetRequired(scene->interactions[j].requirements);
-                game->Refresh();
-                if (scene->interactions[j].type != interactionEvent)
-                    game->InteractionComplete(scene->name, scene->interactions[j].name);
-            }
-            SetRequired(scene->interactions[act].requirements);
-            game->Refresh();
+            Reach(scene->requirements);
+            for (std::int32_t j = 0; j < act; ++j)
+                Complete(scene->interactions[j]);
+            Reach(scene->interactions[act].requirements);
         }
-        game->CommitNavigation(); // a travel an award asked for is dropped
+        game->CommitNavigation();
         PostSceneRequest(SceneRef());
     }
 
@@ -399,11 +464,16 @@ private:
                     ++onTop[top];
             }
         const int area = Area(box);
+        const ShownOtherwise* otherwise = ShownOtherwiseBy(zone.what);
+        if (otherwise && !otherwise->drawnAlone)
+            return;
         EXPECT_GE(standing, shownShare * area)
             << zone.what << " (" << box.left << "," << box.top << " " << box.right - box.left << "x"
             << box.bottom - box.top << ") shows nothing that stands out from what lies round it: " << standing
             << " of its " << area << " pixels";
 
+        if (otherwise)
+            return;
         std::map<std::string, int> covering;
         for (const auto& [draw, pixels] : onTop) {
             const RecordingShaderManager::Draw& drawn = screen.DrawAt(draw);
@@ -485,6 +555,8 @@ private:
     static constexpr float settleFrameLength = 0.5f;
     static constexpr int settleFrames = 8;
     static constexpr int longestSettle = 75;
+    // How many interactions deep a wanted event is brought about through those that award it.
+    static constexpr int longestChain = 8;
 };
 
 TEST_F(ClickZones, StandardPlacesShowEveryZoneDrawnAndUncovered)
