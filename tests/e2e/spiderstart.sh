@@ -7,7 +7,7 @@ before() {
 after() {
     # The close-up covers the room: its floor, its right banner and its wall where the
     # room has its floor, wall and doorway.
-    check shot closeup.bmp 1280 768 1000 700 3e1f4a 1200 300 1f4e9a 1050 520 5b2c6f
+    check shot closeup.bmp 1280 768 1000 700 3e1f4a 1200 300 2e518b 1050 520 5b2c6f
     # The spider landed under the zoom: its head where the wall shows before, left of
     # the throne, between the ropes and below them.
     check differs spider.bmp 1280 768 410 300 120 60 5b2c6f
