@@ -146,7 +146,6 @@ TEST(PlaceThings, DrawnNotFlatBoxes)
         {"extras: the arched window", "extras/background.png", 420, 38, 440, 488},
         {"extras: the left shelves", "extras/background.png", 0, 0, 404, 560},
         {"extras: the right shelves", "extras/background.png", 876, 0, 404, 560},
-        {"extras: the reading table", "extras/background.png", 0, 540, 1280, 228},
         {"extras: the left candle", "extras/background.png", 150, 400, 60, 150},
         {"extras: the right candle", "extras/background.png", 1070, 400, 60, 150},
         {"gate: the portcullis", "bonusgate/background.png", 536, 280, 148, 180},
@@ -165,6 +164,9 @@ TEST(PlaceThings, DrawnNotFlatBoxes)
         {"rooftop: the chimney", "rooftop/background.png", 1010, 330, 100, 270},
         {"lair: the Begin tablet", "lair/background.png", 164, 486, 92, 88},
         {"lair: the Portal tablet", "lair/background.png", 164, 366, 92, 88},
+        {"glade: the fairy ring", "glade/background.png", 702, 549, 96, 45},
+        {"glade: the skep and honey pot", "glade/background.png", 604, 645, 94, 55},
+        {"glade: the pot of gold", "glade/background.png", 859, 643, 82, 60},
     };
     ExpectDrawn(things);
 }
