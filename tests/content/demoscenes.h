@@ -3,6 +3,7 @@
 // director loads them: every picture a blank of its file's size, every sound a short tone,
 // raw files, masks and fonts as the game makes them, and menus of the test's own.
 #include "content/democontent.h"
+#include "Game/core/inputblock.h"
 #include "Game/gameui/menusystem.h"
 #include "Game/scenes/scenefixture.h"
 #include "Strevan/Graphics/texturegrid.h"
@@ -118,6 +119,22 @@ protected:
     }
 
     void TearDown() override { host.loader.FinalizeLoading(); }
+
+    // One frame of the scene with the pointer there and the left button down or up; its
+    // draws kept until the next.
+    void Hold(IScene& scene, int x, int y, bool down)
+    {
+        shader.Flush();
+        mouse.NextFrame();
+        mouse.axes[MouseDevice::axisX] = x;
+        mouse.axes[MouseDevice::axisY] = y;
+        mouse.buttons[MouseDevice::buttonLeft] = down ? 1 : 0;
+        mouse.cursorType = 0;
+        mouse.cursorPriority = 0;
+        mouse.cursorSet = false;
+        RunFrame(scene);
+        CountDownInputBlock();
+    }
 
     // As the director changes scenes: what the last scene's group held and this one's
     // lacks goes, this one's comes.

@@ -55,8 +55,7 @@ protected:
     void SetUp() override
     {
         DemoScenes::SetUp();
-        ScreenSizes::Set(drawnScreenWidth, drawnScreenHeight, drawnScreenWidth, drawnScreenHeight);
-        shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 16, 1);
+        DrawOnTheWholeScreen();
     }
 
     void TearDown() override

@@ -9,6 +9,7 @@
 // mean of their cells, so the cuts themselves are taken from the pictures: every cut
 // keeps a clear ring round it, and a piece is what touches within such a ring.
 #include "content/inks.h"
+#include "content/recordlines.h"
 #include "support/contentlistings.h"
 #include "support/image/imagefixtures.h"
 
@@ -16,10 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -51,27 +49,20 @@ constexpr double backdropOneColour = 0.8;
 std::map<std::string, std::set<std::string>> PicturesTheRecordsShow()
 {
     std::map<std::string, std::set<std::string>> shown;
-    const std::filesystem::path tests(TESTS_SOURCE_DIR);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(tests)) {
-        if (entry.path().extension() != ".draws")
-            continue;
-        const std::string record = entry.path().lexically_relative(tests).generic_string();
-        std::ifstream in(entry.path());
-        for (std::string line; std::getline(in, line);) {
-            // A draw or a run of draws: its picture first, its mean alpha as "a<alpha>".
-            std::istringstream words(line);
-            std::string picture, word;
-            if (line.rfind("  ", 0) != 0 || !(words >> picture) || picture == "view" || picture == "mixed" ||
-                picture == "(none)" || picture.rfind("test.", 0) == 0)
-                continue;
-            double alpha = 0;
-            while (words >> word)
-                if (word.size() > 1 && word[0] == 'a' && std::isdigit(static_cast<unsigned char>(word[1])))
-                    alpha = std::stod(word.substr(1));
-            if (alpha > 0)
-                shown[picture].insert(record);
-        }
-    }
+    ForEachRecordLine([&shown](const std::string& record, const std::string& line) {
+        // A draw or a run of draws: its picture first, its mean alpha as "a<alpha>".
+        std::istringstream words(line);
+        std::string picture, word;
+        if (line.rfind("  ", 0) != 0 || !(words >> picture) || picture == "view" || picture == "mixed" ||
+            picture == "(none)" || picture.rfind("test.", 0) == 0)
+            return;
+        double alpha = 0;
+        while (words >> word)
+            if (word.size() > 1 && word[0] == 'a' && std::isdigit(static_cast<unsigned char>(word[1])))
+                alpha = std::stod(word.substr(1));
+        if (alpha > 0)
+            shown[picture].insert(record);
+    });
     return shown;
 }
 

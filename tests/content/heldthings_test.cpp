@@ -40,8 +40,7 @@ protected:
     void SetUp() override
     {
         DemoScenes::SetUp();
-        ScreenSizes::Set(drawnScreenWidth, drawnScreenHeight, drawnScreenWidth, drawnScreenHeight);
-        shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 16, 1);
+        DrawOnTheWholeScreen();
         ASSERT_NO_THROW(state.LoadDefinition("standard"));
         state.Reset();
         state.NextLocation(WideString(u"workshop"));
@@ -72,21 +71,7 @@ protected:
         return dynamic_cast<Puzzle*>(scene.puzzle.get());
     }
 
-    // One frame with the pointer there and the left button down or up; its draws kept
-    // until the next.
-    void Hold(int x, int y, bool down)
-    {
-        shader.Flush();
-        mouse.NextFrame();
-        mouse.axes[MouseDevice::axisX] = x;
-        mouse.axes[MouseDevice::axisY] = y;
-        mouse.buttons[MouseDevice::buttonLeft] = down ? 1 : 0;
-        mouse.cursorType = 0;
-        mouse.cursorPriority = 0;
-        mouse.cursorSet = false;
-        RunFrame(scene);
-        CountDownInputBlock();
-    }
+    void Hold(int x, int y, bool down) { DemoScenes::Hold(scene, x, y, down); }
     void Click(int x, int y)
     {
         Hold(x, y, true);

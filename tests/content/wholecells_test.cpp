@@ -8,19 +8,17 @@
 // picture drawn anywhere, and the cells the records of the demo's own content show (the
 // game's other tests draw pictures of their own sizes under the content's names).
 #include "content/inks.h"
+#include "content/recordlines.h"
 #include "support/contentlistings.h"
 #include "support/image/imagefixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -43,29 +41,22 @@ bool ReadPair(const std::string& word, int& a, int& b)
 std::map<std::string, std::map<Cell, std::set<std::string>>> CellsTheRecordsShow()
 {
     std::map<std::string, std::map<Cell, std::set<std::string>>> shown;
-    const std::filesystem::path tests(TESTS_SOURCE_DIR);
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(tests)) {
-        if (entry.path().extension() != ".draws")
-            continue;
-        const std::string record = entry.path().lexically_relative(tests).generic_string();
-        std::ifstream in(entry.path());
-        for (std::string line; std::getline(in, line);) {
-            // "  <picture> <x,y> <x,y> cell <u,v> <u,v> c<r,g,b> a<alpha> ..."
-            std::istringstream words(line);
-            std::string picture, from, to, cell, cellFrom, cellTo, colour, alpha;
-            if (line.rfind("  ", 0) != 0 || !(words >> picture >> from >> to >> cell >> cellFrom >> cellTo) ||
-                cell != "cell" || picture.rfind("test.", 0) == 0)
-                continue;
-            while (words >> alpha && alpha.rfind('a', 0) != 0) {
-            }
-            Cell c{};
-            int x = 0, y = 0;
-            if (!ReadPair(from, x, y) || !ReadPair(cellFrom, c.left, c.top) || !ReadPair(cellTo, c.right, c.bottom) ||
-                alpha.size() < 2 || std::stod(alpha.substr(1)) <= 0 || c.right <= c.left || c.bottom <= c.top)
-                continue;
-            shown[picture][c].insert(record);
+    ForEachRecordLine([&shown](const std::string& record, const std::string& line) {
+        // "  <picture> <x,y> <x,y> cell <u,v> <u,v> c<r,g,b> a<alpha> ..."
+        std::istringstream words(line);
+        std::string picture, from, to, cell, cellFrom, cellTo, alpha;
+        if (line.rfind("  ", 0) != 0 || !(words >> picture >> from >> to >> cell >> cellFrom >> cellTo) ||
+            cell != "cell" || picture.rfind("test.", 0) == 0)
+            return;
+        while (words >> alpha && alpha.rfind('a', 0) != 0) {
         }
-    }
+        Cell c{};
+        int x = 0, y = 0;
+        if (!ReadPair(from, x, y) || !ReadPair(cellFrom, c.left, c.top) || !ReadPair(cellTo, c.right, c.bottom) ||
+            alpha.size() < 2 || std::stod(alpha.substr(1)) <= 0 || c.right <= c.left || c.bottom <= c.top)
+            return;
+        shown[picture][c].insert(record);
+    });
     return shown;
 }
 

@@ -129,12 +129,17 @@ protected:
         Point(x, y, press);
         RunFrame(scene, seconds);
     }
-    // A course of what the scene draws, with room for the vertices of its frames, on a
-    // display of the screen's size; set as the course, it takes the frames' draws.
-    DrawCourse Course(const std::string& record, const std::string& covers, float step = 0.1f)
+    // Draws on a display of the screen's size, with room for the vertices of a frame.
+    void DrawOnTheWholeScreen()
     {
         ScreenSizes::Set(1280, 768, 1280, 768);
         shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 16, 1);
+    }
+    // A course of what the scene draws, on the whole screen; set as the course, it takes
+    // the frames' draws.
+    DrawCourse Course(const std::string& record, const std::string& covers, float step = 0.1f)
+    {
+        DrawOnTheWholeScreen();
         return DrawCourse(shader, record, covers, step);
     }
     void RunFrames(IScene& scene, int count, float seconds = frameSeconds)
