@@ -120,6 +120,15 @@ protected:
 
     void TearDown() override { host.loader.FinalizeLoading(); }
 
+    // A new standard game standing in the workshop, whose cabinets open the puzzles.
+    void StandInTheWorkshop()
+    {
+        ASSERT_NO_THROW(state.LoadDefinition("standard"));
+        state.Reset();
+        state.NextLocation(WideString(u"workshop"));
+        state.CommitNavigation();
+    }
+
     // One frame of the scene with the pointer there and the left button down or up; its
     // draws kept until the next.
     void Hold(IScene& scene, int x, int y, bool down)

@@ -41,10 +41,7 @@ protected:
     {
         DemoScenes::SetUp();
         DrawOnTheWholeScreen();
-        ASSERT_NO_THROW(state.LoadDefinition("standard"));
-        state.Reset();
-        state.NextLocation(WideString(u"workshop"));
-        state.CommitNavigation();
+        ASSERT_NO_FATAL_FAILURE(StandInTheWorkshop());
     }
 
     void TearDown() override

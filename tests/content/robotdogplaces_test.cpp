@@ -42,10 +42,7 @@ protected:
     {
         DemoScenes::SetUp();
         DrawOnTheWholeScreen();
-        ASSERT_NO_THROW(state.LoadDefinition("standard"));
-        state.Reset();
-        state.NextLocation(WideString(u"workshop"));
-        state.CommitNavigation();
+        ASSERT_NO_FATAL_FAILURE(StandInTheWorkshop());
         const SceneInfo* puzzle = state.FindScene(WideString(u"puzzle_robotdogparts"));
         ASSERT_NE(puzzle, nullptr);
         LoadGroupOf(*puzzle);
