@@ -226,11 +226,10 @@ TEST(DemoArtCuts, NoPieceIsOneFlatColourWherePictureIsMeant)
         if (files[picture].empty())
             ADD_FAILURE() << "\"" << picture << "\", which a record shows, is no picture of the content";
         for (const std::string& file : files[picture]) {
-            const std::string bytes = ReadMedia(file);
-            const std::optional<ReferencePicture> decoded = DecodeWithReference(Bytes(bytes.begin(), bytes.end()));
-            ASSERT_TRUE(decoded) << file << " (\"" << picture << "\") cannot be read from the built media";
-            for (const Piece& piece : PiecesOfPicture(*decoded)) {
-                if (!piece.Flat(*decoded) || AllowedFlat(file, piece))
+            const ReferencePicture& decoded = MediaPicture(file);
+            ASSERT_FALSE(decoded.rgba.empty()) << file << " (\"" << picture << "\") cannot be read from the built media";
+            for (const Piece& piece : PiecesOfPicture(decoded)) {
+                if (!piece.Flat(decoded) || AllowedFlat(file, piece))
                     continue;
                 std::string drawnBy = *records.begin();
                 if (records.size() > 1)
