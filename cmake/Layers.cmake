@@ -22,6 +22,15 @@ function(strevan_unity_build name)
   endif()
 endfunction()
 
+# Files whose loops run over every pixel or cell keep full optimisation in the debug build
+# too, where the sanitizers' runs spent most of their time in them. Each compiles apart
+# from its target's unity chunks and shared headers (its options differ from theirs).
+function(strevan_optimised_in_debug)
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O2 SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
+
 # One static library per layer. Sources are picked up from the layer's folders and their
 # sub-folders, so adding a file or a folder needs no edit here; EXCLUDE names sub-folders
 # that other targets build. A layer with no sources yet is an empty interface.
@@ -128,10 +137,10 @@ endfunction()
 # `ctest -C programs` only, the whole program as one test named after it, which the test
 # command runs instead (`ctest -C programs -LE single`): under the sanitizers a process's
 # start costs about as much as most tests. A failing program's output names each failing
-# test and shows its messages. A program starts before the shorter scenarios, so that it
-# does not run alone at the end; its tests must leave the process as they found it. A
-# program that runs past <timeout> seconds fails, and so does a test run alone: a loop that
-# stalls fails the command instead of holding it. <environment> is one variable (a list
+# test and shows its messages. Programs start before the shorter scenarios, the longest
+# (by its time limit) first, so that none runs alone at the end; a program's tests must
+# leave the process as they found it. A program that runs past <timeout> seconds fails,
+# and so does a test run alone: a loop that stalls fails the command instead of holding it. <environment> is one variable (a list
 # would be split into two properties); the rest goes to gtest_discover_tests.
 function(strevan_test_program name timeout environment)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${ARGN}
@@ -139,7 +148,7 @@ function(strevan_test_program name timeout environment)
   set(whole ${CMAKE_CURRENT_BINARY_DIR}/${name}_whole.cmake)
   file(GENERATE OUTPUT ${whole} CONTENT "if(CTEST_CONFIGURATION_TYPE STREQUAL \"programs\")
   add_test(${name} \"$<TARGET_FILE:${name}>\")
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT \"${environment}\" COST 100 TIMEOUT ${timeout})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT \"${environment}\" COST ${timeout} TIMEOUT ${timeout})
 endif()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${whole})
