@@ -140,8 +140,9 @@ endfunction()
 # test and shows its messages. Programs start before the shorter scenarios, the longest
 # (by its time limit) first, so that none runs alone at the end; a program's tests must
 # leave the process as they found it. A program that runs past <timeout> seconds fails,
-# and so does a test run alone: a loop that stalls fails the command instead of holding it. <environment> is one variable (a list
-# would be split into two properties); the rest goes to gtest_discover_tests.
+# and so does a test run alone: a loop that stalls fails the command instead of holding it.
+# <environment> is one variable (a list would be split into two properties); the rest goes
+# to gtest_discover_tests.
 function(strevan_test_program name timeout environment)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${ARGN}
     PROPERTIES LABELS single ENVIRONMENT "${environment}" TIMEOUT ${timeout})

@@ -99,19 +99,6 @@ int ChannelGap(std::uint32_t a, std::uint32_t b)
     return gap;
 }
 
-// The box on the screen round a draw's quads.
-PixelBox DrawnBox(const RecordingShaderManager& shader, const RecordingShaderManager::Draw& draw)
-{
-    QuadBox box;
-    for (std::int32_t i = 0; i < draw.primitiveCount + 2; ++i) {
-        const Vector2 corner = ProjectedPoint(draw, shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + i),
-                                              drawnScreenWidth, drawnScreenHeight);
-        box.Take(corner.x, corner.y);
-    }
-    return {static_cast<int>(box.left), static_cast<int>(box.top), static_cast<int>(box.right),
-            static_cast<int>(box.bottom)};
-}
-
 // The zones a player meets drawn and uncovered, but for those shown otherwise by design.
 class ClickZones : public DemoScenes {
 protected:

@@ -84,6 +84,18 @@ std::uint32_t Mixed(std::uint32_t under, const std::uint8_t source[3], double st
 
 } // namespace
 
+PixelBox DrawnBox(const RecordingShaderManager& shader, const RecordingShaderManager::Draw& draw)
+{
+    QuadBox box;
+    for (std::int32_t i = 0; i < draw.primitiveCount + 2; ++i) {
+        const Vector2 corner = ProjectedPoint(draw, shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + i),
+                                              drawnScreenWidth, drawnScreenHeight);
+        box.Take(corner.x, corner.y);
+    }
+    return {static_cast<int>(box.left), static_cast<int>(box.top), static_cast<int>(box.right),
+            static_cast<int>(box.bottom)};
+}
+
 const ReferencePicture* DrawnPictureInGroup(const RecordingShaderManager::Draw& draw, const std::string& group)
 {
     const std::string name = PictureOf(draw);
@@ -115,6 +127,12 @@ ComposedScreen::ComposedScreen(const RecordingShaderManager& shader,
     };
     for (std::size_t d = 0; d < draws.size(); ++d) {
         const RecordingShaderManager::Draw& draw = draws[d];
+        // A draw that misses the area needs no picture (a pixel's centre may lie up to a
+        // pixel past the box's cut corners).
+        const PixelBox drawn = DrawnBox(shader, draw);
+        if (drawn.right + 1 <= area.left || drawn.left >= area.right || drawn.bottom + 1 <= area.top ||
+            drawn.top >= area.bottom)
+            continue;
         const PresetBlend preset = BlendOf(draw.state);
         const ReferencePicture* picture = DrawnPictureInGroup(draw, group);
         if (picture && picture->rgba.empty())

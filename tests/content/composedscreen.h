@@ -43,6 +43,9 @@ private:
     std::vector<std::int32_t> tops;
 };
 
+// The box on the screen round a draw's quads, its corners' places cut to whole pixels.
+PixelBox DrawnBox(const RecordingShaderManager& shader, const RecordingShaderManager::Draw& draw);
+
 // The built picture a draw shows, looked up in the group first, then among the pictures
 // loaded with every group, then wherever the content lists its name.
 const ReferencePicture* DrawnPictureInGroup(const RecordingShaderManager::Draw& draw, const std::string& group);
