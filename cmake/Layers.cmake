@@ -142,15 +142,30 @@ endfunction()
 # leave the process as they found it. A program that runs past <timeout> seconds fails,
 # and so does a test run alone: a loop that stalls fails the command instead of holding it.
 # <environment> is one variable (a list would be split into two properties); the rest goes
-# to gtest_discover_tests.
+# to gtest_discover_tests. With PARTS <filter> <part>..., the program runs in one process
+# per part instead of whole, as <name>.<part> with the test filter <filter>, "@" in it
+# standing for the part: for programs whose parts must not share a process.
 function(strevan_test_program name timeout environment)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${ARGN}
+  cmake_parse_arguments(P "" "" "PARTS" ${ARGN})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${P_UNPARSED_ARGUMENTS}
     PROPERTIES LABELS single ENVIRONMENT "${environment}" TIMEOUT ${timeout})
+  set(runs "")
+  if(P_PARTS)
+    list(POP_FRONT P_PARTS filter)
+    foreach(part IN LISTS P_PARTS)
+      string(REPLACE "@" "${part}" part_filter "${filter}")
+      string(APPEND runs "  strevan_whole_run(${name}.${part} --gtest_filter=${part_filter})\n")
+    endforeach()
+  else()
+    set(runs "  strevan_whole_run(${name})\n")
+  endif()
   set(whole ${CMAKE_CURRENT_BINARY_DIR}/${name}_whole.cmake)
   file(GENERATE OUTPUT ${whole} CONTENT "if(CTEST_CONFIGURATION_TYPE STREQUAL \"programs\")
-  add_test(${name} \"$<TARGET_FILE:${name}>\")
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT \"${environment}\" COST ${timeout} TIMEOUT ${timeout})
-endif()
+  function(strevan_whole_run test)
+    add_test(\${test} \"$<TARGET_FILE:${name}>\" \${ARGN})
+    set_tests_properties(\${test} PROPERTIES ENVIRONMENT \"${environment}\" COST ${timeout} TIMEOUT ${timeout})
+  endfunction()
+${runs}endif()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${whole})
 endfunction()

@@ -26,7 +26,7 @@ struct CorpusInput {
 
 std::vector<CorpusInput> AllInputs()
 {
-    // In the order of their names, which the targets that share the game's state rely on.
+    // In the order of their names.
     std::vector<fuzz::RegisteredTarget> targets = fuzz::RegisteredTargets();
     std::sort(targets.begin(), targets.end(), [](const fuzz::RegisteredTarget& a, const fuzz::RegisteredTarget& b) {
         return std::string_view(a.name) < std::string_view(b.name);

@@ -91,6 +91,22 @@ TEST(Singleton, ExitDeletesNoInstanceItDidNotMake)
         testing::ExitedWithCode(0), "^destroyed M;$");
 }
 
+// A fixture's own instance, constructed and gone, leaves the one made before it to be
+// deleted at exit, not lost.
+TEST(Singleton, ExitDeletesAnInstanceMadeBeforeOneConstructedAndGone)
+{
+    EXPECT_EXIT(
+        {
+            Labelled::Instance()->label = 'M';
+            {
+                Labelled owned;
+                owned.label = 'O';
+            }
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^destroyed O;destroyed M;$");
+}
+
 TEST(CriticalSection, IsReentrantAndTracksItsHolder)
 {
     CriticalSection section;
