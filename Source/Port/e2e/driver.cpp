@@ -185,18 +185,18 @@ void Driver::Log(const std::string& line)
 
 int StartFromEnvironment()
 {
+    // One driver at a time: one started before ends first, its clock and hooks with it.
+    static std::unique_ptr<Driver> driver;
+    driver.reset();
     const char* scriptPath = std::getenv("ORVENDEL_E2E");
     if (!scriptPath || !*scriptPath)
         return 0;
     std::vector<ScriptEvent> script;
     std::string error;
-    static std::unique_ptr<Driver> driver;
     const char* desktop = std::getenv("ORVENDEL_E2E_DESKTOP");
-    std::unique_ptr<Driver> started;
     if ((!desktop || SetDesktopSize(desktop, error)) && SetPainting(std::getenv("ORVENDEL_E2E_PAINT"), error) &&
         Script::Load(scriptPath, script, error))
-        started = Driver::Start(std::move(script), std::getenv("ORVENDEL_E2E_LOG"), error);
-    driver = std::move(started);
+        driver = Driver::Start(std::move(script), std::getenv("ORVENDEL_E2E_LOG"), error);
     if (driver) {
         AffinityHook::LeaveThreadsUnpinned();
         fmod::KeepToTheClock(true);

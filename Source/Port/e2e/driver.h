@@ -78,9 +78,9 @@ private:
     std::deque<std::string> toType_; // characters of texts not typed yet, in UTF-8
 };
 
-// Starts a driver for the rest of the process when ORVENDEL_E2E is set. 0 when it runs
-// or is off; else the exit status for a script or log that cannot be used, the reason
-// on stderr.
+// Starts a driver for the rest of the process when ORVENDEL_E2E is set, in place of one
+// started before (which ends even when none starts now). 0 when it runs or is off; else
+// the exit status for a script or log that cannot be used, the reason on stderr.
 int StartFromEnvironment();
 
 } // namespace port::e2e

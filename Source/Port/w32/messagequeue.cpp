@@ -20,7 +20,7 @@ void TranslatePendingEvents()
     SDL_Event event;
     while (SDL_PollEvent(&event))
         TranslateEvent(event);
-    PostWaitingClose();
+    AddressWaitingCloses();
 }
 
 bool Matches(const MSG& message, HWND window, UINT first, UINT last)
@@ -52,6 +52,16 @@ void Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     MSG posted{window, message, wParam, lParam, SDL_GetTicks(), {}};
     GetCursorPos(&posted.pt);
     queue.push_back(posted);
+}
+
+void AddressWaitingCloses()
+{
+    HWND target = DefaultTarget();
+    if (!target)
+        return;
+    for (MSG& waiting : queue)
+        if (!waiting.hwnd && waiting.message == WM_CLOSE)
+            waiting.hwnd = target;
 }
 
 void ForgetMessages(HWND window)

@@ -1,6 +1,7 @@
 #include "Port/w32/process.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,26 +10,27 @@ extern char** environ;
 
 namespace port {
 
-int RunProgramAndWait(const char* path, char* const arguments[])
-{
-    const pid_t child = _Fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        execve(path, arguments, environ);
-        _exit(127);
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) == 127)
-        return -1;
-    return WEXITSTATUS(status);
-}
-
 namespace {
+
+// In the child, before it becomes the program: the signals this process catches go back
+// to their default action first, so that one coming before the program runs takes no
+// handler of ours; then none is held back, though the caller held some back (the crash
+// window starts from the crash signal's handler, which holds that signal back).
+void ClearSignalsForProgram()
+{
+    struct sigaction byDefault{};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+        struct sigaction current{};
+        if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler != SIG_DFL &&
+            current.sa_handler != SIG_IGN)
+            sigaction(signalNumber, &byDefault, nullptr);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+}
 
 // The executable's folder with its final '/' into path: the folder's length, or 0 when
 // it does not fit. Async-signal-safe.
@@ -44,6 +46,26 @@ std::size_t ExecutableFolder(char* path, std::size_t capacity)
 }
 
 } // namespace
+
+int RunProgramAndWait(const char* path, char* const arguments[])
+{
+    const pid_t child = _Fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        ClearSignalsForProgram();
+        execve(path, arguments, environ);
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 127)
+        return -1;
+    return WEXITSTATUS(status);
+}
 
 bool EnterExecutableFolder()
 {

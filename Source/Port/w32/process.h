@@ -7,7 +7,9 @@ namespace port {
 
 // Runs the program with the arguments (argv[0] first, null-terminated) and the
 // process's environment, and waits for it: its exit code, or -1 when it could not run
-// or did not exit normally. Async-signal-safe.
+// or did not exit normally. The program starts with no signal held back, whatever the
+// caller holds back, and with the default action for every signal this process catches;
+// ignored ones stay ignored. Async-signal-safe.
 int RunProgramAndWait(const char* path, char* const arguments[]);
 
 // Makes the executable's folder the working directory, as the game's shortcut does on

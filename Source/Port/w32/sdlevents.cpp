@@ -11,7 +11,6 @@ namespace port::window {
 namespace {
 
 WPARAM buttonsDown = 0; // MK_ flags of the buttons down, from the events seen
-bool closeWaiting = false; // a quit event came while there was no window to close
 
 HWND TargetOf(std::uint32_t windowId)
 {
@@ -213,22 +212,11 @@ void TranslateWheel(const SDL_MouseWheelEvent& event)
 
 } // namespace
 
-void PostWaitingClose()
-{
-    if (!closeWaiting)
-        return;
-    if (HWND window = DefaultTarget()) {
-        Post(window, WM_CLOSE, 0, 0);
-        closeWaiting = false;
-    }
-}
-
 void TranslateEvent(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_QUIT:
-        closeWaiting = true;
-        PostWaitingClose();
+        Post(DefaultTarget(), WM_CLOSE, 0, 0); // with no window, AddressWaitingCloses finds it one
         break;
     case SDL_WINDOWEVENT:
         TranslateWindowEvent(event.window);

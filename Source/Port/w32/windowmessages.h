@@ -18,9 +18,11 @@
 //   MOUSEBUTTONDOWN, UP        WM_L/R/MBUTTONDOWN, UP; an even click count WM_xBUTTONDBLCLK
 //                              (classes with CS_DBLCLKS)
 //   MOUSEWHEEL                 WM_MOUSEWHEEL, y x 120 in the high word of wParam
-// and a WM_SETCURSOR follows each mouse message. The first show of a window queues
-// WM_SIZE; without a display (offscreen driver) showing a window queues
-// WM_ACTIVATEAPP 1, as no focus event ever comes.
+// and a WM_SETCURSOR follows each mouse message. SDL_QUIT goes to the foreground window,
+// else the first one; with no window its WM_CLOSE waits in the queue for none (hwnd null)
+// and goes to the first window made, unless a read of the queue takes it first. The
+// first show of a window queues WM_SIZE; without a display (offscreen driver) showing a
+// window queues WM_ACTIVATEAPP 1, as no focus event ever comes.
 #include "Port/w32/types.h"
 
 #include <cstdint>

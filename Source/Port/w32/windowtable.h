@@ -54,10 +54,12 @@ void ForgetMessages(HWND window);
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Turns one SDL event into queued messages. A quit event is WM_CLOSE to the default
-// target; without one it waits for PostWaitingClose.
+// target; without one it is queued for no window.
 void TranslateEvent(const SDL_Event& event);
-// Posts the waiting quit's WM_CLOSE once there is a window to close.
-void PostWaitingClose();
+// WM_CLOSE queued for no window goes to the default target once there is one. Until then
+// it waits in the queue, and a read of the queue for any window takes it as it takes
+// every other message, so it does not outlive the messages queued with it.
+void AddressWaitingCloses();
 // The client position of the last mouse event and its window.
 void SetLastPointer(HWND window, int x, int y);
 // The window forgets a destroyed window (pointer, capture, foreground).

@@ -3,13 +3,13 @@
 #include "Port/w32/exceptions.h"
 #include "Strevan/Win32/winmain.h"
 #include "packtool.h"
+#include "support/heldsignals.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -151,25 +151,6 @@ private:
     }
 };
 
-// Holds SIGTERM back in this process while it lives: a program forked meanwhile starts
-// with it held back, so a close requested then waits in it until the program takes it.
-class CloseHeldBack {
-public:
-    CloseHeldBack()
-    {
-        sigset_t close;
-        sigemptyset(&close);
-        sigaddset(&close, SIGTERM);
-        pthread_sigmask(SIG_BLOCK, &close, &previous_);
-    }
-    ~CloseHeldBack() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-    CloseHeldBack(const CloseHeldBack&) = delete;
-    CloseHeldBack& operator=(const CloseHeldBack&) = delete;
-
-private:
-    sigset_t previous_;
-};
-
 // A run closed as the player closes it keeps the players' store.
 void ExpectSaved(const ProgramFolder& folder, const std::string& when)
 {
@@ -213,9 +194,11 @@ TEST(GameProgram, ACloseRequestedAtAnyMomentOfTheStartSavesAndEndsWithZero)
     for (const Moment& moment : moments) {
         ProgramFolder folder;
         folder.WriteStartMedia();
-        std::optional<CloseHeldBack> heldBack;
+        // The program forked meanwhile starts with SIGTERM held back, so a close requested
+        // then waits in it until the program takes it.
+        std::optional<SignalsHeldBack> heldBack;
         if (!moment.line)
-            heldBack.emplace();
+            heldBack.emplace({SIGTERM});
         GameRun game(folder, folder.Path(), [] { setenv("ORVENDEL_DEBUG", "1", 1); });
         ASSERT_TRUE(game.Started());
         if (moment.line) {

@@ -283,6 +283,7 @@ protected:
         unsetenv("ORVENDEL_E2E_LOG");
         unsetenv("ORVENDEL_E2E_DESKTOP");
         unsetenv("ORVENDEL_E2E_PAINT");
+        EXPECT_EQ(port::e2e::StartFromEnvironment(), 0); // ends the test's driver
         port::d3d8::ClearAdapterDescription();
         port::d3d8::SetPaintOnlyWhatIsRead(false);
         port::SetWorkArea(nullptr);

@@ -1,6 +1,7 @@
 #include "Port/fmod/nullsink.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -154,22 +155,21 @@ TEST_F(AudioDevice, FailedOutputFailsInit)
 }
 
 // ALSA asked for a card no machine has: its own complaints stay off the console, and
-// one line, once, says the game plays on without sound.
+// one line, once, says the game plays on without sound. Once a run: a fresh copy of the
+// program tries, as this run may have said it already.
 TEST_F(AudioDevice, WithoutACardOneLineTellsTheGamePlaysSilently)
 {
-    const std::string driver = std::getenv("SDL_AUDIODRIVER") ? std::getenv("SDL_AUDIODRIVER") : "";
-    setenv("SDL_AUDIODRIVER", "alsa", 1);
-    setenv("AUDIODEV", "hw:97,0", 1);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(Open(FSOUND_OUTPUT_DSOUND));
-    EXPECT_FALSE(Open(FSOUND_OUTPUT_WINMM));
-    const std::string printed = testing::internal::GetCapturedStdout();
-    const std::string shown = testing::internal::GetCapturedStderr();
-    setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
-    unsetenv("AUDIODEV");
-    EXPECT_EQ(printed, "");
-    EXPECT_TRUE(shown.starts_with("no audio device (")) << shown;
-    EXPECT_TRUE(shown.ends_with("): the game plays without sound\n")) << shown;
-    EXPECT_EQ(shown.find('\n'), shown.size() - 1) << shown;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "alsa", 1);
+            setenv("AUDIODEV", "hw:97,0", 1);
+            testing::internal::CaptureStdout();
+            const bool opened = Open(FSOUND_OUTPUT_DSOUND) || Open(FSOUND_OUTPUT_WINMM);
+            const std::string printed = testing::internal::GetCapturedStdout();
+            std::fprintf(stderr, "opened: %d\nprinted: %s\n", opened, printed.c_str());
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0),
+        "^no audio device \\([^\n]*\\): the game plays without sound\nopened: 0\nprinted: \n$");
 }

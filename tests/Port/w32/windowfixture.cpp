@@ -26,6 +26,8 @@ LRESULT WindowTest::Record(HWND target, UINT message, WPARAM wParam, LPARAM lPar
 void WindowTest::SetUp()
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // SDL's events run from the game's start (ListenForCloseSignals), before any window.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
     seen.clear();
     answerToNcCreate = TRUE;
     creationParameter = nullptr;
@@ -41,6 +43,7 @@ void WindowTest::TearDown()
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
     }
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 HWND WindowTest::MakeWindow(DWORD style, bool show)

@@ -267,10 +267,28 @@ TEST_F(WindowMessages, AQuitBeforeAnyWindowClosesTheFirstWindowMade)
 {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    EXPECT_TRUE(Feed(quit).empty());
+    ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+    MSG message{};
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(message.message, WM_CLOSE);
+    EXPECT_EQ(message.hwnd, nullptr);
     MakeWindow();
     EXPECT_EQ(Only(seenWhileMade, {WM_CLOSE}).size(), 1u);
     EXPECT_TRUE(Only(Pump(), {WM_CLOSE}).empty()) << "one close for one quit";
+}
+
+// The close of a quit with no window is a message like the others: the read of the queue
+// that takes it (as a test's end empties the queue) leaves nothing for a later window.
+TEST_F(WindowMessages, AQuitWithNoWindowGoesWithTheQueueEmptiedBeforeAWindow)
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_TRUE(Feed(quit).empty());
+    MSG message{};
+    EXPECT_FALSE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE));
+    MakeWindow();
+    EXPECT_TRUE(Only(seenWhileMade, {WM_CLOSE}).empty());
+    EXPECT_TRUE(Only(Pump(), {WM_CLOSE}).empty());
 }
 
 TEST_F(WindowMessages, ResizingQueuesTheNewClientSize)
