@@ -227,14 +227,15 @@ TEST_F(ChandelierTest, DrawsItsCourseSheared)
 
 using TapestryTest = ChandelierTest;
 
-// A tapestry armed by hand tipping to and fro on its pendulum.
+// A tapestry armed by hand tipping to and fro on its pendulum, through two whole swings
+// (4 s each on a 120-pixel length).
 TEST_F(TapestryTest, DrawsItsCourse)
 {
-    DrawCourse course(shader, "Game/ambient/records/tapestry.draws", "Tapestry");
+    DrawCourse course(shader, "Game/ambient/records/tapestry.draws", "Tapestry", 0.25f);
     driver.course = &course;
     Tapestry tapestry;
     Arm(tapestry);
-    driver.Run(tapestry, 120);
+    driver.Run(tapestry, 8 * 60 + 30);
     course.Check();
 }
 
