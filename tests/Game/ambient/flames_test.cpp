@@ -374,6 +374,18 @@ TEST_F(CandleFlameTest, DrawsItsCourseRecolouredInLowDetail)
     course.Check();
 }
 
+// The same candle sampled from 2.5 s (where its course ends) to 9 s: its gust through the
+// rest of its first cycle (1.6 s turning slowly, 2.7 s quickly) and the second and third.
+TEST_F(CandleFlameTest, DrawsItsLaterGusts)
+{
+    DrawCourse course(shader, "Game/ambient/records/candleflamegusts.draws", "CandleFlame", 0.25f, 2.5f);
+    driver.course = &course;
+    CandleFlame candle;
+    candle.Setup(300, 200, 1, 1);
+    driver.Run(candle, 9 * 60);
+    course.Check();
+}
+
 using BrazierFlameTest = FlamesTest;
 
 // A brazier fading in over a fifth of a second, then burning on.
@@ -384,6 +396,18 @@ TEST_F(BrazierFlameTest, DrawsItsCourse)
     BrazierFlame brazier;
     brazier.Setup(400, 500, 1, 0);
     driver.Run(brazier, 90);
+    course.Check();
+}
+
+// The same brazier sampled from 1.5 s (where its course ends) to 8 s: its gust through the
+// rest of its first cycle (1.5 s slow, 1.9 s quick) and the second and third.
+TEST_F(BrazierFlameTest, DrawsItsLaterGusts)
+{
+    DrawCourse course(shader, "Game/ambient/records/brazierflamegusts.draws", "BrazierFlame", 0.25f, 1.5f);
+    driver.course = &course;
+    BrazierFlame brazier;
+    brazier.Setup(400, 500, 1, 0);
+    driver.Run(brazier, 8 * 60);
     course.Check();
 }
 
