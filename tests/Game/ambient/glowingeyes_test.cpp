@@ -69,7 +69,7 @@ TEST_F(GlowingEyesTest, StartClosedOpenAndCloseTogetherAndBlinkOutOfStep)
     };
     const Period firstClosed{1, 6}, firstOpen{8, 12}, closed{2, 8}, open{4, 10};
     float since = 0;
-    for (std::int32_t frame = 0; frame < 60 * 40; ++frame) {
+    for (std::int32_t frame = 0; frame < 60 * 60; ++frame) {
         driver.Frame({&eyes});
         since += EffectDriver::frameSeconds;
         if (eyes.state != last) {
