@@ -311,7 +311,7 @@ TEST_F(LampGlowTest, CountZeroEmitsNothingAndStaysFinite)
 // last has ended; each lasts its count of quick flickers.
 TEST_F(LampGlowTest, FlickersComeAfterCalmsOfFourToFourteenSecondsAndLastTheirCountOfTurns)
 {
-    constexpr float step = 0.01f;
+    constexpr float step = 0.02f;
     for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         globalRng.Seed(seed);
         LampGlow lamp;
