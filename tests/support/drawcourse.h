@@ -5,7 +5,8 @@
 //
 // Frames are handed in as they are drawn; one is written every `step` seconds of the
 // test's time, from `from` seconds on: a long course (the later cycles of something that
-// repeats) may be sampled after its first seconds, which are run unwritten. A written frame lists its draws in order: the picture's name, the box its
+// repeats) may be sampled after its first seconds, which are run unwritten. A written
+// frame lists its draws in order: the picture's name, the box its
 // vertices span on the screen, the cell of the picture they show (the box of their texture
 // coordinates, in texels of the picture), their mean depth where it is not 0, their mean
 // colour and alpha and the blend state. A run of nine or more one-quad draws (or of strips
