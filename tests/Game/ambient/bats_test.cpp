@@ -19,7 +19,17 @@ protected:
     BatsTest()
     {
         AddGrid("bats", 384, 384);
+        AddGrid("soot", 64, 64);
         camera.Reset(1280, 768, 640);
+    }
+
+    // The tavern's chimney, with three bats to let out.
+    void SetUpChimney(ChimneyBats& chimney)
+    {
+        FRect opening;
+        opening.Set(550, 448, 60, 105);
+        chimney.SetSource(opening, 0xFF424242, 0xFF000000);
+        chimney.SetPath(camera, p0, p1, p2, p3, 3, 0.5f, 0);
     }
 };
 
@@ -54,10 +64,7 @@ TEST_F(BatsTest, EachBatFadesInAndTheFlightEndsWithTheLastOne)
 TEST_F(BatsTest, AChimneyClickWorksOnceAndOnlyAfterItsGuardTime)
 {
     ChimneyBats chimney;
-    FRect opening;
-    opening.Set(550, 448, 60, 105);
-    chimney.SetSource(opening, 0xFF424242, 0xFF000000);
-    chimney.SetPath(camera, p0, p1, p2, p3, 3, 0.5f, 0);
+    SetUpChimney(chimney);
     EXPECT_TRUE(chimney.IsActive());
     for (std::int32_t i = 0; i < 79; ++i)
         driver.Frame({&chimney}, {}, 0.1f);
@@ -102,12 +109,8 @@ TEST_F(ChimneyBatsTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/ambient/records/chimneybats.draws", "ChimneyBats", 0.25f);
     driver.course = &course;
-    AddGrid("soot", 64, 64);
     ChimneyBats chimney;
-    FRect opening;
-    opening.Set(550, 448, 60, 105);
-    chimney.SetSource(opening, 0xFF424242, 0xFF000000);
-    chimney.SetPath(camera, p0, p1, p2, p3, 3, 0.5f, 0);
+    SetUpChimney(chimney);
     driver.Run(chimney, 2 * 60);
     course.Note("click within the guard time");
     chimney.Start();
@@ -123,6 +126,19 @@ TEST_F(ChimneyBatsTest, DrawsItsCourse)
     course.Note("click again");
     chimney.Start();
     driver.Run(chimney, 30);
+    course.Check();
+}
+
+// Left unclicked, it puffs every 8 to 16 s after the first puff at 5 s: sampled from 12 s
+// (the first puff's soot gone) through the second puff (at 19.5 s) and the third (at
+// 35.2 s).
+TEST_F(ChimneyBatsTest, DrawsItsLaterPuffs)
+{
+    DrawCourse course(shader, "Game/ambient/records/chimneybatspuffs.draws", "ChimneyBats", 0.5f, 12);
+    driver.course = &course;
+    ChimneyBats chimney;
+    SetUpChimney(chimney);
+    driver.Run(chimney, 38 * 60);
     course.Check();
 }
 

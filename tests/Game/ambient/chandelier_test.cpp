@@ -210,7 +210,8 @@ TEST_F(ChandelierTest, DrawsItsCourse)
 }
 
 // A hanging cloth on a heavier pull: pushed hard, its picture leans instead of turning,
-// and its candle keeps its height.
+// and its candle keeps its height; through a whole swing (4.2 s) and into the next, the
+// push dying away.
 TEST_F(ChandelierTest, DrawsItsCourseSheared)
 {
     DrawCourse course(shader, "Game/ambient/records/chandeliersheared.draws", "Chandelier", 0.25f);
@@ -221,20 +222,21 @@ TEST_F(ChandelierTest, DrawsItsCourseSheared)
     chandelier.AddCandle(0, 60, 1);
     course.Note("push");
     chandelier.swingSpeed += SignOf(chandelier.swingSpeed) * pi / 6;
-    driver.Run(chandelier, 120);
+    driver.Run(chandelier, 6 * 60);
     course.Check();
 }
 
 using TapestryTest = ChandelierTest;
 
-// A tapestry armed by hand tipping to and fro on its pendulum.
+// A tapestry armed by hand tipping to and fro on its pendulum, through two whole swings
+// (4 s each on a 120-pixel length).
 TEST_F(TapestryTest, DrawsItsCourse)
 {
-    DrawCourse course(shader, "Game/ambient/records/tapestry.draws", "Tapestry");
+    DrawCourse course(shader, "Game/ambient/records/tapestry.draws", "Tapestry", 0.25f);
     driver.course = &course;
     Tapestry tapestry;
     Arm(tapestry);
-    driver.Run(tapestry, 120);
+    driver.Run(tapestry, 8 * 60 + 30);
     course.Check();
 }
 

@@ -127,19 +127,21 @@ TEST_F(CrowTest, ALongHopTurnsTheCrowRoundPastItsMiddle)
     }
 }
 
-// Perched and blinking until its first hop has landed, then the crows are removed and it
+// Perched and blinking until its second hop has landed (the first 3 to 8 s after set-up,
+// the second 3 to 8 s after the first has landed), then the crows are removed and it
 // fades away.
 TEST_F(CrowTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/ambient/records/crow.draws", "Crow");
     driver.course = &course;
     crow.Setup(300, 200, 1);
-    bool hopped = false;
-    for (std::int32_t frame = 0; frame < 10 * 60 && !(hopped && crow.state == 0); ++frame) {
+    std::int32_t landed = 0;
+    for (std::int32_t frame = 0; frame < 20 * 60 && landed < 2; ++frame) {
+        const std::int32_t before = crow.state;
         driver.Frame({&crow});
-        hopped = hopped || crow.state == 2;
+        landed += before == 4 && crow.state == 0 ? 1 : 0;
     }
-    ASSERT_TRUE(hopped && crow.state == 0) << "a hop within 8 s";
+    ASSERT_EQ(landed, 2) << "two hops within 17 s";
     driver.Run(crow, 30);
     course.Note("crows removed");
     RemoveCrows();

@@ -5,12 +5,17 @@
 #include "Game/ambient/lampglow.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
+#include "Strevan/Common/mathutil.h"
 #include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +40,87 @@ protected:
         return n;
     }
 };
+
+// The phases of a flame's gust: while its gust timer counts down, then while it counts
+// up. Each phase's length and the fastest and slowest turn of the gust angle in it, taken
+// over whole frames inside it; the unfinished first and last phases left out.
+struct GustPhase {
+    bool down;
+    float seconds;
+    float slowest, fastest; // rad/s
+};
+
+template <class Flame>
+std::vector<GustPhase> GustPhases(EffectDriver& driver, Flame& flame, float seconds, float step)
+{
+    std::vector<GustPhase> phases;
+    GustPhase phase{false, 0, 1e9f, -1e9f};
+    std::int32_t switches = 0;
+    for (float elapsed = 0; elapsed < seconds; elapsed += step) {
+        const float angle = flame.gustAngle;
+        driver.Write([&] { flame.Update(step); });
+        const bool down = flame.gustTimer > 0;
+        phase.seconds += step;
+        if (down != phase.down) {
+            if (switches++ > 0)
+                phases.push_back(phase);
+            phase = {down, 0, 1e9f, -1e9f};
+            continue;
+        }
+        const float turn = (flame.gustAngle - angle) / step;
+        phase.slowest = std::min(phase.slowest, turn);
+        phase.fastest = std::max(phase.fastest, turn);
+    }
+    return phases;
+}
+
+// A candle's gust turns at pi/2 rad/s for 1 to 2 s, then at 0.8 pi to 1.9 pi rad/s for 1 to
+// 3 s, and again; a brazier's at 0.1 pi to 0.3 pi rad/s for 1 to 2 s, then at 0.4 pi to 0.6
+// pi rad/s for 1 to 3 s.
+TEST_F(FlamesTest, GustsTurnSlowlyAndQuicklyByTurnsForTheirTimes)
+{
+    constexpr float step = 0.05f;
+    struct Bounds {
+        float shortest, longest, slowest, fastest;
+    };
+    const struct {
+        const char* flame;
+        std::function<std::vector<GustPhase>()> play;
+        Bounds down, up;
+    } rows[] = {
+        {"CandleFlame",
+         [&] {
+             CandleFlame candle;
+             candle.Setup(300, 200, 1, 0);
+             return GustPhases(driver, candle, 16, step);
+         },
+         {1, 2, pi / 2, pi / 2},
+         {1, 3, 0.8f * pi, 1.9f * pi}},
+        {"BrazierFlame",
+         [&] {
+             BrazierFlame brazier;
+             brazier.Setup(400, 500, 1, 0);
+             return GustPhases(driver, brazier, 16, step);
+         },
+         {1, 2, 0.1f * pi, 0.3f * pi},
+         {1, 3, 0.4f * pi, 0.6f * pi}},
+    };
+    for (const auto& row : rows)
+        for (const std::uint32_t seed : {1u, 2u}) {
+            SCOPED_TRACE(std::string(row.flame) + " seed " + std::to_string(seed));
+            globalRng.Seed(seed);
+            const std::vector<GustPhase> phases = row.play();
+            ASSERT_GE(phases.size(), 4u);
+            for (std::size_t i = 0; i < phases.size(); ++i) {
+                const GustPhase& phase = phases[i];
+                const Bounds& bounds = phase.down ? row.down : row.up;
+                EXPECT_GE(phase.seconds, bounds.shortest - step) << "phase " << i;
+                EXPECT_LE(phase.seconds, bounds.longest + step) << "phase " << i;
+                EXPECT_GE(phase.slowest, bounds.slowest - 1e-3f) << "phase " << i;
+                EXPECT_LE(phase.fastest, bounds.fastest + 1e-3f) << "phase " << i;
+            }
+        }
+}
 
 using CandleFlameTest = FlamesTest;
 
@@ -221,18 +307,22 @@ TEST_F(LampGlowTest, CountZeroEmitsNothingAndStaysFinite)
     EXPECT_TRUE(std::isfinite(lamp.emitter.GetGroupAlpha(LampGlow::glowGroup)));
 }
 
-TEST_F(LampGlowTest, FirstFlickerStartsFourToFourteenSecondsInAndLastsItsCountOfTurns)
+// The first flicker starts 4 to 14 s after set-up, and each later one 4 to 14 s after the
+// last has ended; each lasts its count of quick flickers.
+TEST_F(LampGlowTest, FlickersComeAfterCalmsOfFourToFourteenSecondsAndLastTheirCountOfTurns)
 {
-    constexpr float step = 0.01f;
+    constexpr float step = 0.02f;
     for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         globalRng.Seed(seed);
         LampGlow lamp;
         lamp.Setup(0, 0, 32, 0.8f, 1, 10, 0xFFFFFFFF);
-        const float calm = -lamp.flickerTimer;
+        float calm = -lamp.flickerTimer;
         float elapsed = 0;
+        float calmStarted = 0;
         float started = -1;
         float episode = 0;
-        while (elapsed < 20) {
+        std::int32_t episodes = 0;
+        while (elapsed < 40 && episodes < 2) {
             const float expected = lamp.EpisodeSeconds();
             lamp.Update(step);
             elapsed += step;
@@ -240,17 +330,20 @@ TEST_F(LampGlowTest, FirstFlickerStartsFourToFourteenSecondsInAndLastsItsCountOf
             if (started < 0 && flickering) {
                 started = elapsed;
                 episode = expected;
+                EXPECT_NEAR(started - calmStarted, calm, 1.5f * step) << "seed " << seed;
+                EXPECT_GE(started - calmStarted, 4 - 2 * step) << "seed " << seed << " episode " << episodes;
+                EXPECT_LE(started - calmStarted, 14 + 2 * step) << "seed " << seed << " episode " << episodes;
+                EXPECT_GE(episode, 1.39f);
+                EXPECT_LE(episode, 2.86f);
             } else if (started >= 0 && !flickering) {
                 EXPECT_NEAR(elapsed - started, episode, 2.5f * step) << "seed " << seed;
-                break;
+                ++episodes;
+                started = -1;
+                calmStarted = elapsed;
+                calm = -lamp.flickerTimer;
             }
         }
-        ASSERT_GE(started, 0) << "seed " << seed;
-        EXPECT_NEAR(started, calm, 1.5f * step) << "seed " << seed;
-        EXPECT_GE(started, 4 - step);
-        EXPECT_LE(started, 14 + 2 * step);
-        EXPECT_GE(episode, 1.39f);
-        EXPECT_LE(episode, 2.86f);
+        EXPECT_EQ(episodes, 2) << "seed " << seed;
     }
 }
 
@@ -281,6 +374,18 @@ TEST_F(CandleFlameTest, DrawsItsCourseRecolouredInLowDetail)
     course.Check();
 }
 
+// The same candle sampled from 2.5 s (where its course ends) to 9 s: its gust through the
+// rest of its first cycle (1.6 s turning slowly, 2.7 s quickly) and the second and third.
+TEST_F(CandleFlameTest, DrawsItsLaterGusts)
+{
+    DrawCourse course(shader, "Game/ambient/records/candleflamegusts.draws", "CandleFlame", 0.25f, 2.5f);
+    driver.course = &course;
+    CandleFlame candle;
+    candle.Setup(300, 200, 1, 1);
+    driver.Run(candle, 9 * 60);
+    course.Check();
+}
+
 using BrazierFlameTest = FlamesTest;
 
 // A brazier fading in over a fifth of a second, then burning on.
@@ -291,6 +396,18 @@ TEST_F(BrazierFlameTest, DrawsItsCourse)
     BrazierFlame brazier;
     brazier.Setup(400, 500, 1, 0);
     driver.Run(brazier, 90);
+    course.Check();
+}
+
+// The same brazier sampled from 1.5 s (where its course ends) to 8 s: its gust through the
+// rest of its first cycle (1.5 s slow, 1.9 s quick) and the second and third.
+TEST_F(BrazierFlameTest, DrawsItsLaterGusts)
+{
+    DrawCourse course(shader, "Game/ambient/records/brazierflamegusts.draws", "BrazierFlame", 0.25f, 1.5f);
+    driver.course = &course;
+    BrazierFlame brazier;
+    brazier.Setup(400, 500, 1, 0);
+    driver.Run(brazier, 8 * 60);
     course.Check();
 }
 
@@ -321,18 +438,21 @@ TEST_F(FireplaceTest, DrawsItsCourseInLowDetail)
     course.Check();
 }
 
-// A lamp glow pre-filled by its first frame, into its first flicker.
+// A lamp glow pre-filled by its first frame, through its first flicker (4 to 14 s after
+// set-up), a calm of 4 to 14 s and its second flicker.
 TEST_F(LampGlowTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/ambient/records/lampglow.draws", "LampGlow", 0.5f);
     driver.course = &course;
     LampGlow glow;
     glow.Setup(400, 300, 32, 0.65f, 1, 10, 0xFFFFD660);
-    for (std::int32_t frame = 0; frame < 20 * 60 && glow.flickerTimer <= 0; ++frame)
-        driver.Frame({&glow});
-    ASSERT_GT(glow.flickerTimer, 0) << "a flicker within 14 s";
-    course.Note("flicker");
-    driver.Run(glow, 180);
+    for (std::int32_t flicker = 0; flicker < 2; ++flicker) {
+        for (std::int32_t frame = 0; frame < 20 * 60 && glow.flickerTimer <= 0; ++frame)
+            driver.Frame({&glow});
+        ASSERT_GT(glow.flickerTimer, 0) << "a flicker within 14 s";
+        course.Note("flicker");
+        driver.Run(glow, 180);
+    }
     course.Check();
 }
 

@@ -62,8 +62,24 @@ TEST_F(GlowingEyesTest, StartClosedOpenAndCloseTogetherAndBlinkOutOfStep)
     EXPECT_EQ(eyes.state, GlowingEyes::closed);
     std::int32_t openings = 0, closings = 0, blinksApart = 0, drawnFrames = 0;
     std::int32_t last = eyes.state;
-    for (std::int32_t frame = 0; frame < 60 * 40; ++frame) {
+    // How long each closed and open period lasted: closed 1 to 6 s at first, then open 8 to
+    // 12 s, then in turn closed 2 to 8 s and open 4 to 10 s.
+    struct Period {
+        float shortest, longest;
+    };
+    const Period firstClosed{1, 6}, firstOpen{8, 12}, closed{2, 8}, open{4, 10};
+    float since = 0;
+    for (std::int32_t frame = 0; frame < 60 * 60; ++frame) {
         driver.Frame({&eyes});
+        since += EffectDriver::frameSeconds;
+        if (eyes.state != last) {
+            const bool first = openings + closings < 2;
+            const Period& period = last == GlowingEyes::closed ? (first ? firstClosed : closed)
+                                                               : (first ? firstOpen : open);
+            EXPECT_GE(since, period.shortest - EffectDriver::frameSeconds) << "frame " << frame;
+            EXPECT_LE(since, period.longest + EffectDriver::frameSeconds) << "frame " << frame;
+            since = 0;
+        }
         const float left = eyes.leftEye.GetAlpha(0);
         const float right = eyes.rightEye.GetAlpha(0);
         if (eyes.openness == 0) {
@@ -113,24 +129,28 @@ TEST_F(GlowingEyesTest, StopMakesThemIdleAndSilent)
     EXPECT_TRUE(driver.draws.empty());
 }
 
-// Closed at first, then open, blinking and glancing, until they close again.
+// Closed at first, then open (for 8 to 12 s the first time), blinking and glancing, until
+// they close; closed for 2 to 8 s, then open again (for 4 to 10 s from now on) until they
+// close a second time.
 TEST_F(GlowingEyesTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/ambient/records/glowingeyes.draws", "GlowingEyes", 0.5f);
     driver.course = &course;
     const Vector3 point{400, 300, 8000};
     eyes.Setup(&point, 0xFFFF4020);
-    bool opened = false;
-    for (std::int32_t frame = 0; frame < 20 * 60 && !(opened && eyes.state == 1); ++frame) {
+    std::int32_t closings = 0;
+    for (std::int32_t frame = 0; frame < 40 * 60 && closings < 2; ++frame) {
+        const std::int32_t before = eyes.state;
         driver.Frame({&eyes});
-        opened = opened || eyes.state == 0;
+        closings += before == GlowingEyes::open && eyes.state == GlowingEyes::closed ? 1 : 0;
     }
-    ASSERT_TRUE(opened && eyes.state == 1) << "open and closed again within 18 s";
+    ASSERT_EQ(closings, 2) << "open and closed twice within 36 s";
     driver.Run(eyes, 30);
     course.Check();
 }
 
-// Closer: the eyes open over 0.3 s, then blink, each eye a little out of step.
+// Closer: the eyes open over 0.3 s, then blink, each eye a little out of step, at 4 to 8
+// blinks a second; then again at the 2 to 5 a second of every later blink.
 TEST_F(GlowingEyesTest, DrawsItsCourseOpeningAndBlinking)
 {
     DrawCourse course(shader, "Game/ambient/records/glowingeyesblink.draws", "GlowingEyes", 0.05f);
@@ -141,9 +161,11 @@ TEST_F(GlowingEyesTest, DrawsItsCourseOpeningAndBlinking)
     eyes.timer = -0.1f;
     driver.Run(eyes, 30);
     ASSERT_EQ(eyes.state, GlowingEyes::open);
-    course.Note("blink due in 0.1 s");
-    eyes.blinkTimer = -0.1f;
-    driver.Run(eyes, 42);
+    for (const char* blink : {"blink due in 0.1 s", "next blink, at its own speeds, due in 0.1 s"}) {
+        course.Note(blink);
+        eyes.blinkTimer = -0.1f;
+        driver.Run(eyes, 42);
+    }
     course.Check();
 }
 

@@ -115,7 +115,7 @@ TEST_F(SceneAnimationTest, DrawsItsCourse)
 }
 
 // Four frames in sweep mode: a pause of half a second, one sweep through every frame in
-// 0.8 s, back to rest on the first.
+// 0.8 s, back to rest on the first; then twice again.
 TEST_F(SceneAnimationTest, DrawsItsCourseSweeping)
 {
     DrawCourse course(shader, "Game/ambient/records/sceneanimationsweep.draws", "SceneAnimation");
@@ -124,7 +124,7 @@ TEST_F(SceneAnimationTest, DrawsItsCourseSweeping)
     const Vector2 pause{0.5f, 0.5f};
     const Vector2 sweep{0.8f, 0.8f};
     animation.SetupSweep(&frames, 100, 50, &pause, &sweep);
-    driver.Run(animation, 108);
+    driver.Run(animation, 252);
     course.Check();
 }
 

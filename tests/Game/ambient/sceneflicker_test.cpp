@@ -91,31 +91,55 @@ TEST_F(SceneFlickerTest, AMissingTextureOrElementLeavesItIdleAndUndrawn)
     EXPECT_FALSE(flicker.IsActive());
 }
 
+// Each episode comes at the end of a slow turn once its calm is over: the first calm
+// lasts 3 s, each later one its type's calm range, and a slow turn at most 2 pi over the
+// slowest slow speed. An episode of its turns at its fast speed lasts from the fewest
+// turns at the highest speed to the most at the lowest.
 TEST_F(SceneFlickerTest, SwaysWithinItsBandAndBreaksIntoEpisodesOnlyAfterTheCalmAtATurnsEnd)
 {
-    for (const std::int32_t type : {0, 1, 2}) {
-        flicker.Setup("test.torchlight", 0, 0, 200, 100, type);
+    const struct {
+        std::int32_t type;
+        float calmMin, calmMax, slowest; // s, s, half turns a second
+        float episodeMin, episodeMax;    // s
+    } cases[] = {
+        {0, 3, 9, 1, 2 * 4 / 22.0f, 2 * 8 / 19.0f},
+        {1, 3, 11, 0.8f, 2 * 6 / 14.0f, 2 * 10 / 12.0f},
+        {2, 3, 6, 1, 2 * 8 / 16.0f, 2 * 14 / 12.0f},
+    };
+    constexpr float frame = EffectDriver::frameSeconds;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        flicker.Setup("test.torchlight", 0, 0, 200, 100, c.type);
+        const float turn = 2 / c.slowest;
         float elapsed = 0;
+        float since = 0; // in the calm or the episode
         std::int32_t episodes = 0;
         std::int32_t last = flicker.state;
         while (elapsed < 60) {
             driver.Frame({&flicker});
-            elapsed += EffectDriver::frameSeconds;
+            elapsed += frame;
+            since += frame;
             const float alpha = flicker.sprite.GetAlpha(0);
             if (last == SceneFlicker::steady && flicker.state == SceneFlicker::episode) {
-                if (episodes++ == 0) {
-                    EXPECT_GE(elapsed, 3) << "type " << type;
-                }
+                const float calmMax = episodes++ == 0 ? c.calmMin : c.calmMax;
+                EXPECT_GE(since, c.calmMin) << "calm before episode " << episodes;
+                EXPECT_LE(since, calmMax + turn + frame) << "calm before episode " << episodes;
                 EXPECT_GE(flicker.phase, 0);
-                EXPECT_LT(flicker.phase, 8 * pi * EffectDriver::frameSeconds) << "a turn has just ended";
+                EXPECT_LT(flicker.phase, 8 * pi * frame) << "a turn has just ended";
+                since = 0;
+            }
+            if (last == SceneFlicker::episode && flicker.state == SceneFlicker::steady) {
+                EXPECT_GE(since, c.episodeMin - frame) << "episode " << episodes;
+                EXPECT_LE(since, c.episodeMax + frame) << "episode " << episodes;
+                since = 0;
             }
             if (flicker.state == SceneFlicker::steady && last == SceneFlicker::steady && elapsed > 0.25f) {
-                ASSERT_GE(alpha, 0.25f - 0.005f) << "type " << type << " at " << elapsed;
-                ASSERT_LE(alpha, 0.41f + 1e-5f) << "type " << type << " at " << elapsed;
+                ASSERT_GE(alpha, 0.25f - 0.005f) << "at " << elapsed;
+                ASSERT_LE(alpha, 0.41f + 1e-5f) << "at " << elapsed;
             }
             last = flicker.state;
         }
-        EXPECT_GE(episodes, 2) << "type " << type;
+        EXPECT_GE(episodes, 3);
     }
 }
 
@@ -134,19 +158,21 @@ TEST_F(SceneFlickerTest, LowDetailStopsItAtTheNextUpdateForGood)
     EXPECT_TRUE(driver.draws.empty());
 }
 
-// A torch light swaying through its calm, then one flicker episode and the recovery; put
-// out once the low-detail option is switched on.
+// A torch light swaying through its first calm of 3 s, then a flicker episode and the
+// recovery, a calm of 3 to 6 s and a second episode; put out once the low-detail option
+// is switched on.
 TEST_F(SceneFlickerTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/ambient/records/sceneflicker.draws", "SceneFlicker", 0.25f);
     driver.course = &course;
     flicker.Setup("test.torchlight", 100, 50, 200, 100, 2);
-    bool flickered = false;
-    for (std::int32_t frame = 0; frame < 15 * 60 && !(flickered && flicker.state == 0); ++frame) {
+    std::int32_t episodes = 0;
+    for (std::int32_t frame = 0; frame < 25 * 60 && episodes < 2; ++frame) {
+        const std::int32_t before = flicker.state;
         driver.Frame({&flicker});
-        flickered = flickered || flicker.state == 1;
+        episodes += before == SceneFlicker::episode && flicker.state == SceneFlicker::steady ? 1 : 0;
     }
-    ASSERT_TRUE(flickered && flicker.state == 0) << "an episode over within 15 s";
+    ASSERT_EQ(episodes, 2) << "two episodes over within 25 s";
     driver.Run(flicker, 60);
     course.Note("low detail");
     SetLowDetail(true);

@@ -6,11 +6,13 @@
 #include "Game/effects/support/drawnpoint.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
+#include "Strevan/Common/mathutil.h"
 #include "support/displaycanvas.h"
 #include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -91,6 +93,51 @@ TEST_F(SnowEffectTest, EveryPlaceIsInFullSwingInItsFirstFrame)
         EXPECT_NEAR(c.effect->emitters[0].clock, 121.0f / 15 + 0.01f, 0.005f);
         EXPECT_GT(c.effect->drawnCount, 100);
         EXPECT_EQ(static_cast<std::int32_t>(driver.draws.size()), c.effect->drawnCount);
+    }
+}
+
+// Each place's emitter owes min + (max - min) s^2 flakes a second with s = 0.5 - 0.5
+// cos(pi t / 10): the rate rises from its least to its most over 10 s, falls back over the
+// next 10 and so again. Counted second by second over two whole swings, each flake taken
+// away as it comes (so that none dies by itself and nothing else is stepped).
+TEST_F(SnowEffectTest, EachPlacesRateRisesOverTenSecondsAndFallsBackOverTheNextTen)
+{
+    Snow_Title title;
+    Snow_WestStreet westStreet;
+    Snow_CaveEntrance caveEntrance;
+    const struct {
+        const char* place;
+        SnowEffect* effect;
+        std::function<void()> setup;
+        float least, most;
+    } rows[] = {
+        {"title", &title, [&] { title.Setup(0); }, 120, 138},
+        {"west street", &westStreet, [&] { westStreet.Setup(); }, 60, 69},
+        {"cold pass", &snow, [&] { snow.Setup(); }, 60, 69},
+        {"cave entrance", &caveEntrance, [&] { caveEntrance.Setup(); }, 60, 69},
+    };
+    constexpr std::int32_t stepsASecond = 5;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.place);
+        row.setup();
+        const auto owed = [&](double t) {
+            const double s = 0.5 - 0.5 * std::cos(pi * t / 10);
+            return row.least + (row.most - row.least) * s * s;
+        };
+        for (std::int32_t second = 0; second < 40; ++second) {
+            std::int32_t spawned = 0;
+            for (std::int32_t i = 0; i < stepsASecond; ++i) {
+                row.effect->StepEmitters(1.0f / stepsASecond);
+                for (std::int32_t k = 0; k < row.effect->flakes.count; ++k) {
+                    spawned += row.effect->flakes[k].alive ? 1 : 0;
+                    row.effect->flakes[k].alive = false;
+                }
+            }
+            double expected = 0; // over the second, by its hundredths
+            for (std::int32_t k = 0; k < 100; ++k)
+                expected += owed(second + (k + 0.5) / 100) / 100;
+            EXPECT_NEAR(spawned, expected, 1.5) << "second " << second;
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,23 +78,51 @@ TEST_F(SpiderTest, StrayingOutwardItTurnsBackTowardsTheCentre)
     }
 }
 
-// A spider on the wall crawling in bursts inside its circle.
+// Its first stride cycle lasts 2 to 20 s, every later one 5 to 20 s.
+TEST_F(SpiderTest, EachStrideCycleLastsTwoToTwentySecondsAtFirstThenFiveToTwenty)
+{
+    constexpr float step = 0.05f;
+    for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        globalRng.Seed(seed);
+        SetupOnWall();
+        std::vector<float> cycles;
+        float since = 0;
+        for (float elapsed = 0; elapsed < 60; elapsed += step) {
+            const float phase = spider.gaitPhase;
+            driver.Frame({&spider}, {}, step);
+            since += step;
+            if (spider.gaitPhase < phase) {
+                cycles.push_back(since);
+                since = 0;
+            }
+        }
+        ASSERT_GE(cycles.size(), 3u) << "seed " << seed;
+        for (std::size_t i = 0; i < cycles.size(); ++i) {
+            EXPECT_GE(cycles[i], (i == 0 ? 2 : 5) - step) << "seed " << seed << " cycle " << i;
+            EXPECT_LE(cycles[i], 20 + step) << "seed " << seed << " cycle " << i;
+        }
+    }
+}
+
+// A spider on the wall crawling in bursts inside its circle, through its first stride
+// cycle (2.4 s), the whole second (7 s) and into the third.
 TEST_F(SpiderTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/ambient/records/spider.draws", "Spider", 0.25f);
     driver.course = &course;
     SetupOnWall();
-    driver.Run(spider, 180);
+    driver.Run(spider, 12 * 60);
     course.Check();
 }
 
-// A spider on the ceiling, seen from below in perspective, roaming a wider circle.
+// A spider on the ceiling, seen from below in perspective, roaming a wider circle,
+// through its first stride cycle (2.4 s), the whole second (8.6 s) and into the third.
 TEST_F(SpiderTest, DrawsItsCourseOnTheCeiling)
 {
     DrawCourse course(shader, "Game/ambient/records/spiderceiling.draws", "Spider", 0.25f);
     driver.course = &course;
     spider.Setup({706, 113}, {0, 1, 0}, {0, 1800, 3000}, 42, 0.3f, 0.8f);
-    driver.Run(spider, 180);
+    driver.Run(spider, 12 * 60);
     course.Check();
 }
 

@@ -288,13 +288,15 @@ TEST_F(StormCloudsTest, StopEmptiesCloudsAndFlashes)
     EXPECT_TRUE(driver.draws.empty());
 }
 
-// The ring of clouds turning, with the bursts of lightning of its first seconds.
+// The ring of clouds turning, with its bursts of lightning through one whole cycle of
+// their spacing: the first burst 2 to 3 s after set-up, the next ones far apart near 10 s
+// and close together near 20 s.
 TEST_F(StormCloudsTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/ambient/records/stormclouds.draws", "StormClouds", 0.5f);
     driver.course = &course;
     SetUpStorm();
-    Run(240);
+    Run(24 * 60);
     course.Check();
 }
 

@@ -104,14 +104,15 @@ TEST_F(VinesTest, AVineBetweenEqualPointsHasNoArea)
         }
 }
 
-// Two vines waving in their cloud until the removal event, then fading over 2 s.
+// Two vines waving in their cloud through the slowest wave's whole turn (at most 9.1 s)
+// until the removal event, then fading over 2 s.
 TEST_F(VinesTest, DrawsItsCourse)
 {
     AddGrid("vine", 256, 32);
     DrawCourse course(shader, "Game/ambient/records/vines.draws", "Vines", 0.25f);
     driver.course = &course;
     SetUpTwoVines();
-    driver.Run(vines, 60);
+    driver.Run(vines, 10 * 60);
     course.Note("vines removed");
     state.SetEvent(removal, true);
     for (std::int32_t frame = 0; frame < 4 * 60 && vines.IsActive(); ++frame)
