@@ -115,6 +115,11 @@ void AddEmissionSource(ParticleEmitter& emitter, std::int32_t group, float rateM
     emitter.AddSource(group, &rate, &delay);
 }
 
+void AddEmissionSource(ParticleEmitter& emitter, std::int32_t group, float rateMin, float rateMax)
+{
+    AddEmissionSource(emitter, group, rateMin, rateMax, 0, 0);
+}
+
 void AdvanceInSteps(ParticleEmitter& emitter, float seconds, float step)
 {
     const auto steps = static_cast<std::int32_t>(seconds / step + 0.5f);

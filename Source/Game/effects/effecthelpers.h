@@ -87,6 +87,8 @@ void AddKeys(ParticleShader0& shader, KeyCurve& curve, std::initializer_list<Cur
 // delayed by delayMin to delayMax seconds.
 void AddEmissionSource(ParticleEmitter& emitter, std::int32_t group, float rateMin, float rateMax, float delayMin,
                        float delayMax);
+// A source as above whose particles start the moment they are emitted, undelayed.
+void AddEmissionSource(ParticleEmitter& emitter, std::int32_t group, float rateMin, float rateMax);
 
 // Runs the emitter ahead by the seconds in steps of the given length.
 void AdvanceInSteps(ParticleEmitter& emitter, float seconds, float step);
