@@ -24,7 +24,8 @@ constexpr std::int32_t dotCount = 3;
 // The white space that justification widens.
 bool IsJustifiedSpace(char16_t c) { return c == 9 || c == 32 || c == 0x3000; }
 
-std::uint32_t AlphaByte(float alpha) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(alpha)) << 24; }
+// An alpha of 0..255 as its byte, truncated.
+std::uint32_t AlphaByte(float alpha) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(alpha)); }
 
 float Truncated(float value) { return static_cast<float>(static_cast<std::int32_t>(value)); }
 
@@ -279,7 +280,7 @@ void TextBox8::Commit()
         const float caretWidth = static_cast<float>(std::max(1, metrics.size / 8));
         const float caretHeight = Truncated(metrics.top - metrics.bottom + 0.5f);
         Quad quad = FlatQuad(caretPlace.x, caretPlace.y, caretPlace.x + caretWidth, caretPlace.y + caretHeight,
-                             caretColour | AlphaByte(alpha * 0.75f * 255));
+                             Color::WithAlpha(caretColour, alpha * 0.75f));
         ScaleAboutOrigin(quad, origin);
         caretWritten = WriteQuad(selectionVertex, selectionCapacity, selectionQuads, quad);
     }
@@ -353,7 +354,7 @@ void TextBox8::BuildLine(const char16_t* characters, std::int32_t first, std::in
     const std::int32_t selectionStart = std::min(anchor, caret);
     const std::int32_t selectionEnd = std::max(anchor, caret);
     const std::uint32_t selectionFill =
-        (selectionColour & 0xFFFFFF) | AlphaByte(static_cast<float>(selectionColour >> 24) * alpha);
+        Color::WithAlphaByte(selectionColour, AlphaByte(static_cast<float>(selectionColour >> 24) * alpha));
     const float lineTop = lineY - metrics.top;
     const float lineBottom = lineY - metrics.bottom;
     const float caretHalf = static_cast<float>(std::max(1, metrics.size / 8) / 2);

@@ -110,8 +110,8 @@ void ForEachDrawnTexel(const RecordingShaderManager& shader, const RecordingShad
         const PixelBox kept = narrow(PixelBox{firstColumn, firstRow, lastColumn, lastRow});
         if (kept.right <= kept.left || kept.bottom <= kept.top)
             continue;
-        // Each pixel's place along the quad's sides: worked out once per column and row when
-        // the quad stands upright, as most do, else at each pixel.
+        // A quad that stands upright, as most do, has each pixel's place along its sides
+        // worked out once per column and row.
         const bool aAcross = ay == 0 && bx == 0, aDown = ax == 0 && by == 0;
         std::vector<double> across, down;
         if (aAcross || aDown) {
@@ -128,7 +128,7 @@ void ForEachDrawnTexel(const RecordingShaderManager& shader, const RecordingShad
                     const double d = down[static_cast<std::size_t>(y - kept.top)];
                     s = aAcross ? h : d;
                     t = aAcross ? d : h;
-                } else {
+                } else { // any other quad: at each pixel
                     const double px = x + 0.5 - v[0].x, py = y + 0.5 - v[0].y;
                     s = (px * by - py * bx) / det;
                     t = (ax * py - ay * px) / det;

@@ -57,19 +57,10 @@ void BrazierFlame::SetUpFlame(ParticleShader0& flame, bool mirrored)
     flame.SetDragX(0, 4);
     flame.SetDragY(16, 10);
     flame.SetFlipX(mirrored);
-    flame.AddAlphaKey(0, 0);
-    flame.AddAlphaKey(0.09f, 1);
-    flame.AddAlphaKey(0.7f, 1);
-    flame.AddAlphaKey(1, 0);
-    flame.AddGlowKey(0, 0.2f);
-    flame.AddGlowKey(0.6f, 0.2f);
-    flame.AddGlowKey(1, 0.2f);
-    flame.AddColorKey(0, flameColour);
-    flame.AddColorKey(0.7f, flameColour);
-    flame.AddColorKey(1, tipColour);
-    flame.AddSizeKey(0, 0.06f * s);
-    flame.AddSizeKey(0.25f, 0.04f * s);
-    flame.AddSizeKey(1, 0);
+    AddKeys(flame, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.09f, 1}, {0.7f, 1}, {1, 0}});
+    AddKeys(flame, &ParticleShader0::AddGlowKey, {{0, 0.2f}, {0.6f, 0.2f}, {1, 0.2f}});
+    AddColourKeys(flame, {{0, flameColour}, {0.7f, flameColour}, {1, tipColour}});
+    AddKeys(flame, &ParticleShader0::AddSizeKey, {{0, 0.06f * s}, {0.25f, 0.04f * s}, {1, 0}});
 }
 
 void BrazierFlame::Update(float seconds)

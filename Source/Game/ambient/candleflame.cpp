@@ -94,21 +94,11 @@ void CandleFlame::SetPosition(float x, float y)
 void CandleFlame::BuildCurves()
 {
     flame.ClearCurves();
-    flame.AddAlphaKey(0, 0);
-    flame.AddAlphaKey(0.2f, 0.1f);
-    flame.AddAlphaKey(0.5f, 0.25f);
-    flame.AddAlphaKey(1, 0);
-    flame.AddGlowKey(0, 0);
-    flame.AddGlowKey(0.5f, 0.5f);
-    flame.AddGlowKey(1, 0);
-    flame.AddColorKey(0, edgeColour);
-    flame.AddColorKey(0.5f, middleColour);
-    flame.AddColorKey(1, edgeColour);
+    AddKeys(flame, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.2f, 0.1f}, {0.5f, 0.25f}, {1, 0}});
+    AddKeys(flame, &ParticleShader0::AddGlowKey, {{0, 0}, {0.5f, 0.5f}, {1, 0}});
+    AddColourKeys(flame, {{0, edgeColour}, {0.5f, middleColour}, {1, edgeColour}});
     const float size = 0.16f * scale;
-    flame.AddSizeKey(0, size);
-    flame.AddSizeKey(0.2f, size);
-    flame.AddSizeKey(0.5f, size);
-    flame.AddSizeKey(1, 0);
+    AddKeys(flame, &ParticleShader0::AddSizeKey, {{0, size}, {0.2f, size}, {0.5f, size}, {1, 0}});
 }
 
 void CandleFlame::Update(float seconds)

@@ -30,11 +30,8 @@ void ChimneyBats::SetSource(const FRect& chimney, std::uint32_t colourA, std::ui
     soot.SetDrag(0, 1);
     soot.SetStartRotation(0, 0, 0, 0, 0, twoPi);
     soot.SetRotationSpeed(0, 0, 0, 0, -0.37699112f, 0.37699112f);
-    soot.AddAlphaKey(0, 0.7f);
-    soot.AddAlphaKey(0.6f, 0.7f);
-    soot.AddAlphaKey(1, 0);
-    soot.AddSizeKey(0, 0);
-    soot.AddSizeKey(1, 1);
+    AddKeys(soot, &ParticleShader0::AddAlphaKey, {{0, 0.7f}, {0.6f, 0.7f}, {1, 0}});
+    AddKeys(soot, &ParticleShader0::AddSizeKey, {{0, 0}, {1, 1}});
 
     carrier.SetLife(0.7f, 0.7f);
     carrier.SetCenter(chimney.x, chimney.y, 0);

@@ -10,8 +10,7 @@ namespace {
 // One colour over the whole life.
 void SetSteadyColour(ParticleShader0& shader, std::uint32_t colour)
 {
-    shader.AddColorKey(0, colour);
-    shader.AddColorKey(1, colour);
+    AddColourKeys(shader, {{0, colour}, {1, colour}});
 }
 
 // Born from nearest to farthest off the emission shape's depth.
@@ -72,21 +71,12 @@ void Fireplace::SetUpFlames(float x, float y, float width, float height, float s
     flames.SetOscillationX(3, 5, 0.8f * pi, 1.4f * pi, 0, pi, 0, 0);
     flames.SetDrag(0, 0);
     flames.SetAttractor(80 * s, 80 * s, x + width / 2, y - 100 * s, 0);
-    flames.AddAlphaKey(0, 0);
-    flames.AddAlphaKey(0.2f, 0.3f);
-    flames.AddAlphaKey(0.8f, 0.3f);
-    flames.AddAlphaKey(1, 0);
-    flames.AddGlowKey(0, 1);
-    flames.AddGlowKey(1, 0);
-    flames.AddColorKey(0, 0xFFCA3703);
-    flames.AddColorKey(0.1f, 0xFFCA3703);
-    flames.AddColorKey(0.15f, 0xFFCA3703);
-    flames.AddColorKey(0.5f, 0xFFFFA421);
-    flames.AddColorKey(1, 0xFFE25000);
-    flames.AddSizeKey(0, 0.0375f * s);
-    flames.AddSizeKey(0.4f, 0.125f * s);
-    flames.AddSizeKey(0.6f, 0.15f * s);
-    flames.AddSizeKey(1, 0.125f * s);
+    AddKeys(flames, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.2f, 0.3f}, {0.8f, 0.3f}, {1, 0}});
+    AddKeys(flames, &ParticleShader0::AddGlowKey, {{0, 1}, {1, 0}});
+    AddColourKeys(flames,
+                  {{0, 0xFFCA3703}, {0.1f, 0xFFCA3703}, {0.15f, 0xFFCA3703}, {0.5f, 0xFFFFA421}, {1, 0xFFE25000}});
+    AddKeys(flames, &ParticleShader0::AddSizeKey,
+            {{0, 0.0375f * s}, {0.4f, 0.125f * s}, {0.6f, 0.15f * s}, {1, 0.125f * s}});
 }
 
 void Fireplace::SetUpSmoke(float x, float y, float width, float height, float s)
@@ -103,15 +93,9 @@ void Fireplace::SetUpSmoke(float x, float y, float width, float height, float s)
     smoke.SetOscillationX(2 * s, 4 * s, 0.8f * pi, pi, 0, pi, 0, 0);
     smoke.SetDrag(10, 2);
     smoke.SetAttractor(60 * s, 60 * s, x + width / 2, y - 100, 0);
-    smoke.AddAlphaKey(0, 0);
-    smoke.AddAlphaKey(0.1f, 0.4f);
-    smoke.AddAlphaKey(0.6f, 0.7f);
-    smoke.AddAlphaKey(0.9f, 0.6f);
-    smoke.AddAlphaKey(1, 0);
-    smoke.AddColorKey(0, 0xFF401702);
-    smoke.AddColorKey(1, 0xFF1B0E08);
-    smoke.AddSizeKey(0, 0.5f * s);
-    smoke.AddSizeKey(1, 0.7f * s);
+    AddKeys(smoke, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.4f}, {0.6f, 0.7f}, {0.9f, 0.6f}, {1, 0}});
+    AddColourKeys(smoke, {{0, 0xFF401702}, {1, 0xFF1B0E08}});
+    AddKeys(smoke, &ParticleShader0::AddSizeKey, {{0, 0.5f * s}, {1, 0.7f * s}});
 }
 
 void Fireplace::SetUpGlows(float x, float y, float width, float height, float s)
@@ -128,13 +112,9 @@ void Fireplace::SetUpGlows(float x, float y, float width, float height, float s)
     glows.SetOscillationX(0, 0, 0, 0, 0, 0, 0, 0);
     glows.SetDrag(0, 0);
     glows.SetAcceleration(0, 0, 0, 0);
-    glows.AddAlphaKey(0, 0);
-    glows.AddAlphaKey(0.4f, 0.12f);
-    glows.AddAlphaKey(0.6f, 0.12f);
-    glows.AddAlphaKey(1, 0);
+    AddKeys(glows, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.4f, 0.12f}, {0.6f, 0.12f}, {1, 0}});
     SetSteadyColour(glows, 0xFFFFB556);
-    glows.AddSizeKey(0, 0.8f * s);
-    glows.AddSizeKey(1, 1.3f * s);
+    AddKeys(glows, &ParticleShader0::AddSizeKey, {{0, 0.8f * s}, {1, 1.3f * s}});
 }
 
 void Fireplace::SetUpEmbers(float x, float y, float width, float height, float s)
@@ -152,16 +132,10 @@ void Fireplace::SetUpEmbers(float x, float y, float width, float height, float s
     embers.SetOscillationX(3 * s, 5 * s, 0.8f * pi, pi, 0, pi, 0, 0);
     embers.SetDrag(10, 1);
     embers.SetAttractor(50, 50, x + width / 2, y - 100 * s, 0);
-    embers.AddAlphaKey(0, 0);
-    embers.AddAlphaKey(0.1f, 1);
-    embers.AddAlphaKey(0.8f, 0.6f);
-    embers.AddAlphaKey(1, 0);
-    embers.AddGlowKey(0, 1);
-    embers.AddGlowKey(1, 1);
+    AddKeys(embers, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 1}, {0.8f, 0.6f}, {1, 0}});
+    AddKeys(embers, &ParticleShader0::AddGlowKey, {{0, 1}, {1, 1}});
     SetSteadyColour(embers, 0xFFFFB657);
-    embers.AddSizeKey(0, 0.06f);
-    embers.AddSizeKey(0.5f, 0.12f);
-    embers.AddSizeKey(1, 0.06f);
+    AddKeys(embers, &ParticleShader0::AddSizeKey, {{0, 0.06f}, {0.5f, 0.12f}, {1, 0.06f}});
     embers.SetSizeCurvePeriod(0.6f);
 }
 

@@ -25,16 +25,10 @@ void LampGlow::Setup(float x, float y, float diameter, float newAlpha, float new
     glow.SetSpeed(diameter * 0.2f, diameter * 0.4f);
     glow.SetDrag(0, 0.3f);
     glow.SetSize(size, size);
-    glow.AddAlphaKey(0, 0);
-    glow.AddAlphaKey(0.4f, 0.5f * alpha);
-    glow.AddAlphaKey(0.5f, 0.4f * alpha);
-    glow.AddAlphaKey(0.6f, 0.5f * alpha);
-    glow.AddAlphaKey(1, 0);
-    glow.AddGlowKey(0, 0.2f);
-    glow.AddGlowKey(0.5f, 0);
-    glow.AddGlowKey(1, 0);
-    glow.AddColorKey(0, colour);
-    glow.AddColorKey(1, colour);
+    AddKeys(glow, &ParticleShader0::AddAlphaKey,
+            {{0, 0}, {0.4f, 0.5f * alpha}, {0.5f, 0.4f * alpha}, {0.6f, 0.5f * alpha}, {1, 0}});
+    AddKeys(glow, &ParticleShader0::AddGlowKey, {{0, 0.2f}, {0.5f, 0}, {1, 0}});
+    AddColourKeys(glow, {{0, colour}, {1, colour}});
 
     emitter.Reset();
     emitter.SetShader(glowGroup, &glow);

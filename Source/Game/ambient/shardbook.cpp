@@ -121,18 +121,11 @@ void ShardBook::SetUpShaders()
     SetUpShader(flares, "fire7", tinted, 1.6f, 0xFF54203A, 0xFF191233);
     flares.SetStartRotation(0, 0, 0, 0, 0, twoPi);
     flares.SetRotationSpeed(0, 0, 0, 0, -pi / 2, pi / 2);
-    flares.AddAlphaKey(0, 0);
-    flares.AddAlphaKey(0.2f, 1);
-    flares.AddAlphaKey(0.8f, 1);
-    flares.AddAlphaKey(1, 0);
-    flares.AddSizeKey(0, 3.2f);
-    flares.AddSizeKey(1, 6.2f);
+    AddKeys(flares, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.2f, 1}, {0.8f, 1}, {1, 0}});
+    AddKeys(flares, &ParticleShader0::AddSizeKey, {{0, 3.2f}, {1, 6.2f}});
 
     SetUpShader(streaks, "hint_slash", additiveTinted, 0.5f, 0xFFD56171, 0xFF7E60E2);
-    streaks.AddAlphaKey(0, 0);
-    streaks.AddAlphaKey(0.2f, 1);
-    streaks.AddAlphaKey(0.6f, 1);
-    streaks.AddAlphaKey(1, 0);
+    AddKeys(streaks, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.2f, 1}, {0.6f, 1}, {1, 0}});
     for (std::int32_t i = 0; i <= 9; ++i) {
         const float t = static_cast<float>(i) / 9;
         streaks.AddSizeKey(t, 1 + 3 * t);

@@ -3,6 +3,7 @@
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
+#include "Strevan/Graphics/color.h"
 
 #include <cmath>
 
@@ -17,7 +18,7 @@ void ShadeThread(Sprite& thread, float top, float bottom)
         SpriteVertex vertex;
         thread.GetVertex(1, corner, &vertex);
         const float alpha = corner < 2 ? top : bottom;
-        vertex.colour = (black & 0x00FFFFFF) | static_cast<std::uint32_t>(alpha * 255) << 24;
+        vertex.colour = Color::WithAlpha(black, alpha);
         thread.SetVertex(1, corner, vertex);
     }
 }

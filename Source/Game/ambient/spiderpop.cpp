@@ -45,13 +45,8 @@ void SpiderPop::Start(const Vector3& position, float scale, bool showBits, float
     clouds.SetRotationSpeed(0, 0, 0, 0, -0.31415927f, 0.31415927f);
     clouds.SetColors(0xFF869695, 0xFF343839);
     clouds.SetSize(scale, scale);
-    clouds.AddAlphaKey(0, 0.1f);
-    clouds.AddAlphaKey(0.1f, 0.5f);
-    clouds.AddAlphaKey(0.5f, 0.5f);
-    clouds.AddAlphaKey(1, 0);
-    clouds.AddSizeKey(0, 0);
-    clouds.AddSizeKey(0.01f, 0.3f);
-    clouds.AddSizeKey(1, 0.6f);
+    AddKeys(clouds, &ParticleShader0::AddAlphaKey, {{0, 0.1f}, {0.1f, 0.5f}, {0.5f, 0.5f}, {1, 0}});
+    AddKeys(clouds, &ParticleShader0::AddSizeKey, {{0, 0}, {0.01f, 0.3f}, {1, 0.6f}});
 
     StartShaderAfresh(bits, alphaBlend, 1.6f, 2.4f);
     SetRandomFrames(bits, "spiderling_bits", 64, 12, 4, 3);
@@ -63,15 +58,10 @@ void SpiderPop::Start(const Vector3& position, float scale, bool showBits, float
     bits.SetSpeed(50, 500);
     bits.SetAcceleration(0, 0, 300, 1200);
     bits.SetSize(0.8f * scale, 1.1f * scale);
-    if (showBits) {
-        bits.AddAlphaKey(0, 0.5f);
-        bits.AddAlphaKey(0.02f, 1);
-        bits.AddAlphaKey(0.7f, 1);
-        bits.AddAlphaKey(1, 0);
-    } else {
-        bits.AddAlphaKey(0, 0);
-        bits.AddAlphaKey(1, 0);
-    }
+    if (showBits)
+        AddKeys(bits, &ParticleShader0::AddAlphaKey, {{0, 0.5f}, {0.02f, 1}, {0.7f, 1}, {1, 0}});
+    else
+        AddKeys(bits, &ParticleShader0::AddAlphaKey, {{0, 0}, {1, 0}});
 
     emitter.Reset();
     emitter.SetDepthSort(true);

@@ -36,17 +36,12 @@ float Fade(float t)
     return fade;
 }
 
-std::uint32_t WithAlpha(std::uint32_t colour, float alpha)
-{
-    return (colour & 0x00FFFFFF) | static_cast<std::uint32_t>(alpha) << 24;
-}
-
-void Recolour(Sprite& sprite, std::int32_t pass, std::uint32_t top, std::uint32_t bottom, float alpha)
+void Recolour(Sprite& sprite, std::int32_t pass, std::uint32_t top, std::uint32_t bottom, std::uint32_t alphaByte)
 {
     for (std::int32_t corner = 0; corner < 4; ++corner) {
         SpriteVertex vertex;
         sprite.GetVertex(pass, corner, &vertex);
-        vertex.colour = WithAlpha(corner < 2 ? top : bottom, alpha);
+        vertex.colour = Color::WithAlphaByte(corner < 2 ? top : bottom, alphaByte);
         sprite.SetVertex(pass, corner, vertex);
     }
 }
@@ -285,8 +280,8 @@ void StormClouds::DrawCloud(StormCloud& cloud, float fade, std::int32_t n)
     cloudSprite.SetRotation(cloud.spin);
     cloudSprite.SetFlipX(cloud.flip);
     cloudSprite.Commit();
-    Recolour(cloudSprite, 0, top, bottom, cloud.alpha * 255 * fade);
-    Recolour(cloudSprite, 1, top, bottom, cloud.light * 255 * cloud.alpha * fade);
+    Recolour(cloudSprite, 0, top, bottom, static_cast<std::uint32_t>(cloud.alpha * 255 * fade));
+    Recolour(cloudSprite, 1, top, bottom, static_cast<std::uint32_t>(cloud.light * 255 * cloud.alpha * fade));
 
     SpriteLayer& item = cloudItems[n];
     item.sprite = &cloudSprite;

@@ -43,13 +43,8 @@ void Vines::SetUpSplatter(const FRect& area, float particleSize)
     splatter.SetRotationSpeed(0, 0, 0, 0, -0.1f * pi, 0.1f * pi);
     splatter.SetColors(0xFFD45A46, 0xFF9646D4);
     splatter.SetSize(0.3f * particleSize, 0.5f * particleSize);
-    splatter.AddAlphaKey(0, 0);
-    splatter.AddAlphaKey(0.4f, 0.08f);
-    splatter.AddAlphaKey(0.8f, 0.08f);
-    splatter.AddAlphaKey(1, 0);
-    splatter.AddSizeKey(0, 1);
-    splatter.AddSizeKey(0.2f, 1.3f);
-    splatter.AddSizeKey(1, 0.6f);
+    AddKeys(splatter, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.4f, 0.08f}, {0.8f, 0.08f}, {1, 0}});
+    AddKeys(splatter, &ParticleShader0::AddSizeKey, {{0, 1}, {0.2f, 1.3f}, {1, 0.6f}});
 
     float c = std::sqrt(area.width * area.height) * 16 / 116;
     ClampFloat(c, 8, 32);

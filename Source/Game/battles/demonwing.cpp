@@ -3,6 +3,7 @@
 #include "Engine/spritevertex.h"
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/mathutil.h"
+#include "Strevan/Graphics/color.h"
 #include "Strevan/Graphics/shadermanager.h"
 #include "Strevan/Graphics/texturegrid.h"
 #include "Strevan/Resources/resourceloader.h"
@@ -170,7 +171,7 @@ void DemonWing::WriteMesh()
     const float spanX = scaleX * sourceWidth;
     const float spanY = scaleY * sourceHeight;
     const float reach = spanX * spanX + spanY * spanY; // 0 once the wing has shrunk away
-    const std::uint32_t colour = (static_cast<std::uint32_t>(alpha * 255) << 24) | 0xFFFFFFu;
+    const std::uint32_t colour = Color::WithAlpha(0xFFFFFF, alpha);
     for (std::int32_t j = 0; j < rows; ++j) {
         for (std::int32_t i = 0; i <= columns; ++i) {
             for (std::int32_t k = 0; k < 2; ++k) {

@@ -132,7 +132,7 @@ void PhoenixDragon::SetUpShaders()
     wallFireShader.SetColors(0xFFFFBA14, 0xFFFF5614);
     wallFireShader.SetPhase(0, 1);
     AddKeys(wallFireShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.8f}, {0.6f, 0.6f}, {1, 0}});
-    AddSizeCurve(wallFireShader, [](float t) { return 0.8f + 0.4f * EaseOut(t); });
+    AddEasedSizeKeys(wallFireShader, 10, 0.8f, 0.4f, 2);
 
     for (auto [shader, picture] :
          {std::pair{&auraFireShader, "fire8"}, std::pair{&auraFrostShader, "nav.frost8"}}) {
@@ -160,7 +160,7 @@ void PhoenixDragon::SetUpShaders()
     splashShader.SetColors(0xFF3AD7E1, 0xFF227EC1);
     splashShader.SetPhase(0, 1);
     AddKeys(splashShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.6f}, {0.3f, 0.2f}, {1, 0}});
-    AddSizeCurve(splashShader, [](float t) { return 0.2f + 0.7f * (1 - Squared(Squared(1 - t))); });
+    AddEasedSizeKeys(splashShader, 10, 0.2f, 0.7f, 4);
 
     StartShaderAfresh(glassShader, alphaBlend, 2, 2.2f);
     glassShader.SetPivot(0.5f, 0.5f);
@@ -188,7 +188,7 @@ void PhoenixDragon::SetUpShaders()
     AddKeys(burstShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.9f}, {0.3f, 0.2f}, {1, 0}});
     AddColourKeys(burstShader,
                   {{0, 0xFF14F1FF}, {0.1f, 0xFF14F1FF}, {0.2f, 0xFFFFBA14}, {0.5f, 0xFFFF6C14}, {1, 0xFFFF6C14}});
-    AddSizeCurve(burstShader, [](float t) { return 0.3f + 0.6f * (1 - Squared(Squared(1 - t))); });
+    AddEasedSizeKeys(burstShader, 10, 0.3f, 0.6f, 4);
 
     StartCentredShader(sparkShader, "spark", additiveTinted, 2, 4);
     SpawnCentred(sparkShader, p, 256 * s, 128 * s);

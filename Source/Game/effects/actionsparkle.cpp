@@ -33,8 +33,7 @@ void ActionSparkle::SetUpStar(float x, float y, float size, float life)
     AddKeys(star, &ParticleShader0::AddAlphaKey, {{0, 0.5f}, {0.9f, 0.5f}, {1, 0}});
     AddKeys(star, &ParticleShader0::AddGlowKey, {{0, 0.2f}, {0.3f, 0.2f}, {0.5f, 0.9f}, {0.7f, 0.2f}, {1, 0.2f}});
     star.SetGlowCurvePeriod(0.11f);
-    star.AddColorKey(0, 0xFFFFE6D0);
-    star.AddColorKey(1, 0xFFFFE6D0);
+    AddColourKeys(star, {{0, 0xFFFFE6D0}, {1, 0xFFFFE6D0}});
     AddKeys(star, &ParticleShader0::AddSizeKey,
             {{0, 0}, {0.1f, 0.1f}, {0.2f, 0.4f}, {0.21f, 0.5f}, {0.24f, 0.4f}, {1, 0}});
 }

@@ -7,6 +7,7 @@
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Common/xmlnode.h"
+#include "Strevan/Graphics/color.h"
 #include "Strevan/Graphics/shadermanager.h"
 #include "Strevan/Graphics/texturegrid.h"
 #include "Strevan/Resources/resourceloader.h"
@@ -43,10 +44,11 @@ std::int32_t ReadType(const char16_t* text)
     return Distortion::typeWater; // "water" and anything else
 }
 
-std::uint32_t WithAlpha(std::uint32_t rgb, float alpha)
+// The colour with an alpha byte given as 0..255, clamped to that range.
+std::uint32_t WithClampedAlphaByte(std::uint32_t colour, float alpha)
 {
     const float byte = alpha > 0 ? std::min(alpha, 255.0f) : 0; // a NaN fade reads as clear
-    return (rgb & 0x00FFFFFF) | static_cast<std::uint32_t>(byte) << 24;
+    return Color::WithAlphaByte(colour, static_cast<std::uint32_t>(byte));
 }
 
 // A grid is drawn as one strip of 2 (columns + 1) vertices a row, out of the shared
@@ -336,10 +338,10 @@ void Distortion::WriteVertices()
                 vertex.z = position.z;
                 vertex.u = (static_cast<float>(c) * cellWidth + source.x) / textureWidth;
                 vertex.v = (static_cast<float>(row) * cellHeight + source.y) / textureHeight;
-                vertex.colour = WithAlpha(0xFFFFFF, point.alpha * 255 * fade);
+                vertex.colour = WithClampedAlphaByte(0xFFFFFF, point.alpha * 255 * fade);
                 shader->SetVertex(sharedVertexKey, main.first + index, &vertex);
                 if (overlay.first >= 0) {
-                    vertex.colour = WithAlpha(overlayColour, overlayAlpha * 255 * point.alpha * fade);
+                    vertex.colour = WithClampedAlphaByte(overlayColour, overlayAlpha * 255 * point.alpha * fade);
                     shader->SetVertex(sharedVertexKey, overlay.first + index, &vertex);
                 }
                 ++index;

@@ -8,6 +8,7 @@
 #include "Strevan/Resources/imageinfo.h"
 #include "Strevan/Resources/resourceloader.h"
 
+#include <algorithm>
 #include <cmath>
 
 ITexture* FindTexture(const char* name) { return ResourceLoader::Instance()->FindPicture(name); }
@@ -115,6 +116,11 @@ void AddEmissionSource(ParticleEmitter& emitter, std::int32_t group, float rateM
     emitter.AddSource(group, &rate, &delay);
 }
 
+void AddEmissionSource(ParticleEmitter& emitter, std::int32_t group, float rateMin, float rateMax)
+{
+    AddEmissionSource(emitter, group, rateMin, rateMax, 0, 0);
+}
+
 void AdvanceInSteps(ParticleEmitter& emitter, float seconds, float step)
 {
     const auto steps = static_cast<std::int32_t>(seconds / step + 0.5f);
@@ -147,8 +153,9 @@ void AddColourKeys(ParticleShader0& shader, std::initializer_list<std::pair<floa
 
 void AddEasedSizeKeys(ParticleShader0& shader, std::int32_t count, float base, float span, int power)
 {
+    const auto last = static_cast<float>(std::max(count - 1, 1)); // a single key lies at t = 0
     for (std::int32_t i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(count - 1);
+        const float t = static_cast<float>(i) / last;
         shader.AddSizeKey(t, base + span * (1 - std::pow(1 - t, static_cast<float>(power))));
     }
 }

@@ -87,6 +87,8 @@ void AddKeys(ParticleShader0& shader, KeyCurve& curve, std::initializer_list<Cur
 // delayed by delayMin to delayMax seconds.
 void AddEmissionSource(ParticleEmitter& emitter, std::int32_t group, float rateMin, float rateMax, float delayMin,
                        float delayMax);
+// A source as above whose particles start the moment they are emitted, undelayed.
+void AddEmissionSource(ParticleEmitter& emitter, std::int32_t group, float rateMin, float rateMax);
 
 // Runs the emitter ahead by the seconds in steps of the given length.
 void AdvanceInSteps(ParticleEmitter& emitter, float seconds, float step);
@@ -102,8 +104,8 @@ void SetScreenSpin(ParticleShader0& shader, float startMin, float startMax, floa
 void AddKeys(ParticleShader0& shader, void (ParticleShader0::*add)(float, float), std::initializer_list<CurveKey> keys);
 // Adds the colour keys (t, ARGB), in order.
 void AddColourKeys(ParticleShader0& shader, std::initializer_list<std::pair<float, std::uint32_t>> keys);
-// Size keys that ease out: count keys at t = i / (count - 1), i = 0..count - 1, each
-// base + span x (1 - (1 - t)^power).
+// Size keys that ease out: count keys at t = i / (count - 1), i = 0..count - 1 (a single
+// key at t = 0), each base + span x (1 - (1 - t)^power).
 void AddEasedSizeKeys(ParticleShader0& shader, std::int32_t count, float base, float span, int power);
 
 // v of length 1; a zero vector stays zero.

@@ -60,8 +60,7 @@ void FoundObject_Panel::SetUpShaders(float x, float y, float width)
     slashShader.SetDrag(0, 1);
     slashShader.SetSize(0.75f, 0.75f);
     AddKeys(slashShader, slashShader.alphaCurve, {{0, 0}, {0.3f, 0.45f}, {0.5f, 0.45f}, {1, 0}});
-    slashShader.AddColorKey(0, 0xFFFFA939);
-    slashShader.AddColorKey(1, 0xFFE53939);
+    AddColourKeys(slashShader, {{0, 0xFFFFA939}, {1, 0xFFE53939}});
 
     StartCentredShader(starShader, "star5", additiveTinted, 0.5f, 0.7f);
     SetEmissionBox(starShader, x - 0.15f * width, y - 14, 1.3f * width, 10, true);

@@ -246,7 +246,7 @@ bool HintZoneEffect::BuildRibbon(Streak& streak, float head, float tail)
             visible = true;
         const auto alphaByte = static_cast<std::uint32_t>(fade * 0.85f * 255);
         const std::uint32_t tint = Color::Lerp(streak.colours[0], streak.colours[1], RaisedCosine(twoPi * m));
-        const std::uint32_t colour = (tint & 0x00FFFFFF) | (alphaByte << 24);
+        const std::uint32_t colour = Color::WithAlphaByte(tint, alphaByte);
 
         const std::int32_t row = headIndex - g;
         const Vector3 edges[2] = {x - side * halfWidth, x + side * halfWidth};

@@ -63,8 +63,7 @@ void JournalHL::SetUpShaders(float x, float y)
     flareShader.SetColors(glowColours[0], glowColours[1]);
     AddKeys(flareShader, flareShader.alphaCurve,
             {{0, 0}, {0.3f, 0.12f}, {0.37f, 0.2f}, {0.44f, 0.2f}, {0.7f, 0.05f}, {1, 0}});
-    flareShader.AddColorKey(0, 0xFFE06BE7);
-    flareShader.AddColorKey(1, 0xFFE06BE7);
+    AddColourKeys(flareShader, {{0, 0xFFE06BE7}, {1, 0xFFE06BE7}});
 
     StartPictureShader(starShader, "star9", additiveTinted, 1.8f, 2.2f);
     starShader.SetBlend(1, additiveTinted);
@@ -77,8 +76,7 @@ void JournalHL::SetUpShaders(float x, float y)
     starShader.SetDrag(5, 3);
     AddKeys(starShader, starShader.alphaCurve, {{0, 0}, {0.2f, 0.7f}, {0.6f, 0.7f}, {1, 0}});
     AddKeys(starShader, starShader.glowCurve, {{0, 0}, {0.2f, 0.9f}, {0.5f, 0.9f}, {1, 0}});
-    starShader.AddColorKey(0, 0xFFAF48B5);
-    starShader.AddColorKey(1, 0xFFAF48B5);
+    AddColourKeys(starShader, {{0, 0xFFAF48B5}, {1, 0xFFAF48B5}});
     AddKeys(starShader, starShader.sizeCurve, {{0, 0.0375f}, {0.1f, 0.5625f}, {0.4f, 0.3f}, {1, 0.0375f}});
     starShader.SetGlowCurvePeriod(0.4f);
 

@@ -116,7 +116,7 @@ void LightBeam::WriteVertices()
             for (std::int32_t edge = 0; edge < 2; ++edge) {
                 const float fraction = static_cast<float>(row + 1 - edge) / static_cast<float>(rowCount);
                 const Vector3 p = a + (b - a) * fraction;
-                const std::uint32_t colour = (Color::Lerp(colour1, colour2, fraction) & 0x00FFFFFF) | alphaByte << 24;
+                const std::uint32_t colour = Color::WithAlphaByte(Color::Lerp(colour1, colour2, fraction), alphaByte);
                 strips.SetVertex(*shader, row, column, edge, SpriteVertex{p.x, p.y, p.z, colour, fc, fraction});
             }
         }

@@ -193,7 +193,7 @@ Vector3 Lightning::BlendedPoint(const Bolt& bolt, std::int32_t i) const
 
 std::uint32_t Lightning::PointColour(float t, std::uint32_t alphaByte) const
 {
-    return (Color::Lerp(startColour, endColour, t) & 0x00FFFFFF) | alphaByte << 24;
+    return Color::WithAlphaByte(Color::Lerp(startColour, endColour, t), alphaByte);
 }
 
 void Lightning::BuildStrip(Bolt& bolt, std::uint32_t alphaByte)

@@ -26,13 +26,8 @@ void MissClickEffect::Start()
     splash.SetStartRotation(0, 0, 0, 0, 0, twoPi);
     splash.SetColors(0xFF140725, 0xFF3B0751);
     splash.SetSize(3, 4.2f);
-    splash.AddAlphaKey(0, 0);
-    splash.AddAlphaKey(0.01f, 1);
-    splash.AddAlphaKey(0.8f, 1);
-    splash.AddAlphaKey(1, 0);
-    splash.AddSizeKey(0, 0.25f);
-    splash.AddSizeKey(0.02f, 1);
-    splash.AddSizeKey(1, 1);
+    AddKeys(splash, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.01f, 1}, {0.8f, 1}, {1, 0}});
+    AddKeys(splash, &ParticleShader0::AddSizeKey, {{0, 0.25f}, {0.02f, 1}, {1, 1}});
 
     emitter.Reset();
     for (std::int32_t i = 0; i < splashCount; ++i)

@@ -20,12 +20,8 @@ void SetUpSlash(ParticleShader0& slash, float angle, float x, float y)
     slash.SetColors(0xFF6C2AF3, 0xFFFF9358);
     for (const float t : {0.0f, 0.1f, 0.7f, 1.0f})
         slash.AddAlphaKey(t, 0.7f);
-    slash.AddGlowKey(0, 0.3f);
-    slash.AddGlowKey(1, 0.3f);
-    slash.AddSizeKey(0, 0);
-    slash.AddSizeKey(0.2f, 0.11f);
-    slash.AddSizeKey(0.6f, 0.11f);
-    slash.AddSizeKey(1, 0);
+    AddKeys(slash, &ParticleShader0::AddGlowKey, {{0, 0.3f}, {1, 0.3f}});
+    AddKeys(slash, &ParticleShader0::AddSizeKey, {{0, 0}, {0.2f, 0.11f}, {0.6f, 0.11f}, {1, 0}});
 }
 
 } // namespace

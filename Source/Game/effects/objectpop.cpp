@@ -153,11 +153,7 @@ void ObjectPop::SetUpGlow(const Vector3& origin, const Vector3& centre, float de
     glow.SetColors(moteOrange, motePurple);
     glow.SetSize(0.2f, 0.6f);
     SetShape(glow, depthFactor, rowWidth);
-    glow.AddAlphaKey(0, 0);
-    glow.AddAlphaKey(0.05f, 1);
-    glow.AddAlphaKey(0.3f, 0.8f);
-    glow.AddAlphaKey(0.8f, 0.6f);
-    glow.AddAlphaKey(1, 0);
+    AddKeys(glow, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.05f, 1}, {0.3f, 0.8f}, {0.8f, 0.6f}, {1, 0}});
 }
 
 void ObjectPop::SetUpSpark(const Vector3& origin, const Vector3& centre, const Vector3& attractor, float depthFactor,
@@ -175,15 +171,8 @@ void ObjectPop::SetUpSpark(const Vector3& origin, const Vector3& centre, const V
     spark.SetAttractor(230, 330, attractor.x, attractor.y, attractor.z);
     spark.SetSize(0.4f, 0.6f);
     SetShape(spark, depthFactor, rowWidth);
-    spark.AddAlphaKey(0, 0);
-    spark.AddAlphaKey(0.1f, 1);
-    spark.AddAlphaKey(0.3f, 0.5f);
-    spark.AddAlphaKey(0.8f, 0.3f);
-    spark.AddAlphaKey(1, 0);
-    spark.AddColorKey(0, moteOrange);
-    spark.AddColorKey(0.3f, moteOrange);
-    spark.AddColorKey(0.5f, motePurple);
-    spark.AddColorKey(1, motePurple);
+    AddKeys(spark, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 1}, {0.3f, 0.5f}, {0.8f, 0.3f}, {1, 0}});
+    AddColourKeys(spark, {{0, moteOrange}, {0.3f, moteOrange}, {0.5f, motePurple}, {1, motePurple}});
 }
 
 void ObjectPop::Stop()

@@ -22,11 +22,8 @@ void PuzzleTransition::Start(float delay)
     cloud.SetRotationSpeed(0, 0, 0, 0, -0.3f * pi, 0.3f * pi);
     cloud.SetColors(0xFFBFB8D2, 0xFF616778);
     cloud.ClearCurves();
-    cloud.AddAlphaKey(0, 1);
-    cloud.AddAlphaKey(0.3f, 1);
-    cloud.AddAlphaKey(1, 0);
-    cloud.AddSizeKey(0, 2);
-    cloud.AddSizeKey(1, 1.2f);
+    AddKeys(cloud, &ParticleShader0::AddAlphaKey, {{0, 1}, {0.3f, 1}, {1, 0}});
+    AddKeys(cloud, &ParticleShader0::AddSizeKey, {{0, 2}, {1, 1.2f}});
 
     emitter.Reset();
     const float width = static_cast<float>(GameProcess::GetScreenWidth());

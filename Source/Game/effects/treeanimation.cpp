@@ -2,6 +2,7 @@
 
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
+#include "Strevan/Graphics/color.h"
 #include "Strevan/Graphics/shadermanager.h"
 #include "Strevan/Graphics/texturegrid.h"
 #include "Strevan/Resources/resourceloader.h"
@@ -139,7 +140,7 @@ void TreeAnimation::WriteVertices()
     const float pivotPixelsY = pivotY * scaleY * source.height;
     const auto textureWidth = static_cast<float>(texture->width);
     const auto textureHeight = static_cast<float>(texture->height);
-    const std::uint32_t colour = static_cast<std::uint32_t>(alpha * 255) << 24 | 0x00FFFFFF;
+    const std::uint32_t colour = Color::WithAlpha(0xFFFFFF, alpha);
     for (std::int32_t r = 0; r < rows; ++r)
         for (std::int32_t c = 0; c <= columns; ++c)
             for (std::int32_t edge = 0; edge < 2; ++edge) {

@@ -2,6 +2,7 @@
 
 #include "Engine/Win32/gameprocess.h"
 #include "Game/effects/effecthelpers.h"
+#include "Strevan/Graphics/color.h"
 #include "Strevan/Resources/itexture.h"
 
 namespace {
@@ -50,8 +51,7 @@ void ViewPort::UpdateFrame()
     const float top = centreY - halfHeight, bottom = centreY + halfHeight;
     const auto screenWidth = static_cast<float>(GameProcess::GetScreenWidth());
     const auto screenHeight = static_cast<float>(GameProcess::GetScreenHeight());
-    const std::uint32_t colour = (image.colour & 0xFFFFFFu) |
-                                 static_cast<std::uint32_t>(static_cast<std::int32_t>(image.GetAlpha(0) * 255)) << 24;
+    const std::uint32_t colour = Color::WithAlpha(image.colour, image.GetAlpha(0));
 
     PlaceFrame(frames[0], 0, 0, right, top, colour);
     PlaceFrame(frames[1], right, 0, screenWidth - right, bottom, colour);

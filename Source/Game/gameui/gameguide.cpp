@@ -177,10 +177,7 @@ void GameGuide::SetupSparks()
     shader.SetSize(0.4f, 0.4f);
     AddKeys(shader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.2f, 0.4f}, {0.5f, 0.4f}, {1, 0}});
     AddKeys(shader, &ParticleShader0::AddSizeKey, {{0, 0.4f}, {1, 1.3f}});
-    shader.AddColorKey(0, 0xFFAB73CE);
-    shader.AddColorKey(0.4f, 0xFFAB73CE);
-    shader.AddColorKey(0.6f, 0xFF5BC3CA);
-    shader.AddColorKey(1, 0xFF5BC3CA);
+    AddColourKeys(shader, {{0, 0xFFAB73CE}, {0.4f, 0xFFAB73CE}, {0.6f, 0xFF5BC3CA}, {1, 0xFF5BC3CA}});
     emitter.Reset();
     emitter.SetShader(0, &shader);
     const Vector2 rate{50, 50};

@@ -154,9 +154,7 @@ void SkipPuzzleMeter::SetUpGlow()
     SetScreenSpin(glowShader, 0, twoPi, -0.6283185f, 0.6283185f);
     glowShader.SetSize(0.5f, 0.7f);
     AddKeys(glowShader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.3f, 0.6f}, {0.7f, 0.6f}, {1, 0}});
-    glowShader.AddColorKey(0, 0xFF00A1B9);
-    glowShader.AddColorKey(0.65f, 0xFF003C45);
-    glowShader.AddColorKey(1, 0xFF003C45);
+    AddColourKeys(glowShader, {{0, 0xFF00A1B9}, {0.65f, 0xFF003C45}, {1, 0xFF003C45}});
     glow.Reset();
     glow.SetShader(0, &glowShader);
 }

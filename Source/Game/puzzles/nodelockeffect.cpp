@@ -20,10 +20,7 @@ void NodeLockEffect::Setup(const BlacksmithPlate& plate)
     SetEmissionBox(shader, plate.x - 11, plate.y - 24, 22, 48, true);
     shader.SetSize(0.5f, 0.6f);
     AddKeys(shader, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.3f, 0.4f}, {0.7f, 0.4f}, {1, 0}});
-    shader.AddColorKey(0, 0xFFFFEBBC);
-    shader.AddColorKey(0.3f, 0xFFFFEBBC);
-    shader.AddColorKey(0.8f, 0xFFFF5E2D);
-    shader.AddColorKey(1, 0xFFFF5E2D);
+    AddColourKeys(shader, {{0, 0xFFFFEBBC}, {0.3f, 0xFFFFEBBC}, {0.8f, 0xFFFF5E2D}, {1, 0xFFFF5E2D}});
 
     emitter.Reset();
     emitter.SetShader(0, &shader);

@@ -207,9 +207,10 @@ void RuneBeam::WritePair(const Path& strand, float f, float width, bool flipped,
     Vector3 tangent;
     strand.EvaluateDirection(f, &tangent);
     const Vector3 n = Normalized(Vector3{tangent.y, -tangent.x, 0});
-    std::uint32_t colour =
+    const std::uint32_t tint =
         Color::Lerp(colourA, colourB, static_cast<float>(pair) / static_cast<float>(segmentCount - 1));
-    colour = (colour & 0x00FFFFFF) | static_cast<std::uint32_t>(TruncateToInt32(maxAlpha * fade)) << 24;
+    const auto alphaByte = static_cast<std::uint32_t>(TruncateToInt32(maxAlpha * fade));
+    const std::uint32_t colour = Color::WithAlphaByte(tint, alphaByte);
     const float side = flipped ? -width : width;
     const SpriteVertex first{p.x - n.x * side, p.y - n.y * side, p.z - n.z * side, colour, f, 0};
     const SpriteVertex second{p.x + n.x * side, p.y + n.y * side, p.z + n.z * side, colour, f, 1};

@@ -20,7 +20,7 @@ constexpr float minWaveSpeed = 0.7f * pi;
 constexpr float waveSpeedRange = 0.3f * pi;
 constexpr float baseHalfWidth = 14;
 constexpr float bulgeWidth = 8;
-constexpr std::uint32_t ribbonAlpha = 0xB4000000;
+constexpr std::uint32_t ribbonAlphaByte = 0xB4;
 constexpr std::int32_t wrappedBlend = 1;
 
 } // namespace
@@ -111,7 +111,7 @@ void WebThread::WriteRibbon()
         const float w = std::sin(2 * twoPi * t - waveSpeed * totalTime);
         const float bulge = w >= 0 ? 0.5f * w * w : -0.2f * w * w;
         const float half = bulgeWidth * bulge + baseHalfWidth;
-        const std::uint32_t colour = (Color::Lerp(startColour, endColour, t) & 0x00FFFFFF) | ribbonAlpha;
+        const std::uint32_t colour = Color::WithAlphaByte(Color::Lerp(startColour, endColour, t), ribbonAlphaByte);
         const SpriteVertex outer{centre.x - half * sideX, centre.y - half * sideY, 0, colour, t, leftward ? 0.0f : 1.0f};
         const SpriteVertex inner{centre.x + half * sideX, centre.y + half * sideY, 0, colour, t, leftward ? 1.0f : 0.0f};
         shader->SetVertex(sharedVertexKey, firstVertex + 2 * j, &outer);

@@ -81,9 +81,7 @@ void CastleCrash::SetUpShaders()
     s.SetSize(5, 6);
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0.3f}, {0.1f, 0.6f}, {0.3f, 0.4f}, {1, 0}});
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 0.2f}, {0.1f, 1}, {1, 1.5f}});
-    s.AddColorKey(0, 0xFF3B1506);
-    s.AddColorKey(0.3f, 0xFF080606);
-    s.AddColorKey(1, 0xFF080606);
+    AddColourKeys(s, {{0, 0xFF3B1506}, {0.3f, 0xFF080606}, {1, 0xFF080606}});
 
     ParticleShader0& u = dustShader;
     StartPictureShader(u, "snow", tintedBlend, 5, 7);

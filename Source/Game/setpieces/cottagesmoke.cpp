@@ -218,7 +218,8 @@ void CottageSmoke::CommitPuffs()
         for (std::int32_t corner = 0; corner < 4; ++corner) {
             SpriteVertex v;
             puffSprite.GetVertex(0, corner, &v);
-            v.colour = corner < 2 ? puff.topColor & 0x00FFFFFF : (puff.bottomColor & 0x00FFFFFF) | bottomAlpha << 24;
+            v.colour =
+                corner < 2 ? Color::WithAlphaByte(puff.topColor, 0) : Color::WithAlphaByte(puff.bottomColor, bottomAlpha);
             puffSprite.SetVertex(0, corner, v);
         }
         layer.SetVisible(true);

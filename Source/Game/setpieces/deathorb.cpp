@@ -45,10 +45,7 @@ void DeathOrb::SetUpFlames(float width, float height)
     s.SetDirectionAngle(0, twoPi);
     s.SetSpeed(10, 20);
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.3f}, {1, 0}});
-    s.AddColorKey(0, 0xFF000000);
-    s.AddColorKey(0.2f, 0xFF000000);
-    s.AddColorKey(0.4f, 0xFF1C1042);
-    s.AddColorKey(1, 0xFF1C1042);
+    AddColourKeys(s, {{0, 0xFF000000}, {0.2f, 0xFF000000}, {0.4f, 0xFF1C1042}, {1, 0xFF1C1042}});
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 1.2f}, {1, 2.2f}});
     flames.Reset();
     flames.SetShader(0, &s);

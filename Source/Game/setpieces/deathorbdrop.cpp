@@ -46,10 +46,7 @@ void DeathOrbDrop::Setup()
     s.SetDirectionAngle(0, twoPi);
     s.SetSpeed(10 * scale, 20 * scale);
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.05f, 0.3f}, {1, 0}});
-    s.AddColorKey(0, 0xFF000000);
-    s.AddColorKey(0.2f, 0xFF000000);
-    s.AddColorKey(0.4f, 0xFF1C1042);
-    s.AddColorKey(1, 0xFF1C1042);
+    AddColourKeys(s, {{0, 0xFF000000}, {0.2f, 0xFF000000}, {0.4f, 0xFF1C1042}, {1, 0xFF1C1042}});
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 1.2f}, {1, 2.2f}});
     emitter.Reset();
     emitter.SetShader(0, &s);

@@ -5,6 +5,7 @@
 #include "Game/effects/effecthelpers.h"
 #include "Strevan/Common/camera.h"
 #include "Strevan/Common/mathutil.h"
+#include "Strevan/Graphics/color.h"
 
 void DriftingCloud::Drift(float seconds)
 {
@@ -33,7 +34,7 @@ void DrawDriftingCloud(const DriftingCloud& cloud, const Camera& camera, Sprite&
     for (std::int32_t corner = 0; corner < 4; ++corner) {
         SpriteVertex vertex;
         sprite.GetVertex(0, corner, &vertex);
-        vertex.colour = corner < 2 ? (cloud.colour & 0x00FFFFFF) : ((shadow & 0x00FFFFFF) | shadowAlpha << 24);
+        vertex.colour = corner < 2 ? Color::WithAlphaByte(cloud.colour, 0) : Color::WithAlphaByte(shadow, shadowAlpha);
         sprite.SetVertex(0, corner, vertex);
     }
     layer.SetVisible(true);

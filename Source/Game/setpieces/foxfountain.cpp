@@ -158,7 +158,7 @@ void Fountain::Setup(LayerManager* layers)
     curse.SetDepth(4);
     layers->Add(&curse);
     if (!IsFlagSet(u"FountainAngelRestored")) {
-        AddEmissionSource(curse, 0, 8, 10, 0, 0);
+        AddEmissionSource(curse, 0, 8, 10);
         curse.Advance(3);
     }
     light.Reset();

@@ -109,9 +109,7 @@ void PaintingFire::SetUpFlame(ParticleShader0& s)
     SetScreenSpin(s, 0, twoPi, -pi / 10, pi / 10);
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 0.1f}, {1, 0.25f}});
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.7f}, {0.7f, 0.7f}, {1, 0}});
-    s.AddColorKey(0, 0xFFE7521E);
-    s.AddColorKey(0.3f, 0xFFFFAC4A);
-    s.AddColorKey(1, 0xFFFF5D04);
+    AddColourKeys(s, {{0, 0xFFE7521E}, {0.3f, 0xFFFFAC4A}, {1, 0xFFFF5D04}});
 }
 
 void PaintingFire::Update(float seconds)

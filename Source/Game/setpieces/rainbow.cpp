@@ -5,6 +5,7 @@
 #include "Game/setpieces/layersinview.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
+#include "Strevan/Graphics/color.h"
 #include "Strevan/Graphics/shadermanager.h"
 #include "Strevan/Graphics/texturegrid.h"
 #include "Strevan/Resources/resourceloader.h"
@@ -159,8 +160,9 @@ void Rainbow::BuildBand()
         path.EvaluateV3(f, &centre);
         const Vector3 outer = centre + across;
         const Vector3 inner = centre - across;
-        const SpriteVertex upper{outer.x, outer.y, outer.z, alpha << 24 | bandColour, f, 1};
-        const SpriteVertex lower{inner.x, inner.y, inner.z, alpha << 24 | bandColour, f, 0};
+        const std::uint32_t colour = Color::WithAlphaByte(bandColour, alpha);
+        const SpriteVertex upper{outer.x, outer.y, outer.z, colour, f, 1};
+        const SpriteVertex lower{inner.x, inner.y, inner.z, colour, f, 0};
         shaderManager->SetVertex(sharedVertexKey, firstVertex + 2 * i, &upper);
         shaderManager->SetVertex(sharedVertexKey, firstVertex + 2 * i + 1, &lower);
         if (i > 0)

@@ -20,9 +20,7 @@ void TreeFlame::Setup()
     SetScreenSpin(f, 0, 0, -0.14f * pi, 0.14f * pi);
     AddKeys(f, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.3f, 0.16f}, {0.7f, 0.16f}, {1, 0}});
     AddKeys(f, &ParticleShader0::AddSizeKey, {{0, 0.5f}, {1, 0.4f}});
-    f.AddColorKey(0, 0xFFFFCF4E);
-    f.AddColorKey(0.5f, 0xFFFF8441);
-    f.AddColorKey(1, 0xFFFF8441);
+    AddColourKeys(f, {{0, 0xFFFFCF4E}, {0.5f, 0xFFFF8441}, {1, 0xFFFF8441}});
 
     ParticleShader0& l = lavaShader;
     StartCentredShader(l, "lava", additiveBlend, 1, 3);

@@ -81,10 +81,7 @@ void VarrokGhost::SetUpSmoke()
     s.SetSize(0.5f, 0.8f);
     AddKeys(s, &ParticleShader0::AddSizeKey, {{0, 0.3f}, {0.4f, 1}, {1, 1}});
     AddKeys(s, &ParticleShader0::AddAlphaKey, {{0, 0}, {0.1f, 0.4f}, {0.4f, 0.4f}, {1, 0}});
-    s.AddColorKey(0, 0xFF2CA5FF);
-    s.AddColorKey(0.4f, 0xFF2CA5FF);
-    s.AddColorKey(0.8f, 0xFFB551F4);
-    s.AddColorKey(1, 0xFFB551F4);
+    AddColourKeys(s, {{0, 0xFF2CA5FF}, {0.4f, 0xFF2CA5FF}, {0.8f, 0xFFB551F4}, {1, 0xFFB551F4}});
 }
 
 void VarrokGhost::LightCandle(std::int32_t candle)

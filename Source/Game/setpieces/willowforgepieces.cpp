@@ -132,13 +132,13 @@ void SoulShard::Setup(const Vector3* where, float scale, const WideString& revea
 
     smoke.Reset();
     smoke.SetShader(0, &smokeShader);
-    AddEmissionSource(smoke, 0, 22, 26, 0, 0);
+    AddEmissionSource(smoke, 0, 22, 26);
     smoke.Advance(2);
     sparks.Reset();
     sparks.SetShader(0, &glowShader);
     sparks.SetShader(1, &streakShader);
-    AddEmissionSource(sparks, 0, 50, 50, 0, 0);
-    AddEmissionSource(sparks, 1, 10, 12, 0, 0);
+    AddEmissionSource(sparks, 0, 50, 50);
+    AddEmissionSource(sparks, 1, 10, 12);
     sparks.Advance(2);
 }
 
@@ -331,7 +331,7 @@ void HoneyDrip::Setup()
     emitter.Reset();
     emitter.SetShader(0, &oozeShader);
     emitter.SetShader(1, &dropShader);
-    AddEmissionSource(emitter, 0, 2, 3, 0, 0);
+    AddEmissionSource(emitter, 0, 2, 3);
     AddEmissionSource(emitter, 1, 0.5f, 2, 0, 0.7f);
     groupAlpha = 0;
     emitter.SetGroupAlpha(0, 0);

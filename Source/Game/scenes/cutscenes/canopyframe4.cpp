@@ -70,10 +70,10 @@ void CanopyFrame4::Update(float seconds)
     if (state == 0) {
         if (start <= time) {
             Activate(2, 700, 274);
-            AddEmissionSource(splatter, 0, 10, 12, 0, 0);
+            AddEmissionSource(splatter, 0, 10, 12);
         }
         if (time > start - 1 && glow.GetSourceCount() == 0)
-            AddEmissionSource(glow, 0, 30, 30, 0, 0);
+            AddEmissionSource(glow, 0, 30, 30);
     }
     if (t > 0) {
         const float w = p * p;

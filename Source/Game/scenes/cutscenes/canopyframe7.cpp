@@ -57,7 +57,7 @@ void CanopyFrame7::Load(float newStart, float newEnd)
         ribbon.SetDepth(3);
         depthLayers.Add(&ribbon);
         glow.SetShader(i, &glowShader);
-        AddEmissionSource(glow, i, 12, 16, 0, 0);
+        AddEmissionSource(glow, i, 12, 16);
     }
     MarkLoaded();
 }

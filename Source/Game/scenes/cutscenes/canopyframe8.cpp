@@ -53,9 +53,9 @@ void CanopyFrame8::SetUpDrift(float scale)
 
     drift.Reset();
     drift.SetShader(0, &snowShader);
-    AddEmissionSource(drift, 0, 8, 10, 0, 0);
+    AddEmissionSource(drift, 0, 8, 10);
     drift.SetShader(1, &starShader);
-    AddEmissionSource(drift, 1, 12, 14, 0, 0);
+    AddEmissionSource(drift, 1, 12, 14);
     drift.SetDepth(1);
     depthLayers.Add(&drift);
 }

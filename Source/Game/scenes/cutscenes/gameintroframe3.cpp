@@ -59,7 +59,7 @@ void GameIntroFrame3::Update(float seconds)
     const float t = LocalTime();
     timer += seconds;
     if (state == 0 && time > start - rippleLead && ripples.GetSourceCount() == 0)
-        AddEmissionSource(ripples, 0, 2, 7, 0, 0);
+        AddEmissionSource(ripples, 0, 2, 7);
     if (StartReached())
         Activate();
     EaseZoomWhileRunning(p, 1.5f, 640, 340);
