@@ -11,7 +11,8 @@
 # and runtime folders, on a 1280 x 768 desktop, so scenarios never share a folder. It
 # keeps to the processors it is given. ORVENDEL_E2E_PAINT=every paints every frame (the
 # run paints only the pixels it reads otherwise); PLAYDEMO_KEEP=<folder> keeps the run's
-# data folder, log and shots there.
+# data folder, log and shots there; PLAYDEMO_LIMIT and PLAYDEMO_GRACE set the run's time
+# limit and the grace before a kill (seconds).
 set -euo pipefail
 build=$1
 checker=$2
@@ -78,7 +79,7 @@ else
 fi
 # The time limit only catches a hung game: on a full machine a long scenario has taken 500 s.
 # Its SIGTERM asks the game to close; one hung outside its event loop never reads that, and
-# is killed after the grace. PLAYDEMO_LIMIT and PLAYDEMO_GRACE (seconds) set them otherwise.
+# is killed after the grace.
 limit=${PLAYDEMO_LIMIT:-900}
 grace=${PLAYDEMO_GRACE:-60}
 status=0
