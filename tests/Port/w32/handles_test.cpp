@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <sys/wait.h>
 
 namespace {
 
@@ -23,12 +24,17 @@ struct CloseAtExit {
 
 HANDLE OpenDevNull() { return CreateFileA("/dev/null", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr); }
 
-// The sanitizers' symbolizer names the function of the call that opened it.
 #ifdef __SANITIZE_ADDRESS__
+// The sanitizers' symbolizer names the function of the call that opened it, and the leak
+// check fails the program: the handle's record is lost memory.
 constexpr const char* openedNeverClosed = "Handle never closed: file, opened in .*OpenDevNull";
+constexpr bool leakCheckFails = true;
 #else
 constexpr const char* openedNeverClosed = "Handle never closed: file, opened at 0x";
+constexpr bool leakCheckFails = false;
 #endif
+
+bool EndedAsExpected(int status) { return WIFEXITED(status) && (WEXITSTATUS(status) != 0) == leakCheckFails; }
 
 bool NamesOneHandle(const std::string& output)
 {
@@ -41,14 +47,13 @@ TEST(HandlesAtExit, OneNeverClosedIsNamedWithWhereItWasOpenedAndOneClosedAtExitI
     // A fresh copy of the program, which ends through exit: no handle of another test is open.
     const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // The leak check fails the program too, where it runs.
     EXPECT_EXIT(
         {
             closedAtExit = OpenDevNull();
             OpenDevNull();
             std::exit(0);
         },
-        [](int) { return true; }, testing::AllOf(testing::ContainsRegex(openedNeverClosed), testing::Truly(NamesOneHandle)));
+        EndedAsExpected, testing::AllOf(testing::ContainsRegex(openedNeverClosed), testing::Truly(NamesOneHandle)));
     GTEST_FLAG_SET(death_test_style, style);
 }
 
