@@ -1,6 +1,5 @@
 #include "support/childexit.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #ifdef __SANITIZE_ADDRESS__
@@ -9,7 +8,6 @@
 
 void LeaveChild(int status)
 {
-    std::fflush(nullptr);
 #ifdef __SANITIZE_ADDRESS__
     __lsan_do_leak_check();
 #endif
