@@ -11,7 +11,8 @@
 # and runtime folders, on a 1280 x 768 desktop, so scenarios never share a folder. It
 # keeps to the processors it is given. ORVENDEL_E2E_PAINT=every paints every frame (the
 # run paints only the pixels it reads otherwise); PLAYDEMO_KEEP=<folder> keeps the run's
-# data folder, log and shots there.
+# data folder, log and shots there; PLAYDEMO_LIMIT and PLAYDEMO_GRACE set the run's time
+# limit and the grace before a kill (seconds).
 set -euo pipefail
 build=$1
 checker=$2
@@ -77,10 +78,31 @@ else
     cat "$opening" "$here/$name.txt" >"$script"
 fi
 # The time limit only catches a hung game: on a full machine a long scenario has taken 500 s.
-if ! ORVENDEL_E2E="$script" ORVENDEL_E2E_LOG="$work/$name.log" \
-    timeout 900 ./orvendel >"$work/$name.out" 2>&1; then
-    echo "playdemo: the $name run failed; its output and log end with:" >&2
-    tail -n 20 "$work/$name.out" "$work/$name.log" >&2
+# Its SIGTERM asks the game to close; one hung outside its event loop never reads that, and
+# is killed after the grace.
+limit=${PLAYDEMO_LIMIT:-900}
+grace=${PLAYDEMO_GRACE:-60}
+status=0
+ORVENDEL_E2E="$script" ORVENDEL_E2E_LOG="$work/$name.log" \
+    timeout -k "$grace" "$limit" ./orvendel >"$work/$name.out" 2>&1 || status=$?
+if [[ $status -ne 0 ]]; then
+    case $status in
+    124 | 137) failure="ran past its time limit of $limit s" ;;
+    *) failure="failed (status $status)" ;;
+    esac
+    # A sanitizer's report (and the open handles named before a leak report) shows whole,
+    # from its first line on; other output only its end.
+    report=$(grep -n -m 1 -E '^==[0-9]+==ERROR: |: runtime error: |^Handle never closed: ' "$work/$name.out" |
+        cut -d : -f 1 || true)
+    if [[ -n $report ]]; then
+        echo "playdemo: the $name run $failure; its output from the sanitizer's report on:" >&2
+        tail -n +"$report" "$work/$name.out" >&2
+    else
+        echo "playdemo: the $name run $failure; its output ends with:" >&2
+        tail -n 20 "$work/$name.out" >&2
+    fi
+    echo "playdemo: its log ends with:" >&2
+    tail -n 20 "$work/$name.log" >&2 || true
     exit 1
 fi
 if [[ -n ${PLAYDEMO_KEEP:-} ]]; then

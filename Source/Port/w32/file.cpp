@@ -17,6 +17,7 @@ class OpenFile : public port::KernelObject {
 public:
     explicit OpenFile(int descriptor) : descriptor(descriptor) {}
     ~OpenFile() override { close(descriptor); }
+    const char* Kind() const override { return "file"; }
 
     const int descriptor;
 };
@@ -75,7 +76,7 @@ HANDLE CreateFileA(const char* path, DWORD access, DWORD, void*, DWORD dispositi
         SetLastError(ERROR_ACCESS_DENIED);
         return INVALID_HANDLE_VALUE;
     }
-    return port::OpenHandle(std::make_shared<OpenFile>(descriptor));
+    return port::OpenHandle(std::make_shared<OpenFile>(descriptor), __builtin_return_address(0));
 }
 
 BOOL ReadFile(HANDLE file, void* buffer, DWORD toRead, DWORD* read, void*)

@@ -1,6 +1,8 @@
 #pragma once
-// The handle table behind every kernel handle the port gives out (threads, mutexes).
-// A handle is a number, never a pointer, so a closed or foreign one is refused.
+// The handle table behind every kernel handle the port gives out (threads, mutexes, files).
+// A handle is a number, never a pointer, so a closed or foreign one is refused. A handle
+// still open when the program ends is named on stderr, with the call that opened it, and
+// under the leak check its record is lost memory allocated by that call.
 #include "Port/w32/lasterror.h"
 #include "Port/w32/types.h"
 
@@ -13,9 +15,13 @@ namespace port {
 class KernelObject {
 public:
     virtual ~KernelObject() = default;
+    // What the exit report calls it: "thread", "file"…
+    virtual const char* Kind() const = 0;
 };
 
-HANDLE OpenHandle(std::shared_ptr<KernelObject> object);
+// opener: where the handle was asked for, the return address of the platform call that
+// opens it (__builtin_return_address(0) there).
+HANDLE OpenHandle(std::shared_ptr<KernelObject> object, const void* opener);
 
 // Removes the handle; false (last error 6) when it was not open.
 bool CloseKernelHandle(HANDLE handle);

@@ -17,6 +17,7 @@ class NamedMutex : public port::KernelObject {
 public:
     explicit NamedMutex(int descriptor) : descriptor(descriptor) {}
     ~NamedMutex() override { close(descriptor); }
+    const char* Kind() const override { return "mutex"; }
 
     const int descriptor;
     bool owned = false;
@@ -47,7 +48,7 @@ HANDLE CreateMutexA(void*, BOOL initialOwner, const char* name)
     // The lock marks that the name exists: it is held until the handle closes.
     const bool first = flock(descriptor, LOCK_EX | LOCK_NB) == 0;
     mutex->owned = first && initialOwner;
-    HANDLE handle = port::OpenHandle(mutex);
+    HANDLE handle = port::OpenHandle(mutex, __builtin_return_address(0));
     SetLastError(first ? 0 : ERROR_ALREADY_EXISTS);
     return handle;
 }

@@ -36,6 +36,8 @@ RunningThreads running;
 
 class ThreadObject : public port::KernelObject {
 public:
+    const char* Kind() const override { return "thread"; }
+
     std::mutex lock;
     std::condition_variable changed;
     DWORD threadId = 0;
@@ -82,7 +84,7 @@ HANDLE CreateThread(void*, SIZE_T, LPTHREAD_START_ROUTINE start, void* parameter
     }
     if (threadId)
         *threadId = thread->threadId;
-    return port::OpenHandle(thread);
+    return port::OpenHandle(thread, __builtin_return_address(0));
 }
 
 DWORD ResumeThread(HANDLE handle)

@@ -7,6 +7,7 @@
 #include "Strevan/Common/matrix4.h"
 #include "Strevan/Graphics/shadermanager.h"
 #include "packtool.h"
+#include "support/childexit.h"
 #include "support/tempfolder.h"
 #include "support/testclock.h"
 
@@ -109,7 +110,7 @@ enum class Scenario { closeTwice, quit, leftoverTransforms };
         setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
         std::filesystem::create_directories(folder / "media");
         if (WritePack(folder / "media" / "media.pack", {}, 6) != "")
-            std::_Exit(2);
+            LeaveChild(2);
         const bool withKey = scenario == Scenario::closeTwice;
         if (withKey)
             folder.Write("media/vendorkey.bin", vendorKeyBytes);
@@ -158,7 +159,7 @@ enum class Scenario { closeTwice, quit, leftoverTransforms };
         for (const std::string& line : log)
             std::fprintf(stderr, "log: %s\n", line.c_str());
     }
-    std::_Exit(0);
+    LeaveChild(0);
 }
 
 // Runs the scenario in a process of its own (a run makes the process's singletons and

@@ -1,4 +1,5 @@
 #include "Port/w32/mutex.h"
+#include "support/childexit.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,10 @@ TEST_F(MutexFolder, AnotherProcessSeesTheName)
     const pid_t child = fork();
     if (child == 0) {
         HANDLE theirs = CreateMutexA(nullptr, TRUE, "game");
-        _exit(theirs != nullptr && GetLastError() == ERROR_ALREADY_EXISTS ? 0 : 1);
+        const bool sawMine = theirs != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
+        CloseHandle(theirs);
+        CloseHandle(mine); // this process's copy: the parent's lock stays
+        LeaveChild(sawMine ? 0 : 1);
     }
     int status = 0;
     waitpid(child, &status, 0);

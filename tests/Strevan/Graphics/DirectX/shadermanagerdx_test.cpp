@@ -3,6 +3,7 @@
 #include "Strevan/Graphics/DirectX/IndexBufferDX.h"
 #include "Strevan/Graphics/DirectX/TextureSliceDX.h"
 #include "Strevan/Graphics/DirectX/VertexBufferDX.h"
+#include "support/childexit.h"
 #include "support/raisefilter.h"
 
 #include <gmock/gmock.h>
@@ -444,7 +445,7 @@ public:
         if (!HasFatalFailure())
             Draw();
         std::fprintf(stderr, "%s\n", matched ? "frame as expected" : "frame differs");
-        std::_Exit(matched ? 0 : 1);
+        LeaveChild(matched ? 0 : 1);
     }
 
 private:
@@ -523,10 +524,8 @@ void GoldenFrame::Draw()
         }
 }
 
-// The GL driver keeps two small blocks from the first draw of a process linking the
-// whole platform layer, allocated where frames carry no frame pointers, so LeakSanitizer
-// can neither name nor suppress them. The frame is drawn in a fresh process that ends
-// without the leak check; every other test here keeps it.
+// The frame is the first draw of a fresh process linking the whole platform layer, which
+// leaves through the leak check as the program does.
 TEST(ShaderManagerFrame, AFrameDrawnThroughTheSharedBuffersGivesTheExpectedPixels)
 {
     const std::string style = GTEST_FLAG_GET(death_test_style);
