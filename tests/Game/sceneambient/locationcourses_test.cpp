@@ -1,7 +1,8 @@
 // Every location of the table dressed and drawn over a few seconds, with the content's
 // pictures at their sizes: one record per location, its entries on the visits and with
 // the events that place things differently, and what the triggers and clicks add while
-// the player is there; and the cave's eyes through a blink each, finely sampled.
+// the player is there, then a later stretch after the last entry where what the location
+// places repeats; and the cave's eyes through a blink each, finely sampled.
 #include "Game/ambient/sceneanimation.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/sceneambient/locationtable.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -126,6 +128,17 @@ class LocationCourseBed : public SceneAmbientEffectsTest {
 protected:
     static constexpr std::int32_t framesAWhile = 4 * 60;
 
+    // The table's loops begin their second cycles within this stretch after an entry: a
+    // light beam's slowest ray turns once in 16.7 s, a tree's wind blows in cycles of 10 s,
+    // eyes close 9 to 18 s after they are set up and open again 2 to 8 s later, the tavern
+    // chimney puffs again 8 to 16 s after its first puff at 5 s (its soot shows for some
+    // 6 s) and the storm's lightning comes quickest again at 20 s. It is sampled every
+    // 2 s, and played in frames of 1/20 s, which costs a third of what 1/60 s would.
+    static constexpr float laterFrom = 12;
+    static constexpr float laterTo = 22;
+    static constexpr float laterStep = 2;
+    static constexpr std::int32_t laterFramesASecond = 20;
+
     EffectDriver driver{shader};
 
     // Every picture the effects and the table name, as the location finds it in the content,
@@ -148,10 +161,19 @@ protected:
         AddMasks();
     }
 
-    void Play(std::int32_t frames)
+    void Play(std::int32_t frames, float seconds = EffectDriver::frameSeconds)
     {
         for (std::int32_t frame = 0; frame < frames; ++frame)
-            driver.Frame({&ambient}, {&sceneLayers});
+            driver.Frame({&ambient}, {&sceneLayers}, seconds);
+    }
+
+    // From `sinceEntry` seconds after the last entry, unseen until the later stretch, which
+    // is written through its end.
+    void PlayTheLaterStretch(DrawCourse& course, float sinceEntry)
+    {
+        course.PassUnseen(laterFrom - sinceEntry, laterStep);
+        const auto frames = static_cast<std::int32_t>(std::lround((laterTo - sinceEntry) * laterFramesASecond));
+        Play(frames + 1, 1.0f / laterFramesASecond);
     }
 
     // Each entry draws its random values afresh from one seed.
@@ -185,17 +207,21 @@ TEST_P(LocationCourseTest, DrawsItsPlacements)
     DrawCourse course(shader, "Game/sceneambient/records/" + std::string(location.record),
                       "SceneAmbientEffects", 0.5f);
     driver.course = &course;
+    float sinceEntry = 0;
     for (const Visit& visit : location.visits) {
         course.Note(EntryNote(visit));
         Enter(visit);
         ASSERT_TRUE(ambient.IsActive());
         Play(framesAWhile);
+        sinceEntry = framesAWhile * EffectDriver::frameSeconds;
         if (visit.then) {
             course.Note(visit.then->what);
             Bring(*visit.then);
             Play(framesAWhile);
+            sinceEntry *= 2;
         }
     }
+    PlayTheLaterStretch(course, sinceEntry);
     course.Check();
 }
 
