@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -251,6 +252,53 @@ TEST_F(LocationCourseBed, TheCaveEyesEachBlinkInTurn)
     course.Note("the eyes' blinks due in 0.1, 0.5 and 0.9 s");
     Play(80);
     course.Check();
+}
+
+// Each eye blinks again and again: its pauses, the first and the later ones, last 2 to 10 s
+// and its blinks, sweeps through both frames, 0.2 to 0.3 s, counted in frames of 1/60 s
+// (so each may run up to a frame over).
+TEST_F(LocationCourseBed, TheCaveEyesBlinkAgainAfterPausesOfTwoToTenSeconds)
+{
+    AddContentPictures("game/nav/cave");
+    LoadScene("game/nav/cave");
+    Enter({1});
+    struct Eye {
+        std::int32_t state = SceneAnimation::holding;
+        std::int32_t frames = 0; // in that state
+        std::vector<float> pauses, blinks;
+    };
+    std::array<Eye, 3> eyes;
+    const auto blinkedTwice = [&] {
+        return std::all_of(eyes.begin(), eyes.end(), [](const Eye& eye) { return eye.blinks.size() >= 2; });
+    };
+    // Two pauses of 10 s and two blinks of 0.3 s at most.
+    for (std::int32_t frame = 0; frame < 21 * 60 && !blinkedTwice(); ++frame) {
+        Play(1);
+        for (std::size_t i = 0; i < eyes.size(); ++i) {
+            Eye& eye = eyes[i];
+            const std::int32_t state = ambient.sceneAnimations.elements[static_cast<std::int32_t>(i)]->state;
+            ++eye.frames;
+            if (state == eye.state)
+                continue;
+            const float lasted = static_cast<float>(eye.frames) * EffectDriver::frameSeconds;
+            (state == SceneAnimation::sweeping ? eye.pauses : eye.blinks).push_back(lasted);
+            eye.state = state;
+            eye.frames = 0;
+        }
+    }
+    constexpr float oneFrame = EffectDriver::frameSeconds + 1e-4f;
+    for (std::size_t i = 0; i < eyes.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "eye " << i);
+        ASSERT_GE(eyes[i].blinks.size(), 2u);
+        for (const float pause : eyes[i].pauses) {
+            EXPECT_GE(pause, 2);
+            EXPECT_LE(pause, 10 + oneFrame);
+        }
+        for (const float blink : eyes[i].blinks) {
+            EXPECT_GE(blink, 0.2f);
+            EXPECT_LE(blink, 0.3f + oneFrame);
+        }
+    }
 }
 
 TEST(LocationCourses, EveryLocationOfTheTableHasACourse)
