@@ -70,7 +70,7 @@ const std::vector<LocationCourse>& Courses()
           {3, {u"RevealSoulShard1"}}}},
         {"game/nav/forge",
          "forge.draws",
-         {{1, {}, Set(u"BlacksmithPuzzleSolved")}, {2}, {3, {u"Round2"}}}},
+         {{1, {}, Set(u"BlacksmithPuzzleSolved")}, {2}, {3, {u"Round2"}}, {4, {u"BlacksmithPuzzleSolved"}}}},
         {"game/nav/towngate", "towngate.draws", {{1}}},
         {"game/nav/townsquare",
          "townsquare.draws",
