@@ -125,8 +125,10 @@ TEST_F(DistortionTest, LoadReadsTheLookAndTheWaveSpeeds)
     EXPECT_FLOAT_EQ(distortion.waveSpeeds[0], 2 * 0.7f * pi);
     EXPECT_FLOAT_EQ(distortion.waveSpeeds[3], 2 * 4 * pi);
     for (std::int32_t i = 0; i < distortion.points.count; ++i) {
-        EXPECT_GE(distortion.points[i].rateA, distortion.waveSpeeds[0]);
-        EXPECT_LE(distortion.points[i].rateB, distortion.waveSpeeds[3]);
+        EXPECT_GE(distortion.points[i].rateA, 2 * 0.7f * pi - 1e-5f);
+        EXPECT_LE(distortion.points[i].rateA, 2 * pi + 1e-5f);
+        EXPECT_GE(distortion.points[i].rateB, 2 * 2 * pi - 1e-5f);
+        EXPECT_LE(distortion.points[i].rateB, 2 * 4 * pi + 1e-5f);
     }
 
     Load(u"texture=\"test.pool\" type=\"waterfall\" speed=\"0.5\"");
