@@ -134,7 +134,7 @@ protected:
     // eyes close 9 to 18 s after they are set up and open again 2 to 8 s later, the tavern
     // chimney puffs again 8 to 16 s after its first puff at 5 s (its soot shows for some
     // 6 s) and the storm's lightning comes quickest again at 20 s. It is sampled every
-    // 2 s, and played in frames of 1/20 s, which costs a third of what 1/60 s would.
+    // 2 s, and played in frames of 1/20 s to keep its cost small.
     static constexpr float laterFrom = 12;
     static constexpr float laterTo = 22;
     static constexpr float laterStep = 2;
