@@ -25,6 +25,9 @@
 // texel, colours and alphas to a hundredth, depths to three figures (at most two places),
 // transforms to four figures.
 //
+// A test may pass over a stretch unseen (to reach the later cycles of something that
+// repeats) and write the frames after it at a coarser step.
+//
 // The record's first line names the classes it covers. With REWRITE_DRAW_RECORDS
 // set to 1 the record is written anew instead of compared; otherwise a difference fails the
 // test listing every time whose frame differs (of the times drawn; the start, the lines
@@ -76,6 +79,16 @@ public:
 
     // A line of its own at the present time: input the test gives, a stage it reaches.
     void Note(const std::string& text) { lines_.push_back("! " + Time() + " " + text); }
+
+    // A later stretch: the frames of the next `seconds` are played but not written (a line
+    // says so), and from then on one is written every `step` seconds, at its true time.
+    void PassUnseen(double seconds, float step)
+    {
+        lines_.push_back("! " + Time() + " unseen until " + Fixed(clock_ + seconds) + ", then every " +
+                         Fixed(step) + " s");
+        nextSample_ = clock_ + seconds;
+        step_ = step;
+    }
 
     // Compares with the record, or writes it when asked to.
     void Check() const

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -123,14 +125,92 @@ TEST_F(DistortionTest, LoadReadsTheLookAndTheWaveSpeeds)
     EXPECT_FLOAT_EQ(distortion.waveSpeeds[0], 2 * 0.7f * pi);
     EXPECT_FLOAT_EQ(distortion.waveSpeeds[3], 2 * 4 * pi);
     for (std::int32_t i = 0; i < distortion.points.count; ++i) {
-        EXPECT_GE(distortion.points[i].rateA, distortion.waveSpeeds[0]);
-        EXPECT_LE(distortion.points[i].rateB, distortion.waveSpeeds[3]);
+        EXPECT_GE(distortion.points[i].rateA, 2 * 0.7f * pi - 1e-5f);
+        EXPECT_LE(distortion.points[i].rateA, 2 * pi + 1e-5f);
+        EXPECT_GE(distortion.points[i].rateB, 2 * 2 * pi - 1e-5f);
+        EXPECT_LE(distortion.points[i].rateB, 2 * 4 * pi + 1e-5f);
     }
 
     Load(u"texture=\"test.pool\" type=\"waterfall\" speed=\"0.5\"");
     EXPECT_FLOAT_EQ(distortion.waveSpeeds[0], pi);
     EXPECT_FLOAT_EQ(distortion.waveSpeeds[1], 2.1f * pi);
     EXPECT_EQ(distortion.blend, Distortion::defaultBlend);
+}
+
+// Every turn of a point's two waves past 4 pi takes 4 pi off and draws that wave's next
+// rate from its range, which the speed scales: rate A from the first two wave speeds, rate B
+// from the last two (a curtain's B wave runs slower and faster with its swell). Played
+// until every point has turned each wave at least twice, each frame checked.
+TEST_F(DistortionTest, EveryTurnOfAWaveDrawsItsNextRateFromItsRange)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        float speeds[4]; // rate A from the first two, rate B from the last two, radians a second
+        float seconds;   // two turns of the slowest A wave, 4 pi at its lowest rate, with a start of up to 2 pi
+    };
+    const Case cases[] = {
+        {"water", [&] { distortion.Setup(picture, Rect(64, 64), Distortion::typeWater, 4, 4); },
+         {0.7f * pi, pi, 2 * pi, 4 * pi}, 12},
+        {"the courtyard's membrane, at speed 0.2",
+         [&] {
+             distortion.SetupAuto(picture, Rect(32, 32), Distortion::typeWater);
+             distortion.SetSpeed(0.2f);
+         },
+         {0.14f * pi, 0.2f * pi, 0.4f * pi, 0.8f * pi}, 58},
+        {"a waterfall at speed 0.5",
+         [&] { Load(u"texture=\"test.pool\" type=\"waterfall\" speed=\"0.5\" width=\"64\" height=\"64\""); },
+         {pi, 2.1f * pi, 1.25f * pi, 3 * pi}, 8},
+        {"a curtain", [&] { distortion.Setup(picture, Rect(64, 64), Distortion::typeCurtain, 2, 3); },
+         {0.7f * pi, pi, 2 * pi, 4 * pi}, 12},
+    };
+    constexpr float frame = 0.05f;
+    constexpr float turn = 4 * pi;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.setUp();
+        ASSERT_TRUE(distortion.IsActive());
+        const auto inRange = [](float rate, float low, float high) { return rate >= low - 1e-5f && rate <= high + 1e-5f; };
+        std::vector<DistortionItem> before(distortion.points.count);
+        std::vector<std::int32_t> turnsA(before.size()), turnsB(before.size());
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            before[i] = distortion.points[static_cast<std::int32_t>(i)];
+            ASSERT_TRUE(inRange(before[i].rateA, c.speeds[0], c.speeds[1])) << before[i].rateA;
+            ASSERT_TRUE(inRange(before[i].rateB, c.speeds[2], c.speeds[3])) << before[i].rateB;
+        }
+        for (float played = 0; played < c.seconds; played += frame) {
+            driver.Frame({&distortion}, {}, frame);
+            float flow = 1;
+            if (distortion.type == Distortion::typeCurtain) {
+                const float swell = 0.8f + 0.2f * std::cos(0.2f * pi * distortion.time);
+                flow = swell * swell;
+            }
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                const DistortionItem& point = distortion.points[static_cast<std::int32_t>(i)];
+                const float a = before[i].phaseA + before[i].rateA * frame;
+                const float b = before[i].phaseB + before[i].rateB * flow * frame;
+                ASSERT_NEAR(point.phaseA, a > turn ? a - turn : a, 1e-3f) << "point " << i;
+                ASSERT_NEAR(point.phaseB, b > turn ? b - turn : b, 1e-3f) << "point " << i;
+                if (a > turn) {
+                    ++turnsA[i];
+                    ASSERT_TRUE(inRange(point.rateA, c.speeds[0], c.speeds[1])) << point.rateA;
+                } else {
+                    ASSERT_EQ(point.rateA, before[i].rateA) << "point " << i;
+                }
+                if (b > turn) {
+                    ++turnsB[i];
+                    ASSERT_TRUE(inRange(point.rateB, c.speeds[2], c.speeds[3])) << point.rateB;
+                } else {
+                    ASSERT_EQ(point.rateB, before[i].rateB) << "point " << i;
+                }
+                before[i] = point;
+            }
+        }
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_GE(turnsA[i], 2) << "point " << i;
+            EXPECT_GE(turnsB[i], 2) << "point " << i;
+        }
+    }
 }
 
 TEST_F(DistortionTest, SetUpsTakeTheirCellSizesOrStayStopped)
@@ -300,7 +380,9 @@ TEST_F(DistortionTest, AGridThatNeverSetUpIsNotWarped)
     EXPECT_EQ(distortion.points.count, 0);
 }
 
-// A scene's pool loaded from its file: the water ripples under its tint and shimmer.
+// A scene's pool loaded from its file: the water ripples under its tint and shimmer; then,
+// from 6 s, when every point's slow wave has turned once (4 pi at 0.7 pi a second at the
+// least, from a start of up to 2 pi), to 12 s, past its second turn.
 TEST_F(DistortionTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/effects/records/distortion.draws", "Distortion", 0.5f);
@@ -308,16 +390,21 @@ TEST_F(DistortionTest, DrawsItsCourse)
     Load(u"texture=\"test.pool\" width=\"256\" height=\"128\" gridSize=\"64\" x=\"500\" y=\"400\" shimmer=\"1\"");
     ASSERT_TRUE(distortion.IsActive());
     driver.Run(distortion, 180);
+    course.PassUnseen(3, 0.5f);
+    driver.Run(distortion, 541);
     course.Check();
 }
 
-// A hanging curtain: its top edge still, its lower rows swaying sideways together.
+// A hanging curtain: its top edge still, its lower rows swaying sideways together; then
+// from 10 s, where its swell, a cycle of 10 s, begins again, to 14 s.
 TEST_F(DistortionTest, DrawsItsCourseAsACurtain)
 {
     DrawCourse course(shader, "Game/effects/records/distortioncurtain.draws", "Distortion", 0.25f);
     driver.course = &course;
     Load(u"texture=\"test.pool\" width=\"256\" height=\"192\" gridSize=\"64\" x=\"500\" y=\"200\" type=\"curtain\" scale=\"8\"");
     driver.Run(distortion, 120);
+    course.PassUnseen(8, 0.5f);
+    driver.Run(distortion, 721);
     course.Check();
 }
 

@@ -1,7 +1,7 @@
 // A recorded course sees which cell of a sheet a sprite shows and each member's size in a
 // small group and in a mixed run, shrugs off what no player sees, on a difference names
-// every drawn time that differs and leaves the new course beside the record, and writes a
-// frame drawn as the last one written as "same".
+// every drawn time that differs and leaves the new course beside the record, writes a
+// frame drawn as the last one written as "same", and passes a stretch unseen.
 #include "Engine/spritevertex.h"
 #include "support/drawcourse.h"
 #include "support/faketexture.h"
@@ -235,6 +235,35 @@ TEST(DrawCourseRecord, WritesAFrameDrawnAsTheLastOneAsSame)
         if (line.rfind("@ ", 0) == 0)
             frames.push_back(line);
     EXPECT_EQ(frames, (std::vector<std::string>{"@ 0.00", "@ 0.10", "@ 0.20 same", "@ 0.30 same"}));
+}
+
+// A stretch passed unseen writes no frame; the frames after it are written at their own
+// times, at the coarser step.
+TEST(DrawCourseRecord, WritesTheFramesAfterAStretchPassedUnseenAtTheirTimes)
+{
+    const TempFolder folder;
+    const std::filesystem::path record = folder / "course.draws";
+    CourseOfDraws course;
+    DrawCourse written(course.shader, record.string(), "Sample");
+    int frame = 0;
+    const auto play = [&](int frames) {
+        for (const int end = frame + frames; frame < end; ++frame) {
+            course.Draw(frame, nullptr);
+            written.Frame(course.shader.draws, 0.1f);
+        }
+    };
+    play(2);
+    written.PassUnseen(0.5, 0.2f);
+    play(8);
+    const RewriteRecords writing("1");
+    written.Check();
+    std::ifstream in(record);
+    std::vector<std::string> marks;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("@ ", 0) == 0 || line.rfind("! ", 0) == 0)
+            marks.push_back(line);
+    EXPECT_EQ(marks, (std::vector<std::string>{"@ 0.00", "@ 0.10", "! 0.20 unseen until 0.70, then every 0.20 s",
+                                               "@ 0.70", "@ 0.90"}));
 }
 
 // A picture neither the content nor the test's own names hold fails even a record written anew.

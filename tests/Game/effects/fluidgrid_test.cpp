@@ -85,6 +85,30 @@ TEST(FluidGrid, APushActsInTheStepsThatStartBeforeItEnds)
     EXPECT_TRUE(grid.pushes.IsEmpty());
 }
 
+// Pushes fed one after another, as an owner stirs the air: each of 0.03 s acts in the two
+// steps of 1/60 s that start before it ends, and the next one, turned and grown, takes its
+// place; a push of 0.09 s beside them acts in six steps, through the ends of the first ones.
+TEST(FluidGrid, EachLaterPushActsInItsOwnStepsWithItsOwnSizeAndDirection)
+{
+    FluidGrid grid = EmptyGrid();
+    const Vector3 train[] = {{5, 0, 0}, {0, 6, 0}, {0, 0, 7}, {-8, 0, 0}};
+    const Vector3 steady{0, 0, 1};
+    for (std::int32_t step = 0; step < 8; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        if (step % 2 == 0)
+            grid.AddSource({1, 2, 1}, train[step / 2], 0.03f);
+        if (step == 0)
+            grid.AddSource({2, 1, 2}, steady, 0.09f);
+        grid.Step(1.0f / 60);
+        const Vector3& pushed = grid.Cell(1, 2, 1).force;
+        EXPECT_EQ(pushed.x, train[step / 2].x);
+        EXPECT_EQ(pushed.y, train[step / 2].y);
+        EXPECT_EQ(pushed.z, train[step / 2].z);
+        EXPECT_EQ(grid.Cell(2, 1, 2).force.z, step < 6 ? 1 : 0);
+    }
+    EXPECT_TRUE(grid.pushes.IsEmpty());
+}
+
 TEST(FluidGrid, APushSpreadsOverTheCellsAroundIt)
 {
     FluidGrid grid = EmptyGrid();

@@ -164,7 +164,8 @@ TEST_F(GlowZoneHLTest, ShapeOfASceneObjectLiesAroundTheOrigin)
 }
 
 // A zone's highlight shown, faded out while input is blocked and back in after; stopped,
-// then set again with a delay, through which it shows before fading in afresh.
+// then set again with a delay, through which it shows before fading in afresh; and from 5 s
+// after that set, when every glow it was filled with has lived its 4 s, to 7 s.
 void PlayZoneCourse(GlowZoneHL& highlight, EffectDriver& driver, DrawCourse& course)
 {
     driver.course = &course;
@@ -182,6 +183,8 @@ void PlayZoneCourse(GlowZoneHL& highlight, EffectDriver& driver, DrawCourse& cou
     course.Note("set again with a delay of 0.3 s");
     highlight.SetRect(FRect{500, 300, 120, 80}, 0.3f);
     driver.Run(highlight, 36);
+    course.PassUnseen(4.4, 0.5f);
+    driver.Run(highlight, 6 * 60 + 25);
     course.Check();
 }
 

@@ -2,10 +2,13 @@
 
 #include "Game/effects/support/effectdriver.h"
 #include "Game/effects/support/effectfixture.h"
+#include "Strevan/Common/mathutil.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -59,6 +62,29 @@ TEST_F(LightBeamTest, BrightnessStaysInsideTheIntensityRange)
     }
 }
 
+// Every ray turns at its own speed, 0.12 pi to 0.4 pi a second (a cycle of 5 to 16.7 s),
+// from its own offset, and keeps turning so through its later cycles.
+TEST_F(LightBeamTest, EachRayKeepsItsOwnSpeedThroughItsLaterCycles)
+{
+    AddGrid("lightbeam", 64, 64);
+    Setup(9, 1);
+    std::vector<float> speeds, offsets;
+    for (std::int32_t i = 0; i < beam.rays.count; ++i) {
+        speeds.push_back(beam.rays[i].speed);
+        offsets.push_back(beam.rays[i].phaseOffset);
+        EXPECT_GE(speeds.back(), 0.12f * pi);
+        EXPECT_LE(speeds.back(), 0.4f * pi);
+    }
+    constexpr float frame = 0.1f;
+    for (std::int32_t n = 1; n <= 400; ++n) {
+        driver.Frame({&beam}, {}, frame);
+        const double played = n * static_cast<double>(frame);
+        for (std::int32_t i = 0; i < beam.rays.count; ++i)
+            ASSERT_NEAR(beam.rays[i].value, 0.5 + 0.5 * std::cos(speeds[i] * played + offsets[i]), 2e-3)
+                << "ray " << i << " at " << played << " s";
+    }
+}
+
 TEST_F(LightBeamTest, TheBeamSpansItsEdgesRowByRow)
 {
     TextureGrid* texture = AddGrid("lightbeam", 64, 64);
@@ -97,7 +123,8 @@ TEST_F(LightBeamTest, WithoutItsTextureTheBeamStaysIdle)
     EXPECT_TRUE(driver.draws.empty());
 }
 
-// A sword's shaft of light falling from above the screen, shimmering as its rays drift.
+// A sword's shaft of light falling from above the screen, shimmering as its rays drift;
+// then from 17 s, when even the slowest ray (0.12 pi a second) has turned once, to 25 s.
 TEST_F(LightBeamTest, DrawsItsCourse)
 {
     AddGrid("lightbeam", 64, 64);
@@ -106,6 +133,8 @@ TEST_F(LightBeamTest, DrawsItsCourse)
     beam.Setup(16, 5, {650, -128, 0}, {710, -128, 0}, {590, 600, 0}, {790, 600, 0});
     beam.SetIntensityRange(0.4f, 0.7f);
     driver.Run(beam, 240);
+    course.PassUnseen(13, 1);
+    driver.Run(beam, 21 * 60 + 1);
     course.Check();
 }
 

@@ -134,7 +134,8 @@ TEST_F(WaterfallTest, NothingArmsItSoItStaysInactive)
     EXPECT_EQ(waterfall.state, -1);
 }
 
-// A foliage trunk swaying in the wind with a twig that follows it.
+// A foliage trunk swaying in the wind with a twig that follows it; then from 12 s, when
+// the wind, a cycle of 10 s that a tree joins 0 to 5 s in, blows its second cycle, to 20 s.
 TEST_F(TreeAnimationTest, DrawsItsCourse)
 {
     AddGrid("test.foliage", 512, 512);
@@ -150,11 +151,13 @@ TEST_F(TreeAnimationTest, DrawsItsCourse)
     tree.SetSway(DegToRad(10), 1, DegToRad(2));
     tree.AttachChild(&twig, 14, -360, 6);
     driver.Run(tree, 360);
+    course.PassUnseen(6, 1);
+    driver.Run(tree, 14 * 60 + 1);
     course.Check();
 }
 
 // A wide stack bent by height only: its rows shift sideways by their height above the
-// pivot, however far out they reach.
+// pivot, however far out they reach; and again from 12 s to 20 s, in the wind's next cycle.
 TEST_F(TreeAnimationTest, DrawsItsCourseBentByHeight)
 {
     AddGrid("test.foliage", 512, 512);
@@ -165,6 +168,8 @@ TEST_F(TreeAnimationTest, DrawsItsCourseBentByHeight)
     tree.SetPosition(400, 700);
     tree.SetSway(DegToRad(10), 1, DegToRad(2));
     driver.Run(tree, 180);
+    course.PassUnseen(9, 1);
+    driver.Run(tree, 17 * 60 + 1);
     course.Check();
 }
 

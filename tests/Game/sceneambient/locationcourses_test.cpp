@@ -1,7 +1,8 @@
 // Every location of the table dressed and drawn over a few seconds, with the content's
 // pictures at their sizes: one record per location, its entries on the visits and with
 // the events that place things differently, and what the triggers and clicks add while
-// the player is there; and the cave's eyes through a blink each, finely sampled.
+// the player is there, then a later stretch after the last entry where what the location
+// places repeats; and the cave's eyes through a blink each, finely sampled.
 #include "Game/ambient/sceneanimation.h"
 #include "Game/effects/support/effectdriver.h"
 #include "Game/sceneambient/locationtable.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -67,7 +70,7 @@ const std::vector<LocationCourse>& Courses()
           {3, {u"RevealSoulShard1"}}}},
         {"game/nav/forge",
          "forge.draws",
-         {{1, {}, Set(u"BlacksmithPuzzleSolved")}, {2}, {3, {u"Round2"}}}},
+         {{1, {}, Set(u"BlacksmithPuzzleSolved")}, {2}, {3, {u"Round2"}}, {4, {u"BlacksmithPuzzleSolved"}}}},
         {"game/nav/towngate", "towngate.draws", {{1}}},
         {"game/nav/townsquare",
          "townsquare.draws",
@@ -126,6 +129,17 @@ class LocationCourseBed : public SceneAmbientEffectsTest {
 protected:
     static constexpr std::int32_t framesAWhile = 4 * 60;
 
+    // The table's loops begin their second cycles within this stretch after an entry: a
+    // light beam's slowest ray turns once in 16.7 s, a tree's wind blows in cycles of 10 s,
+    // eyes close 9 to 18 s after they are set up and open again 2 to 8 s later, the tavern
+    // chimney puffs again 8 to 16 s after its first puff at 5 s (its soot shows for some
+    // 6 s) and the storm's lightning comes quickest again at 20 s. It is sampled every
+    // 2 s, and played in frames of 1/20 s to keep its cost small.
+    static constexpr float laterFrom = 12;
+    static constexpr float laterTo = 22;
+    static constexpr float laterStep = 2;
+    static constexpr std::int32_t laterFramesASecond = 20;
+
     EffectDriver driver{shader};
 
     // Every picture the effects and the table name, as the location finds it in the content,
@@ -148,10 +162,19 @@ protected:
         AddMasks();
     }
 
-    void Play(std::int32_t frames)
+    void Play(std::int32_t frames, float seconds = EffectDriver::frameSeconds)
     {
         for (std::int32_t frame = 0; frame < frames; ++frame)
-            driver.Frame({&ambient}, {&sceneLayers});
+            driver.Frame({&ambient}, {&sceneLayers}, seconds);
+    }
+
+    // From `sinceEntry` seconds after the last entry, unseen until the later stretch, which
+    // is written through its end.
+    void PlayTheLaterStretch(DrawCourse& course, float sinceEntry)
+    {
+        course.PassUnseen(laterFrom - sinceEntry, laterStep);
+        const auto frames = static_cast<std::int32_t>(std::lround((laterTo - sinceEntry) * laterFramesASecond));
+        Play(frames + 1, 1.0f / laterFramesASecond);
     }
 
     // Each entry draws its random values afresh from one seed.
@@ -185,17 +208,21 @@ TEST_P(LocationCourseTest, DrawsItsPlacements)
     DrawCourse course(shader, "Game/sceneambient/records/" + std::string(location.record),
                       "SceneAmbientEffects", 0.5f);
     driver.course = &course;
+    float sinceEntry = 0;
     for (const Visit& visit : location.visits) {
         course.Note(EntryNote(visit));
         Enter(visit);
         ASSERT_TRUE(ambient.IsActive());
         Play(framesAWhile);
+        sinceEntry = framesAWhile * EffectDriver::frameSeconds;
         if (visit.then) {
             course.Note(visit.then->what);
             Bring(*visit.then);
             Play(framesAWhile);
+            sinceEntry *= 2;
         }
     }
+    PlayTheLaterStretch(course, sinceEntry);
     course.Check();
 }
 
@@ -225,6 +252,53 @@ TEST_F(LocationCourseBed, TheCaveEyesEachBlinkInTurn)
     course.Note("the eyes' blinks due in 0.1, 0.5 and 0.9 s");
     Play(80);
     course.Check();
+}
+
+// Each eye blinks again and again: its pauses, the first and the later ones, last 2 to 10 s
+// and its blinks, sweeps through both frames, 0.2 to 0.3 s, counted in frames of 1/60 s
+// (so each may run up to a frame over).
+TEST_F(LocationCourseBed, TheCaveEyesBlinkAgainAfterPausesOfTwoToTenSeconds)
+{
+    AddContentPictures("game/nav/cave");
+    LoadScene("game/nav/cave");
+    Enter({1});
+    struct Eye {
+        std::int32_t state = SceneAnimation::holding;
+        std::int32_t frames = 0; // in that state
+        std::vector<float> pauses, blinks;
+    };
+    std::array<Eye, 3> eyes;
+    const auto blinkedTwice = [&] {
+        return std::all_of(eyes.begin(), eyes.end(), [](const Eye& eye) { return eye.blinks.size() >= 2; });
+    };
+    // Two pauses of 10 s and two blinks of 0.3 s at most.
+    for (std::int32_t frame = 0; frame < 21 * 60 && !blinkedTwice(); ++frame) {
+        Play(1);
+        for (std::size_t i = 0; i < eyes.size(); ++i) {
+            Eye& eye = eyes[i];
+            const std::int32_t state = ambient.sceneAnimations.elements[static_cast<std::int32_t>(i)]->state;
+            ++eye.frames;
+            if (state == eye.state)
+                continue;
+            const float lasted = static_cast<float>(eye.frames) * EffectDriver::frameSeconds;
+            (state == SceneAnimation::sweeping ? eye.pauses : eye.blinks).push_back(lasted);
+            eye.state = state;
+            eye.frames = 0;
+        }
+    }
+    constexpr float oneFrame = EffectDriver::frameSeconds + 1e-4f;
+    for (std::size_t i = 0; i < eyes.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "eye " << i);
+        ASSERT_GE(eyes[i].blinks.size(), 2u);
+        for (const float pause : eyes[i].pauses) {
+            EXPECT_GE(pause, 2);
+            EXPECT_LE(pause, 10 + oneFrame);
+        }
+        for (const float blink : eyes[i].blinks) {
+            EXPECT_GE(blink, 0.2f);
+            EXPECT_LE(blink, 0.3f + oneFrame);
+        }
+    }
 }
 
 TEST(LocationCourses, EveryLocationOfTheTableHasACourse)
