@@ -4,9 +4,7 @@
 // golden file (the record, "*.draws") kept beside its test.
 //
 // Frames are handed in as they are drawn; one is written every `step` seconds of the
-// test's time, from `from` seconds on: a long course (the later cycles of something that
-// repeats) may be sampled after its first seconds, which are run unwritten. A written
-// frame lists its draws in order: the picture's name, the box its
+// test's time. A written frame lists its draws in order: the picture's name, the box its
 // vertices span on the screen, the cell of the picture they show (the box of their texture
 // coordinates, in texels of the picture), their mean depth where it is not 0, their mean
 // colour and alpha and the blend state. A run of nine or more one-quad draws (or of strips
@@ -56,11 +54,9 @@
 
 class DrawCourse {
 public:
-    // record: the path below the tests' folder; covers: the classes it records, space apart;
-    // from: the test's time of the first frame written.
-    DrawCourse(const RecordingShaderManager& shader, std::string record, std::string covers, float step = 0.1f,
-               float from = 0)
-        : shader_(shader), record_(std::move(record)), step_(step), nextSample_(from)
+    // record: the path below the tests' folder; covers: the classes it records, space apart.
+    DrawCourse(const RecordingShaderManager& shader, std::string record, std::string covers, float step = 0.1f)
+        : shader_(shader), record_(std::move(record)), step_(step)
     {
         lines_.push_back("covers " + covers);
     }

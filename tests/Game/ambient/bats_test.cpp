@@ -134,7 +134,8 @@ TEST_F(ChimneyBatsTest, DrawsItsCourse)
 // 35.2 s).
 TEST_F(ChimneyBatsTest, DrawsItsLaterPuffs)
 {
-    DrawCourse course(shader, "Game/ambient/records/chimneybatspuffs.draws", "ChimneyBats", 0.5f, 12);
+    DrawCourse course(shader, "Game/ambient/records/chimneybatspuffs.draws", "ChimneyBats", 0.5f);
+    course.PassUnseen(12, 0.5f);
     driver.course = &course;
     ChimneyBats chimney;
     SetUpChimney(chimney);

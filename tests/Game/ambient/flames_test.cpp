@@ -378,7 +378,8 @@ TEST_F(CandleFlameTest, DrawsItsCourseRecolouredInLowDetail)
 // rest of its first cycle (1.6 s turning slowly, 2.7 s quickly) and the second and third.
 TEST_F(CandleFlameTest, DrawsItsLaterGusts)
 {
-    DrawCourse course(shader, "Game/ambient/records/candleflamegusts.draws", "CandleFlame", 0.25f, 2.5f);
+    DrawCourse course(shader, "Game/ambient/records/candleflamegusts.draws", "CandleFlame", 0.25f);
+    course.PassUnseen(2.5, 0.25f);
     driver.course = &course;
     CandleFlame candle;
     candle.Setup(300, 200, 1, 1);
@@ -403,7 +404,8 @@ TEST_F(BrazierFlameTest, DrawsItsCourse)
 // rest of its first cycle (1.5 s slow, 1.9 s quick) and the second and third.
 TEST_F(BrazierFlameTest, DrawsItsLaterGusts)
 {
-    DrawCourse course(shader, "Game/ambient/records/brazierflamegusts.draws", "BrazierFlame", 0.25f, 1.5f);
+    DrawCourse course(shader, "Game/ambient/records/brazierflamegusts.draws", "BrazierFlame", 0.25f);
+    course.PassUnseen(1.5, 0.25f);
     driver.course = &course;
     BrazierFlame brazier;
     brazier.Setup(400, 500, 1, 0);
