@@ -621,7 +621,6 @@ TEST_F(SpriteOnDevice, SameTextureAndPresetMergeIntoOneDrawRecord)
     EXPECT_EQ(shaders->records[1].stateId, 8);
     shaders->UnlockVertexBuffers();
     shaders->Flush();
-    ShaderManager::drawCallCount = ShaderManager::primitiveCount = 0;
 }
 
 // A picture the size of the screen, drawn centred the way the scenes draw their
@@ -685,7 +684,6 @@ TEST_F(SpriteOnDevice, AScreenSizedPictureDrawnCentredCoversTheScreen)
     for (const auto& [x, y, colour] : points)
         EXPECT_TRUE(ColoursNear(colour, pixels[static_cast<std::size_t>(y) * width + x]))
             << "at " << x << ", " << y << ": " << std::hex << pixels[static_cast<std::size_t>(y) * width + x];
-    ShaderManager::drawCallCount = ShaderManager::primitiveCount = 0;
 }
 
 } // namespace

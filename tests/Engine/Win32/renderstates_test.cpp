@@ -168,7 +168,6 @@ TEST_F(CreateRenderStatesDrawing, ReverseSubtractTakesTheComplementOfTheDiffuseO
     // 200 - 40 x 0.5, 150 - 30 x 0.5, 100 - 20 x 0.5.
     EXPECT_TRUE(near(0xB4875A, pixels[5 * 16 + 3])) << std::hex << pixels[5 * 16 + 3];
     EXPECT_TRUE(near(0xC89664, pixels[5 * 16 + 12])) << std::hex << pixels[5 * 16 + 12];
-    ShaderManager::drawCallCount = ShaderManager::primitiveCount = 0;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Strevan/Win32/crashfilter.h"
 
 #include "Port/w32/environment.h"
+#include "Port/w32/lasterror.h"
 #include "Port/w32/threads.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Win32/identity.h"
@@ -68,10 +69,16 @@ TEST_F(CrashFilter, NullWriteIsReportedByOurHandler)
 
 TEST_F(CrashFilter, StructuredRaiseShowsMessageFileAndLine)
 {
-    EXPECT_EXIT({ Arm(); RaiseError("ResourceLoader::Load > broken", "Source/Strevan/Resources/resourceloader", 321); },
-                testing::ExitedWithCode(1),
-                "Exception  : ResourceLoader::Load > broken \\(0x00000000\\)\r\n"
-                "File       : Source/Strevan/Resources/resourceloader \\(321\\)");
+    // The record carries the thread's last error, set here whatever earlier tests left.
+    EXPECT_EXIT(
+        {
+            Arm();
+            SetLastError(ERROR_INVALID_HANDLE);
+            RaiseError("ResourceLoader::Load > broken", "Source/Strevan/Resources/resourceloader", 321);
+        },
+        testing::ExitedWithCode(1),
+        "Exception  : ResourceLoader::Load > broken \\(0x00000006\\)\r\n"
+        "File       : Source/Strevan/Resources/resourceloader \\(321\\)");
     EXPECT_NE(CrashFile().find("File       : Source/Strevan/Resources/resourceloader (321)\r\n"), std::string::npos);
 }
 

@@ -54,6 +54,8 @@ protected:
     {
         CanvasTest::SetUp();
         OpenDevice(16, 16);
+        // The frame's totals count from here, whatever earlier tests drew.
+        ShaderManager::drawCallCount = ShaderManager::primitiveCount = 0;
         shaders->CreateVertexBuffers(1, D3DLOCK_DISCARD, vertexFormat, verticesPerSet, 3);
         shaders->CreateIndexBuffer(96);
     }
@@ -190,7 +192,6 @@ TEST_F(ShaderManagerTest, DrawsThatShareEverythingBecomeOneRecord)
     EXPECT_THAT(FlushedCalls("DrawIndexedPrimitive"), ElementsAre("DrawIndexedPrimitive(4, 0, 8, 0, 4)"));
     EXPECT_EQ(ShaderManager::drawCallCount, 1);
     EXPECT_EQ(ShaderManager::primitiveCount, 4);
-    ShaderManager::drawCallCount = ShaderManager::primitiveCount = 0;
 }
 
 TEST_F(ShaderManagerTest, ATransformBetweenDrawsStartsANewRecord)
@@ -199,7 +200,6 @@ TEST_F(ShaderManagerTest, ATransformBetweenDrawsStartsANewRecord)
     DrawTwoQuads(3, [this] { shaders->SetTransform(0, shaders->GetTransform(0), false); });
     EXPECT_THAT(FlushedCalls("DrawIndexedPrimitive"),
                 ElementsAre("DrawIndexedPrimitive(4, 0, 4, 0, 2)", "DrawIndexedPrimitive(4, 4, 4, 6, 2)"));
-    ShaderManager::drawCallCount = ShaderManager::primitiveCount = 0;
 }
 
 TEST_F(ShaderManagerTest, StatesAreSentOnlyWhereTheyChange)
@@ -243,7 +243,6 @@ TEST_F(ShaderManagerTest, StatesAreSentOnlyWhereTheyChange)
         if (call.starts_with("SetRenderState") || call.starts_with("SetTextureStageState"))
             sent.push_back(call);
     EXPECT_THAT(sent, ElementsAreArray(expected));
-    ShaderManager::drawCallCount = ShaderManager::primitiveCount = 0;
 }
 
 TEST_F(ShaderManagerTest, RestoreSendsTheWholeCurrentState)
@@ -302,7 +301,6 @@ TEST_F(ShaderManagerTest, ADrawThatOverrunsTheIndexBufferIsRefused)
     ASSERT_EQ(shaders->records.count, 2);
     EXPECT_EQ(shaders->records[1].indexCount, 81);
     shaders->Flush();
-    ShaderManager::drawCallCount = ShaderManager::primitiveCount = 0;
 }
 
 TEST_F(ShaderManagerTest, ScreenTransformMapsPixelsOfTheDisplay)
@@ -363,7 +361,6 @@ TEST_F(ShaderManagerTest, TheProjectionAtFlushIsTransformOneTimesTwo)
     DrawTwoQuads(3);
     EXPECT_THAT(FlushedCalls("SetTransform(3"),
                 ElementsAre("SetTransform(3, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1)"));
-    ShaderManager::drawCallCount = ShaderManager::primitiveCount = 0;
 }
 
 TEST_F(ShaderManagerTest, MisuseRaisesWithItsTextAndLine)
