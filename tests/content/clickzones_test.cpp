@@ -253,13 +253,15 @@ private:
     }
 
     // A new game in which the scene's interactions before the one given are done and what
-    // that one waits for is there, each as play brings it about.
+    // that one waits for is there, each as play brings it about. Its random draws start
+    // from the test's seed, so that a state looks the same after any other.
     void ReachState(const SceneInfo* within, SceneInfo* scene, std::int32_t act)
     {
         nav.SceneExit();
         puzzleScene.SceneExit();
         PostSceneRequest(SceneRef());
         game->Reset();
+        globalRng.Seed(rngSeed);
         if (within)
             Reach(within->requirements);
         if (scene) {

@@ -13,6 +13,7 @@
 #include "Game/core/sceneref.h"
 #include "Game/director/actionfixture.h"
 #include "Game/effects/support/soundlog.h"
+#include "Game/scenes/scenenav.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Resources/rawresource.h"
 #include "Strevan/Win32/clock.h"
@@ -50,6 +51,8 @@ protected:
         store.Init(data.c_str(), 1, digest, digest);
         PostSceneRequest(SceneRef());
         globalRng.Seed(rngSeed);
+        // The cold's shiver, which draws from the generator, waits on no earlier test.
+        SceneNav::ResetShiverTimer();
         Players::Instance()->CreatePlayer(0, u"tester");
         Players::Instance()->SetPlayerIndex(0);
         GetCurrentProfile()->SetMode(0);
