@@ -30,6 +30,16 @@ protected:
             AddGrid(name, 64, 64);
     }
 
+    // The flame's course from `from` seconds to `seconds`, sampled every quarter second.
+    void CheckLaterStretch(IEffect& flame, const char* record, const char* covers, double from, int seconds)
+    {
+        DrawCourse course(shader, record, covers, 0.25f);
+        course.PassUnseen(from, 0.25f);
+        driver.course = &course;
+        driver.Run(flame, seconds * 60);
+        course.Check();
+    }
+
     // Draws of the frame with the named picture.
     std::int32_t DrawsWith(const char* name)
     {
@@ -378,13 +388,9 @@ TEST_F(CandleFlameTest, DrawsItsCourseRecolouredInLowDetail)
 // rest of its first cycle (1.6 s turning slowly, 2.7 s quickly) and the second and third.
 TEST_F(CandleFlameTest, DrawsItsLaterGusts)
 {
-    DrawCourse course(shader, "Game/ambient/records/candleflamegusts.draws", "CandleFlame", 0.25f);
-    course.PassUnseen(2.5, 0.25f);
-    driver.course = &course;
     CandleFlame candle;
     candle.Setup(300, 200, 1, 1);
-    driver.Run(candle, 9 * 60);
-    course.Check();
+    CheckLaterStretch(candle, "Game/ambient/records/candleflamegusts.draws", "CandleFlame", 2.5, 9);
 }
 
 using BrazierFlameTest = FlamesTest;
@@ -404,13 +410,9 @@ TEST_F(BrazierFlameTest, DrawsItsCourse)
 // rest of its first cycle (1.5 s slow, 1.9 s quick) and the second and third.
 TEST_F(BrazierFlameTest, DrawsItsLaterGusts)
 {
-    DrawCourse course(shader, "Game/ambient/records/brazierflamegusts.draws", "BrazierFlame", 0.25f);
-    course.PassUnseen(1.5, 0.25f);
-    driver.course = &course;
     BrazierFlame brazier;
     brazier.Setup(400, 500, 1, 0);
-    driver.Run(brazier, 8 * 60);
-    course.Check();
+    CheckLaterStretch(brazier, "Game/ambient/records/brazierflamegusts.draws", "BrazierFlame", 1.5, 8);
 }
 
 using FireplaceTest = FlamesTest;
