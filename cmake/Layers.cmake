@@ -128,8 +128,10 @@ function(strevan_tests name)
   # then. Without the interception they are plain heap blocks to the leak check, reached
   # from the thread's own records, and no run loses any. One variable only (leak checks
   # are on by default under AddressSanitizer, and the leak check's options take the
-  # common flags too). scripts/test sets the raster threads.
-  strevan_test_program(${name} ${T_TIMEOUT} "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0")
+  # common flags too: exitcode=23 ends a program with a leak or an address fault with a
+  # status of its own, never the 1 of the game's fatal error). scripts/test sets the
+  # raster threads.
+  strevan_test_program(${name} ${T_TIMEOUT} "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0:exitcode=23")
 endfunction()
 
 # Registers a GoogleTest program's tests: each test by its name, labelled "single", so

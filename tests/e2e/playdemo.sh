@@ -34,8 +34,10 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 export XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
 export ORVENDEL_E2E_DESKTOP=1280x768
 # Under the sanitizers, the leak check of the test programs (cmake/Layers.cmake says why
-# the thread-local blocks are not intercepted) for the game and the checker.
-export LSAN_OPTIONS=suppressions=$here/../lsan.supp:intercept_tls_get_addr=0
+# the thread-local blocks are not intercepted) for the game and the checker, and their
+# reports' status of their own, never the checker's 1 for a mismatch.
+export LSAN_OPTIONS=suppressions=$here/../lsan.supp:intercept_tls_get_addr=0:exitcode=23
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}exitcode=23
 cd "$game"
 
 # Runs the checker; its loads print the texture makers' complaints (it has no device),

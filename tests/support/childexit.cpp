@@ -1,5 +1,7 @@
 #include "support/childexit.h"
 
+#include "Port/w32/handles.h"
+
 #include <cstdlib>
 
 #ifdef __SANITIZE_ADDRESS__
@@ -8,6 +10,7 @@
 
 void LeaveChild(int status)
 {
+    port::ReportOpenHandles();
 #ifdef __SANITIZE_ADDRESS__
     __lsan_do_leak_check();
 #endif

@@ -1,6 +1,7 @@
 #include "Engine/Win32/gameprocess.h"
 
 #include "Engine/Win32/gameprocessframe.h"
+#include "Engine/Win32/instancelock.h"
 #include "Engine/Win32/savedigests.h"
 #include "Engine/gamesave.h"
 #include "Engine/spritevertex.h"
@@ -8,11 +9,9 @@
 #include "Port/w32/clock.h"
 #include "Port/w32/cursor.h"
 #include "Port/w32/debugoutput.h"
-#include "Port/w32/handles.h"
 #include "Port/w32/lasterror.h"
 #include "Port/w32/module.h"
 #include "Port/w32/nativepath.h"
-#include "Port/w32/mutex.h"
 #include "Strevan/Common/exception.h"
 #include "Strevan/Common/sha1.h"
 #include "Strevan/Graphics/DirectX/CanvasDX.h"
@@ -95,16 +94,11 @@ void GameProcess::Run()
     SetApplicationName(title.data);
     SetSupportEmail(vendor.supportEmail.data);
 
-    HANDLE instanceMutex = CreateMutexA(nullptr, TRUE, GetApplicationName());
-    if (!allowMultipleInstances) {
-        const DWORD error = GetLastError();
-        if (!instanceMutex || error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED) {
-            if (HWND other = FindWindowA(GetApplicationName(), nullptr))
-                SetForegroundWindow(other);
-            if (instanceMutex)
-                CloseHandle(instanceMutex);
-            return;
-        }
+    const InstanceLock instanceLock(GetApplicationName());
+    if (!allowMultipleInstances && !instanceLock.IsHeld()) {
+        if (HWND other = FindWindowA(GetApplicationName(), nullptr))
+            SetForegroundWindow(other);
+        return;
     }
 
     HMODULE soundLibrary = LoadLibraryA("fmod.dll");
@@ -196,6 +190,4 @@ void GameProcess::Run()
     currentWindow = nullptr;
     window.Destroy();
     FreeLibrary(soundLibrary);
-    ReleaseMutex(instanceMutex);
-    CloseHandle(instanceMutex);
 }

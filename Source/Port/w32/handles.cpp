@@ -8,17 +8,22 @@
 #include <map>
 #include <mutex>
 
+#include <pthread.h>
+
 #ifdef __SANITIZE_ADDRESS__
 #include <sanitizer/common_interface_defs.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace port {
 namespace {
 
-// One open handle: its object and where it was opened.
+// One open handle: its object and where it was opened. A forked child inherits its
+// parent's handles: they are the parent's to close, so the child names none of them.
 struct HandleRecord {
     std::shared_ptr<KernelObject> object;
     const void* opener;
+    bool inherited = false;
 };
 
 // The table keeps each record's address inverted. The leak check looks for addresses, so
@@ -59,22 +64,45 @@ void PrintOpener(const void* opener)
 #endif
 }
 
+// The child of a fork holds the table as it was at the fork: its records become the
+// parent's, which the child's leak check passes over (the lock is held over the fork, so
+// the copy is whole).
+void LockTableForFork() { tableLock.lock(); }
+void UnlockTableAfterFork() { tableLock.unlock(); }
+void InheritTableAfterFork()
+{
+    for (const auto& entry : Table()) {
+        HandleRecord* record = RecordAt(entry.second);
+        record->inherited = true;
+#ifdef __SANITIZE_ADDRESS__
+        __lsan_ignore_object(record);
+#endif
+    }
+    tableLock.unlock();
+}
+
+// Registered before any static object is made, so it runs after their destructors and
+// the singletons' deletions: what they close at exit is closed by then.
+[[gnu::constructor(101)]] void WatchHandles()
+{
+    std::atexit(ReportOpenHandles);
+    pthread_atfork(LockTableForFork, UnlockTableAfterFork, InheritTableAfterFork);
+}
+
+} // namespace
+
 void ReportOpenHandles()
 {
     std::lock_guard lock(tableLock);
     for (const auto& entry : Table()) {
         const HandleRecord& record = *RecordAt(entry.second);
+        if (record.inherited)
+            continue;
         std::fprintf(stderr, "Handle never closed: %s, opened ", record.object->Kind());
         PrintOpener(record.opener);
         std::fputc('\n', stderr);
     }
 }
-
-// Registered before any static object is made, so it runs after their destructors and
-// the singletons' deletions: what they close at exit is closed by then.
-[[gnu::constructor(101)]] void ReportOpenHandlesAtExit() { std::atexit(ReportOpenHandles); }
-
-} // namespace
 
 HANDLE OpenHandle(std::shared_ptr<KernelObject> object, const void* opener)
 {

@@ -1,8 +1,9 @@
 #pragma once
-// The handle table behind every kernel handle the port gives out (threads, mutexes, files).
-// A handle is a number, never a pointer, so a closed or foreign one is refused. A handle
-// still open when the program ends is named on stderr, with the call that opened it, and
-// under the leak check its record is lost memory allocated by that call.
+// The handle table behind every kernel handle the port gives out (threads, mutexes, files),
+// which also counts the windows. A handle is a number, never a pointer, so a closed or
+// foreign one is refused. A handle still open when the program ends is named on stderr,
+// with the call that opened it, and under the leak check its record is lost memory
+// allocated by that call. A forked child names only the handles it opened itself.
 #include "Port/w32/lasterror.h"
 #include "Port/w32/types.h"
 
@@ -25,6 +26,9 @@ HANDLE OpenHandle(std::shared_ptr<KernelObject> object, const void* opener);
 
 // Removes the handle; false (last error 6) when it was not open.
 bool CloseKernelHandle(HANDLE handle);
+
+// Names on stderr each handle still open, as the program's end does.
+void ReportOpenHandles();
 
 // The object behind the handle, or null (last error 6) when the handle is not open.
 std::shared_ptr<KernelObject> FindKernelObject(HANDLE handle);

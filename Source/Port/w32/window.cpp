@@ -1,5 +1,6 @@
 #include "Port/w32/window.h"
 
+#include "Port/w32/handles.h"
 #include "Port/w32/lasterror.h"
 #include "Port/w32/windowhooks.h"
 #include "Port/w32/windowtable.h"
@@ -16,6 +17,12 @@ namespace {
 
 constexpr DWORD ERROR_CLASS_DOES_NOT_EXIST = 1411;
 constexpr DWORD showStateStyles = WS_MINIMIZE | WS_MAXIMIZE;
+
+// A window's entry in the handle table, so that one never destroyed is named at exit.
+class WindowEntry : public port::KernelObject {
+public:
+    const char* Kind() const override { return "window"; }
+};
 
 bool CheckWindow(HWND window)
 {
@@ -143,6 +150,7 @@ HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DW
         return nullptr;
     }
     HWND window = new WindowRecord{sdlWindow, windowClass, style & ~WS_VISIBLE, exStyle};
+    window->tableEntry = port::OpenHandle(std::make_shared<WindowEntry>(), __builtin_return_address(0));
     AddWindow(window);
     if (port::IsHeadlessVideo())
         SetHeadlessForeground(window);
@@ -170,6 +178,7 @@ BOOL DestroyWindow(HWND window)
     ForgetMessages(window);
     ForgetPointerWindow(window);
     SDL_DestroyWindow(window->sdlWindow);
+    CloseHandle(window->tableEntry);
     delete window;
     return TRUE;
 }

@@ -20,4 +20,5 @@ struct WindowRecord {
     std::intptr_t userData = 0;
     bool needsPaint = false;
     bool sizeSent = false; // the first show has queued WM_SIZE
+    HANDLE tableEntry = nullptr; // in the handle table until destroyed
 };

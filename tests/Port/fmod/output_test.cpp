@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "silentlibrary.h"
+#include "support/dummyaudio.h"
 
 namespace {
 
@@ -53,9 +54,10 @@ TEST_F(NullSink, EndsSoundsWhenTheClockSays)
 
 namespace {
 
-// Opens the library on an output of its own (the SDL dummy device in tests).
+// Opens the library on an output of its own, SDL's dummy device.
 class AudioDevice : public ::testing::Test {
 protected:
+    void SetUp() override { UseDummyAudioDriver(); }
     void TearDown() override
     {
         FSOUND_Close();

@@ -65,7 +65,6 @@ TEST_F(MutexFolder, AnotherProcessSeesTheName)
         HANDLE theirs = CreateMutexA(nullptr, TRUE, "game");
         const bool sawMine = theirs != nullptr && GetLastError() == ERROR_ALREADY_EXISTS;
         CloseHandle(theirs);
-        CloseHandle(mine); // this process's copy: the parent's lock stays
         LeaveChild(sawMine ? 0 : 1);
     }
     int status = 0;

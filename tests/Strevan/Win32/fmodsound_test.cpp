@@ -7,6 +7,7 @@
 #include "Port/fmod/fmod.h"
 #include "Port/w32/clock.h"
 #include "Strevan/Common/exception.h"
+#include "support/dummyaudio.h"
 #include "support/sound/silentsoundsystem.h"
 
 using namespace soundtest;
@@ -373,6 +374,7 @@ TEST(SoundSystemInit, TriesTheOutputsInOrder)
         {true, 0, true, 0},        {true, 0b100, true, 50},  {true, 0b110, true, 100},
         {true, 0b111, false, 150}, {false, 0b001, false, 50}, {false, 0b110, true, 0},
     };
+    UseDummyAudioDriver();
     int window = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "window " << c.window << " failing " << c.failingOutputs);

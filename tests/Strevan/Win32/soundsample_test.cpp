@@ -6,6 +6,7 @@
 #include "Strevan/Resources/loaderhooks.h"
 #include "Strevan/Resources/rawresource.h"
 #include "Strevan/Resources/resourceloader.h"
+#include "support/dummyaudio.h"
 #include "support/sound/silentsoundsystem.h"
 
 using namespace soundtest;
@@ -123,6 +124,7 @@ private:
 // watches the freed sound and its handle).
 TEST(StopChannelsPlaying, ReleaseStopsEveryChannelBeforeTheDelete)
 {
+    UseDummyAudioDriver();
     int window = 0;
     SoundSystem sound;
     ASSERT_NO_THROW(sound.Init(&window, 48, outputRate));
