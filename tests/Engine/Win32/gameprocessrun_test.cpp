@@ -109,6 +109,7 @@ enum class Scenario { closeTwice, quit, leftoverTransforms };
         std::filesystem::create_directories(folder / "run");
         setenv("XDG_RUNTIME_DIR", (folder / "run").c_str(), 1);
         setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         UseDummyAudioDriver();
         std::filesystem::create_directories(folder / "media");
         if (WritePack(folder / "media" / "media.pack", {}, 6) != "")
