@@ -18,8 +18,8 @@
 namespace port {
 namespace {
 
-// One open handle: its object and where it was opened. A forked child inherits its
-// parent's handles: they are the parent's to close, so the child names none of them.
+// One open handle: its object, where it was opened, and whether a forked child holds it
+// from its parent, whose handle it is to close: the child neither names it nor loses it.
 struct HandleRecord {
     std::shared_ptr<KernelObject> object;
     const void* opener;
@@ -64,9 +64,8 @@ void PrintOpener(const void* opener)
 #endif
 }
 
-// The child of a fork holds the table as it was at the fork: its records become the
-// parent's, which the child's leak check passes over (the lock is held over the fork, so
-// the copy is whole).
+// The lock is held over a fork, so that the child's copy of the table is whole; in the
+// child every record in it is inherited.
 void LockTableForFork() { tableLock.lock(); }
 void UnlockTableAfterFork() { tableLock.unlock(); }
 void InheritTableAfterFork()
