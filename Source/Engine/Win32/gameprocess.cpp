@@ -37,6 +37,19 @@ constexpr const char* windowMessage =
 
 void ShowErrorWindow(const char* text) { WindowError window(text); }
 
+// Points the process's close requests at the run's window while it lives, and at nothing
+// once the run ends, however it ends.
+class RunWindowPointer {
+public:
+    RunWindowPointer(IWindow*& pointer, IWindow& window) : pointer(pointer) { pointer = &window; }
+    ~RunWindowPointer() { pointer = nullptr; }
+    RunWindowPointer(const RunWindowPointer&) = delete;
+    RunWindowPointer& operator=(const RunWindowPointer&) = delete;
+
+private:
+    IWindow*& pointer;
+};
+
 } // namespace
 
 GameProcess::GameProcess() = default;
@@ -123,7 +136,7 @@ void GameProcess::Run()
     window.Create(GetApplicationName(), displayMode, windowStyleOptions, iconId);
     if (!window.GetHandle())
         throw Exception{windowMessage, gameProcessSource, 264, GetLastError()};
-    currentWindow = &window;
+    const RunWindowPointer windowPointer(currentWindow, window);
 
     for (std::int32_t i = 0; i < cursorTable.count; ++i)
         if (cursorTable[i] >= 0)
@@ -187,7 +200,6 @@ void GameProcess::Run()
     loader.UnloadAll();
     sound.Shutdown();
     OnShutdown();
-    currentWindow = nullptr;
     window.Destroy();
     FreeLibrary(soundLibrary);
 }

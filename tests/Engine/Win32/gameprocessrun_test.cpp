@@ -4,6 +4,7 @@
 #include "Port/w32/handles.h"
 #include "Port/w32/module.h"
 #include "Port/w32/mutex.h"
+#include "Strevan/Common/exception.h"
 #include "Strevan/Common/matrix4.h"
 #include "Strevan/Graphics/shadermanager.h"
 #include "packtool.h"
@@ -76,6 +77,8 @@ public:
     IScene* CreateRootScene() override
     {
         log.push_back(GameSave::Instance()->folder.count > 0 ? "create root, saves open" : "create root");
+        if (rootFails)
+            throw Exception{"no root scene", __FILE__, __LINE__, 0};
         return &root;
     }
     void OnInit() override { log.push_back("init"); }
@@ -90,15 +93,18 @@ public:
         return canQuit;
     }
 
+    static bool ClosesAWindow() { return currentWindow != nullptr; }
+
     RecordingScene root;
     bool canQuit = false;
+    bool rootFails = false;
 
 private:
     Log& log;
     std::string keyFile;
 };
 
-enum class Scenario { closeTwice, quit, leftoverTransforms };
+enum class Scenario { closeTwice, quit, leftoverTransforms, rootFails };
 
 // Runs a process headless in this (child) process, under the test clock, in a fresh
 // media folder with an empty archive, and prints what happened as "log: " lines.
@@ -153,7 +159,13 @@ enum class Scenario { closeTwice, quit, leftoverTransforms };
                 GameProcess::RequestClose();
             }
         };
-        process.Run();
+        process.rootFails = scenario == Scenario::rootFails;
+        try {
+            process.Run();
+        } catch (const Exception& error) {
+            log.push_back(std::string("run failed: ") + error.message);
+        }
+        log.push_back(RecordingProcess::ClosesAWindow() ? "a close request reaches a window" : "no window to close");
 
         const GameSave& saves = *GameSave::Instance();
         log.push_back("sound channels " + std::to_string(process.soundChannels));
@@ -212,6 +224,7 @@ TEST(GameProcessRun, RunsTheLifeInOrderAndACloseNeedsTheGamesConsent)
         "can quit: no", regularUpdate, "root render", // the close was dropped: goes on
         "can quit: yes",
         "root exit", "shutdown",
+        "no window to close",
         "sound channels 8",
         "build digest " + ExecutableDigest(),
         "vendor digest " + Sha1Hex(vendorKeyBytes),
@@ -230,11 +243,19 @@ TEST(GameProcessRun, AQuitRequestEndsTheLoopAtTheTopOfTheNextPass)
         "display windowed",
         "root update 0", "root render", // quit requested here
         "root exit", "shutdown",
+        "no window to close",
         "sound channels 8",
         "build digest " + ExecutableDigest(),
         "vendor digest " + zeroDigest, // no key file: nothing to digest
     };
     EXPECT_EQ(log, expected);
+}
+
+TEST(GameProcessRun, ARunThatFailsLeavesNoWindowForACloseRequest)
+{
+    const Log log = RunInChild(Scenario::rootFails);
+    EXPECT_THAT(log, testing::Contains("run failed: no root scene"));
+    EXPECT_THAT(log, testing::Contains("no window to close"));
 }
 
 TEST(GameProcessRun, EveryPassStartsFromTheFramesOwnTransforms)
