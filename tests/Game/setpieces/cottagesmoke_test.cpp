@@ -1,11 +1,16 @@
 #include "Game/setpieces/cottagesmoke.h"
 
+#include "Game/setpieces/support/banddrift.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "Strevan/Common/mathutil.h"
 #include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -49,6 +54,44 @@ TEST_F(CottageSmokeTest, PuffsStayInDepthOrderAsTheyAreRenewed)
     const std::vector<float> depths = LayerDepths();
     EXPECT_EQ(depths.size(), 90u);
     EXPECT_TRUE(std::is_sorted(depths.begin(), depths.end())) << "after renewals";
+}
+
+// A puff lives 10 to 16 s, and is then started afresh: it waits up to 2 s, lives 10 to 16 s
+// again, drifts with its band of depth (400 a second right to 400 left by turns, 0.34
+// deep each band) and up to 100 a second up or down and 200 towards the room, and spins
+// up to 2 degrees a second either way. Over 40 s every puff starts afresh at least twice.
+TEST_F(CottageSmokeTest, PuffsStartAfreshWhenTheirLivesEndWithTheirBandsDrift)
+{
+    SetFlag(u"CottageEnchantressVanish");
+    constexpr float frame = 0.05f;
+    std::vector<CottageSmoke::Puff> before(static_cast<std::size_t>(piece.puffs.count));
+    std::vector<std::int32_t> renewals(before.size());
+    for (float played = 0; played < 40; played += frame) {
+        for (std::size_t i = 0; i < before.size(); ++i)
+            before[i] = piece.puffs[static_cast<std::int32_t>(i)];
+        Step(piece, frame);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const CottageSmoke::Puff& puff = piece.puffs[static_cast<std::int32_t>(i)];
+            const bool ended = before[i].age + frame >= before[i].lifetime;
+            ASSERT_EQ(puff.lifetime != before[i].lifetime, ended) << "puff " << i << " at " << played << " s";
+            if (!ended)
+                continue;
+            ++renewals[i];
+            SCOPED_TRACE("puff " + std::to_string(i) + " started afresh at " + std::to_string(played) + " s");
+            EXPECT_GE(puff.lifetime, 10);
+            EXPECT_LT(puff.lifetime, 16);
+            EXPECT_GE(puff.age, -2);
+            EXPECT_LT(puff.age, 0);
+            EXPECT_NEAR(puff.velocity.x, BandDrift((puff.position.z - 20000) / 50000), 0.01f);
+            EXPECT_GE(puff.velocity.y, -100);
+            EXPECT_LT(puff.velocity.y, 100);
+            EXPECT_GE(puff.velocity.z, -200);
+            EXPECT_LT(puff.velocity.z, 0);
+            EXPECT_LE(std::abs(puff.spin), DegToRad(2));
+        }
+    }
+    for (std::size_t i = 0; i < renewals.size(); ++i)
+        EXPECT_GE(renewals[i], 2) << "puff " << i;
 }
 
 TEST_F(CottageSmokeTest, AnOpenWindowWaitsForTheSmokeThenDrawsItOut)
@@ -96,7 +139,9 @@ TEST_F(CottageSmokeTest, DrawsItsCourse)
 }
 
 // Entered after the Enchantress vanished with the window still shut: the smoke fills the
-// room at full strength from the first frame, until the window is opened.
+// room at full strength from the first frame, on until every puff there at entry has ended
+// and the first started afresh show (18 s: up to 16 s of life and 2 of waiting), in frames
+// of a twentieth of a second to keep those seconds short, until the window is opened.
 TEST_F(CottageSmokeTest, DrawsTheSmokeAlreadyThereAtEntry)
 {
     DrawCourse course(shader, "Game/setpieces/records/cottagesmokeentered.draws", "CottageSmoke", 0.5f);
@@ -105,6 +150,9 @@ TEST_F(CottageSmokeTest, DrawsTheSmokeAlreadyThereAtEntry)
     course.Note("entered with CottageEnchantressVanish set");
     piece.Setup();
     Steps(piece, 90);
+    course.PassUnseen(16.5, 1);
+    Steps(piece, 21 * 20, 0.05f);
+    course.PassUnseen(0, 0.5f);
     course.Note("set CottageWindowOpen");
     SetFlag(u"CottageWindowOpen");
     Steps(piece, 3 * 60);
