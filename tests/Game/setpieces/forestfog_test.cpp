@@ -2,12 +2,17 @@
 
 #include "Game/gameui/panelinventory.h"
 #include "Game/gameui/uipanel.h"
+#include "Game/setpieces/support/banddrift.h"
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "Strevan/Common/mathutil.h"
 #include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -142,6 +147,46 @@ TEST_F(ForestFogTest, ThePointerClearsTheFogWhereABrazierOnlyThinsIt)
     EXPECT_NEAR(cloud.alpha, 0.1f * openTarget, 0.002f) << "a brazier leaves a tenth";
 }
 
+// While foggy a cloud lives 10 to 16 s and is then started afresh: it waits up to 2 s,
+// lives 10 to 16 s again, drifts with its band of depth (400 a second right to 400 left by
+// turns, 80000 / 8.5 deep each band) and up to 100 a second up or down and 200 towards the
+// camera, and spins up to 2 degrees a second either way. Over 40 s every cloud starts
+// afresh at least twice.
+TEST_F(ForestFogTest, CloudsStartAfreshWhenTheirLivesEndWithTheirBandsDrift)
+{
+    Load();
+    constexpr float frame = 0.05f;
+    std::vector<FogCloud> before(static_cast<std::size_t>(fog.clouds.count));
+    ASSERT_FALSE(before.empty());
+    std::vector<std::int32_t> renewals(before.size());
+    for (float played = 0; played < 40; played += frame) {
+        for (std::size_t i = 0; i < before.size(); ++i)
+            before[i] = fog.clouds[static_cast<std::int32_t>(i)];
+        fog.StepClouds(frame);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const FogCloud& cloud = fog.clouds[static_cast<std::int32_t>(i)];
+            const bool ended = before[i].time + frame >= before[i].lifetime;
+            ASSERT_EQ(cloud.lifetime != before[i].lifetime, ended) << "cloud " << i << " at " << played << " s";
+            if (!ended)
+                continue;
+            ++renewals[i];
+            SCOPED_TRACE("cloud " + std::to_string(i) + " started afresh at " + std::to_string(played) + " s");
+            EXPECT_GE(cloud.lifetime, 10);
+            EXPECT_LT(cloud.lifetime, 16);
+            EXPECT_GE(cloud.time, -2);
+            EXPECT_LT(cloud.time, 0);
+            EXPECT_NEAR(cloud.velocity.x, BandDrift((cloud.position.z - 20000) / 80000), 0.01f);
+            EXPECT_GE(cloud.velocity.y, -100);
+            EXPECT_LT(cloud.velocity.y, 100);
+            EXPECT_GE(cloud.velocity.z, -200);
+            EXPECT_LT(cloud.velocity.z, 0);
+            EXPECT_LE(std::abs(cloud.spin), DegToRad(2) + 1e-6f);
+        }
+    }
+    for (std::size_t i = 0; i < renewals.size(); ++i)
+        EXPECT_GE(renewals[i], 2) << "cloud " << i;
+}
+
 TEST_F(ForestFogTest, OnceCompleteTheFogFadesAndIsNotRenewed)
 {
     Load();
@@ -184,7 +229,8 @@ TEST_F(ForestFogTest, DrawsItsCourse)
 }
 
 // The fog over the path, cleared under the pointer while the fog flame is in hand and
-// drifting back once it is put away.
+// drifting back once it is put away; then on until every cloud there at entry has ended
+// and the first started afresh show (18 s: up to 16 s of life and 2 of waiting).
 TEST_F(ForestFogTest, DrawsTheFogClearedUnderTheFlameInHand)
 {
     DrawCourse course(shader, "Game/setpieces/records/forestfogflame.draws", "ForestFog", 0.2f);
@@ -202,6 +248,8 @@ TEST_F(ForestFogTest, DrawsTheFogClearedUnderTheFlameInHand)
     course.Note("the flame put away");
     bar.heldEntry = -1;
     Steps(fog, 45, longFrame);
+    course.PassUnseen(15, 1);
+    Steps(fog, 19 * 30, longFrame);
     course.Check();
 }
 
