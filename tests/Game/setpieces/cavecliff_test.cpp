@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -192,6 +195,42 @@ TEST_F(CaveCliffTest, CloudsNearTheCameraFadeOut)
     EXPECT_FLOAT_EQ(cliff.cloudSprite.GetAlpha(0), 0);
 }
 
+// A cloud lives 10 to 16 s and is then started afresh: it waits up to 2 s, lives 10 to 16 s
+// again and drifts right at 100 to 800 a second, level and at its depth. Those of the set-up
+// end within 21 s (up to 5 s of waiting), so over 45 s every cloud starts afresh twice.
+TEST_F(CaveCliffTest, CloudsStartAfreshWhenTheirLivesEnd)
+{
+    cliff.Setup(&sceneLayers);
+    constexpr float step = 0.2f;
+    std::vector<DriftingCloud> before(static_cast<std::size_t>(cliff.clouds.count));
+    ASSERT_FALSE(before.empty());
+    std::vector<std::int32_t> restarts(before.size());
+    for (float played = 0; played < 45; played += step) {
+        for (std::size_t i = 0; i < before.size(); ++i)
+            before[i] = cliff.clouds[static_cast<std::int32_t>(i)];
+        Frame(step);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const DriftingCloud& cloud = cliff.clouds[static_cast<std::int32_t>(i)];
+            const bool ended = before[i].age + step >= before[i].life;
+            ASSERT_EQ(cloud.life != before[i].life, ended) << "cloud " << i << " at " << played << " s";
+            if (!ended)
+                continue;
+            ++restarts[i];
+            SCOPED_TRACE("cloud " + std::to_string(i) + " started afresh at " + std::to_string(played) + " s");
+            EXPECT_GE(cloud.life, 10);
+            EXPECT_LT(cloud.life, 16);
+            EXPECT_GE(cloud.age, -2);
+            EXPECT_LT(cloud.age, 0);
+            EXPECT_GE(cloud.velocity.x, 100);
+            EXPECT_LT(cloud.velocity.x, 800);
+            EXPECT_EQ(cloud.velocity.y, 0);
+            EXPECT_EQ(cloud.velocity.z, 0);
+        }
+    }
+    for (std::size_t i = 0; i < restarts.size(); ++i)
+        EXPECT_GE(restarts[i], 2) << "cloud " << i;
+}
+
 // The zeppelin launched from the cliff: its flight through the clouds, the Enchantress's
 // bolts, the explosion and the burning fall, with the scene's snow drawn after it, until
 // the piece asks for the castle grounds.
@@ -215,7 +254,9 @@ TEST_F(CaveCliffTest, DrawsItsCourse)
 }
 
 // At the cliff before the puzzle is solved the moored zeppelin waits among the clouds;
-// once solved it cross-fades to the ready one, which starts to bob.
+// once solved it cross-fades to the ready one, which starts to bob (once every 6.7 s).
+// Then on, in frames of a twentieth of a second to keep those seconds short, until every
+// cloud of the set-up has ended (within 21 s) and the first started afresh show.
 TEST_F(CaveCliffTest, DrawsTheZeppelinMadeReady)
 {
     DrawCourse course(shader, "Game/setpieces/records/cavecliffready.draws", "CaveCliff", 0.2f);
@@ -227,6 +268,9 @@ TEST_F(CaveCliffTest, DrawsTheZeppelinMadeReady)
     SetFlag(u"ZeppelinPuzzleSolved");
     for (int i = 0; i < 90; ++i)
         Frame(frame, {&sceneLayers});
+    course.PassUnseen(19, 1);
+    for (int i = 0; i < 22 * 20; ++i)
+        Frame(0.05f, {&sceneLayers});
     EXPECT_EQ(cliff.state, CaveCliff::stateAtCliff);
     course.Check();
 }
