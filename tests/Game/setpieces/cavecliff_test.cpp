@@ -3,6 +3,7 @@
 #include "Game/core/inputblock.h"
 #include "Game/core/voices.h"
 #include "Game/gameui/menusystem.h"
+#include "Game/setpieces/support/renewals.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "support/drawcourse.h"
 
@@ -10,7 +11,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace {
@@ -201,32 +201,17 @@ TEST_F(CaveCliffTest, CloudsNearTheCameraFadeOut)
 TEST_F(CaveCliffTest, CloudsStartAfreshWhenTheirLivesEnd)
 {
     cliff.Setup(&sceneLayers);
-    constexpr float step = 0.2f;
-    std::vector<DriftingCloud> before(static_cast<std::size_t>(cliff.clouds.count));
-    ASSERT_FALSE(before.empty());
-    std::vector<std::int32_t> restarts(before.size());
-    for (float played = 0; played < 45; played += step) {
-        for (std::size_t i = 0; i < before.size(); ++i)
-            before[i] = cliff.clouds[static_cast<std::int32_t>(i)];
-        Frame(step);
-        for (std::size_t i = 0; i < before.size(); ++i) {
-            const DriftingCloud& cloud = cliff.clouds[static_cast<std::int32_t>(i)];
-            const bool ended = before[i].age + step >= before[i].life;
-            ASSERT_EQ(cloud.life != before[i].life, ended) << "cloud " << i << " at " << played << " s";
-            if (!ended)
-                continue;
-            ++restarts[i];
-            SCOPED_TRACE("cloud " + std::to_string(i) + " started afresh at " + std::to_string(played) + " s");
-            EXPECT_GE(cloud.life, 10);
-            EXPECT_LT(cloud.life, 16);
-            EXPECT_GE(cloud.age, -2);
-            EXPECT_LT(cloud.age, 0);
+    ASSERT_GT(cliff.clouds.count, 0);
+    const std::vector<std::int32_t> restarts = PlayRenewals(
+        cliff.clouds, [](const DriftingCloud& cloud) { return cloud.age; },
+        [](const DriftingCloud& cloud) { return cloud.life; }, {10, 16, 2}, 45, 0.2f,
+        [&](float step) { Frame(step); },
+        [](const DriftingCloud& cloud) {
             EXPECT_GE(cloud.velocity.x, 100);
             EXPECT_LT(cloud.velocity.x, 800);
             EXPECT_EQ(cloud.velocity.y, 0);
             EXPECT_EQ(cloud.velocity.z, 0);
-        }
-    }
+        });
     for (std::size_t i = 0; i < restarts.size(); ++i)
         EXPECT_GE(restarts[i], 2) << "cloud " << i;
 }

@@ -1,16 +1,14 @@
 #include "Game/setpieces/cottagesmoke.h"
 
 #include "Game/setpieces/support/banddrift.h"
+#include "Game/setpieces/support/renewals.h"
 #include "Game/setpieces/support/setpiecefixture.h"
-#include "Strevan/Common/mathutil.h"
 #include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace {
@@ -63,33 +61,11 @@ TEST_F(CottageSmokeTest, PuffsStayInDepthOrderAsTheyAreRenewed)
 TEST_F(CottageSmokeTest, PuffsStartAfreshWhenTheirLivesEndWithTheirBandsDrift)
 {
     SetFlag(u"CottageEnchantressVanish");
-    constexpr float frame = 0.05f;
-    std::vector<CottageSmoke::Puff> before(static_cast<std::size_t>(piece.puffs.count));
-    std::vector<std::int32_t> renewals(before.size());
-    for (float played = 0; played < 40; played += frame) {
-        for (std::size_t i = 0; i < before.size(); ++i)
-            before[i] = piece.puffs[static_cast<std::int32_t>(i)];
-        Step(piece, frame);
-        for (std::size_t i = 0; i < before.size(); ++i) {
-            const CottageSmoke::Puff& puff = piece.puffs[static_cast<std::int32_t>(i)];
-            const bool ended = before[i].age + frame >= before[i].lifetime;
-            ASSERT_EQ(puff.lifetime != before[i].lifetime, ended) << "puff " << i << " at " << played << " s";
-            if (!ended)
-                continue;
-            ++renewals[i];
-            SCOPED_TRACE("puff " + std::to_string(i) + " started afresh at " + std::to_string(played) + " s");
-            EXPECT_GE(puff.lifetime, 10);
-            EXPECT_LT(puff.lifetime, 16);
-            EXPECT_GE(puff.age, -2);
-            EXPECT_LT(puff.age, 0);
-            EXPECT_NEAR(puff.velocity.x, BandDrift((puff.position.z - 20000) / 50000), 0.01f);
-            EXPECT_GE(puff.velocity.y, -100);
-            EXPECT_LT(puff.velocity.y, 100);
-            EXPECT_GE(puff.velocity.z, -200);
-            EXPECT_LT(puff.velocity.z, 0);
-            EXPECT_LE(std::abs(puff.spin), DegToRad(2));
-        }
-    }
+    using Puff = CottageSmoke::Puff;
+    const std::vector<std::int32_t> renewals = PlayRenewals(
+        piece.puffs, [](const Puff& puff) { return puff.age; }, [](const Puff& puff) { return puff.lifetime; },
+        {10, 16, 2}, 40, 0.05f, [&](float frame) { Step(piece, frame); },
+        [](const Puff& puff) { ExpectBankDrift(puff.velocity, puff.spin, (puff.position.z - 20000) / 50000); });
     for (std::size_t i = 0; i < renewals.size(); ++i)
         EXPECT_GE(renewals[i], 2) << "puff " << i;
 }

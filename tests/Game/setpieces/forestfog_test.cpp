@@ -3,13 +3,12 @@
 #include "Game/gameui/panelinventory.h"
 #include "Game/gameui/uipanel.h"
 #include "Game/setpieces/support/banddrift.h"
+#include "Game/setpieces/support/renewals.h"
 #include "Game/setpieces/support/setpiecefixture.h"
-#include "Strevan/Common/mathutil.h"
 #include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -155,34 +154,14 @@ TEST_F(ForestFogTest, ThePointerClearsTheFogWhereABrazierOnlyThinsIt)
 TEST_F(ForestFogTest, CloudsStartAfreshWhenTheirLivesEndWithTheirBandsDrift)
 {
     Load();
-    constexpr float frame = 0.05f;
-    std::vector<FogCloud> before(static_cast<std::size_t>(fog.clouds.count));
-    ASSERT_FALSE(before.empty());
-    std::vector<std::int32_t> renewals(before.size());
-    for (float played = 0; played < 40; played += frame) {
-        for (std::size_t i = 0; i < before.size(); ++i)
-            before[i] = fog.clouds[static_cast<std::int32_t>(i)];
-        fog.StepClouds(frame);
-        for (std::size_t i = 0; i < before.size(); ++i) {
-            const FogCloud& cloud = fog.clouds[static_cast<std::int32_t>(i)];
-            const bool ended = before[i].time + frame >= before[i].lifetime;
-            ASSERT_EQ(cloud.lifetime != before[i].lifetime, ended) << "cloud " << i << " at " << played << " s";
-            if (!ended)
-                continue;
-            ++renewals[i];
-            SCOPED_TRACE("cloud " + std::to_string(i) + " started afresh at " + std::to_string(played) + " s");
-            EXPECT_GE(cloud.lifetime, 10);
-            EXPECT_LT(cloud.lifetime, 16);
-            EXPECT_GE(cloud.time, -2);
-            EXPECT_LT(cloud.time, 0);
-            EXPECT_NEAR(cloud.velocity.x, BandDrift((cloud.position.z - 20000) / 80000), 0.01f);
-            EXPECT_GE(cloud.velocity.y, -100);
-            EXPECT_LT(cloud.velocity.y, 100);
-            EXPECT_GE(cloud.velocity.z, -200);
-            EXPECT_LT(cloud.velocity.z, 0);
-            EXPECT_LE(std::abs(cloud.spin), DegToRad(2) + 1e-6f);
-        }
-    }
+    ASSERT_GT(fog.clouds.count, 0);
+    const std::vector<std::int32_t> renewals = PlayRenewals(
+        fog.clouds, [](const FogCloud& cloud) { return cloud.time; },
+        [](const FogCloud& cloud) { return cloud.lifetime; }, {10, 16, 2}, 40, 0.05f,
+        [&](float frame) { fog.StepClouds(frame); },
+        [](const FogCloud& cloud) {
+            ExpectBankDrift(cloud.velocity, cloud.spin, (cloud.position.z - 20000) / 80000);
+        });
     for (std::size_t i = 0; i < renewals.size(); ++i)
         EXPECT_GE(renewals[i], 2) << "cloud " << i;
 }
