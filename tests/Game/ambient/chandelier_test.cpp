@@ -193,7 +193,9 @@ TEST_F(ChandelierTest, TapestryIsIdleUntilArmedAndThenTipsOnTheSamePendulum)
     EXPECT_FALSE(tapestry.IsActive());
 }
 
-// A chandelier with two candles and a lamp, pushed once, swinging through two seconds.
+// A chandelier with two candles and a lamp, pushed once, swinging through two seconds, then
+// on through its second swing (a swing takes 5.2 s on its 200-pixel length) as the push dies
+// away.
 TEST_F(ChandelierTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/ambient/records/chandelier.draws", "Chandelier", 0.25f);
@@ -206,6 +208,8 @@ TEST_F(ChandelierTest, DrawsItsCourse)
     course.Note("push");
     chandelier.swingSpeed += SignOf(chandelier.swingSpeed) * pi / 60;
     driver.Run(chandelier, 120);
+    course.PassUnseen(3, 0.5f);
+    driver.Run(chandelier, 9 * 60);
     course.Check();
 }
 

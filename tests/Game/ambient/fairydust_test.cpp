@@ -113,8 +113,10 @@ TEST_F(FairyDustTest, SpawningSkipsWhenEveryMoteIsAliveAndStopEmptiesThePools)
     EXPECT_FALSE(dust.IsActive());
 }
 
-// Motes pre-run over the screen drifting on the air, some lit by a green light; put out
-// once the low-detail option is switched on.
+// Motes pre-run over the screen drifting on the air, some lit by a green light, on through
+// the second life of every mote (4 to 8 s) and the slowest turn of the air's swirls (20 s),
+// in frames of a twentieth of a second to keep those seconds short; put out once the
+// low-detail option is switched on.
 TEST_F(FairyDustTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/ambient/records/fairydust.draws", "FairyDust", 0.25f);
@@ -122,6 +124,9 @@ TEST_F(FairyDustTest, DrawsItsCourse)
     dust.Setup(30, base);
     dust.AddLight(640, 384, 0.1f, 300, 1, 0xFF40FF40);
     driver.Run(dust, 120);
+    course.PassUnseen(18, 1);
+    driver.Run(dust, 20 * 20, 0.05f);
+    course.PassUnseen(0, 0.25f);
     course.Note("low detail");
     SetLowDetail(true);
     driver.Run(dust, 30);

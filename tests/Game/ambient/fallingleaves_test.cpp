@@ -34,8 +34,9 @@ protected:
         return alive;
     }
 
-    // Leaves drifting down and to the left in the wind, drawn for that many frames.
-    void PlayCourse(const char* record, bool prerun, std::int32_t frames)
+    // Leaves drifting down and to the left in the wind, drawn for that many frames, then
+    // for the later frames given from 10 s on, when every leaf of the pre-run has ended.
+    void PlayCourse(const char* record, bool prerun, std::int32_t frames, std::int32_t laterFrames = 0)
     {
         DrawCourse course(shader, std::string("Game/ambient/records/") + record, "FallingLeaves", 0.25f);
         driver.course = &course;
@@ -43,6 +44,10 @@ protected:
         const Vector3 wind{-300, 200, 100};
         leaves.SetSource(&wind, 0.3f, 1);
         driver.Run(leaves, frames);
+        if (laterFrames > 0) {
+            course.PassUnseen(10 - frames * EffectDriver::frameSeconds, 0.5f);
+            driver.Run(leaves, laterFrames);
+        }
         course.Check();
     }
 };
@@ -141,10 +146,12 @@ TEST_F(FallingLeavesTest, APrerunFillsTheSceneAtTheFirstUpdate)
     EXPECT_TRUE(driver.draws.empty());
 }
 
-// Leaves pre-run at the first frame, drifting down and to the left in the wind.
+// Leaves pre-run at the first frame, drifting down and to the left in the wind; then from
+// 10 s, when those of the pre-run (living 10 s) have given way to later ones, to 13 s, past
+// the slowest flutter (every 6.7 s).
 TEST_F(FallingLeavesTest, DrawsItsCourse)
 {
-    PlayCourse("fallingleaves.draws", true, 180);
+    PlayCourse("fallingleaves.draws", true, 180, 10 * 60);
 }
 
 // Set up without the pre-run, the leaves start from none and thicken as they are born.

@@ -114,13 +114,16 @@ TEST_F(FirefliesTest, StopEmptiesTheSwarm)
     EXPECT_TRUE(driver.draws.empty());
 }
 
-// A pre-warmed swarm rising and glowing up and out.
+// A pre-warmed swarm rising and glowing up and out, until the flies of the pre-warm have
+// given way to later ones (each lives 1.5 to 3 s and waits up to 2 s to be born).
 TEST_F(FirefliesTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/ambient/records/fireflies.draws", "Fireflies", 0.25f);
     driver.course = &course;
     swarm.Setup(area, 5000, 20000, 2);
     driver.Run(swarm, 180);
+    course.PassUnseen(3, 0.5f);
+    driver.Run(swarm, 4 * 60);
     course.Check();
 }
 

@@ -417,14 +417,15 @@ TEST_F(BrazierFlameTest, DrawsItsLaterGusts)
 
 using FireplaceTest = FlamesTest;
 
-// A fireplace already burning from its first frame.
+// A fireplace already burning from its first frame, on past the second life of its
+// longest-living embers (up to 3 s).
 TEST_F(FireplaceTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/ambient/records/fireplace.draws", "Fireplace", 0.5f);
     driver.course = &course;
     Fireplace fire;
     fire.Setup(100, 400, 200, 60, 1, 30);
-    driver.Run(fire, 120);
+    driver.Run(fire, 7 * 60);
     course.Check();
 }
 

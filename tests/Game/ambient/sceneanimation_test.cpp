@@ -95,7 +95,8 @@ TEST_F(SceneAnimationTest, IdleUntilSetUpAndAfterStop)
     EXPECT_TRUE(driver.draws.empty());
 }
 
-// Two frames in step mode: a hold, a cross-fade to the second, a hold, a cross-fade back.
+// Two frames in step mode: a hold, a cross-fade to the second, a hold, a cross-fade back;
+// and the same again.
 TEST_F(SceneAnimationTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/ambient/records/sceneanimation.draws", "SceneAnimation");
@@ -104,12 +105,12 @@ TEST_F(SceneAnimationTest, DrawsItsCourse)
     const Vector2 pause{1, 1.5f};
     animation.Setup(&frames, 100, 50, &pause, 0.5f);
     std::int32_t moves = 0;
-    for (std::int32_t frame = 0; frame < 6 * 60 && moves < 2; ++frame) {
+    for (std::int32_t frame = 0; frame < 11 * 60 && moves < 4; ++frame) {
         const std::int32_t shown = animation.currentFrame;
         driver.Frame({&animation});
         moves += animation.currentFrame != shown ? 1 : 0;
     }
-    ASSERT_EQ(moves, 2) << "two moves within 5 s";
+    ASSERT_EQ(moves, 4) << "four moves within 10 s";
     driver.Run(animation, 30);
     course.Check();
 }

@@ -332,7 +332,9 @@ TEST_F(SnowEffectTest, StopThenUpdateAndRenderDrawNothing)
     EXPECT_EQ(AliveCount(), 0) << "a new set-up starts from a dead pool";
 }
 
-// Each place's snow, in full swing from its first frame, falling for two seconds.
+// Each place's snow, in full swing from its first frame, falling for two seconds; then
+// from 11 s, when every flake of the first frame has ended (they live 5 to 10 s), to 13 s,
+// in frames of a twentieth of a second to keep those seconds short.
 template <class Snow>
 class SnowCourseTest : public SnowEffectTest {
 protected:
@@ -345,6 +347,8 @@ protected:
             course.Note(note);
         driver.course = &course;
         driver.Run(place, 120);
+        course.PassUnseen(9, 1);
+        driver.Run(place, 11 * 20 + 1, 0.05f);
         course.Check();
     }
 };

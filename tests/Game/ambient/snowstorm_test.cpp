@@ -121,17 +121,22 @@ TEST_F(SnowStormTest, AFlakeLandsWhereItsCameraProjectsIt)
     }
 }
 
-// The cold pass's streaks pouring from a distant point towards the viewer.
+// The cold pass's streaks pouring from a distant point towards the viewer, until those of
+// the pre-warm (living up to 12.7 s) have given way to later ones.
 TEST_F(SnowStormTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/ambient/records/snowstorm.draws", "SnowStorm", 0.25f);
     driver.course = &course;
     storm.Setup(u"game/nav/coldpass");
     driver.Run(storm, 120);
+    course.PassUnseen(11, 1);
+    driver.Run(storm, 13 * 60);
     course.Check();
 }
 
-// The cliff's snow blown up its face towards the viewer, and the cave's few flakes.
+// The cliff's snow blown up its face towards the viewer, and the cave's few flakes, each
+// until those of the pre-warm (living 3 to 5 s at the cliff, 4 to 6 s in the cave) have
+// given way to later ones.
 TEST_F(SnowStormTest, DrawsItsCourseAtTheCliffAndInTheCave)
 {
     DrawCourse course(shader, "Game/ambient/records/snowstormcliffcave.draws", "SnowStorm", 0.25f);
@@ -139,9 +144,14 @@ TEST_F(SnowStormTest, DrawsItsCourseAtTheCliffAndInTheCave)
     course.Note("the cliff");
     storm.Setup(u"game/nav/cliff");
     driver.Run(storm, 60);
+    course.PassUnseen(4.5, 0.5f);
+    driver.Run(storm, 6 * 60);
+    course.PassUnseen(0, 0.25f);
     course.Note("the cave");
     storm.Setup(u"game/nav/cave");
     driver.Run(storm, 60);
+    course.PassUnseen(5.5, 0.5f);
+    driver.Run(storm, 7 * 60);
     course.Check();
 }
 

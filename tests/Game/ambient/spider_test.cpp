@@ -212,8 +212,29 @@ TEST_F(SpiderlingTest, TheShadeFollowsTheThreadLength)
     }
 }
 
+// Its legs pace at 0.85 to 3 cycles a second, each pace kept for 0.3 to 3 s and then drawn
+// anew, for as long as it hangs.
+TEST_F(SpiderlingTest, ItsLegsChangePaceEveryThreeTenthsToThreeSeconds)
+{
+    spiderling.Setup({600, 0, 0}, 0.2f, 0.5f);
+    std::int32_t changes = 0;
+    constexpr float frame = 1.0f / 30;
+    for (float t = 0; t < 60; t += frame) {
+        const float next = spiderling.nextLegChange;
+        driver.Frame({&spiderling}, {}, frame);
+        if (spiderling.nextLegChange <= next)
+            continue;
+        ++changes;
+        EXPECT_GE(spiderling.nextLegChange, 0.3f) << "at " << t << " s";
+        EXPECT_LT(spiderling.nextLegChange, 3) << "at " << t << " s";
+        EXPECT_GE(spiderling.legRate, 0.85f) << "at " << t << " s";
+        EXPECT_LT(spiderling.legRate, 3) << "at " << t << " s";
+    }
+    EXPECT_GE(changes, 20) << "one at least every 3 s";
+}
+
 // Let down from its anchor to 200 pixels over two seconds after a delay, then hanging and
-// swinging.
+// swinging, through two whole swings (a swing takes 3.2 s on a 200-pixel thread).
 TEST_F(SpiderlingTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/ambient/records/spiderling.draws", "Spiderling");
@@ -222,6 +243,9 @@ TEST_F(SpiderlingTest, DrawsItsCourse)
     spiderling.SetTarget(0.9f, 0, 0, 0);
     spiderling.Start(0, 200, 2, 0.2f);
     driver.Run(spiderling, 180);
+    course.PassUnseen(1, 0.25f);
+    driver.Run(spiderling, 6 * 60);
+    course.PassUnseen(0, 0.1f);
     course.Note("climb back to 0 in 1.5 s");
     spiderling.Start(200, 0, 1.5f, 0);
     driver.Run(spiderling, 120);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -183,17 +185,59 @@ TEST_F(DemonWingTest, FliesOffShrinkingAndStops)
     EXPECT_FALSE(right.IsActive());
 }
 
-// At rest, three seconds of beats, then the flight off.
+// Each beat swings a wing out to 28 to 35 degrees on a spring of stiffness 2 to 2.8, twisting
+// it to 38 to 45 degrees on one of 2.5 to 4.5, away from its side; the twist comes back on a
+// spring of 1.8 to 2.8 once it arrives, the swing on one of 1.3 to 2 once it is out. Each
+// wing draws these from its own generator, beat after beat, for 30 s of beating.
+TEST_F(DemonWingTest, EachBeatDrawsItsAnglesAndStiffnessesFromTheirRanges)
+{
+    SetUpPair();
+    left.BeatFor(30);
+    right.BeatFor(30);
+    const auto inRange = [](float value, float low, float high) { return value >= low - 1e-5f && value < high + 1e-5f; };
+    std::int32_t outs = 0, backs = 0;
+    for (float t = 0; t < 30; t += frameSeconds) {
+        float swings[2], twists[2];
+        for (int w = 0; w < 2; ++w) {
+            const DemonWing& wing = w == 0 ? left : right;
+            swings[w] = wing.targets[DemonWing::swing];
+            twists[w] = wing.targets[DemonWing::twist];
+        }
+        Frames(1);
+        for (int w = 0; w < 2; ++w) {
+            const DemonWing& wing = w == 0 ? left : right;
+            SCOPED_TRACE(std::string(w == 0 ? "left" : "right") + " at " + std::to_string(t) + " s");
+            const float swing = wing.targets[DemonWing::swing], twist = wing.targets[DemonWing::twist];
+            if (swing != swings[w] && swing != 0) {
+                ++outs;
+                EXPECT_TRUE(inRange(-wing.side * swing, DegToRad(28), DegToRad(35))) << swing;
+                EXPECT_TRUE(inRange(wing.stiffness[DemonWing::swing], 2, 2.8f)) << wing.stiffness[DemonWing::swing];
+                EXPECT_TRUE(inRange(-wing.side * twist, DegToRad(38), DegToRad(45))) << twist;
+                EXPECT_TRUE(inRange(wing.stiffness[DemonWing::twist], 2.5f, 4.5f)) << wing.stiffness[DemonWing::twist];
+            } else if (swing != swings[w]) {
+                ++backs;
+                EXPECT_TRUE(inRange(wing.stiffness[DemonWing::swing], 1.3f, 2)) << wing.stiffness[DemonWing::swing];
+            }
+            if (twist != twists[w] && twist == 0) {
+                EXPECT_TRUE(inRange(wing.stiffness[DemonWing::twist], 1.8f, 2.8f)) << wing.stiffness[DemonWing::twist];
+            }
+        }
+    }
+    EXPECT_GE(outs, 10);
+    EXPECT_GE(backs, 10);
+}
+
+// At rest, eight seconds of beats (a beat out and back takes about 3 s), then the flight off.
 TEST_F(DemonWingTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/battles/records/demonwing.draws", "DemonWing", 0.25f);
     driver.course = &course;
     SetUpPair();
     Frames(30);
-    course.Note("beat for 3 s");
-    left.BeatFor(3);
-    right.BeatFor(3);
-    Frames(210);
+    course.Note("beat for 8 s");
+    left.BeatFor(8);
+    right.BeatFor(8);
+    Frames(570);
     course.Note("fly off");
     left.state = right.state = DemonWing::stateFlyingOff;
     left.timer = right.timer = 0;

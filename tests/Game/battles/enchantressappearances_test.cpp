@@ -108,7 +108,8 @@ TEST_F(EnchantressHutTest, HerBustTakesTheFiguresPlaceInFrontOfThePortal)
     EXPECT_NEAR(alpha("nav.enchantress"), 0, 0.01f);
 }
 
-// Her appearance from the prelude to the grey portal she leaves, opened in full later.
+// Her appearance from the prelude to the grey portal she leaves, opened in full later and
+// staying open into the second turn of its slowest streak (13.3 s).
 TEST_F(EnchantressHutTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/battles/records/enchantresshut.draws", "EnchantressHut", 1);
@@ -121,7 +122,7 @@ TEST_F(EnchantressHutTest, DrawsItsCourse)
         Step(hut);
     course.Note("the lair's portal flag set");
     SetFlag(u"LairPortalOpen");
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 15 * 60; ++i)
         Step(hut);
     course.Check();
 }

@@ -311,7 +311,8 @@ TEST_F(EnchantressLairTest, PicksFlashShakeAndSendTheOrbsOff)
 }
 
 // A wrong pick, then four right ones; the cage opens, the portal comes and she flees. Her
-// portal then stands dark until the fourth interaction opens it fully.
+// portal then stands dark until the fourth interaction opens it fully, and stays open into
+// the second turn of its slowest streak (13.3 s).
 TEST_F(EnchantressLairTest, DrawsItsCourse)
 {
     DrawCourse record(shader, "Game/battles/records/enchantresslair.draws", "EnchantressLair", 2.5f);
@@ -333,7 +334,7 @@ TEST_F(EnchantressLairTest, DrawsItsCourse)
     WaitFor(battle, 4);
     record.Note("the portal interaction done");
     state.InteractionComplete(WideString(lairScene), WideString(u"Portal"));
-    WaitFor(battle, 2.5f);
+    WaitFor(battle, 15);
     record.Check();
 }
 

@@ -5,9 +5,14 @@
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "support/drawcourse.h"
 
+#include "Strevan/Common/mathutil.h"
+#include "Strevan/Common/rngtwister.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -38,6 +43,21 @@ protected:
         return dynamic_cast<ITexture*>(ResourceLoader::Instance()->Find(name));
     }
 };
+
+// Each ring ripples at its own speed, 0.3 pi to 0.9 pi a second (a ripple every 2.2 to
+// 6.7 s), and starts 0 to 24 s into its scroll and ripple.
+TEST_F(ForceFieldTest, EachRingDrawsItsRippleSpeedAndStartFromTheirRanges)
+{
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        globalRng.Seed(seed);
+        Setup(0.33f);
+        EXPECT_GE(field.rippleSpeed, 0.3f * pi);
+        EXPECT_LT(field.rippleSpeed, 0.9f * pi);
+        EXPECT_GE(field.phase, 0);
+        EXPECT_LT(field.phase, 24);
+    }
+}
 
 // Three repeats of the texture around 24 segments, the whole ring moving along at the
 // scroll speed in turns of the texture per second.
@@ -110,13 +130,15 @@ private:
     Camera camera;
 };
 
+// The ring scrolling (a turn of its texture every 3 s) and rippling (once every 2.2 to
+// 6.7 s) into the second turn of its slowest ripple.
 TEST_F(ForceFieldTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/battles/records/forcefield.draws", "ForceField", 0.5f);
     driver.course = &course;
     RingInView view(layers);
     Setup(0.33f);
-    for (int i = 0; i < 120; ++i)
+    for (int i = 0; i < 8 * 60; ++i)
         driver.Frame({&field}, {&view});
     course.Check();
 }

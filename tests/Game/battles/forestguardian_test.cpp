@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -226,16 +227,26 @@ TEST_F(ForestGuardianTest, ASecondClickRebuildsTheBoltAndRestartsTheTremor)
     EXPECT_GT(guardian.wings[0].beatDuration, 5);
 }
 
-TEST_F(ForestGuardianTest, TheSetStoneFiresEyeBoltsWithFourSounds)
+// Set, the stone fires an eye bolt every 0.2 to 1 s, each with one of four sounds.
+TEST_F(ForestGuardianTest, TheSetStoneFiresEyeBoltsEveryFifthOfASecondToASecondWithFourSounds)
 {
     SetFlag(u"MoonStoneSet");
     guardian.Setup();
     std::set<std::string> heard;
+    float countdown = guardian.eyeBoltCountdown;
+    std::int32_t bolts = 0;
     Until([&] {
         for (const SoundLog::Play& play : sound.Playing())
             heard.insert(play.name);
+        if (guardian.eyeBoltCountdown > countdown) {
+            ++bolts;
+            EXPECT_GE(guardian.eyeBoltCountdown, 0.2f);
+            EXPECT_LT(guardian.eyeBoltCountdown, 1);
+        }
+        countdown = guardian.eyeBoltCountdown;
         return false;
     }, 30);
+    EXPECT_GE(bolts, 30) << "one at least every second";
     EXPECT_EQ(heard, (std::set<std::string>{"sfx.eyebolt1", "sfx.eyebolt2", "sfx.eyebolt3", "sfx.eyebolt4"}));
     EXPECT_EQ(guardian.wings[0].state, DemonWing::stateBeating) << "the wings beat without pause";
 }
@@ -374,8 +385,10 @@ TEST_F(ForestGuardianTest, PiecesFadeOnTheirTimes)
     EXPECT_EQ(DrawnAlpha("nav.demon"), 0);
 }
 
-// A strike at a click, the five shards placed one by one, the moonstone set, then the
-// shards' rise and the explosion until the guardian stops.
+// A strike at a click; four shards placed one by one, bobbing (once every 5 s) and
+// glowing into their second bob; the moonstone set, glowing, turning and firing its eye
+// bolts with the wings beating, for 8 s; the fifth shard placed, then the shards' rise and
+// the explosion until the guardian stops.
 TEST_F(ForestGuardianTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/battles/records/forestguardian.draws", "ForestGuardian", 1);
@@ -391,13 +404,18 @@ TEST_F(ForestGuardianTest, DrawsItsCourse)
     course.Note("click at 640,400");
     Click(640, 400);
     run(2);
-    for (const char16_t* shard : {u"MoonShard1", u"MoonShard2", u"MoonShard3", u"MoonShard4", u"MoonShard5"}) {
+    for (const char16_t* shard : {u"MoonShard1", u"MoonShard2", u"MoonShard3", u"MoonShard4"}) {
         course.Note("shard placed");
         SetFlag(shard);
         run(0.5f);
     }
+    run(6);
     course.Note("the moonstone set");
     SetFlag(u"MoonStoneSet");
+    run(8);
+    ASSERT_EQ(guardian.state, ForestGuardian::stateStoneSet);
+    course.Note("the fifth shard placed");
+    SetFlag(u"MoonShard5");
     for (int i = 0; i < 1800 && guardian.IsActive(); ++i) {
         SetFrameTransforms(shader);
         Step(guardian);

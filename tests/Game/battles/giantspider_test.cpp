@@ -3,6 +3,7 @@
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "support/drawcourse.h"
 #include "Strevan/Common/mathutil.h"
+#include "Strevan/Common/rngtwister.h"
 
 #include <gtest/gtest.h>
 
@@ -180,8 +181,59 @@ TEST_F(GiantSpiderTest, DrawsItsPiecesBackToFront)
     EXPECT_EQ(order, expected);
 }
 
-// The battle's part: a wound, a rear and back, the jump to the other side risen from the
-// floor, then the defeat.
+// Left alone, the spider lives on by chance: each eye blinks again 1 to 4 s after its last
+// blink, the fangs snap again at once (one time in five) or 2 to 4 s later, the waving
+// legs flurry again 3 to 6 s later at a new rate of 0.8 pi to 1.2 pi a second, and the
+// other legs twitch again 2 to 8 s later. Played for 60 s under three seeds.
+TEST_F(GiantSpiderTest, ItsBlinksSnapsFlurriesAndTwitchesComeAgainAfterTheirTimes)
+{
+    constexpr float frame = 1.0f / 30;
+    const auto inRange = [](float value, float low, float high) { return value >= low - 1e-4f && value < high + 1e-4f; };
+    for (const std::uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        globalRng.Seed(seed);
+        spider.Setup();
+        std::int32_t blinks = 0, snaps = 0, flurries = 0, twitches = 0;
+        for (float t = 0; t < 60; t += frame) {
+            const float eyelid = spider.eyelids[0].timer, fang = spider.fangs[0].timer;
+            float legTimers[GiantSpider::legCount];
+            for (std::int32_t i = 0; i < GiantSpider::legCount; ++i)
+                legTimers[i] = spider.legs[i].timer;
+            Step(spider, frame);
+            if (spider.eyelids[0].timer > eyelid) {
+                ++blinks;
+                EXPECT_TRUE(inRange(spider.eyelids[0].timer, 1, 4)) << spider.eyelids[0].timer << " at " << t << " s";
+            }
+            if (spider.fangs[0].timer < fang) {
+                ++snaps;
+                EXPECT_TRUE(spider.fangs[0].timer == 0 || inRange(spider.fangs[0].timer, -4, -2))
+                    << spider.fangs[0].timer << " at " << t << " s";
+            }
+            for (std::int32_t i = 0; i < GiantSpider::legCount; ++i) {
+                const GiantSpiderPart& leg = spider.legs[i];
+                if (leg.timer >= legTimers[i])
+                    continue;
+                SCOPED_TRACE("leg " + std::to_string(i) + " at " + std::to_string(t) + " s");
+                if (i == 1 || i == 2) {
+                    ++flurries;
+                    EXPECT_TRUE(inRange(leg.timer, -6, -3)) << leg.timer;
+                    EXPECT_TRUE(inRange(leg.rate, 0.8f * pi, 1.2f * pi)) << leg.rate;
+                } else {
+                    ++twitches;
+                    EXPECT_TRUE(inRange(leg.timer, -8, -2)) << leg.timer;
+                }
+            }
+        }
+        EXPECT_GE(blinks, 12);
+        EXPECT_GE(snaps, 12);
+        EXPECT_GE(flurries, 14);
+        EXPECT_GE(twitches, 15);
+    }
+}
+
+// The spider alone through its breathing, rocking, blinks, snaps, flurries and twitches,
+// until every leg has twitched again (within 8.3 s); then the battle's part: a wound, a
+// rear and back, the jump to the other side risen from the floor, then the defeat.
 TEST_F(GiantSpiderTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/battles/records/giantspider.draws", "GiantSpider");
@@ -192,6 +244,9 @@ TEST_F(GiantSpiderTest, DrawsItsCourse)
     };
     spider.Setup();
     run(0.5f);
+    course.PassUnseen(6, 0.5f);
+    run(9.5f);
+    course.PassUnseen(0, 0.1f);
     course.Note("wound");
     spider.OpenWound();
     run(0.5f);

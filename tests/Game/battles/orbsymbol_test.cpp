@@ -69,7 +69,8 @@ TEST_F(OrbSymbolTest, AHitOrbBurstsIntoSparksAndFinishesWithTheLast)
     EXPECT_EQ(orb.state, OrbSymbol::stateFinished);
 }
 
-// The owner's part: the orb placed and shown, a last swell of glow, then the hit.
+// The owner's part: the orb placed and shown, its glow renewed (each glow lives 0.5 s) for
+// 1.5 s, a last swell of glow, then the hit.
 TEST_F(OrbSymbolTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/battles/records/orbsymbol.draws", "OrbSymbol");
@@ -78,7 +79,7 @@ TEST_F(OrbSymbolTest, DrawsItsCourse)
     orb.sizeFactor = 40;
     orb.state = OrbSymbol::stateStarting;
     orb.emitter.SetGroupAlpha(0, 1);
-    Run(0.5f);
+    Run(1.5f);
     course.Note("burst over 0.5 s");
     orb.Burst(0.5f);
     Run(0.5f);

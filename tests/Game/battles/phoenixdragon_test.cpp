@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -467,9 +468,51 @@ TEST_F(PhoenixDragonTest, IsBusyFromItsAppearanceToTheLandedFeather)
     EXPECT_FALSE(battle.IsBusy()) << "over";
 }
 
+// Each fireball orbits at its own speed, 0.045 to 0.06 of its path a second, crawling past
+// the front of the dragon and racing round its back up to four times as fast: a lap takes
+// 4.2 to 22.2 s. Played, without drawing, from the release until 12 s after the last launch.
+TEST_F(PhoenixDragonTest, FireballsOrbitAtTheirOwnSpeedsCrawlingInFrontAndRacingBehind)
+{
+    const auto advance = [&](float seconds) {
+        shader.LockVertexBuffers();
+        battle.Update(seconds);
+        shader.UnlockVertexBuffers();
+        shader.Flush();
+    };
+    const auto allOrbiting = [&] {
+        for (std::int32_t k = 0; k < battle.targets.count; ++k)
+            if (battle.targets[k].targetState != PhoenixDragonItem::orbiting)
+                return false;
+        return true;
+    };
+    SetFlag(u"DeathOrbReleased");
+    Load();
+    for (float t = 0; t < 10 && !allOrbiting(); t += 0.1f)
+        advance(0.1f);
+    ASSERT_TRUE(allOrbiting()) << "all launched";
+    const auto count = static_cast<std::size_t>(battle.targets.count);
+    constexpr float frame = 0.2f;
+    for (float t = 0; t < 12; t += frame) {
+        std::vector<float> before(count);
+        for (std::size_t k = 0; k < count; ++k)
+            before[k] = battle.targets[static_cast<std::int32_t>(k)].pathPosition;
+        advance(frame);
+        for (std::size_t k = 0; k < count; ++k) {
+            const PhoenixDragonItem& target = battle.targets[static_cast<std::int32_t>(k)];
+            SCOPED_TRACE("fireball " + std::to_string(k) + " at " + std::to_string(t) + " s");
+            ASSERT_GE(target.speed, 0.045f);
+            ASSERT_LT(target.speed, 0.06f);
+            const float moved = target.pathPosition - before[k] + (target.pathPosition < before[k] ? 1 : 0);
+            EXPECT_GE(moved, target.speed * frame - 1e-5f);
+            EXPECT_LE(moved, 4 * target.speed * frame + 1e-5f);
+        }
+    }
+}
+
 // Waiting, then from the released orb to the landed feather: a drop that reaches no fireball
-// first, then the crystal dropped on each fireball as soon as it orbits in reach, where the
-// cursor would show it can be used.
+// first, the fireballs left orbiting for 24 s, past the longest lap of any (22.2 s), then the
+// crystal dropped on each fireball as soon as it orbits in reach, where the cursor would show
+// it can be used.
 TEST_F(PhoenixDragonTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/battles/records/phoenixdragon.draws", "PhoenixDragon", 1);
@@ -482,14 +525,18 @@ TEST_F(PhoenixDragonTest, DrawsItsCourse)
     course.Note("the death orb released");
     SetFlag(u"DeathOrbReleased");
     bool missed = false;
-    for (int i = 0; i < 1200 && !IsFlagSet(u"PhoenixFeatherFallen"); ++i) {
+    float fought = 0;
+    for (int i = 0; i < 1800 && !IsFlagSet(u"PhoenixFeatherFallen"); ++i) {
         const HeldItem beside = Crystal(400, 460);
         if (!missed && battle.state == PhoenixDragon::stateFight && !battle.CanUseItem(beside)) {
             course.Note("the fight begins; the crystal dropped at 400,460 beside every fireball: nothing happens");
             ASSERT_EQ(battle.UseItem(beside), dropKeptInHand);
             missed = true;
+            course.PassUnseen(20, 1);
         }
-        for (std::int32_t k = 0; k < battle.targets.count && battle.state == PhoenixDragon::stateFight; ++k) {
+        fought += battle.state == PhoenixDragon::stateFight ? step : 0;
+        for (std::int32_t k = 0; k < battle.targets.count && battle.state == PhoenixDragon::stateFight && fought > 24;
+             ++k) {
             Vector3 at = battle.targets[k].position;
             battle.camera.ProjectToScreen(at);
             const HeldItem crystal = Crystal(std::round(at.x), std::round(at.y));

@@ -214,7 +214,9 @@ TEST_F(PortalTest, DrawsAllStreaksUnderTheBandsAndTheFirstBandOnTop)
     EXPECT_EQ(owner, 0);
 }
 
-// Half strength: the bounce of the opening, the glide to its rest, then the collapse.
+// Half strength: the bounce of the opening, the glide to its rest, open on into the second
+// turn of its slowest streak (they spin once every 10 to 13.3 s and breathe once every 4.4
+// to 8 s, the vortex swaying once every 10 s), then the collapse.
 TEST_F(PortalTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/battles/records/portal.draws", "Portal", 0.25f);
@@ -223,6 +225,9 @@ TEST_F(PortalTest, DrawsItsCourse)
     portal.Open(true);
     for (int i = 0; i < 120; ++i)
         Step(portal);
+    course.PassUnseen(11, 0.5f);
+    Steps(portal, 13 * 60);
+    course.PassUnseen(0, 0.25f);
     course.Note("close");
     portal.Close();
     for (int i = 0; i < 120 && portal.IsActive(); ++i)

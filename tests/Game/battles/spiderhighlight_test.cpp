@@ -66,6 +66,8 @@ TEST_F(SpiderHLTest, FadesInAndOutAndStartsAfreshWhileFading)
     EXPECT_FALSE(glow.IsActive()) << "gone after 0.3 s";
 }
 
+// Shown on the spider's head, its glow renewed (each particle lives 2 s) into the second
+// life of those born since the start, then faded out.
 TEST_F(SpiderHLTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/battles/records/spiderhl.draws", "SpiderHL");
@@ -74,6 +76,9 @@ TEST_F(SpiderHLTest, DrawsItsCourse)
     const Vector3 head{700, 300, 0};
     glow.SetPosition(&head);
     Frames(0.5f);
+    course.PassUnseen(2, 0.5f);
+    Frames(3);
+    course.PassUnseen(0, 0.1f);
     course.Note("fade out");
     glow.FadeOut();
     for (int i = 0; i < 60 && glow.IsActive(); ++i)

@@ -105,9 +105,10 @@ TEST_F(JournalHLTest, KeepsItsCloudFullUntilStopped)
     EXPECT_TRUE(driver.draws.empty());
 }
 
-// The journal button's glow as the panel runs it: lit while the journal is unread, the
-// flames while the pointer is over the button, then both put out again; the flames alone
-// over the dim glow, and nothing once stopped.
+// The journal button's glow as the panel runs it: lit while the journal is unread, on past
+// the second life of its flares (2.5 to 3 s), the flames while the pointer is over the
+// button, then both put out again; the flames alone over the dim glow, and nothing once
+// stopped.
 TEST_F(JournalHLTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/effects/records/journalhl.draws", "JournalHL", 0.1f);
@@ -122,6 +123,9 @@ TEST_F(JournalHLTest, DrawsItsCourse)
     course.Note("unread");
     glow.SetHighlighted(true);
     run(0.5f);
+    course.PassUnseen(4.5, 0.5f);
+    run(6.5f);
+    course.PassUnseen(0, 0.1f);
     course.Note("hover");
     glow.SetHover(true);
     run(0.5f);

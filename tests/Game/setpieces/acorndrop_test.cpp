@@ -177,7 +177,9 @@ TEST_F(AcornDropTest, AFallenAcornIsHiddenAndTheSwingTakesOnlySmallPushes)
 }
 
 // Pushed at each turn until the acorn drops, then its fall into the leaves until the
-// last leaf is gone; entered again, the swing hangs alone and takes a small push.
+// last leaf is gone; entered again, the swing hangs alone and takes a small push, then
+// swings on through two whole swings after it (a swing takes 3.9 s on its 280-pixel rod
+// under gravity 500) while the push dies away.
 TEST_F(AcornDropTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/setpieces/records/acorndrop.draws", "AcornDrop");
@@ -200,6 +202,8 @@ TEST_F(AcornDropTest, DrawsItsCourse)
     course.Note("push at 780,400");
     Click(780, 400);
     Steps(piece, 90);
+    course.PassUnseen(1, 0.25f);
+    Steps(piece, 13 * 30);
     course.Check();
 }
 

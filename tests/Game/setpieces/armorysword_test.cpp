@@ -111,8 +111,9 @@ TEST_F(ArmorySwordTest, DrawsItsCourse)
     course.Check();
 }
 
-// Entered with the sword already raised: the stone and sword at rest under the full beam;
-// then the sword taken, and a later entry showing the stone alone.
+// Entered with the sword already raised: the stone and sword at rest under the full beam,
+// until even its slowest ray (0.12 pi a second) has turned once; then the sword taken, and
+// a later entry showing the stone alone.
 TEST_F(ArmorySwordTest, DrawsTheRaisedSwordAtEntry)
 {
     DrawCourse course(shader, "Game/setpieces/records/armoryswordentered.draws", "ArmorySword", 0.25f);
@@ -122,6 +123,9 @@ TEST_F(ArmorySwordTest, DrawsTheRaisedSwordAtEntry)
     course.Note("entered with ExcaliburRaised set");
     piece.Setup();
     Steps(piece, 60);
+    course.PassUnseen(16, 0.5f);
+    Steps(piece, 18 * 60);
+    course.PassUnseen(0, 0.25f);
     course.Note("set ExcaliburAcquired");
     SetFlag(u"ExcaliburAcquired");
     Steps(piece, 60);

@@ -84,7 +84,8 @@ TEST_F(CastleCrashTest, DrawsItsCourse)
     course.Check();
 }
 
-// The wreck smoking, then the repair clearing it.
+// The wreck smoking, on past the end of the clouds that were there at entry (each lives
+// 8.5 to 10.5 s) into those born since, then the repair clearing it.
 TEST_F(CastleCrashTest, DrawsTheSmokesCourse)
 {
     DrawCourse course(shader, "Game/setpieces/records/crashsmoke.draws", "CrashSmoke", 0.1f);
@@ -92,6 +93,9 @@ TEST_F(CastleCrashTest, DrawsTheSmokesCourse)
     smoke.Setup();
     for (int i = 0; i < 30; ++i)
         Step(smoke);
+    course.PassUnseen(10, 0.5f);
+    Steps(smoke, 10 * 60 + 150);
+    course.PassUnseen(0, 0.1f);
     course.Note("set ZeppelinRepaired2");
     SetFlag(u"ZeppelinRepaired2");
     for (int i = 0; i < 60 && smoke.IsActive(); ++i)

@@ -111,7 +111,8 @@ TEST_F(CastleZeppelinTest, DrawsItsCourse)
 }
 
 // Entered once repaired: the zeppelin at full strength and the butler on his second frame
-// from the first frame, with no streak and no smoke; then made ready.
+// from the first frame, with no streak and no smoke; then made ready, and bobbing on
+// through its second bob (one every 7.7 s).
 TEST_F(CastleZeppelinTest, DrawsTheRepairedZeppelinAtEntry)
 {
     DrawCourse course(shader, "Game/setpieces/records/castlezeppelinentered.draws", "CastleZeppelin", 0.25f);
@@ -124,6 +125,8 @@ TEST_F(CastleZeppelinTest, DrawsTheRepairedZeppelinAtEntry)
     course.Note("set CastleZeppelinReady");
     SetFlag(u"CastleZeppelinReady");
     Steps(zeppelin, 30);
+    course.PassUnseen(0.5, 0.5f);
+    Steps(zeppelin, 10 * 60);
     course.Check();
 }
 

@@ -3,12 +3,15 @@
 #include "Game/core/inputblock.h"
 #include "Game/core/voices.h"
 #include "Game/gameui/menusystem.h"
+#include "Game/setpieces/support/renewals.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -192,6 +195,27 @@ TEST_F(CaveCliffTest, CloudsNearTheCameraFadeOut)
     EXPECT_FLOAT_EQ(cliff.cloudSprite.GetAlpha(0), 0);
 }
 
+// A cloud lives 10 to 16 s and is then started afresh: it waits up to 2 s, lives 10 to 16 s
+// again and drifts right at 100 to 800 a second, level and at its depth. Those of the set-up
+// end within 21 s (up to 5 s of waiting), so over 45 s every cloud starts afresh twice.
+TEST_F(CaveCliffTest, CloudsStartAfreshWhenTheirLivesEnd)
+{
+    cliff.Setup(&sceneLayers);
+    ASSERT_GT(cliff.clouds.count, 0);
+    const std::vector<std::int32_t> restarts = PlayRenewals(
+        cliff.clouds, [](const DriftingCloud& cloud) { return cloud.age; },
+        [](const DriftingCloud& cloud) { return cloud.life; }, {10, 16, 2}, 45, 0.2f,
+        [&](float step) { Frame(step); },
+        [](const DriftingCloud& cloud) {
+            EXPECT_GE(cloud.velocity.x, 100);
+            EXPECT_LT(cloud.velocity.x, 800);
+            EXPECT_EQ(cloud.velocity.y, 0);
+            EXPECT_EQ(cloud.velocity.z, 0);
+        });
+    for (std::size_t i = 0; i < restarts.size(); ++i)
+        EXPECT_GE(restarts[i], 2) << "cloud " << i;
+}
+
 // The zeppelin launched from the cliff: its flight through the clouds, the Enchantress's
 // bolts, the explosion and the burning fall, with the scene's snow drawn after it, until
 // the piece asks for the castle grounds.
@@ -215,7 +239,9 @@ TEST_F(CaveCliffTest, DrawsItsCourse)
 }
 
 // At the cliff before the puzzle is solved the moored zeppelin waits among the clouds;
-// once solved it cross-fades to the ready one, which starts to bob.
+// once solved it cross-fades to the ready one, which starts to bob (once every 6.7 s).
+// Then on, in frames of a twentieth of a second to keep those seconds short, until every
+// cloud of the set-up has ended (within 21 s) and the first started afresh show.
 TEST_F(CaveCliffTest, DrawsTheZeppelinMadeReady)
 {
     DrawCourse course(shader, "Game/setpieces/records/cavecliffready.draws", "CaveCliff", 0.2f);
@@ -227,6 +253,9 @@ TEST_F(CaveCliffTest, DrawsTheZeppelinMadeReady)
     SetFlag(u"ZeppelinPuzzleSolved");
     for (int i = 0; i < 90; ++i)
         Frame(frame, {&sceneLayers});
+    course.PassUnseen(19, 1);
+    for (int i = 0; i < 22 * 20; ++i)
+        Frame(0.05f, {&sceneLayers});
     EXPECT_EQ(cliff.state, CaveCliff::stateAtCliff);
     course.Check();
 }

@@ -40,13 +40,14 @@ TEST_F(CottageEmbersTest, ASecondSetUpStartsAfresh)
     EXPECT_EQ(piece.emitter.GetSourceCount(), 2);
 }
 
-// The hearth burning on: it never ends, so five seconds of it.
+// The hearth burning on: it never ends, so nine seconds of it, past the second
+// generation of embers (each lives 3 to 4 s) and the third of sparks (2 to 3 s).
 TEST_F(CottageEmbersTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/setpieces/records/cottageembers.draws", "CottageEmbers", 0.5f);
     driver.course = &course;
     piece.Setup();
-    for (int i = 0; i < 5 * 60; ++i)
+    for (int i = 0; i < 9 * 60; ++i)
         Step(piece);
     course.Check();
 }

@@ -1,11 +1,14 @@
 #include "Game/setpieces/cottagesmoke.h"
 
+#include "Game/setpieces/support/banddrift.h"
+#include "Game/setpieces/support/renewals.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -49,6 +52,22 @@ TEST_F(CottageSmokeTest, PuffsStayInDepthOrderAsTheyAreRenewed)
     const std::vector<float> depths = LayerDepths();
     EXPECT_EQ(depths.size(), 90u);
     EXPECT_TRUE(std::is_sorted(depths.begin(), depths.end())) << "after renewals";
+}
+
+// A puff lives 10 to 16 s, and is then started afresh: it waits up to 2 s, lives 10 to 16 s
+// again, drifts with its band of depth (400 a second right to 400 left by turns, 0.34
+// deep each band) and up to 100 a second up or down and 200 towards the room, and spins
+// up to 2 degrees a second either way. Over 40 s every puff starts afresh at least twice.
+TEST_F(CottageSmokeTest, PuffsStartAfreshWhenTheirLivesEndWithTheirBandsDrift)
+{
+    SetFlag(u"CottageEnchantressVanish");
+    using Puff = CottageSmoke::Puff;
+    const std::vector<std::int32_t> renewals = PlayRenewals(
+        piece.puffs, [](const Puff& puff) { return puff.age; }, [](const Puff& puff) { return puff.lifetime; },
+        {10, 16, 2}, 40, 0.05f, [&](float frame) { Step(piece, frame); },
+        [](const Puff& puff) { ExpectBankDrift(puff.velocity, puff.spin, (puff.position.z - 20000) / 50000); });
+    for (std::size_t i = 0; i < renewals.size(); ++i)
+        EXPECT_GE(renewals[i], 2) << "puff " << i;
 }
 
 TEST_F(CottageSmokeTest, AnOpenWindowWaitsForTheSmokeThenDrawsItOut)
@@ -96,7 +115,9 @@ TEST_F(CottageSmokeTest, DrawsItsCourse)
 }
 
 // Entered after the Enchantress vanished with the window still shut: the smoke fills the
-// room at full strength from the first frame, until the window is opened.
+// room at full strength from the first frame, on until every puff there at entry has ended
+// and the first started afresh show (18 s: up to 16 s of life and 2 of waiting), in frames
+// of a twentieth of a second to keep those seconds short, until the window is opened.
 TEST_F(CottageSmokeTest, DrawsTheSmokeAlreadyThereAtEntry)
 {
     DrawCourse course(shader, "Game/setpieces/records/cottagesmokeentered.draws", "CottageSmoke", 0.5f);
@@ -105,6 +126,9 @@ TEST_F(CottageSmokeTest, DrawsTheSmokeAlreadyThereAtEntry)
     course.Note("entered with CottageEnchantressVanish set");
     piece.Setup();
     Steps(piece, 90);
+    course.PassUnseen(16.5, 1);
+    Steps(piece, 21 * 20, 0.05f);
+    course.PassUnseen(0, 0.5f);
     course.Note("set CottageWindowOpen");
     SetFlag(u"CottageWindowOpen");
     Steps(piece, 3 * 60);

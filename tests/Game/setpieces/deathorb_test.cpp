@@ -37,7 +37,7 @@ TEST_F(DeathOrbTest, DrawsItsCourse)
 }
 
 // Entered once released: the orb hovers in its flames at full strength from the first
-// frame; taken, it fades.
+// frame, through its second bob (one every 9.1 s); taken, it fades.
 TEST_F(DeathOrbTest, DrawsAnOrbReleasedBeforeEntry)
 {
     DrawCourse course(shader, "Game/setpieces/records/deathorbentered.draws", "DeathOrb", 0.1f);
@@ -46,6 +46,9 @@ TEST_F(DeathOrbTest, DrawsAnOrbReleasedBeforeEntry)
     course.Note("entered with DeathOrbReleased set");
     piece.Setup();
     Steps(piece, 30);
+    course.PassUnseen(1.5, 0.5f);
+    Steps(piece, 11 * 60);
+    course.PassUnseen(0, 0.1f);
     course.Note("set DeathOrbAcquired");
     SetFlag(u"DeathOrbAcquired");
     StepUntilIdle(piece, 5 * 60);

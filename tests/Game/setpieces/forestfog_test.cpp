@@ -2,12 +2,16 @@
 
 #include "Game/gameui/panelinventory.h"
 #include "Game/gameui/uipanel.h"
+#include "Game/setpieces/support/banddrift.h"
+#include "Game/setpieces/support/renewals.h"
 #include "Game/setpieces/support/setpiecefixture.h"
 #include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -142,6 +146,26 @@ TEST_F(ForestFogTest, ThePointerClearsTheFogWhereABrazierOnlyThinsIt)
     EXPECT_NEAR(cloud.alpha, 0.1f * openTarget, 0.002f) << "a brazier leaves a tenth";
 }
 
+// While foggy a cloud lives 10 to 16 s and is then started afresh: it waits up to 2 s,
+// lives 10 to 16 s again, drifts with its band of depth (400 a second right to 400 left by
+// turns, 80000 / 8.5 deep each band) and up to 100 a second up or down and 200 towards the
+// camera, and spins up to 2 degrees a second either way. Over 40 s every cloud starts
+// afresh at least twice.
+TEST_F(ForestFogTest, CloudsStartAfreshWhenTheirLivesEndWithTheirBandsDrift)
+{
+    Load();
+    ASSERT_GT(fog.clouds.count, 0);
+    const std::vector<std::int32_t> renewals = PlayRenewals(
+        fog.clouds, [](const FogCloud& cloud) { return cloud.time; },
+        [](const FogCloud& cloud) { return cloud.lifetime; }, {10, 16, 2}, 40, 0.05f,
+        [&](float frame) { fog.StepClouds(frame); },
+        [](const FogCloud& cloud) {
+            ExpectBankDrift(cloud.velocity, cloud.spin, (cloud.position.z - 20000) / 80000);
+        });
+    for (std::size_t i = 0; i < renewals.size(); ++i)
+        EXPECT_GE(renewals[i], 2) << "cloud " << i;
+}
+
 TEST_F(ForestFogTest, OnceCompleteTheFogFadesAndIsNotRenewed)
 {
     Load();
@@ -184,7 +208,8 @@ TEST_F(ForestFogTest, DrawsItsCourse)
 }
 
 // The fog over the path, cleared under the pointer while the fog flame is in hand and
-// drifting back once it is put away.
+// drifting back once it is put away; then on until every cloud there at entry has ended
+// and the first started afresh show (18 s: up to 16 s of life and 2 of waiting).
 TEST_F(ForestFogTest, DrawsTheFogClearedUnderTheFlameInHand)
 {
     DrawCourse course(shader, "Game/setpieces/records/forestfogflame.draws", "ForestFog", 0.2f);
@@ -202,6 +227,8 @@ TEST_F(ForestFogTest, DrawsTheFogClearedUnderTheFlameInHand)
     course.Note("the flame put away");
     bar.heldEntry = -1;
     Steps(fog, 45, longFrame);
+    course.PassUnseen(15, 1);
+    Steps(fog, 19 * 30, longFrame);
     course.Check();
 }
 

@@ -200,8 +200,9 @@ TEST_F(FountainTest, TheFairiesRiseAndTheAngelReturnsWithTremors)
     EXPECT_EQ(fountain.demon.GetAlpha(0), 0);
 }
 
-// The fairies rising from the solved fountain, then the angel returning, with the
-// scene's layers the piece lays out drawn after it.
+// The fairies rising from the solved fountain, the curse's motes drifting on while the
+// wands are missing, past the end of those of the rise (each lives 3 to 3.5 s), then the
+// angel returning, with the scene's layers the piece lays out drawn after it.
 TEST_F(FountainTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/setpieces/records/fountain.draws", "Fountain", 0.25f);
@@ -215,6 +216,10 @@ TEST_F(FountainTest, DrawsItsCourse)
     ASSERT_EQ(fountain.state, Fountain::stateRaised);
     for (int i = 0; i < 30; ++i)
         Frame();
+    course.PassUnseen(3, 0.5f);
+    for (int i = 0; i < 5 * 60; ++i)
+        Frame();
+    course.PassUnseen(0, 0.25f);
     course.Note("set FairyWandsRestored");
     SetFlag(u"FairyWandsRestored");
     for (int i = 0; i < 10 * 60 && fountain.state != Fountain::stateRestored; ++i)

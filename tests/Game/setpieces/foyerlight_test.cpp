@@ -170,7 +170,8 @@ TEST_F(FoyerLightTest, EnteredLitTheDarknessIsGoneAndTheLampsFull)
 }
 
 // The dark foyer with its spider watching, an emblem's flare, then the light: the spider
-// fading, the lamps coming up and the darkness lifting.
+// fading, the lamps coming up and the darkness lifting; then the lit lamps breathing on
+// into their second ten-second breath.
 TEST_F(FoyerLightTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/setpieces/records/foyerlight.draws", "FoyerLight FoyerSpider", 0.1f);
@@ -186,6 +187,8 @@ TEST_F(FoyerLightTest, DrawsItsCourse)
     course.Note("set FoyerIlluminated");
     SetFlag(u"FoyerIlluminated");
     Steps(piece, 3 * 60);
+    course.PassUnseen(1.5, 0.5f);
+    Steps(piece, 9 * 60);
     course.Check();
 }
 

@@ -25,7 +25,9 @@ protected:
     }
 };
 
-// The kite fades in, the lightning strikes it and runs down its string, and it burns away.
+// The kite fades in, the lightning strikes it and runs down its string, and it burns away;
+// then until the last of the sparks (living up to 7 s, swaying every 4 to 6.7 s) and soot
+// are gone.
 TEST_F(KiteStrikeTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/setpieces/records/kitestrike.draws", "KiteStrike", 0.25f);
@@ -37,6 +39,9 @@ TEST_F(KiteStrikeTest, DrawsItsCourse)
     for (int i = 0; i < 3 * 60; ++i)
         Step(piece);
     ASSERT_TRUE(IsFlagSet(u"KiteLightning"));
+    course.PassUnseen(1, 0.5f);
+    Steps(piece, 7 * 60);
+    EXPECT_EQ(piece.emitter.GetParticleCount(), 0) << "the last spark gone";
     course.Check();
 }
 

@@ -217,8 +217,9 @@ TEST_F(LeprechaunTest, DrawsItsCourse)
 }
 
 // The second hunt without the honey: a click beside his shadow misses, three finds bring
-// him back to his place and he hides again for a new hunt. Then, with the second hunt won
-// and thanked, he leaves for good and is gone.
+// him back to his place and he hides again for a new hunt, left unfound while the shadows
+// sway on (once every 20 s) into their second sway. Then, with the second hunt won and
+// thanked, he leaves for good and is gone.
 TEST_F(LeprechaunTest, DrawsAHuntWithoutHoneyAndHisFarewell)
 {
     DrawCourse drawn(shader, "Game/setpieces/records/leprechaunfarewell.draws", "Leprechaun", 0.25f);
@@ -239,6 +240,9 @@ TEST_F(LeprechaunTest, DrawsAHuntWithoutHoneyAndHisFarewell)
     ASSERT_EQ(leprechaun.state, Leprechaun::stateStanding);
     ASSERT_FALSE(Done(u"Shadow2")) << "no honey";
     ASSERT_TRUE(WaitForState(Leprechaun::stateHiding, 5)) << "a new hunt";
+    drawn.PassUnseen(14, 0.5f);
+    Wait(16);
+    drawn.PassUnseen(0, 0.25f);
 
     Complete(u"Shadow2");
     drawn.Note("entered again with the second hunt won");

@@ -43,7 +43,8 @@ TEST_F(MoonstoneExplodeTest, DrawsItsCourse)
 }
 
 // Entered after the guardian's defeat with the crystal still there: the crystal hangs
-// among its shards at once, with no burst; once taken, the shards fall.
+// among its shards at once, with no burst, until even the slowest shard (0.2 rad a second)
+// has gone round once; once taken, the shards fall.
 TEST_F(MoonstoneExplodeTest, DrawsTheCrystalWaitingAtEntry)
 {
     DrawCourse course(shader, "Game/setpieces/records/moonstoneexplodeentered.draws", "MoonstoneExplode", 0.25f);
@@ -53,6 +54,9 @@ TEST_F(MoonstoneExplodeTest, DrawsTheCrystalWaitingAtEntry)
     piece.Setup();
     Steps(piece, 60);
     ASSERT_TRUE(IsFlagSet(u"IceCrystalAvailable"));
+    course.PassUnseen(30, 1);
+    Steps(piece, 34 * 60);
+    course.PassUnseen(0, 0.25f);
     course.Note("crystal taken");
     SetFlag(u"IceCrystalAcquired");
     Steps(piece, 2 * 60);

@@ -82,7 +82,8 @@ TEST_F(PaintingFireTest, TheFireBurnsThePaintingAndSmouldersOn)
     EXPECT_FLOAT_EQ(Smoke(), 0.3f) << "thin smoke stays";
 }
 
-// The fire catches, burns the painting away and smoulders on.
+// The fire catches, burns the painting away and smoulders on, for twice the longest life of
+// its smoke (5.5 s).
 TEST_F(PaintingFireTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/setpieces/records/paintingfire.draws", "PaintingFire", 1);
@@ -94,7 +95,7 @@ TEST_F(PaintingFireTest, DrawsItsCourse)
     for (int i = 0; i < 900 && piece.state != PaintingFire::stateSmouldering; ++i)
         Step(piece);
     ASSERT_EQ(piece.state, PaintingFire::stateSmouldering);
-    Steps(piece, 120);
+    Steps(piece, 11 * 60);
     course.Check();
 }
 

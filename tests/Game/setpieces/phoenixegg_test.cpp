@@ -134,7 +134,8 @@ TEST_F(PhoenixEggTest, TheCrestSparklesOnItsSolidPixelsOrOverTheEggsBox)
     EXPECT_EQ(piece.sparkleShader.directionPoint.y, 323 + 48);
 }
 
-// The crest sparkles, the egg is created, shows and is taken.
+// The crest sparkles, long enough for the sparkles of its set-up (3.5 to 4 s each) to give
+// way to later ones; the egg is created, shows and is taken.
 TEST_F(PhoenixEggTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/setpieces/records/phoenixegg.draws", "PhoenixEgg");
@@ -143,6 +144,9 @@ TEST_F(PhoenixEggTest, DrawsItsCourse)
     AddMask("nav.mask.phoenixcrest1", 3, 2, {0, 250, 249, 10, 0, 255});
     SetUpEgg();
     Steps(piece, 30);
+    course.PassUnseen(3.5, 0.5f);
+    Steps(piece, 5 * 60);
+    course.PassUnseen(0, 0.1f);
     course.Note("egg created");
     SetFlag(u"PurpleEggCreated");
     Steps(piece, 90);

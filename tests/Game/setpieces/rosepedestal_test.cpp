@@ -1,6 +1,7 @@
 #include "Game/setpieces/rosepedestal.h"
 
 #include "Game/setpieces/support/setpiecefixture.h"
+#include "Strevan/Common/rngtwister.h"
 #include "support/drawcourse.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,48 @@ TEST_F(RosePedestalTest, TheIdleEyeOpensGlancesBothWaysAndBlinks)
     EXPECT_EQ(Head(Pictures(1), 7), (std::vector<std::int32_t>{3, 2, 1, 0, 1, 2, 3}));
 }
 
+// Idle, the eye holds each glance for up to 1.2 s, rests for up to 1 s once it has opened,
+// after each glance the other way and after each blink, and goes on glancing both ways and
+// blinking at random for as long as it is idle.
+TEST_F(RosePedestalTest, IdleHoldsAndRestsLastUpToTheirTimes)
+{
+    struct Seen {
+        std::int32_t holds = 0, rests = 0, blinks = 0, glances[2] = {};
+    };
+    for (const std::uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        globalRng.Seed(seed);
+        pedestal.Stop();
+        Load();
+        Seen seen;
+        constexpr float frame = 1.0f / 30;
+        for (float t = 0; t < 30; t += frame) {
+            const float hold = pedestal.hold, clock = pedestal.phaseClock;
+            const std::int32_t phase = pedestal.lookPhase;
+            Update(frame);
+            ASSERT_EQ(pedestal.state, RosePedestal::stateIdle);
+            if (pedestal.hold > hold) {
+                ++seen.holds;
+                EXPECT_GE(pedestal.hold, 0) << "at " << t << " s";
+                EXPECT_LT(pedestal.hold, 1.2f) << "at " << t << " s";
+            }
+            if (pedestal.phaseClock < 0 && pedestal.phaseClock < clock) {
+                ++seen.rests;
+                EXPECT_GT(pedestal.phaseClock, -1) << "at " << t << " s";
+            }
+            if (pedestal.lookPhase != phase && pedestal.lookPhase == RosePedestal::phaseBlink)
+                ++seen.blinks;
+            if (pedestal.lookPhase != phase && pedestal.lookPhase != RosePedestal::phaseBlink)
+                ++seen.glances[pedestal.lookPhase == RosePedestal::phaseLookOneWay ? 0 : 1];
+        }
+        EXPECT_GE(seen.holds, 10);
+        EXPECT_GE(seen.rests, 5);
+        EXPECT_GE(seen.blinks, 2);
+        EXPECT_GE(seen.glances[0], 5);
+        EXPECT_GE(seen.glances[1], 5);
+    }
+}
+
 TEST_F(RosePedestalTest, TheFourthInteractionWakesTheEyeAndTheFifthClosesIt)
 {
     Complete(3);
@@ -132,9 +175,10 @@ TEST_F(RosePedestalTest, TwoCompletedInOneFrameSkipTheAwakening)
         EXPECT_LT(picture, 8);
 }
 
-// The idle eye with three interactions done, woken by the fourth and closed by the fifth,
-// the close-up drawn as the navigation scene draws it; then the finished close-up closing
-// by itself, and opened again on the closed eye before it closes once more.
+// The idle eye with three interactions done, glancing and blinking on for 12 s (a glance
+// each way with its holds and rests takes up to 4.7 s), woken by the fourth and closed by
+// the fifth, the close-up drawn as the navigation scene draws it; then the finished
+// close-up closing by itself, and opened again on the closed eye before it closes once more.
 TEST_F(RosePedestalTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/setpieces/records/rosepedestal.draws", "RosePedestal");
@@ -152,6 +196,8 @@ TEST_F(RosePedestalTest, DrawsItsCourse)
     Complete(3);
     Load();
     frames(3 * 60);
+    course.PassUnseen(5, 0.1f);
+    frames(9 * 60);
     course.Note("fourth interaction");
     Complete(4);
     frames(2 * 60);

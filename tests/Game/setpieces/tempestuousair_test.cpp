@@ -19,7 +19,8 @@ protected:
     }
 };
 
-// The whirlwind turning, then fading once its essence is taken.
+// The whirlwind turning, until the clouds of its set-up (each lives 6 s) have given way to
+// later ones, then fading once its essence is taken.
 TEST_F(TempestuousAirTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/setpieces/records/tempestuousair.draws", "TempestuousAir", 0.25f);
@@ -27,6 +28,9 @@ TEST_F(TempestuousAirTest, DrawsItsCourse)
     piece.Setup();
     for (int i = 0; i < 15; ++i)
         Step(piece);
+    course.PassUnseen(5.75, 0.5f);
+    Steps(piece, 8 * 60);
+    course.PassUnseen(0, 0.25f);
     course.Note("air essence taken");
     SetFlag(u"AirEssenceAcquired");
     for (int i = 0; i < 2 * 60 && piece.IsActive(); ++i)

@@ -20,13 +20,14 @@ protected:
     }
 };
 
-// The tree burning on as the forest entrance shows it.
+// The tree burning on as the forest entrance shows it, for twice the longest life of its
+// embers (3 s).
 TEST_F(TreeFlameTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/setpieces/records/treeflame.draws", "TreeFlame", 0.5f);
     driver.course = &course;
     piece.Setup();
-    for (int i = 0; i < 3 * 60; ++i)
+    for (int i = 0; i < 7 * 60; ++i)
         Step(piece);
     course.Check();
 }

@@ -150,7 +150,8 @@ TEST_F(VarrokGhostTest, DrawsItsCourse)
 }
 
 // The bedroom dark, its candles lit one by one while the player is there: each flame and
-// its smoke start, and with both lit the ghost rises faintly in the mirror.
+// its smoke start, and with both lit the ghost rises faintly in the mirror; on past the
+// end of the first smoke (it lives 5 to 8 s) and a whole sway of the ghost (8.3 s).
 TEST_F(VarrokGhostTest, DrawsTheCandlesLitInTurn)
 {
     DrawCourse course(shader, "Game/setpieces/records/varrokghostcandles.draws", "VarrokGhost", 0.25f);
@@ -163,11 +164,14 @@ TEST_F(VarrokGhostTest, DrawsTheCandlesLitInTurn)
     course.Note("set AtlantisCandle2");
     SetFlag(u"AtlantisCandle2");
     Steps(piece, 120);
+    course.PassUnseen(6, 0.5f);
+    Steps(piece, 8 * 60);
     course.Check();
 }
 
 // Entered with the key shown but not taken: candles, smoke and key are there from the first
-// frame; taken, the key fades.
+// frame, the key bobbing (every 5 s) and glinting (every 3.3 s) through its second bob;
+// taken, the key fades.
 TEST_F(VarrokGhostTest, DrawsTheKeyWaitingAtEntry)
 {
     DrawCourse course(shader, "Game/setpieces/records/varrokghostkey.draws", "VarrokGhost", 0.25f);
@@ -177,6 +181,9 @@ TEST_F(VarrokGhostTest, DrawsTheKeyWaitingAtEntry)
     course.Note("entered with the mirror dusted twice");
     piece.Setup();
     Steps(piece, 60);
+    course.PassUnseen(1, 0.5f);
+    Steps(piece, 10 * 60);
+    course.PassUnseen(0, 0.25f);
     course.Note("key taken");
     SetFlag(u"VarrokKeyAcquired");
     Steps(piece, 60);

@@ -105,7 +105,8 @@ TEST_F(ForgeSmokeTest, TheFlagsAtEntryAndLaterChooseTheSmoke)
     EXPECT_EQ(smoke.emitter.CountSources(0), 0);
 }
 
-// No smoke, the chimney smoking once the puzzle is solved, then blown aside.
+// No smoke, the chimney smoking once the puzzle is solved, then blown aside: each for
+// longer than its puffs live (up to 5.5 s from the chimney, 3.5 s blown aside).
 TEST_F(ForgeSmokeTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/setpieces/records/forgesmoke.draws", "ForgeSmoke", 1);
@@ -115,10 +116,10 @@ TEST_F(ForgeSmokeTest, DrawsItsCourse)
     Step(smoke);
     course.Note("set BlacksmithPuzzleSolved");
     SetFlag(u"BlacksmithPuzzleSolved");
-    Steps(smoke, 2 * 60);
+    Steps(smoke, 7 * 60);
     course.Note("set ForgeSmokeDiverted");
     SetFlag(u"ForgeSmokeDiverted");
-    Steps(smoke, 3 * 60);
+    Steps(smoke, 8 * 60);
     course.Check();
 }
 
@@ -177,7 +178,8 @@ TEST_F(SoulShardTest, DrawsItsCourse)
     course.Check();
 }
 
-// Entered once revealed: the shard shows at full strength from the first frame.
+// Entered once revealed: the shard shows at full strength from the first frame, and
+// hovers on past its first whole bob (6.1 s) and second glint (3 s).
 TEST_F(SoulShardTest, DrawsAShardRevealedBeforeEntry)
 {
     DrawCourse course(shader, "Game/setpieces/records/soulshardentered.draws", "SoulShard");
@@ -186,10 +188,13 @@ TEST_F(SoulShardTest, DrawsAShardRevealedBeforeEntry)
     course.Note("entered with the shard revealed");
     SetUpShard();
     Steps(shard, 60);
+    course.PassUnseen(1, 0.5f);
+    Steps(shard, 7 * 60);
     course.Check();
 }
 
-// The ooze hidden, then the honey running and dripping.
+// The ooze hidden, then the honey running and dripping, until the blobs that oozed out
+// after it showed have run their 12 s down the comb and dropped.
 TEST_F(HoneyDripTest, DrawsItsCourse)
 {
     DrawCourse course(shader, "Game/setpieces/records/honeydrip.draws", "HoneyDrip", 0.25f);
@@ -200,6 +205,8 @@ TEST_F(HoneyDripTest, DrawsItsCourse)
     course.Note("runny honey");
     SetFlag(u"RunnyHoney");
     Steps(honey, 180);
+    course.PassUnseen(9, 0.5f);
+    Steps(honey, 12 * 60);
     course.Check();
 }
 
@@ -218,7 +225,7 @@ TEST_F(WillowTearsTest, DrawsItsCourse)
 }
 
 // The far side, entered with the vines already gone: its smaller, slower tears fall from
-// the first frame, without splashes.
+// the first frame, without splashes, through two of their 1.1-s lives.
 TEST_F(WillowTearsTest, DrawsTheFarSideFallingAtEntry)
 {
     DrawCourse course(shader, "Game/setpieces/records/willowtearsfar.draws", "WillowTears", 0.25f);
@@ -227,7 +234,7 @@ TEST_F(WillowTearsTest, DrawsTheFarSideFallingAtEntry)
     WillowTears far;
     course.Note("entered with the vines removed");
     far.Setup(false);
-    Steps(far, 90);
+    Steps(far, 150);
     course.Check();
 }
 
