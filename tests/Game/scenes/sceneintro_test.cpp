@@ -44,15 +44,9 @@ protected:
         store.Init(path.c_str(), 1, digest, digest);
         frame.deltaTicks = std::llround(frameSeconds / frame.secondsPerTick);
         UseIndex(u"<Resources><LoadXML/><Title/></Resources>");
-        PostSceneRequest(SceneRef());
     }
 
-    ~SceneIntroTest() override
-    {
-        Loader().FinalizeLoading(); // no job may report to a gone intro
-        globalObjects.resourceIndex.Parse(nullptr);
-        PostSceneRequest(SceneRef());
-    }
+    ~SceneIntroTest() override { Loader().FinalizeLoading(); } // no job may report to a gone intro
 
     static void UseIndex(const char16_t* xml) { globalObjects.resourceIndex.Parse(xml); }
 
