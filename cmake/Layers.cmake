@@ -166,12 +166,13 @@ endfunction()
 # `ctest` runs each in a process of its own and `ctest -R Suite.Test` runs one; and, with
 # `ctest -C programs` only, the whole program as one test named after it and labelled
 # "program", which the test command runs instead (`ctest -C programs -LE single`) and
-# scripts/sweep runs in many orders: under the sanitizers a process's
-# start costs about as much as most tests. A failing program's output names each failing
-# test and shows its messages. Programs start before the shorter scenarios, the longest
-# (by its time limit) first, so that none runs alone at the end; a program's tests must
-# leave the process as they found it. A program that runs past <timeout> seconds fails,
-# and so does a test run alone: a loop that stalls fails the command instead of holding it.
+# scripts/sweep runs in many orders: under the sanitizers a process's start costs about as
+# much as most tests. A failing program's output names each failing test and shows its
+# messages. Programs start before the shorter scenarios, the longest (by its time limit)
+# first, so that none runs alone at the end; the state a program's tests share goes back
+# to a fresh process's before each test (strevan_link_resets). A program that runs past
+# <timeout> seconds fails, and so does a test run alone: a loop that stalls fails the
+# command instead of holding it.
 # <environment> is one variable (a list would be split into two properties); the rest goes
 # to gtest_discover_tests. With PARTS <filter> <part>..., the program runs in one process
 # per part instead of whole, as <name>.<part> with the test filter <filter>, "@" in it

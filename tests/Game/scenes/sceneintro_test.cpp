@@ -163,7 +163,6 @@ TEST_F(SceneIntroTest, ASplashPictureFillsTheScreenAndAMissingOneIsBlack)
 
 TEST_F(SceneIntroTest, LoadsThePlayersAndTheStartUpFiles)
 {
-    delete Players::Instance(); // without the players earlier tests made
     Players& stored = *Players::Instance();
     stored.CreatePlayer(1, u"Bo");
     stored.SetPlayerIndex(1);
