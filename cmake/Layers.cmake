@@ -36,6 +36,8 @@ endfunction()
 # that other targets build. A layer with no sources yet is an empty interface.
 function(strevan_layer name)
   cmake_parse_arguments(L "" "" "DIRS;EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
+  # The layers bottom first, for the tests' reset steps (strevan_link_resets).
+  set_property(GLOBAL APPEND PROPERTY STREVAN_LAYERS ${name})
   set(sources "")
   foreach(dir IN LISTS L_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -115,7 +117,9 @@ function(strevan_tests name)
   add_executable(${name} ${sources})
   strevan_unity_build(${name} WHOLE)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${T_DEPS} test_support port_keepgldriver GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} test_support test_main port_keepgldriver GTest::gtest GTest::gmock)
+  # Once the directory has named all the program's libraries.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL strevan_link_resets ${name})")
   # An optimised build keeps its libraries' full optimisation; the tests' own code needs
   # none, and builds fastest without it and on the shared headers.
   target_compile_options(${name} PRIVATE -O0)
@@ -134,15 +138,43 @@ function(strevan_tests name)
   strevan_test_program(${name} ${T_TIMEOUT} "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0:exitcode=23")
 endfunction()
 
+# Links a test program with the reset steps (tests/support/resets/<layer>.cpp, the
+# objects resets_<layer>) of every layer it links, directly or through other libraries, so
+# that its main puts their state back before each test.
+function(strevan_link_resets name)
+  set(linked "")
+  set(pending ${name})
+  while(pending)
+    list(POP_FRONT pending target)
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(libraries ${target} ${property})
+      foreach(library IN LISTS libraries)
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.+)>$" "\\1" library "${library}")
+        if(TARGET "${library}" AND NOT library IN_LIST linked)
+          list(APPEND linked ${library})
+          list(APPEND pending ${library})
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  foreach(library IN LISTS linked)
+    if(TARGET resets_${library})
+      target_link_libraries(${name} PRIVATE resets_${library})
+    endif()
+  endforeach()
+endfunction()
+
 # Registers a GoogleTest program's tests: each test by its name, labelled "single", so
 # `ctest` runs each in a process of its own and `ctest -R Suite.Test` runs one; and, with
-# `ctest -C programs` only, the whole program as one test named after it, which the test
-# command runs instead (`ctest -C programs -LE single`): under the sanitizers a process's
-# start costs about as much as most tests. A failing program's output names each failing
-# test and shows its messages. Programs start before the shorter scenarios, the longest
-# (by its time limit) first, so that none runs alone at the end; a program's tests must
-# leave the process as they found it. A program that runs past <timeout> seconds fails,
-# and so does a test run alone: a loop that stalls fails the command instead of holding it.
+# `ctest -C programs` only, the whole program as one test named after it and labelled
+# "program", which the test command runs instead (`ctest -C programs -LE single`) and
+# scripts/sweep runs in many orders: under the sanitizers a process's start costs about as
+# much as most tests. A failing program's output names each failing test and shows its
+# messages. Programs start before the shorter scenarios, the longest (by its time limit)
+# first, so that none runs alone at the end; the state a program's tests share goes back
+# to a fresh process's before each test (strevan_link_resets). A program that runs past
+# <timeout> seconds fails, and so does a test run alone: a loop that stalls fails the
+# command instead of holding it.
 # <environment> is one variable (a list would be split into two properties); the rest goes
 # to gtest_discover_tests. With PARTS <filter> <part>..., the program runs in one process
 # per part instead of whole, as <name>.<part> with the test filter <filter>, "@" in it
@@ -165,7 +197,7 @@ function(strevan_test_program name timeout environment)
   file(GENERATE OUTPUT ${whole} CONTENT "if(CTEST_CONFIGURATION_TYPE STREQUAL \"programs\")
   function(strevan_whole_run test)
     add_test(\${test} \"$<TARGET_FILE:${name}>\" \${ARGN})
-    set_tests_properties(\${test} PROPERTIES ENVIRONMENT \"${environment}\" COST ${timeout} TIMEOUT ${timeout})
+    set_tests_properties(\${test} PROPERTIES ENVIRONMENT \"${environment}\" COST ${timeout} TIMEOUT ${timeout} LABELS program)
   endfunction()
 ${runs}endif()
 ")

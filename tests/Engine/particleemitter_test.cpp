@@ -85,7 +85,6 @@ protected:
         ParticleSeedHook::Fix(5);
         shaders.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 16384, 4);
     }
-    ~ParticleEmitterTest() override { ParticleSeedHook::Release(); }
 
     static std::vector<float> DrawnDepths(const ParticleEmitter& emitter)
     {

@@ -16,7 +16,6 @@ constexpr float frameStep = 0.016666668f;
 class ParticleShader0Test : public ::testing::Test {
 protected:
     ParticleShader0Test() { ParticleSeedHook::Fix(77); }
-    ~ParticleShader0Test() override { ParticleSeedHook::Release(); }
 
     // A fresh particle from the shader, as the emitter makes one.
     static Particle Born(ParticleShader0& shader)

@@ -30,7 +30,6 @@ void ForPoints(PositionGenerator& generator, const std::function<void(float, flo
 class PositionGeneratorTest : public ::testing::Test {
 protected:
     PositionGeneratorTest() { ParticleSeedHook::Fix(1234); }
-    ~PositionGeneratorTest() override { ParticleSeedHook::Release(); }
 };
 
 TEST_F(PositionGeneratorTest, DefaultIsTheFilledEllipseInItsBox)

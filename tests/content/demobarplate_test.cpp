@@ -181,12 +181,6 @@ protected:
         shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 16, 1);
     }
 
-    void TearDown() override
-    {
-        GetCurrentSceneRef() = SceneRef();
-        DemoScenes::TearDown();
-    }
-
     // As the director brings the scene of the definition: its group loaded, then entered.
     void Arrive(IScene& scene, const char16_t* name, std::int32_t sceneNumber)
     {

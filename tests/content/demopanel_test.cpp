@@ -21,7 +21,6 @@ protected:
 
     DemoPanel()
     {
-        PanelInventory::ResetPhysicsClock();
         AddTexture("ui_inventory", 1024, 1024);
         AddTexture("ui_crankanim", 256, 256);
         AddTexture("Item0", 64, 64);

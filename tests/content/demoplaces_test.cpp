@@ -88,7 +88,6 @@ protected:
     void TearDown() override
     {
         nav.SceneExit();
-        Players::Instance()->SetLowDetail(false);
         DemoScenes::TearDown();
     }
 

@@ -32,7 +32,6 @@ protected:
         RemovePlayers();
         sheet = OpacitiesOf("ui/profiles.png", 0, 0, sheetSize, sheetSize);
     }
-    ~DemoProfileRows() override { RemovePlayers(); }
 
     void RemovePlayers()
     {

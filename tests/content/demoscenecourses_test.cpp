@@ -42,14 +42,6 @@ protected:
         PanelInventory::ResetPhysicsClock();
     }
 
-    void TearDown() override
-    {
-        Players::Instance()->SetLowDetail(false);
-        GetCurrentSceneRef() = SceneRef();
-        GetPreviousSceneRef() = SceneRef();
-        DemoScenes::TearDown();
-    }
-
     // The player stands in the place, as after a travel there.
     void StandIn(const char16_t* place)
     {

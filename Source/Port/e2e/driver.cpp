@@ -23,6 +23,14 @@ constexpr std::chrono::milliseconds kLongestThreadWait{60000};
 
 std::atomic<Driver*> activeDriver{nullptr};
 
+// The driver StartFromEnvironment started, for the rest of the process; made on the
+// first call, so that it ends at exit before what it uses.
+std::unique_ptr<Driver>& StartedDriver()
+{
+    static std::unique_ptr<Driver> driver;
+    return driver;
+}
+
 // The back buffer of the device in use as a 24-bit BMP, as the game's screenshots are made.
 bool WriteShot(const std::string& path)
 {
@@ -186,8 +194,7 @@ void Driver::Log(const std::string& line)
 int StartFromEnvironment()
 {
     // One driver at a time: one started before ends first, its clock and hooks with it.
-    static std::unique_ptr<Driver> driver;
-    driver.reset();
+    EndStartedDriver();
     const char* scriptPath = std::getenv("ORVENDEL_E2E");
     if (!scriptPath || !*scriptPath)
         return 0;
@@ -196,14 +203,19 @@ int StartFromEnvironment()
     const char* desktop = std::getenv("ORVENDEL_E2E_DESKTOP");
     if ((!desktop || SetDesktopSize(desktop, error)) && SetPainting(std::getenv("ORVENDEL_E2E_PAINT"), error) &&
         Script::Load(scriptPath, script, error))
-        driver = Driver::Start(std::move(script), std::getenv("ORVENDEL_E2E_LOG"), error);
-    if (driver) {
+        StartedDriver() = Driver::Start(std::move(script), std::getenv("ORVENDEL_E2E_LOG"), error);
+    if (StartedDriver()) {
         AffinityHook::LeaveThreadsUnpinned();
         fmod::KeepToTheClock(true);
         return 0;
     }
     std::fprintf(stderr, "ORVENDEL_E2E: %s\n", error.c_str());
     return badSetupStatus;
+}
+
+void EndStartedDriver()
+{
+    StartedDriver().reset();
 }
 
 } // namespace port::e2e

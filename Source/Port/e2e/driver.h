@@ -82,5 +82,7 @@ private:
 // started before (which ends even when none starts now). 0 when it runs or is off; else
 // the exit status for a script or log that cannot be used, the reason on stderr.
 int StartFromEnvironment();
+// Ends the driver StartFromEnvironment started, if one runs.
+void EndStartedDriver();
 
 } // namespace port::e2e

@@ -31,6 +31,15 @@ public:
         return static_cast<T*>(instance_.load(std::memory_order_relaxed));
     }
 
+    // Deletes the instances the accessor made that are still alive, newest first, as the
+    // exit would; the accessor makes a new one on its next call. One constructed
+    // otherwise stays its owner's. Main thread only.
+    static void DeleteMadeInstances()
+    {
+        while (newestMade_)
+            delete newestMade_;
+    }
+
     Singleton(const Singleton&) = delete;
     Singleton& operator=(const Singleton&) = delete;
 

@@ -11,8 +11,6 @@ namespace {
 
 class SetupThreadAffinity : public testing::Test {
 protected:
-    void TearDown() override { port::AffinityHook::Clear(); }
-
     std::string RunOnce()
     {
         testing::internal::CaptureStdout();

@@ -46,14 +46,9 @@ protected:
         music = PlaySoundOnGroup("music.story", soundGroupMusic, 1, centrePan, 0);
         ASSERT_GE(music, 0);
         currentMusicChannel = music;
-        PostSceneRequest(SceneRef());
     }
     // The music goes while its sound system is still there.
-    void TearDown() override
-    {
-        PostSceneRequest(SceneRef());
-        Loader().Release(Loader().Find("music.story"));
-    }
+    void TearDown() override { Loader().Release(Loader().Find("music.story")); }
 
     void Open(const char16_t* name)
     {

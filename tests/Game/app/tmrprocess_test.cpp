@@ -88,16 +88,9 @@ protected:
         const std::uint8_t digest[20] = {};
         store.Init(path.c_str(), 1, digest, digest);
         ASSERT_NO_THROW(sound.Init(nullptr, 48, 44100));
-        PostSceneRequest(SceneRefNone);
     }
 
-    void TearDown() override
-    {
-        sound.Shutdown();
-        port::d3d8::ClearAdapterDescription();
-        delete Players::Instance();
-        PostSceneRequest(SceneRefNone);
-    }
+    void TearDown() override { sound.Shutdown(); }
 
     void SetDesktop(unsigned width, unsigned height)
     {

@@ -21,14 +21,9 @@ protected:
     void SetUp() override
     {
         std::filesystem::current_path(folder.Path());
-        SetAllVoiceAllowed(true);
         info.locale.Assign("caller");
     }
-    void TearDown() override
-    {
-        std::filesystem::current_path(previousFolder);
-        SetAllVoiceAllowed(true);
-    }
+    void TearDown() override { std::filesystem::current_path(previousFolder); }
 
     // Reads a vendor.xml whose Vendor element holds the text.
     void ReadVendor(const std::string& elements)

@@ -53,12 +53,6 @@ protected:
                            "CottageEnchantressShown", "CottageEnchantressVanish", "CottageGardenOpen"});
         driver.input = [&] { shader.SetScreenTransform(0, 0, 1, 1); }; // as the frame loop does
     }
-    ~BattleDrawingTest() override
-    {
-        Voices::Instance()->queue.Clear();
-        Voices::Instance()->sets.Clear();
-        SetSubtitleAnchor(78);
-    }
 
     void Run(IEffect& effect, float seconds)
     {

@@ -26,7 +26,6 @@ protected:
             AddGrid(name, 64, 64);
         AddSound("sfx.enchantresshut", 1);
         LoadWithFlags("", {"HutEnchantressVanish", "LairPortalOpen", "EchantressRooftopEscape"});
-        SetSubtitleAnchor(78);
     }
 
     // Seconds until the state changes from the one it is in.
@@ -146,11 +145,6 @@ protected:
                                  "nav.lightmap", "enchantress_bust", "flare7", "null"})
             AddGrid(name, 64, 64);
         LoadWithFlags("", {"CottageEnchantressShown", "CottageEnchantressVanish", "CottageGardenOpen"});
-    }
-    ~EnchantressCottageTest() override
-    {
-        Voices::Instance()->queue.Clear();
-        Voices::Instance()->sets.Clear();
     }
 
     bool SecondLineQueued() const

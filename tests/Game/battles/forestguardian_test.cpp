@@ -445,7 +445,6 @@ TEST_F(GuardianExplosionTest, LowDetailBurstsFewerCloudsAndSmoke)
         EXPECT_EQ(explosion.clouds.GetGroupParticleCount(GuardianExplosion::cloudGroup), c.clouds);
         EXPECT_EQ(explosion.clouds.GetGroupParticleCount(GuardianExplosion::smokeGroup), c.smoke);
     }
-    Players::Instance()->SetLowDetail(false);
 }
 
 // The picture shakes from the end of the delay for one second, then rests.

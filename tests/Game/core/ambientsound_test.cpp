@@ -38,7 +38,6 @@ protected:
         globalRng.Seed(7);
         Players::Instance()->SetMusicVolume(1);
         Players::Instance()->SetAmbientVolume(1);
-        currentMusicChannel = 0;
         Configure(soundSettings, {{"m1", 2}, {"m2", 2}, {"m3", 2}, {"m_none", 0}, {"wind", 1}, {"drip", 1}});
         Preload();
     }

@@ -72,7 +72,6 @@ protected:
 
     void SetUp() override
     {
-        GetCurrentProfile()->SetMode(0);
         for (GameState* target : {&state, &copy}) {
             host.Load(*target, ReadFixture("runtime.xml"), "runtime");
             target->Reset();

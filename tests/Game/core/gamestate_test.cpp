@@ -26,8 +26,6 @@ protected:
 
     void SetUp() override
     {
-        GetCurrentProfile()->SetMode(0);
-        PostSceneRequest(SceneRef());
         host.Load(state, ReadFixture("runtime.xml"), "runtime");
         ASSERT_TRUE(state.IsLoaded());
         state.Reset();

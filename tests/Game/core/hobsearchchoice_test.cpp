@@ -30,13 +30,10 @@ protected:
 
     void SetUp() override
     {
-        GetCurrentProfile()->SetMode(0);
-        state.searchHistory.Clear();
         for (char c = '0'; c <= '9'; ++c)
             DefineStringVar(Wide(std::string("Name_") + c).c_str(), Wide(std::string("N") + c).c_str());
         DefineStringVar(u"Obj_Cup", u"Cup");
     }
-    void TearDown() override { state.searchHistory.Clear(); }
 
     // Ten objects o0 to o9 named N0 to N9, and data for the scene's element.
     void LoadTenObjects(const std::string& data = "")

@@ -1,6 +1,5 @@
 #pragma once
-// Counts the input block down to nothing, as the director's updates would: a test's
-// last click must not keep the next test's scene from its input.
+// Counts the input block down to nothing, as the director's updates would.
 #include "Game/core/inputblock.h"
 
 inline void LiftInputBlock()

@@ -102,13 +102,7 @@ public:
     std::unique_ptr<GameSave> store;
     std::unique_ptr<Players> players;
 
-    void SetUp() override
-    {
-        ForgetDamage();
-        for (std::int32_t mode = 0; mode < gameModeCount; ++mode)
-            GetGameStateOfMode(mode).loaded = false;
-        OpenStore();
-    }
+    void SetUp() override { OpenStore(); }
 
     // As at a new start of the game; the files of the store may be replaced.
     void OpenStore(SaveFiles* files = nullptr, const std::uint8_t* vendorDigest = testDigest)

@@ -4,40 +4,27 @@
 
 namespace {
 
-class SceneRefTest : public testing::Test {
-protected:
-    void SetUp() override { ResetAll(); }
-    void TearDown() override { ResetAll(); }
-
-    static void ResetAll()
-    {
-        GetRequestedSceneRef() = SceneRef();
-        GetCurrentSceneRef() = SceneRef();
-        GetPreviousSceneRef() = SceneRef();
-    }
-};
-
 void ExpectRef(const SceneRef& ref, std::int32_t scene, const char16_t* path)
 {
     EXPECT_EQ(ref.scene, scene);
     EXPECT_TRUE(ref.path.Equals(path));
 }
 
-TEST_F(SceneRefTest, AllEmptyAtStart)
+TEST(SceneRefTest, AllEmptyAtStart)
 {
     ExpectRef(GetRequestedSceneRef(), 0, u"");
     ExpectRef(GetCurrentSceneRef(), 0, u"");
     ExpectRef(GetPreviousSceneRef(), 0, u"");
 }
 
-TEST_F(SceneRefTest, LaterRequestReplacesEarlier)
+TEST(SceneRefTest, LaterRequestReplacesEarlier)
 {
     PostSceneRequest(SceneRefTitle);
     PostSceneRequest(SceneRef(sceneNavigation, u"Resources/Game/Nav/Cliff"));
     ExpectRef(GetRequestedSceneRef(), sceneNavigation, u"Resources/Game/Nav/Cliff");
 }
 
-TEST_F(SceneRefTest, ChangeShiftsCurrentToPreviousAndClearsRequest)
+TEST(SceneRefTest, ChangeShiftsCurrentToPreviousAndClearsRequest)
 {
     // The director's order: shift to the requested scene, then post {0, ""}.
     const SceneRef a(sceneNavigation, u"Resources/Game/Nav/A");
@@ -52,7 +39,7 @@ TEST_F(SceneRefTest, ChangeShiftsCurrentToPreviousAndClearsRequest)
     ExpectRef(GetRequestedSceneRef(), 0, u"");
 }
 
-TEST_F(SceneRefTest, RequestIsACopy)
+TEST(SceneRefTest, RequestIsACopy)
 {
     SceneRef request(sceneConclusion, u"Resources/Conclude");
     PostSceneRequest(request);

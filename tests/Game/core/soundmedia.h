@@ -38,7 +38,6 @@ protected:
         loader.RegisterMaker("raw", &rawMaker);
         loader.RegisterMaker("sound", &soundMaker);
         loader.SetBaseDirectory((folder / "media").string().c_str());
-        GetResourceIndex().Parse(nullptr); // read afresh from this test's folder
     }
 
     // Every dynamic sound is released, so the next test in this process loads afresh.

@@ -32,7 +32,6 @@ protected:
     {
         SoundMedia::SetUp();
         globalRng.Seed(9);
-        SetAllVoiceAllowed(true);
         Players::Instance()->SetMusicVolume(1);
         Players::Instance()->SetAmbientVolume(0.5f);
         sound.SetGroupVolume(soundGroupMusic, 1);

@@ -39,11 +39,9 @@ protected:
     {
         ScreenSizes::SetScreen(1280, 768);
         SetFrameTransforms(shader);
-        GetCurrentProfile()->SetMode(0);
         DefineStringVar(u"String_DefaultReject1", u"Not there.");
         DefineStringVar(u"String_DefaultReject2", u"That does not fit.");
     }
-    ~ActionFixture() override { LiftInputBlock(); }
 
     std::int32_t definitions = 0;
 

@@ -90,10 +90,6 @@ protected:
     void SetUp() override
     {
         ScreenSizes::Set(1280, 768, 1280, 768);
-        TimeScale = 1.0f;
-        GetRequestedSceneRef() = SceneRef();
-        GetCurrentSceneRef() = SceneRef();
-        GetPreviousSceneRef() = SceneRef();
         menus = std::make_unique<MenuSystem>();
         shaders.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 4096, 1);
 

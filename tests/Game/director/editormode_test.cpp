@@ -26,5 +26,4 @@ TEST(EditorMode, AnotherModeIsRefusedWhileOneIsActiveButLeavingAlwaysWorks)
     EXPECT_TRUE(EnterEditorMode(0, u""));
     EXPECT_TRUE(EnterEditorMode(3, u"matching"));
     EXPECT_EQ(GetEditorMode(), 3);
-    EnterEditorMode(0, nullptr);
 }

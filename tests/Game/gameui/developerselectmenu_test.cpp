@@ -20,7 +20,6 @@ protected:
         AddTexture("ui_dialog", 1024, 1024);
         AddFont("font_titlebutton");
         LoadSettings("<Settings/>");
-        GetRequestedSceneRef() = SceneRef();
         menu.Load();
         menu.Open();
     }

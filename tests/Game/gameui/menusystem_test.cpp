@@ -43,7 +43,6 @@ protected:
         AddTexture("ui_dialog", 1024, 1024);
         LoadSettings(menuSettings);
         GetCurrentSceneRef() = SceneRef(sceneNavigation, u"Resources/Village");
-        GetRequestedSceneRef() = SceneRef();
     }
 
     UIWidget SystemWidget()

@@ -33,7 +33,6 @@ protected:
 
     PanelInventoryTest()
     {
-        PanelInventory::ResetPhysicsClock();
         AddTexture("ui_inventory", 1024, 1024);
         AddTexture("ui_crankanim", 256, 256);
         // The counts and the tooltip, the label and its glow each on a picture of their own.

@@ -40,8 +40,6 @@ protected:
                     u"[Profiles_Easy] Easy\n[Profiles_Normal] Normal\n[Profiles_Expert] Expert\n"
                     u"[Profiles_EasyHint] Relaxed\n[Profiles_NormalHint] As meant\n[Profiles_ExpertHint] Hard\n"
                     u"[Button_Accept] Accept\n[Button_Cancel] Cancel\n[Button_Delete] Delete\n");
-        for (int slot = 0; slot < Players::maxPlayers; ++slot)
-            players.RemovePlayer(slot);
         players.SetPlayerIndex(0);
     }
 

@@ -28,7 +28,6 @@ protected:
         info.Setup(WideString(u"Pull the levers in turn"));
         Step(); // the button follows the emblem from the first update
     }
-    ~PuzzleInfoTest() override { ScreenSizes::SetViewOffset(0, 0); }
 
     // As a puzzle host drives it: input, update, drawing.
     UIWidget InfoWidget()

@@ -55,7 +55,6 @@ protected:
 
     TutorialTest()
     {
-        PanelInventory::ResetPhysicsClock();
         AddTexture("viewport_tutorial", 512, 512);
         AddTexture("hint_slash", 128, 32);
         AddTexture("ui_dialog", 1024, 1024);

@@ -31,11 +31,6 @@ protected:
         AddSounds({"sfx.hintshard", "sfx.hintrestored", "sfx.mouseover"});
         profile.SetHintTimer(0);
     }
-    ~UIMirrorTest() override
-    {
-        SetCloseUpOpen(false);
-        profile.SetHintTimer(0);
-    }
 
     // Set up with that many seconds of the recharge left (0: ready).
     void SetUp(float left)

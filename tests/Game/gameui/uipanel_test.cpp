@@ -35,7 +35,6 @@ protected:
 
     UIPanelTest()
     {
-        PanelInventory::ResetPhysicsClock();
         AddTexture("ui_inventory", 1024, 1024);
         AddTexture("ui_crankanim", 256, 256);
         for (const char* name : {"font_talking", "font_panelui", "font_clue"})
@@ -49,9 +48,7 @@ protected:
         GetCurrentProfile()->SetHintTimer(0);
         GetCurrentProfile()->SetJournalEntriesKnown(0); // every entry read
         GetCurrentProfile()->SetJournalEntriesRead(0);
-        SetCloseUpOpen(false);
     }
-    ~UIPanelTest() override { SetCloseUpOpen(false); }
 
     // The panel as a scene drives it, and the scene after it sending a dropped item home.
     void Step(int count = 1, float seconds = frameSeconds)

@@ -50,12 +50,6 @@ protected:
         voices.silenceTime = 1;
         LoadPuzzle(u"Pinocchio", "Game/Puzzle/Pinocchio", pinocchioInteractions);
     }
-    void TearDown() override
-    {
-        voices.queue.Clear();
-        voices.sets.Clear();
-        voices.silenceTime = 0;
-    }
 
     void AddVoiceSet(const char16_t* name, int lines)
     {

@@ -50,7 +50,6 @@ protected:
     PuzzleHarness()
     {
         ScreenSizes::Set(1280, 768, 1280, 768);
-        ScreenSizes::SetViewOffset(0, 0);
         shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, 1 << 14, 1);
     }
 

@@ -110,7 +110,6 @@ protected:
         Enter(host, u"Keys");
         ASSERT_NE(host.made, nullptr);
     }
-    void TearDown() override { GetPreviousSceneRef() = SceneRef(); }
 
     HostedPuzzle& Puzzle() { return *host.made; }
     // Entered, and the first timed frame has started play.
@@ -367,7 +366,6 @@ TEST_F(PuzzleSceneTest, TheAmbienceIsTheLocationsInTheStoryAndThePuzzlesOwnInThe
         host.SceneExit();
         AmbientSound::Instance()->Stop();
     }
-    profile.SetMode(0);
 }
 
 TEST_F(PuzzleSceneTest, ClosingTheInstructionsGivesThePuzzleItsInputInTheSameFrame)

@@ -58,17 +58,6 @@ protected:
                    "<interaction name=\"Game\" type=\"event\" event=\"GameConclusionShown\"/>"
                    "<interaction name=\"Bonus\" type=\"event\" event=\"BonusConclusionShown\"/></Ends>");
     }
-    ~SceneConcludeTest() override
-    {
-        Voices& voices = *Voices::Instance();
-        voices.queue.Clear();
-        voices.sets.Clear();
-        AmbientSound::Instance()->loops.Clear();
-        AmbientSound::Instance()->sounds.Clear();
-        GetSettingsXml().Parse(nullptr);
-        ShiftSceneRefs(SceneRef());
-        ShiftSceneRefs(SceneRef());
-    }
 
     // The conclusion entered from the scene of that resource folder.
     void EnterFrom(const char16_t* folder)

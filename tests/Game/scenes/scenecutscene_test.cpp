@@ -38,11 +38,6 @@ protected:
                    "<other type=\"cutscene\" path=\"Cutscenes/Other\"/>"
                    "<Cave type=\"nav\" path=\"Game/Nav/Cave\"/>");
     }
-    ~SceneCutsceneTest() override
-    {
-        Voices::Instance()->queue.Clear();
-        GetSettingsXml().Parse(nullptr);
-    }
 
     bool Complete(const char16_t* name) const { return state.FindScene(WideString(name))->complete; }
 };

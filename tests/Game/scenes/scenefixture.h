@@ -49,20 +49,12 @@ protected:
         std::replace(data.begin(), data.end(), '/', '\\');
         const std::uint8_t digest[GameSave::digestSize] = {};
         store.Init(data.c_str(), 1, digest, digest);
-        PostSceneRequest(SceneRef());
         globalRng.Seed(rngSeed);
-        // The cold's shiver, which draws from the generator, waits on no earlier test.
-        SceneNav::ResetShiverTimer();
         Players::Instance()->CreatePlayer(0, u"tester");
         Players::Instance()->SetPlayerIndex(0);
-        GetCurrentProfile()->SetMode(0);
     }
     // The sounds go before the sound system does.
-    ~SceneFixture() override
-    {
-        PostSceneRequest(SceneRef());
-        host.loader.UnloadAll();
-    }
+    ~SceneFixture() override { host.loader.UnloadAll(); }
 
     // The players are saved to the store and read back, the game states with them.
     void SaveAndReloadPlayers()

@@ -54,16 +54,6 @@ protected:
         EnterSearch(u"Search");
     }
 
-    void TearDown() override
-    {
-        globalObjects.resourceIndex.Parse(nullptr);
-        GetCurrentSceneRef() = SceneRef();
-        GetPreviousSceneRef() = SceneRef();
-        currentMusicChannel = 0;
-        while (IsInputBlocked())
-            CountDownInputBlock();
-    }
-
     // The folder's scene file: a background and count objects to find.
     void AddObjects(const std::string& folder, int count)
     {

@@ -25,8 +25,6 @@ class SceneHobEditTest : public SearchPictureFixture {
 protected:
     SceneHobEdit editor;
 
-    ~SceneHobEditTest() override { EnterEditorMode(editorModeNone, nullptr); }
-
     // One object per letter: 'h' pickable, 'm' not; in a folder of that name.
     void EnterStudy(const std::string& kinds, const std::string& folder = "study")
     {

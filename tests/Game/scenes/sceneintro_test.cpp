@@ -44,15 +44,9 @@ protected:
         store.Init(path.c_str(), 1, digest, digest);
         frame.deltaTicks = std::llround(frameSeconds / frame.secondsPerTick);
         UseIndex(u"<Resources><LoadXML/><Title/></Resources>");
-        PostSceneRequest(SceneRef());
     }
 
-    ~SceneIntroTest() override
-    {
-        Loader().FinalizeLoading(); // no job may report to a gone intro
-        globalObjects.resourceIndex.Parse(nullptr);
-        PostSceneRequest(SceneRef());
-    }
+    ~SceneIntroTest() override { Loader().FinalizeLoading(); } // no job may report to a gone intro
 
     static void UseIndex(const char16_t* xml) { globalObjects.resourceIndex.Parse(xml); }
 
@@ -169,7 +163,6 @@ TEST_F(SceneIntroTest, ASplashPictureFillsTheScreenAndAMissingOneIsBlack)
 
 TEST_F(SceneIntroTest, LoadsThePlayersAndTheStartUpFiles)
 {
-    delete Players::Instance(); // without the players earlier tests made
     Players& stored = *Players::Instance();
     stored.CreatePlayer(1, u"Bo");
     stored.SetPlayerIndex(1);

@@ -19,7 +19,6 @@ protected:
                    "<award inventory=\"coin\"/></interaction></Stall></Yard>" +
                    Events({"CottageEnchantressShown", "CottageGardenOpen", "CottageEnchantressVanish",
                            "CottageWindowOpen", "CottageSmokeRemoved", "GardenDoorSmashed", "PhoenixRose"}));
-        SetSubtitleAnchor(78);
         state.SetEvent(WideString(u"CottageGardenOpen"), true);
         Enter(nav, u"Yard");
         RunFrames(nav, 2);

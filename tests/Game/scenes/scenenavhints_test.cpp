@@ -23,7 +23,6 @@ protected:
 
     void SetUp() override
     {
-        SceneNav::ResetShiverTimer();
         for (const char16_t* set : {u"VO_KeepMoving", u"VO_SorelShiver"}) {
             VoiceSet voiceSet;
             voiceSet.name.Assign(set);
@@ -31,13 +30,6 @@ protected:
             voices.sets.AddCopy(voiceSet);
         }
         GetCurrentProfile()->SetHintTimer(0);
-    }
-    void TearDown() override
-    {
-        voices.queue.Clear();
-        voices.sets.Clear();
-        voices.silenceTime = 0;
-        SceneNav::ResetShiverTimer();
     }
 
     void EnterYard(const std::string& children, const std::string& path = "Game/Nav/Yard")

@@ -18,14 +18,6 @@ namespace {
 
 class SceneNavInputTest : public SceneNavFixture {
 protected:
-    void TearDown() override
-    {
-        Voices& voices = *Voices::Instance();
-        voices.queue.Clear();
-        voices.sets.Clear();
-        voices.silenceTime = 0;
-    }
-
     // A voice set of one line of the same name.
     static void AddVoiceSet(const char16_t* name)
     {
@@ -375,13 +367,6 @@ TEST_F(SceneNavPiecesInputTest, AnItemInHandKeepsTheClickFromTheDecorations)
 
 class SceneNavFootstepTest : public SceneNavFixture {
 protected:
-    void SetUp() override
-    {
-        SceneNavFixture::SetUp();
-        SceneNav::footstepChannel = -1;
-    }
-    void TearDown() override { SceneNav::footstepChannel = -1; }
-
     std::optional<std::string> Step(const char* surface)
     {
         sound.sound.StopAll();

@@ -37,8 +37,6 @@ protected:
         frame.deltaTicks = std::llround(frameSeconds / frame.secondsPerTick);
         for (int slot = 0; slot < Players::maxPlayers; ++slot)
             players.RemovePlayer(slot);
-        players.SetExtrasUnlocked(false);
-        players.ResetHighScores();
         LoadScenes("<storyscene1 type=\"cutscene\" path=\"Cutscenes/Story1\"/>"
                    "<Cave type=\"nav\" path=\"Game/Nav/Cave\"/>");
         state.AddEvent(WideString(u"GameComplete"));

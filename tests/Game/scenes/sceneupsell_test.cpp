@@ -25,14 +25,6 @@ protected:
         AddTexture("background", 1280, 768);
         GetSettingsXml().Parse(u"<Settings><sound><Upsell><ambient loop=\"true\"><sound name=\"amb.upsell\"/>"
                                u"</ambient></Upsell></sound></Settings>");
-        QuitRequest::Flag() = false;
-    }
-    ~SceneUpsellTest() override
-    {
-        QuitRequest::Flag() = false;
-        AmbientSound::Instance()->loops.Clear();
-        AmbientSound::Instance()->sounds.Clear();
-        GetSettingsXml().Parse(nullptr);
     }
 
     // Nothing held, the pointer in the middle.

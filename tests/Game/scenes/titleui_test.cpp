@@ -23,9 +23,7 @@ protected:
             AddFontOnItsOwnPicture(name);
         LoadStrings(u"[MainMenu_Play] Play\r\n[MainMenu_Options] Options\r\n[MainMenu_Extras] Extras\r\n"
                     u"[MainMenu_Exit] Quit\r\n[MainMenu_Profiles] Player\r\n[MainMenu_ChangePlayer] Change\r\n");
-        UsePlayer(nullptr);
     }
-    ~TitleUITest() override { UsePlayer(nullptr); }
 
     // A player of that name in slot 0 made current; null: no player at all.
     void UsePlayer(const char16_t* name)

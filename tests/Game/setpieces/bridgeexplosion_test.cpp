@@ -43,14 +43,7 @@ protected:
         panel.SetupInventory();
         panel.SetShown(true);
     }
-    ~BridgeExplosionTest() override
-    {
-        Voices::Instance()->queue.Clear();
-        Voices::Instance()->sets.Clear();
-        AmbientSound::Instance()->Stop();
-        GetSettingsXml().Parse(nullptr);
-        SetSubtitleAnchor(78);
-    }
+    ~BridgeExplosionTest() override { AmbientSound::Instance()->Stop(); }
 
     // One frame; the director counts each input block down.
     void Frame()

@@ -39,12 +39,6 @@ protected:
         LoadWithFlags("<castlegrounds type=\"nav\" path=\"Game/Nav/CastleGrounds\"/>",
                       {"ZeppelinPuzzleSolved", "ZeppelinLaunched", "ZeppelinCrashed", "CaveRope", "Round2"});
     }
-    ~CaveCliffTest() override
-    {
-        Voices::Instance()->queue.Clear();
-        Voices::Instance()->sets.Clear();
-        SetSubtitleAnchor(78);
-    }
 
     // A frame of the cliff, the layers given drawn after it.
     void Frame(float seconds = frame, std::initializer_list<RenderLayer*> after = {})

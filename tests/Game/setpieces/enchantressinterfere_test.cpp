@@ -24,7 +24,6 @@ protected:
         AddSound("sfx.wandsuperhit", 0.5);
         LoadWithFlags("", {});
     }
-    ~EnchantressInterfereTest() override { SetSubtitleAnchor(78); }
 
     // The x of the first wisp of the streak, the one that starts farthest out.
     float FirstWispX()

@@ -139,14 +139,7 @@ protected:
         panel.SetupInventory();
         panel.SetShown(true);
     }
-    ~SetPieceDrawingTest() override
-    {
-        while (IsInputBlocked())
-            CountDownInputBlock();
-        Voices::Instance()->queue.Clear();
-        AmbientSound::Instance()->Stop();
-        SetSubtitleAnchor(78);
-    }
+    ~SetPieceDrawingTest() override { AmbientSound::Instance()->Stop(); }
 
     void Picture(const char* name, std::int32_t width, std::int32_t height, const char* shownAs = nullptr)
     {

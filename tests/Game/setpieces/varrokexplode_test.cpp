@@ -53,17 +53,8 @@ protected:
         panel.SetupInventory();
         panel.SetShown(true);
     }
-    ~VarrokExplodeTest() override
-    {
-        Voices::Instance()->queue.Clear();
-        Voices::Instance()->sets.Clear();
-    }
     // The music goes while its sound system is still there.
-    void TearDown() override
-    {
-        currentMusicChannel = -1;
-        host.loader.Release(host.loader.Find("music.throne"));
-    }
+    void TearDown() override { host.loader.Release(host.loader.Find("music.throne")); }
 
     void PlayMusic()
     {

@@ -38,12 +38,6 @@ protected:
         panel.SetupInventory();
         panel.SetShown(true);
     }
-    ~VarrokZoomTest() override
-    {
-        Voices::Instance()->queue.Clear();
-        Voices::Instance()->sets.Clear();
-        SetSubtitleAnchor(78);
-    }
 
     void Start(std::int32_t index)
     {

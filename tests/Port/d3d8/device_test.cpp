@@ -12,12 +12,6 @@ using port::d3d8::CountLiveGlObjects;
 
 class Direct3DDevice8 : public DeviceTest {
 protected:
-    void TearDown() override
-    {
-        port::d3d8::StopRecording();
-        DeviceTest::TearDown();
-    }
-
     void DrawTextured(IDirect3DTexture8* texture)
     {
         UsePixelProjection();

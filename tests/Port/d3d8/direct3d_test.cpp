@@ -18,11 +18,7 @@ protected:
         direct3d = Direct3DCreate8(D3D_SDK_VERSION);
         ASSERT_NE(direct3d, nullptr);
     }
-    void TearDown() override
-    {
-        port::d3d8::ClearAdapterDescription();
-        direct3d->Release();
-    }
+    void TearDown() override { direct3d->Release(); }
 
     IDirect3D8* direct3d = nullptr;
 };
@@ -128,11 +124,6 @@ TEST_F(Direct3D8, ReplacedAdapterIsReported)
 class CreateDevice : public DeviceTest {
 protected:
     void SetUp() override { OpenDevice(16, 16); }
-    void TearDown() override
-    {
-        port::d3d8::ClearAdapterDescription();
-        DeviceTest::TearDown();
-    }
 
     HRESULT Create(D3DPRESENT_PARAMETERS request, DWORD behaviour, IDirect3DDevice8** made)
     {

@@ -13,12 +13,6 @@ constexpr int kDrawsAFrame = 3;
 
 class PaintOnlyWhatIsRead : public DeviceTest {
 protected:
-    void TearDown() override
-    {
-        SetPaintOnlyWhatIsRead(false);
-        DeviceTest::TearDown();
-    }
-
     void Present() { ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK); }
 
     void Clear(DWORD rectCount, const D3DRECT* rects, D3DCOLOR colour)

@@ -40,7 +40,6 @@ protected:
         device->SetIndices(nullptr, 0);
         vertices->Release();
         indices->Release();
-        SetPaintOnlyWhatIsRead(false);
         DeviceTest::TearDown();
     }
 

@@ -142,11 +142,6 @@ protected:
         port::d3d8::SetAdapterDescription(adapter);
         D3DX::SetUp();
     }
-    void TearDown() override
-    {
-        D3DX::TearDown();
-        port::d3d8::ClearAdapterDescription();
-    }
 };
 
 const std::vector<DWORD> kFourColours = Repeat({0xFFFF0000, 0x8000FF00, 0x400000FF, 0xFFFFFFFF}, 16);

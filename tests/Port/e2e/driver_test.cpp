@@ -3,7 +3,6 @@
 #include "Port/d3d8/d3d8.h"
 #include "Port/d3d8/d3d8hooks.h"
 #include "Port/fmod/fmod.h"
-#include "Port/fmod/testhooks.h"
 #include "Port/w32/affinity.h"
 #include "Port/w32/clock.h"
 #include "Port/w32/keycodes.h"
@@ -11,7 +10,6 @@
 #include "Port/w32/systemmetrics.h"
 #include "Port/w32/threads.h"
 #include "Port/w32/window.h"
-#include "Port/w32/windowhooks.h"
 #include "Port/w32/virtualkeys.h"
 #include "Port/w32/windowfixture.h"
 #include "Strevan/Common/exception.h"
@@ -283,12 +281,6 @@ protected:
         unsetenv("ORVENDEL_E2E_LOG");
         unsetenv("ORVENDEL_E2E_DESKTOP");
         unsetenv("ORVENDEL_E2E_PAINT");
-        EXPECT_EQ(port::e2e::StartFromEnvironment(), 0); // ends the test's driver
-        port::d3d8::ClearAdapterDescription();
-        port::d3d8::SetPaintOnlyWhatIsRead(false);
-        port::SetWorkArea(nullptr);
-        port::AffinityHook::Clear();
-        port::fmod::KeepToTheClock(false);
     }
 
     TempFolder folder;

@@ -36,8 +36,6 @@ struct Exchange {
 
 class WinHttp : public testing::Test {
 protected:
-    void TearDown() override { port::HttpTimeoutHook::Disarm(); }
-
     Handle OpenRequest(const std::u16string& server, INTERNET_PORT serverPort, const char16_t* path = u"/x")
     {
         connection.reset(WinHttpConnect(session.get(), server.c_str(), serverPort, 0));

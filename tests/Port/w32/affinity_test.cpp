@@ -56,7 +56,6 @@ TEST(AffinityHook, InjectedMasksAreReportedAndThreadMasksRecorded)
     EXPECT_EQ(SetThreadAffinityMask(GetCurrentThread(), 0b0100), 0b1100u);
     EXPECT_EQ(port::AffinityHook::ThreadMaskCalls(), 1);
     EXPECT_EQ(port::AffinityHook::LastThreadMask(), 0b0100u);
-    port::AffinityHook::Clear();
 }
 
 TEST(SetThreadAffinityMask, OnlyTheCurrentThreadPseudoHandle)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -105,6 +106,34 @@ TEST(Singleton, ExitDeletesAnInstanceMadeBeforeOneConstructedAndGone)
             std::exit(0);
         },
         testing::ExitedWithCode(0), "^destroyed O;destroyed M;$");
+}
+
+struct Tracked : Singleton<Tracked> {
+    static inline std::string destroyed;
+    char label = '?';
+    ~Tracked() override { destroyed += label; }
+};
+
+// What the accessor made goes, newest first; an instance its owner constructed stays.
+TEST(Singleton, DeletingTheMadeInstancesSparesOnesConstructedOtherwise)
+{
+    Tracked::Instance()->label = 'M';
+    {
+        Tracked owned;
+        owned.label = 'O';
+        Tracked::DeleteMadeInstances();
+        EXPECT_EQ(Tracked::destroyed, "M");
+        EXPECT_EQ(Tracked::Instance(), &owned);
+    }
+    Tracked::Instance()->label = 'A';
+    {
+        Tracked displacing;
+        displacing.label = 'D';
+    }
+    Tracked::Instance()->label = 'B';
+    Tracked::DeleteMadeInstances();
+    Tracked::DeleteMadeInstances();
+    EXPECT_EQ(Tracked::destroyed, "MODBA");
 }
 
 TEST(CriticalSection, IsReentrantAndTracksItsHolder)

@@ -396,7 +396,6 @@ TEST(SoundSystemInit, TriesTheOutputsInOrder)
         EXPECT_EQ(port::TestClock::SleptMilliseconds(), c.sleptMs);
         sound.Shutdown();
     }
-    port::fmod::SetFailingOutputs(0);
 
     SoundSystem sound;
     sound.Init(nullptr, 1000, outputRate);

@@ -44,9 +44,6 @@ class PrepareProgressTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ProfileDamaged = false;
-        for (std::int32_t mode = 0; mode < gameModeCount; ++mode)
-            GetGameStateOfMode(mode).loaded = false;
         host.AddDocument("standard", ReadFixture("runtime.xml"));
         std::string path = folder.Path().string() + "/";
         std::replace(path.begin(), path.end(), '/', '\\');

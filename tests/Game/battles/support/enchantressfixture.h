@@ -62,12 +62,6 @@ protected:
         state.NextLocation(WideString(u"rooftop"));
         state.CommitNavigation();
     }
-    ~EnchantressFixture() override
-    {
-        Voices& all = *Voices::Instance();
-        all.queue.Clear();
-        all.sets.Clear();
-    }
 
     void StoreBytes(const char16_t* scene, const std::vector<std::uint8_t>& bytes)
     {

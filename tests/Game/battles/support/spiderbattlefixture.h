@@ -59,13 +59,6 @@ protected:
         }
         Voices::Instance()->silenceTime = 1;
     }
-    ~SpiderBattleFixture() override
-    {
-        Voices& all = *Voices::Instance();
-        all.queue.Clear();
-        all.sets.Clear();
-        all.silenceTime = 0;
-    }
 
     // The throne room with its battle, entered, and a gem in the inventory; locked makes the battle wait for "Locked".
     void LoadBattle(bool locked = false)

@@ -2,9 +2,9 @@
 // What an effect needs around it in a test: the recording shader manager with room in
 // the shared vertex buffers, the screen sizes, the global generator seeded, textures
 // and masks registered by name in a loader of the test's own, a game definition in the
-// active game state for events and visits, the current player's low-detail option, and
-// the input block lifted after the test. The particles' own generators take one fixed
-// seed while the test runs, so that its particles are the same on every run.
+// active game state for events and visits, and the current player's low-detail option.
+// The particles' own generators take one fixed seed while the test runs, so that its
+// particles are the same on every run.
 #include "Engine/spritevertex.h"
 #include "Game/core/definitionfixture.h"
 #include "Game/core/gamestate.h"
@@ -37,16 +37,8 @@ protected:
     EffectFixture()
     {
         ScreenSizes::Set(1280, 768, 1280, 768);
-        ScreenSizes::SetViewOffset(0, 0);
         shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, sharedVertices, 1);
         globalRng.Seed(seed);
-        GetCurrentProfile()->SetMode(0);
-        SetLowDetail(false);
-    }
-    ~EffectFixture() override
-    {
-        SetLowDetail(false);
-        LiftInputBlock();
     }
 
     ResourceLoader& Loader() { return host.loader; }

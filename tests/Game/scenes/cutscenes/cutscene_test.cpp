@@ -49,12 +49,6 @@ protected:
     {
         return dynamic_cast<TextureGrid*>(Loader().FindByWideName(name))->slices[0].texture;
     }
-    ~CutsceneTest() override
-    {
-        voices.queue.Clear();
-        voices.sets.Clear();
-        GetSettingsXml().Parse(nullptr);
-    }
 
     // Story1 and the rest of Settings/Cutscenes from the text.
     static void Define(const std::string& stories)

@@ -35,11 +35,6 @@ protected:
     {
         return dynamic_cast<TextureGrid*>(Loader().FindByWideName(name))->slices[0].texture;
     }
-    ~ZeppelinCutsceneTest() override
-    {
-        voices.queue.Clear();
-        voices.sets.Clear();
-    }
 
     void Update(float seconds)
     {

@@ -33,7 +33,6 @@ protected:
 
     LeprechaunFixture()
     {
-        Leprechaun::noHoneyCount = 0;
         AddTexture("nav.leprechaun", 512, 512);
         AddGrid("nav.rainbow", 256, 64);
         AddTexture("star9", 32, 32);
@@ -56,13 +55,6 @@ protected:
             Voices::Instance()->sets.AddCopy(voiceSet);
         }
         Voices::Instance()->silenceTime = 1;
-    }
-    ~LeprechaunFixture() override
-    {
-        Voices& all = *Voices::Instance();
-        all.queue.Clear();
-        all.sets.Clear();
-        all.silenceTime = 0;
     }
 
     // The glade with the leprechaun's scene; the honey comes from the flags, not from his

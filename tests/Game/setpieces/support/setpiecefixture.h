@@ -24,8 +24,6 @@ protected:
         shader.CreateVertexBuffers(sharedVertexKey, 0, spriteVertexFormat, sharedVertices, 1);
     }
 
-    ~SetPieceFixture() override { SetLowDetail(false); }
-
     static void SetLowDetail(bool on) { Players::Instance()->SetLowDetail(on); }
 
     // The scenes, and an action scene "Flags" whose click awards every flag named: the

@@ -54,8 +54,6 @@ protected:
     {
         CanvasTest::SetUp();
         OpenDevice(16, 16);
-        // The frame's totals count from here, whatever earlier tests drew.
-        ShaderManager::drawCallCount = ShaderManager::primitiveCount = 0;
         shaders->CreateVertexBuffers(1, D3DLOCK_DISCARD, vertexFormat, verticesPerSet, 3);
         shaders->CreateIndexBuffer(96);
     }
