@@ -2,11 +2,11 @@
 #include "Port/d3d8/devicefixture.h"
 #include "Port/d3d8/d3d8hooks.h"
 #include "Port/d3dx/d3dx8.h"
+#include "support/tempfolder.h"
 
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -415,14 +415,14 @@ TEST_F(D3DXSaveSurfaceToFileA, AreaOfTheBackBufferAs24BitBmp)
     device->Clear(1, &green, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0);
     IDirect3DSurface8* target = nullptr;
     ASSERT_EQ(device->GetRenderTarget(&target), D3D_OK);
-    const std::string path = ::testing::TempDir() + "d3dx_screenshot.bmp";
+    const TempFolder folder;
+    const std::string path = (folder / "screenshot.bmp").string();
     const RECT area{10, 20, 110, 70};
     ASSERT_EQ(::D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_BMP, target, nullptr, &area), D3D_OK);
     target->Release();
 
     std::ifstream stream(path, std::ios::binary);
     const Bytes file{std::istreambuf_iterator<char>(stream), {}};
-    std::remove(path.c_str());
     ASSERT_EQ(file.size(), 54u + 100 * 3 * 50);
     const auto word = [&](std::size_t offset) {
         DWORD value = 0;
@@ -450,7 +450,8 @@ TEST_F(D3DXSaveSurfaceToFileA, RefusesOtherFormatsAndAreasOutside)
 {
     IDirect3DSurface8* target = nullptr;
     ASSERT_EQ(device->GetRenderTarget(&target), D3D_OK);
-    const std::string path = ::testing::TempDir() + "d3dx_refused.bmp";
+    const TempFolder folder;
+    const std::string path = (folder / "refused.bmp").string();
     const RECT outside{100, 0, 140, 10};
     EXPECT_EQ(::D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_BMP, target, nullptr, &outside), D3DERR_INVALIDCALL);
     EXPECT_EQ(::D3DXSaveSurfaceToFileA(path.c_str(), static_cast<D3DXIMAGE_FILEFORMAT>(1), target, nullptr, nullptr),

@@ -1,19 +1,12 @@
 #include "characterset.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
 namespace {
-
-std::string WriteTempFile(const std::string& name, const std::string& bytes)
-{
-    const std::string path = testing::TempDir() + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
 
 TEST(CharacterSet, AlwaysHoldsPrintableAscii)
 {
@@ -38,11 +31,16 @@ TEST(CharacterSet, Ranges)
 
 TEST(CharacterSet, TextFiles)
 {
+    const TempFolder folder;
+    const auto writeFile = [&folder](const std::string& name, const std::string& bytes) {
+        folder.Write(name, bytes);
+        return (folder / name).string();
+    };
     CharacterSet set;
     // é, the ideographic full stop, a line end (left out) and an emoji (beyond the first plane).
-    set.AddTextFile(WriteTempFile("utf8.txt", "\xEF\xBB\xBF\xC3\xA9\xE3\x80\x82\r\n\xF0\x9F\x98\x80"));
+    set.AddTextFile(writeFile("utf8.txt", "\xEF\xBB\xBF\xC3\xA9\xE3\x80\x82\r\n\xF0\x9F\x98\x80"));
     // UTF-16LE with its mark: U+0416.
-    set.AddTextFile(WriteTempFile("utf16.txt", std::string("\xFF\xFE\x16\x04\x0A\x00", 6)));
+    set.AddTextFile(writeFile("utf16.txt", std::string("\xFF\xFE\x16\x04\x0A\x00", 6)));
     EXPECT_EQ(set.Characters().size(), 98u);
     EXPECT_TRUE(set.Characters().count(u'\u00E9'));
     EXPECT_TRUE(set.Characters().count(u'\u3002'));
@@ -51,8 +49,8 @@ TEST(CharacterSet, TextFiles)
     EXPECT_EQ(set.Skipped(), std::set<char32_t>{0x1F600});
 
     for (const std::string bad : {"\xC3", "\xC0\x80", "\xED\xA0\x80", "a\xFF"})
-        EXPECT_THROW(set.AddTextFile(WriteTempFile("bad.txt", bad)), std::runtime_error);
-    EXPECT_THROW(set.AddTextFile(testing::TempDir() + "missing.txt"), std::runtime_error);
+        EXPECT_THROW(set.AddTextFile(writeFile("bad.txt", bad)), std::runtime_error);
+    EXPECT_THROW(set.AddTextFile((folder / "missing.txt").string()), std::runtime_error);
 }
 
 } // namespace
