@@ -1,6 +1,7 @@
 #include "Engine/sceneview.h"
 
 #include "Engine/Win32/gameprocess.h"
+#include "Engine/renderpresets.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/vector.h"
 #include "Strevan/Resources/itexture.h"
@@ -12,9 +13,9 @@ namespace {
 
 constexpr std::uint32_t plainColour = 0xFFFF0000;
 constexpr std::uint32_t highlightColour = 0xFFEDEDED;
-constexpr std::int32_t normalBlend = 3;
-constexpr std::int32_t silhouetteBlend = 6;
-constexpr std::int32_t markBlend = 6;
+constexpr std::int32_t normalBlend = alphaBlend;
+constexpr std::int32_t silhouetteBlend = tintedBlend;
+constexpr std::int32_t markBlend = tintedBlend;
 constexpr float markAlpha = 0.5f;
 constexpr float highlightMarkAlpha = 0.75f;
 // Objects the projection enlarges fade out until 26 times their size.

@@ -6,6 +6,7 @@
 // One sprite holds any number of instances, each with its own reservation, so one
 // object can draw many copies a frame: select an instance, set it up, Commit.
 #include "Engine/renderlayer.h"
+#include "Engine/renderpresets.h"
 #include "Engine/spritevertex.h"
 #include "Strevan/Common/memobjpoolfixed.h"
 #include "Strevan/Common/mempodpool.h"
@@ -22,8 +23,8 @@ struct TextureSlice;
 // What one copy of a sprite drew with its last Commit.
 struct SpriteInstance {
     MemPodPool<ITexture*> textures; // one per slice drawn; null: none
-    std::int32_t blend0 = 0;
-    std::int32_t blend1 = 0;
+    std::int32_t blend0 = passOff;
+    std::int32_t blend1 = passOff;
     std::int32_t vertexKey = 0;
     std::int32_t firstVertex0 = -1; // -1: no reservation
     std::int32_t firstVertex1 = -1;
@@ -34,7 +35,7 @@ struct SpriteInstance {
 class Sprite : public RenderLayer {
 public:
     static constexpr std::int32_t passCount = 2;
-    static constexpr std::int32_t glowPreset = 17; // the preset an alpha switches a pass on with
+    static constexpr std::int32_t glowPreset = modulatedGlow; // the preset an alpha switches a pass on with
 
     MemObjPoolFixed<SpriteInstance> instances;
     ShaderManager* shader = nullptr;
@@ -56,7 +57,7 @@ public:
     float rotationY = 0;
     float rotation = 0;
     float alpha[passCount] = {1, 0};
-    std::int32_t blend[passCount] = {3, 0}; // preset ids; 0 switches the pass off
+    std::int32_t blend[passCount] = {alphaBlend, passOff};
     std::int32_t vertexKey = sharedVertexKey;
     std::int32_t current = 0; // the selected instance
 

@@ -15,8 +15,8 @@
 namespace {
 
 constexpr float smallest = 1.0f / 8388608.0f; // 2^-23: anything smaller counts as zero
-constexpr std::int32_t flatPreset = 11;        // bars, selection and caret, in their vertex colour
-constexpr std::int32_t selectedGlyphPreset = 6; // a selected glyph, flat in the text colour
+constexpr std::int32_t flatPreset = untexturedBlend;       // bars, selection and caret, in their vertex colour
+constexpr std::int32_t selectedGlyphPreset = tintedBlend; // a selected glyph, flat in the text colour
 constexpr std::uint32_t caretColour = 0xAAAAAA;
 constexpr char16_t dots[] = u"...";
 constexpr std::int32_t dotCount = 3;

@@ -6,6 +6,7 @@
 // for lines too wide for the box, justified lines, and scaling and rotation of the
 // whole text. Committed every frame it is drawn.
 #include "Engine/renderlayer.h"
+#include "Engine/renderpresets.h"
 #include "Engine/spritevertex.h"
 #include "Strevan/Common/mempodpool.h"
 #include "Strevan/Graphics/textformat.h"
@@ -49,7 +50,7 @@ public:
     std::int32_t highlightVertex = -1;
     std::int32_t selectionVertex = -1; // selection rectangles, then the caret
     std::int32_t glyphVertex = -1;
-    std::int32_t blend = 3; // preset of unselected glyphs
+    std::int32_t blend = alphaBlend; // preset of unselected glyphs
     std::int32_t selectionQuads = 0;
     MemPodPool<std::int32_t> glyphBlends;  // per built glyph quad
     MemPodPool<ITexture*> glyphTextures; // per built glyph quad

@@ -1,9 +1,11 @@
 #include "content/composedscreen.h"
 
+#include "Engine/renderpresets.h"
 #include "support/bitmapfile.h"
 #include "support/drawnpictures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <utility>
@@ -22,29 +24,29 @@ struct PresetBlend {
 PresetBlend BlendOf(std::int32_t preset)
 {
     switch (preset) {
-    case 2:
-    case 4:
-    case 17:
+    case wrappedAdditiveBlend:
+    case additiveBlend:
+    case modulatedGlow:
         return {Blend::add, false, true};
-    case 5:
+    case opaqueBlend:
         return {Blend::replace, false, false};
-    case 6:
-    case 18:
+    case tintedBlend:
+    case colourFilterBlend:
         return {Blend::over, true, true};
-    case 7:
+    case additiveTinted:
         return {Blend::add, true, true};
-    case 8:
-    case 11:
+    case vertexColourBlend:
+    case untexturedBlend:
         return {Blend::over, true, false};
-    case 9:
+    case additiveVertexColour:
         return {Blend::add, true, false};
-    case 10:
+    case opaqueVertexColour:
         return {Blend::replace, true, false};
-    case 20:
+    case multiplyBlend:
         return {Blend::multiply, false, true};
-    case 21:
+    case multiplyTinted:
         return {Blend::multiply, true, true};
-    case 22:
+    case subtractTinted:
         return {Blend::subtract, true, true};
     default:
         return {Blend::over, false, true};
@@ -90,10 +92,13 @@ PixelBox DrawnBox(const RecordingShaderManager& shader, const RecordingShaderMan
     for (std::int32_t i = 0; i < draw.primitiveCount + 2; ++i) {
         const Vector2 corner = ProjectedPoint(draw, shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + i),
                                               drawnScreenWidth, drawnScreenHeight);
-        box.Take(corner.x, corner.y);
+        if (std::isfinite(corner.x) && std::isfinite(corner.y)) // not a corner at or behind the eye
+            box.Take(corner.x, corner.y);
     }
-    return {static_cast<int>(box.left), static_cast<int>(box.top), static_cast<int>(box.right),
-            static_cast<int>(box.bottom)};
+    // Far corners cut to a margin round the screen, so that every box has whole pixels.
+    const auto whole = [](float at, int size) { return static_cast<int>(std::clamp(at, -4.0f * size, 5.0f * size)); };
+    return {whole(box.left, drawnScreenWidth), whole(box.top, drawnScreenHeight), whole(box.right, drawnScreenWidth),
+            whole(box.bottom, drawnScreenHeight)};
 }
 
 const ReferencePicture* DrawnPictureInGroup(const RecordingShaderManager::Draw& draw, const std::string& group)
@@ -116,9 +121,12 @@ const ReferencePicture* DrawnPictureInGroup(const RecordingShaderManager::Draw& 
 
 ComposedScreen::ComposedScreen(const RecordingShaderManager& shader,
                                const std::vector<RecordingShaderManager::Draw>& recorded, const std::string& group,
-                               const PixelBox& composed)
+                               const PixelBox& composed, const PaintedDraws& painted,
+                               const std::vector<std::uint32_t>* under)
     : draws(recorded), area(composed),
-      colours(static_cast<std::size_t>((composed.right - composed.left) * (composed.bottom - composed.top)), 0),
+      colours(under ? *under
+                    : std::vector<std::uint32_t>(
+                          static_cast<std::size_t>((composed.right - composed.left) * (composed.bottom - composed.top)), 0)),
       tops(colours.size(), nothing)
 {
     const auto within = [this](const PixelBox& box) {
@@ -126,6 +134,8 @@ ComposedScreen::ComposedScreen(const RecordingShaderManager& shader,
                         std::min(box.bottom, area.bottom)};
     };
     for (std::size_t d = 0; d < draws.size(); ++d) {
+        if (painted && !painted(d))
+            continue;
         const RecordingShaderManager::Draw& draw = draws[d];
         // A draw that misses the area needs no picture (a pixel's centre may lie up to a
         // pixel past the box's cut corners).

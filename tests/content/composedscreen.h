@@ -6,20 +6,27 @@
 #include "content/drawntexels.h"
 #include "support/recordingshadermanager.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+// Whether a composition paints a draw, by its index among the draws.
+using PaintedDraws = std::function<bool(std::size_t)>;
 
 class ComposedScreen {
 public:
     static constexpr std::int32_t nothing = -1;
     static constexpr PixelBox wholeScreen{0, 0, drawnScreenWidth, drawnScreenHeight};
 
-    // The draws painted in order over black within the area; each draw's picture is looked
-    // up in the group (as the content lists groups: lower case, '/' apart) before the
-    // pictures of every group.
+    // The draws painted in order within the area (those painted tells, every one when
+    // empty) over black, or over the colours under gives, one a pixel row by row; each
+    // draw's picture is looked up in the group (as the content lists groups: lower case,
+    // '/' apart) before the pictures of every group.
     ComposedScreen(const RecordingShaderManager& shader, const std::vector<RecordingShaderManager::Draw>& draws,
-                   const std::string& group, const PixelBox& area = wholeScreen);
+                   const std::string& group, const PixelBox& area = wholeScreen, const PaintedDraws& painted = {},
+                   const std::vector<std::uint32_t>* under = nullptr);
 
     const PixelBox& Area() const { return area; }
     std::uint32_t ColourAt(int x, int y) const { return colours[Index(x, y)]; } // 0xRRGGBB

@@ -17,13 +17,30 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 inline const std::string mediaDir = DEMO_MEDIA_DIR;
 inline const std::string packPath = mediaDir + "/media.pack";
 
 inline std::string Narrow(const char16_t* text) { return Narrow(WideString(text)); }
+
+// The pictures fallbackpictures.txt names, those the game can do without: the first word
+// of each line that is no comment.
+inline std::set<std::string> PicturesWithFallbacks()
+{
+    std::ifstream file(TESTS_SOURCE_DIR "/content/fallbackpictures.txt");
+    std::set<std::string> names;
+    for (std::string line; std::getline(file, line);) {
+        std::istringstream words(line);
+        std::string name;
+        if (words >> name && name[0] != '#')
+            names.insert(name);
+    }
+    return names;
+}
 
 inline std::u16string Expanded(const char16_t* name)
 {

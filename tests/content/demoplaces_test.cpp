@@ -20,20 +20,6 @@
 
 namespace {
 
-// The pictures fallbackpictures.txt names: the first word of each line that is no comment.
-std::set<std::string> PicturesWithFallbacks()
-{
-    std::ifstream file(TESTS_SOURCE_DIR "/content/fallbackpictures.txt");
-    std::set<std::string> names;
-    for (std::string line; std::getline(file, line);) {
-        std::istringstream words(line);
-        std::string name;
-        if (words >> name && name[0] != '#')
-            names.insert(name);
-    }
-    return names;
-}
-
 // The groups of the resource index that list a resource of that name, as paths below
 // "Resources" ("every group" for the top level).
 void CollectListings(const XmlNode& group, const std::string& groupPath, const std::string& name,

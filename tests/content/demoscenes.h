@@ -1,7 +1,8 @@
 #pragma once
 // The game's scenes in a test over the demo's built media, loaded group by group as the
 // director loads them: every picture a blank of its file's size, every sound a short tone,
-// raw files, masks and fonts as the game makes them, and menus of the test's own.
+// pictures read pixel by pixel, raw files, masks and fonts as the game makes them, and
+// menus of the test's own.
 #include "content/democontent.h"
 #include "Game/core/inputblock.h"
 #include "Game/gameui/menusystem.h"
@@ -14,14 +15,19 @@
 #include "Strevan/Resources/iresourcemaker.h"
 #include "Strevan/Resources/rawresourcemaker.h"
 #include "Strevan/Resources/resourcescriptentry.h"
+#include "Strevan/Resources/surface.h"
 #include "Strevan/Win32/soundsample.h"
 #include "support/faketexture.h"
+#include "support/image/imagefixtures.h"
 #include "support/sound/silentsoundsystem.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +74,37 @@ private:
     }
 };
 
+// Every picture the game reads the pixels of (an "image": a hit mask's sheet) decoded as
+// the game decodes it, into a surface of A8R8G8B8; nothing for a file that does not decode.
+class DecodedSurfaces : public IResourceMaker {
+public:
+    IResource* Make(XmlNode* element, IIOStream* stream) override
+    {
+        NarrowString name;
+        if (!EntryName(element, stream, name))
+            return nullptr;
+        Bytes file(static_cast<std::size_t>(std::max(stream->GetSize(), 0)));
+        if (stream->Read(file.data(), static_cast<std::int32_t>(file.size())) != static_cast<std::int32_t>(file.size()))
+            return nullptr;
+        const std::optional<ReferencePicture> decoded = DecodeWithReference(file);
+        if (!decoded)
+            return nullptr;
+        auto* surface = new Surface(decoded->width, decoded->height, PixelFormat::A8R8G8B8(), name.data);
+        std::uint8_t* rows = surface->Lock();
+        for (int y = 0; y < decoded->height; ++y)
+            for (int x = 0; x < decoded->width; ++x) {
+                const std::uint8_t* rgba = &decoded->rgba[static_cast<std::size_t>((y * decoded->width + x) * 4)];
+                std::uint8_t* bgra = rows + static_cast<std::ptrdiff_t>(y) * surface->GetPitch() + x * 4;
+                bgra[0] = rgba[2];
+                bgra[1] = rgba[1];
+                bgra[2] = rgba[0];
+                bgra[3] = rgba[3];
+            }
+        surface->Unlock();
+        return surface;
+    }
+};
+
 // Every sound of the media as one short tone on the silent sound system.
 class ToneSounds : public IResourceMaker {
 public:
@@ -99,6 +136,7 @@ class DemoScenes : public SceneFixture {
 protected:
     MenuSystem menus; // the guide, the tutorial and the dialogs reach it
     BlankSizedPictures pictures;
+    DecodedSurfaces surfaces;
     ToneSounds tones;
     RawResourceMaker rawMaker;
     MaskMakerDX maskMaker;
@@ -111,6 +149,7 @@ protected:
     {
         ResourceLoader& loader = host.loader;
         loader.RegisterMaker("texture", &pictures);
+        loader.RegisterMaker("image", &surfaces);
         loader.RegisterMaker("sound", &tones);
         loader.RegisterMaker("raw", &rawMaker);
         loader.RegisterMaker("mask", &maskMaker);

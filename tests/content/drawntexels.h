@@ -81,12 +81,16 @@ void ForEachDrawnTexel(const RecordingShaderManager& shader, const RecordingShad
     }
     for (std::int32_t first = 0; first + 4 <= draw.primitiveCount + 2; first += 4) {
         std::array<SpriteVertex, 4> v;
+        bool onTheScreen = true; // no corner at or behind the eye
         for (std::int32_t i = 0; i < 4; ++i) {
             v[i] = shader.VertexAt<SpriteVertex>(draw.key, draw.firstVertex + first + i);
             const Vector2 onScreen = ProjectedPoint(draw, v[i], drawnScreenWidth, drawnScreenHeight);
             v[i].x = onScreen.x;
             v[i].y = onScreen.y;
+            onTheScreen = onTheScreen && std::isfinite(onScreen.x) && std::isfinite(onScreen.y);
         }
+        if (!onTheScreen)
+            continue;
         std::array<int, 3> others{1, 2, 3};
         const auto distance = [&v](int i) { return std::hypot(v[i].x - v[0].x, v[i].y - v[0].y); };
         std::sort(others.begin(), others.end(), [&](int a, int b) { return distance(a) < distance(b); });
@@ -101,10 +105,11 @@ void ForEachDrawnTexel(const RecordingShaderManager& shader, const RecordingShad
             left = std::min(left, c.x), right = std::max(right, c.x);
             top = std::min(top, c.y), bottom = std::max(bottom, c.y);
         }
-        const int firstRow = std::max(0, static_cast<int>(std::floor(top)));
-        const int lastRow = std::min(drawnScreenHeight, static_cast<int>(std::ceil(bottom)));
-        const int firstColumn = std::max(0, static_cast<int>(std::floor(left)));
-        const int lastColumn = std::min(drawnScreenWidth, static_cast<int>(std::ceil(right)));
+        const auto within = [](float at, int size) { return static_cast<int>(std::clamp(at, 0.0f, float(size))); };
+        const int firstRow = within(std::floor(top), drawnScreenHeight);
+        const int lastRow = within(std::ceil(bottom), drawnScreenHeight);
+        const int firstColumn = within(std::floor(left), drawnScreenWidth);
+        const int lastColumn = within(std::ceil(right), drawnScreenWidth);
         if (lastRow <= firstRow || lastColumn <= firstColumn)
             continue;
         const PixelBox kept = narrow(PixelBox{firstColumn, firstRow, lastColumn, lastRow});

@@ -10,6 +10,7 @@
 #include "Engine/Input/keyboarddevice.h"
 #include "Engine/Input/mousedevice.h"
 #include "Engine/Input/typingdevice.h"
+#include "Engine/renderpresets.h"
 #include "Port/w32/types.h"
 #include "Strevan/Common/matrix4.h"
 #include "Strevan/Common/mempodpool.h"
@@ -65,7 +66,7 @@ public:
     static constexpr int mixRate = 44100;
     static constexpr DWORD activationWaitMilliseconds = 5000;
     static constexpr float letterboxHeight = 16; // the black bars above and below the screen
-    static constexpr std::int32_t untexturedPreset = 8;
+    static constexpr std::int32_t untexturedPreset = vertexColourBlend;
 
     GameProcess();
     // The devices unregister themselves: typing, keyboard, mouse.

@@ -1,5 +1,6 @@
 #include "Engine/Win32/gameprocess.h"
 
+#include "Engine/renderpresets.h"
 #include "Port/d3d8/d3d8.h"
 #include "Strevan/Graphics/DirectX/CanvasDX.h"
 #include "Strevan/Graphics/DirectX/ShaderManagerDX.h"
@@ -47,30 +48,37 @@ constexpr D3DBLENDOP add = D3DBLENDOP_ADD;
 constexpr D3DTEXTUREADDRESS wrap = D3DTADDRESS_WRAP;
 constexpr D3DTEXTUREADDRESS clamp = D3DTADDRESS_CLAMP;
 
-// Preset 3 is the sprite default, 8 colours untextured quads, 17 is a sprite pass with
-// alpha and no blend of its own. 16 does not exist.
+// alphaBlend is the sprite default, vertexColourBlend colours untextured quads, modulatedGlow
+// is a sprite pass with alpha and no blend of its own.
 constexpr Preset presets[] = {
-    {1, srcAlpha, invSrcAlpha, true, add, texture, textureTimesDiffuse, wrap, colourVertexFormat},
-    {2, srcAlpha, one, true, add, texture, textureTimesDiffuse, wrap, colourVertexFormat},
-    {3, srcAlpha, invSrcAlpha, true, add, texture, textureTimesDiffuse, clamp, colourVertexFormat},
-    {4, srcAlpha, one, true, add, texture, textureTimesDiffuse, clamp, colourVertexFormat},
-    {5, one, D3DBLEND_ZERO, false, add, texture, disabled, clamp, colourVertexFormat},
-    {6, srcAlpha, invSrcAlpha, true, add, diffuse, textureTimesDiffuse, wrap, colourVertexFormat},
-    {7, srcAlpha, one, true, add, diffuse, textureTimesDiffuse, wrap, colourVertexFormat},
-    {8, srcAlpha, invSrcAlpha, true, add, diffuse, diffuse, wrap, colourVertexFormat},
-    {9, srcAlpha, one, true, add, diffuse, diffuse, wrap, colourVertexFormat},
-    {10, one, D3DBLEND_ZERO, false, add, diffuse, disabled, wrap, colourVertexFormat},
-    {11, srcAlpha, invSrcAlpha, true, add, diffuse, diffuse, wrap, untexturedVertexFormat},
-    {12, srcAlpha, invSrcAlpha, true, add, Of(D3DTOP_ADD), textureTimesDiffuse, clamp, colourVertexFormat},
-    {13, srcAlpha, invSrcAlpha, true, add, Of(D3DTOP_ADDSIGNED2X), textureTimesDiffuse, clamp, colourVertexFormat},
-    {14, srcAlpha, invSrcAlpha, true, add, Of(D3DTOP_MODULATE), textureTimesDiffuse, clamp, colourVertexFormat},
-    {15, srcAlpha, invSrcAlpha, true, add, Of(D3DTOP_MODULATE2X), textureTimesDiffuse, clamp, colourVertexFormat},
-    {17, srcAlpha, one, true, add, Of(D3DTOP_MODULATE), textureTimesDiffuse, clamp, colourVertexFormat},
-    {18, srcAlpha, D3DBLEND_SRCCOLOR, true, add, diffuse, textureTimesDiffuse, clamp, colourVertexFormat},
-    {19, srcAlpha, invSrcAlpha, true, add, texture, textureTimesDiffuse, clamp, colourVertexFormat},
-    {20, D3DBLEND_DESTCOLOR, D3DBLEND_ZERO, true, add, texture, textureTimesDiffuse, clamp, colourVertexFormat},
-    {21, D3DBLEND_DESTCOLOR, D3DBLEND_ZERO, true, add, diffuse, textureTimesDiffuse, clamp, colourVertexFormat},
-    {22, srcAlpha, one, true, D3DBLENDOP_REVSUBTRACT, diffuseComplement, textureTimesDiffuse, clamp,
+    {wrappedAlphaBlend, srcAlpha, invSrcAlpha, true, add, texture, textureTimesDiffuse, wrap, colourVertexFormat},
+    {wrappedAdditiveBlend, srcAlpha, one, true, add, texture, textureTimesDiffuse, wrap, colourVertexFormat},
+    {alphaBlend, srcAlpha, invSrcAlpha, true, add, texture, textureTimesDiffuse, clamp, colourVertexFormat},
+    {additiveBlend, srcAlpha, one, true, add, texture, textureTimesDiffuse, clamp, colourVertexFormat},
+    {opaqueBlend, one, D3DBLEND_ZERO, false, add, texture, disabled, clamp, colourVertexFormat},
+    {tintedBlend, srcAlpha, invSrcAlpha, true, add, diffuse, textureTimesDiffuse, wrap, colourVertexFormat},
+    {additiveTinted, srcAlpha, one, true, add, diffuse, textureTimesDiffuse, wrap, colourVertexFormat},
+    {vertexColourBlend, srcAlpha, invSrcAlpha, true, add, diffuse, diffuse, wrap, colourVertexFormat},
+    {additiveVertexColour, srcAlpha, one, true, add, diffuse, diffuse, wrap, colourVertexFormat},
+    {opaqueVertexColour, one, D3DBLEND_ZERO, false, add, diffuse, disabled, wrap, colourVertexFormat},
+    {untexturedBlend, srcAlpha, invSrcAlpha, true, add, diffuse, diffuse, wrap, untexturedVertexFormat},
+    {addedColourBlend, srcAlpha, invSrcAlpha, true, add, Of(D3DTOP_ADD), textureTimesDiffuse, clamp,
+     colourVertexFormat},
+    {signedColourBlend, srcAlpha, invSrcAlpha, true, add, Of(D3DTOP_ADDSIGNED2X), textureTimesDiffuse, clamp,
+     colourVertexFormat},
+    {modulatedBlend, srcAlpha, invSrcAlpha, true, add, Of(D3DTOP_MODULATE), textureTimesDiffuse, clamp,
+     colourVertexFormat},
+    {doubledModulatedBlend, srcAlpha, invSrcAlpha, true, add, Of(D3DTOP_MODULATE2X), textureTimesDiffuse, clamp,
+     colourVertexFormat},
+    {modulatedGlow, srcAlpha, one, true, add, Of(D3DTOP_MODULATE), textureTimesDiffuse, clamp, colourVertexFormat},
+    {colourFilterBlend, srcAlpha, D3DBLEND_SRCCOLOR, true, add, diffuse, textureTimesDiffuse, clamp,
+     colourVertexFormat},
+    {secondAlphaBlend, srcAlpha, invSrcAlpha, true, add, texture, textureTimesDiffuse, clamp, colourVertexFormat},
+    {multiplyBlend, D3DBLEND_DESTCOLOR, D3DBLEND_ZERO, true, add, texture, textureTimesDiffuse, clamp,
+     colourVertexFormat},
+    {multiplyTinted, D3DBLEND_DESTCOLOR, D3DBLEND_ZERO, true, add, diffuse, textureTimesDiffuse, clamp,
+     colourVertexFormat},
+    {subtractTinted, srcAlpha, one, true, D3DBLENDOP_REVSUBTRACT, diffuseComplement, textureTimesDiffuse, clamp,
      colourVertexFormat},
 };
 

@@ -47,7 +47,7 @@ void FairyDust::Setup(float newRate, std::uint32_t colour)
     SetWholeImage(moteSprite, FindTexture("dust2"));
     moteSprite.SetAnchor(0.5f, 0.5f);
     moteSprite.SetBlend(0, additiveTinted);
-    moteSprite.SetBlend(1, 0);
+    moteSprite.SetBlend(1, passOff);
 
     grid.Init(0.05f, 1, gridCells, gridCells, gridCells);
     grid.SetDrag(2);

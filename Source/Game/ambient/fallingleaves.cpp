@@ -43,7 +43,7 @@ void FallingLeaves::Setup(const FRect* newArea, const Vector2* newDepthRange, co
     leafSprite.SetImageInfo(&leafImage);
     leafSprite.SetAnchor(0.5f, 0.5f);
     leafSprite.SetBlend(0, alphaBlend);
-    leafSprite.SetBlend(1, 0);
+    leafSprite.SetBlend(1, passOff);
     leaves.Clear();
     for (std::int32_t i = 0; i < leafCount; ++i)
         leaves.AddZeroed();

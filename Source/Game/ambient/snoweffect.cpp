@@ -29,7 +29,7 @@ void SnowEffect::AllocateFlakes(std::int32_t count)
     flakeSprite.SelectInstance(0);
     flakeSprite.SetAnchor(0.5f, 0.5f);
     flakeSprite.SetBlend(0, tintedBlend);
-    flakeSprite.SetBlend(1, 0);
+    flakeSprite.SetBlend(1, passOff);
     emitters.Clear();
     flakes.Clear();
     for (std::int32_t i = 0; i < count; ++i)

@@ -6,6 +6,7 @@
 #include "Engine/ieffect.h"
 #include "Engine/particleemitter.h"
 #include "Engine/particleshader.h"
+#include "Engine/renderpresets.h"
 #include "Game/effects/ribbon.h"
 #include "Strevan/Common/memobjpoolfixed.h"
 #include "Strevan/Common/rect.h"
@@ -28,7 +29,7 @@ class Vines : public IEffect {
 public:
     enum State : std::int32_t { idle = -1, growing = 0, withdrawing = 1 };
     static constexpr std::int32_t rows = 15;
-    static constexpr std::int32_t stripBlend = 1;
+    static constexpr std::int32_t stripBlend = wrappedAlphaBlend;
     static constexpr float preRunSeconds = 3;
 
     WideString removalEvent;

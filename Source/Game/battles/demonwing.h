@@ -5,6 +5,7 @@
 // by the full angles, the shoulder hardly at all. A beat swings the wing out and back;
 // whichever wing of the pair comes back first starts the next beat of both.
 #include "Engine/ieffect.h"
+#include "Engine/renderpresets.h"
 #include "Strevan/Common/matrix4.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Common/vector.h"
@@ -30,7 +31,7 @@ public:
     TextureGrid* grid = nullptr; // null: untextured
     float sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
     float pivotX = 0, pivotY = 0; // fractions of the source rectangle
-    std::int32_t preset = 3;
+    std::int32_t preset = alphaBlend;
     float alpha = 1;
     float scaleX = 1, scaleY = 1;
     std::int32_t columns = 0;

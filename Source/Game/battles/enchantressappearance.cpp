@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr std::int32_t sparkBlend = 7;
-constexpr std::int32_t bustGlowBlend = 7;
-constexpr std::int32_t lightmapBlend = 4;
+constexpr std::int32_t sparkBlend = additiveTinted;
+constexpr std::int32_t bustGlowBlend = additiveTinted;
+constexpr std::int32_t lightmapBlend = additiveBlend;
 constexpr float lightmapFade = 0.1f; // s
 constexpr std::uint32_t bustViolet = 0xFF662AFF;
 constexpr std::uint32_t bustRed = 0xFFFF463D;

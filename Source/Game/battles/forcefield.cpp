@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::int32_t wrappedBlend = 1;
+constexpr std::int32_t wrappedBlend = wrappedAlphaBlend;
 constexpr std::int32_t wrappedGlow = 2;
 
 } // namespace

@@ -63,7 +63,7 @@ void PhoenixDragon::BuildScene()
     }
     wall.Reset();
     wall.SetTexture(ResourceLoader::Instance()->FindPicture("nav.firewall"));
-    wall.SetBlend(2);
+    wall.SetBlend(wrappedAdditiveBlend);
     wall.SetDepth(2 - dragon.z);
     layers.Add(&wall);
     BuildWallPath();

@@ -19,8 +19,8 @@ constexpr float openingLengthSeconds = 0.4f;
 constexpr float closingLengthSeconds = 0.6f;
 constexpr float closingSeconds = 1;
 constexpr float glideRate = 10;
-constexpr std::int32_t ribbonBlend = 1;
-constexpr std::int32_t flareBlend = 7;
+constexpr std::int32_t ribbonBlend = wrappedAlphaBlend;
+constexpr std::int32_t flareBlend = additiveTinted;
 
 // A spring that rings about its base: base x (1 + amplitude x sin(cycles x pi x EaseOut(e))).
 float Ringing(float base, float e, float amplitude, float cycles)

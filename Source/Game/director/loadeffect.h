@@ -3,6 +3,7 @@
 // black while the new scene's resources load and fades out over the new scene. The
 // fade times depend on the scenes changed from and to.
 #include "Engine/ieffect.h"
+#include "Engine/renderpresets.h"
 #include "Engine/sprite.h"
 
 #include <cstdint>
@@ -22,7 +23,7 @@ public:
     static constexpr std::int32_t fadeOutComplete = 0;
     static constexpr std::int32_t fadeOutSeen = 1;
 
-    static constexpr std::int32_t blackPreset = 8;
+    static constexpr std::int32_t blackPreset = vertexColourBlend;
     static constexpr float defaultFadeSeconds = 0.16f;
 
     Sprite blackScreen; // covers the virtual screen

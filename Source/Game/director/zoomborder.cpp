@@ -1,6 +1,7 @@
 #include "Game/director/zoomborder.h"
 
 #include "Engine/Win32/gameprocess.h"
+#include "Engine/renderpresets.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Resources/itexture.h"
 #include "Strevan/Resources/resourceloader.h"
@@ -28,7 +29,7 @@ void ZoomBorder::Setup(const FRect& windowRect)
     window = windowRect;
     backdrop.SetImageRect(nullptr, 0, 0, static_cast<float>(GameProcess::GetScreenWidth()),
                           static_cast<float>(GameProcess::GetScreenHeight()));
-    backdrop.SetBlend(0, 8);
+    backdrop.SetBlend(0, vertexColourBlend);
     backdrop.SetColor(0xFF000000);
     backdrop.SetAlpha(0, 0);
 

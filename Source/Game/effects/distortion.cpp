@@ -84,7 +84,7 @@ void Distortion::Begin(TextureGrid* grid, const FRect& rect, std::int32_t newTyp
     displacementScaleX = displacementScaleY = 1;
     main = overlay = VertexReservation{};
     targetScaleX = targetScaleY = 1;
-    overlayBlend = 0;
+    overlayBlend = passOff;
     overlayAlpha = 0;
     overlayColour = 0xFF000000;
 }

@@ -4,6 +4,7 @@
 // is written as triangle strips straight into the shared vertex space, with an optional
 // tinted second pass over it; with the low-detail option a plain sprite stands in.
 #include "Engine/ieffect.h"
+#include "Engine/renderpresets.h"
 #include "Engine/sprite.h"
 #include "Strevan/Common/memobjpoolfixed.h"
 #include "Strevan/Common/mempodpool.h"
@@ -36,8 +37,8 @@ struct VertexReservation {
 class Distortion : public IEffect {
 public:
     enum Type { typeStill, typeWater, typeWaterfall, typeCurtain, typeCurtainHorizontal };
-    static constexpr std::int32_t defaultBlend = 3;
-    static constexpr std::int32_t dodgeBlend = 4;
+    static constexpr std::int32_t defaultBlend = alphaBlend;
+    static constexpr std::int32_t dodgeBlend = additiveBlend;
 
     ShaderManager* shader = nullptr; // not owned
     TextureGrid* texture = nullptr;  // not owned
@@ -65,7 +66,7 @@ public:
     float waveSpeeds[4] = {}; // rate A from the first two, rate B from the last two
     VertexReservation main;
     VertexReservation overlay;
-    std::int32_t overlayBlend = 0; // 0: no second pass
+    std::int32_t overlayBlend = passOff; // no second pass
     std::uint32_t overlayColour = 0xFF000000;
     float overlayAlpha = 0;
 

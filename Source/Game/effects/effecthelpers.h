@@ -5,6 +5,7 @@
 // uniform draws from the game's random generator, and the length of the fixed steps that
 // frame-rate independent motion takes.
 #include "Engine/particleshader.h"
+#include "Engine/renderpresets.h"
 #include "Strevan/Common/rngtwister.h"
 #include "Strevan/Common/vector.h"
 
@@ -19,14 +20,6 @@ class Sprite;
 struct CurveKey;
 
 inline constexpr const char* effectsSource = "Source/Game/effects";
-
-// The render-state presets the effects draw with.
-inline constexpr std::int32_t alphaBlend = 3;
-inline constexpr std::int32_t additiveBlend = 4;
-inline constexpr std::int32_t opaqueBlend = 5;
-inline constexpr std::int32_t tintedBlend = 6;       // alpha blending tinted by the vertex colour
-inline constexpr std::int32_t additiveTinted = 7;    // the additive form of 6
-inline constexpr std::int32_t vertexColourBlend = 8; // untextured quads
 
 // Uniform in a..b.
 inline float Uniform(float a, float b) { return globalRng.RandomFloat(a, b); }

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr std::int32_t untexturedBlend = 8;
 constexpr float lineSpacing = -5;
 constexpr float margin = 8;            // panel size over the text's
 constexpr float lineStep = 16;         // panel height per line
@@ -87,7 +86,7 @@ void HelpText::BuildFrame(std::int32_t style)
     const float width = static_cast<float>(text.GetMaxLineWidth()) + margin;
     const float height = static_cast<float>(text.GetLineCount()) * lineStep + margin;
     panel.SetImageRect(nullptr, 0, 0, width, height);
-    panel.SetBlend(0, untexturedBlend);
+    panel.SetBlend(0, vertexColourBlend);
     panel.SetColor(0xFF000000);
     panel.SetPosition(0, 0, 0);
     panel.SetAlpha(0, 0);

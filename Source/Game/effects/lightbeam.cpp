@@ -32,7 +32,7 @@ void LightBeam::Setup(std::int32_t newRays, std::int32_t newRows, const Vector3&
     alpha = 1;
     minIntensity = 0;
     maxIntensity = 1;
-    blend = 7;
+    blend = additiveTinted;
     SetColour(defaultColour);
     strips.Clear();
     rays.Clear();

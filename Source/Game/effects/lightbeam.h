@@ -3,6 +3,7 @@
 // whose brightness drifts independently and is smoothed with the neighbours', so the
 // light seems to shimmer through dust.
 #include "Engine/ieffect.h"
+#include "Engine/renderpresets.h"
 #include "Game/effects/striprows.h"
 #include "Strevan/Common/memobjpoolfixed.h"
 #include "Strevan/Common/vector.h"
@@ -27,7 +28,7 @@ public:
 
     ShaderManager* shader = nullptr;
     TextureGrid* texture = nullptr;
-    std::int32_t blend = 7;
+    std::int32_t blend = additiveTinted;
     float alpha = 1;
     float minIntensity = 0;
     float maxIntensity = 1;

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr std::int32_t subtractive = 22;
 
 } // namespace
 
@@ -17,7 +16,7 @@ void PuzzleTransition::Start(float delay)
     clock = -delay;
     state = 0;
     SetShaderImage(cloud, "cloud7");
-    cloud.SetBlend(0, subtractive);
+    cloud.SetBlend(0, subtractTinted);
     cloud.SetStartRotation(0, 0, 0, 0, 0, twoPi);
     cloud.SetRotationSpeed(0, 0, 0, 0, -0.3f * pi, 0.3f * pi);
     cloud.SetColors(0xFFBFB8D2, 0xFF616778);

@@ -4,6 +4,7 @@
 // vertices every frame (BeginVertices, GetVertex, EndVertices), uploads them while the
 // frame's vertex buffers are open and draws later in the frame.
 #include "Engine/renderlayer.h"
+#include "Engine/renderpresets.h"
 #include "Engine/spritevertex.h"
 #include "Strevan/Common/memobjpoolfixed.h"
 
@@ -27,7 +28,7 @@ static_assert(offsetof(RibbonVertex, v) == offsetof(SpriteVertex, v));
 
 class Ribbon : public RenderLayer {
 public:
-    static constexpr std::int32_t defaultBlend = 6;
+    static constexpr std::int32_t defaultBlend = tintedBlend;
 
     MemObjPoolFixed<RibbonVertex> vertices; // row by row; only grows
     ShaderManager* shader = nullptr;

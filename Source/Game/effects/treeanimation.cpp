@@ -35,7 +35,7 @@ void TreeAnimation::Setup(const char* imageName, const FRect& rect, std::int32_t
     rows = newRows;
     state = 0;
     windTime = 5 * globalRng.NextFloat();
-    blend = 3;
+    blend = alphaBlend;
     stepTime = angle = restAngle = velocity = windForce = 0;
     windAmplitude = defaultWind;
     stiffness = defaultStiffness;

@@ -3,6 +3,7 @@
 // by a damped spring and gusts of wind. Branches attached to a trunk are placed, turned,
 // updated and drawn by it, following its bend.
 #include "Engine/ieffect.h"
+#include "Engine/renderpresets.h"
 #include "Game/effects/striprows.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/memobjpoolfixed.h"
@@ -31,7 +32,7 @@ public:
     FRect source; // texture pixels
     float pivotX = 0.5f; // fractions of the drawn size
     float pivotY = 1;
-    std::int32_t blend = 3;
+    std::int32_t blend = alphaBlend;
     float x = 0, y = 0; // of the pivot on the screen
     float alpha = 1;
     float scaleX = 1, scaleY = 1;

@@ -20,7 +20,7 @@ constexpr std::uint32_t valueFlags = 0x24;  // centred
 constexpr std::uint32_t headerFlags = 0x22; // right-aligned, vertically centred
 constexpr std::uint32_t labelFlags = 0x21;  // left-aligned, vertically centred
 constexpr std::int32_t choiceStep = 26;
-constexpr std::int32_t choiceBlend = 3;
+constexpr std::int32_t choiceBlend = alphaBlend;
 
 struct Row {
     const char16_t* header;

@@ -351,7 +351,7 @@ void PanelInventory::SetUpArt()
     }
     label.SetFont(FindFont("font_panelui"));
     labelGlow.SetFont(FindFont("font_paneluiover"));
-    labelGlow.SetBlend(4);
+    labelGlow.SetBlend(additiveBlend);
     labelGlow.SetAlpha(0);
     for (ButtonView* arrow : {&leftArrow, &rightArrow}) {
         arrow->Reset();

@@ -22,7 +22,7 @@ constexpr const char* meterSheet = "ui_map";
 constexpr const char* chainArt = "puzzle.skipchain";
 constexpr const char* chargedSound = "sfx.skipmetercharged";
 constexpr float chargedSoundRecent = 10; // seconds a playing charged sound counts as new
-constexpr std::int32_t chainBlend = 1;
+constexpr std::int32_t chainBlend = wrappedAlphaBlend;
 
 // The meter art is 192 x 64, placed by its centre; its fill runs from pixel 14 over 165.
 constexpr float meterHalfWidth = 96;

@@ -18,7 +18,7 @@ void SetUpSplash(ParticleShader0& shader)
     ImageInfo frames;
     frames.Set(FindTexture("puzzle.ale_anim"), 0, 0, 64, 64, 7, 4, 3);
     shader.SetImageInfo(&frames);
-    shader.SetBlend(1, 4);
+    shader.SetBlend(1, additiveBlend);
     shader.SetLife(0.46f, 0.54f);
     shader.SetCenter(664, 442, 0);
     shader.SetRectangle(26, 1, true);

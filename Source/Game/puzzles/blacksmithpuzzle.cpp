@@ -62,7 +62,7 @@ void BlacksmithPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
 {
     IPuzzle::Create(panel, layerManager);
     SetWholeImage(background, FindTexture("puzzle.background"));
-    background.SetBlend(0, 5);
+    background.SetBlend(0, opaqueBlend);
     BuildBoard();
 
     ITexture* knightImage = FindTexture("puzzle.knight");

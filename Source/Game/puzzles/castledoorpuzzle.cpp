@@ -76,7 +76,7 @@ void CastleDoorPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
 {
     IPuzzle::Create(panel, layerManager);
     SetWholeImage(background, FindTexture("puzzle.background"));
-    background.SetBlend(0, 5);
+    background.SetBlend(0, opaqueBlend);
     SetWholeImage(foreground, FindTexture("puzzle.foreground"));
     foreground.SetDepth(foregroundDepth);
     layers->Add(&foreground);

@@ -44,7 +44,7 @@ void CauldronPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
 {
     IPuzzle::Create(panel, layerManager);
     SetWholeImage(background, FindTexture("puzzle.background"));
-    background.SetBlend(0, 5);
+    background.SetBlend(0, opaqueBlend);
     SetWholeImage(hooks, FindTexture("puzzle.hooks"));
     hooks.SetPosition(232, 0, 0);
     hooks.SetDepth(hooksDepth);

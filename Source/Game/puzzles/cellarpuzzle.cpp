@@ -26,7 +26,7 @@ constexpr TileRow tileTable[CellarPuzzle::tileCount] = {
 
 constexpr std::int32_t tileWidth = 150;
 constexpr std::int32_t tileHeight = 100;
-constexpr std::int32_t highlightBlend = 4;
+constexpr std::int32_t highlightBlend = additiveBlend;
 constexpr float hoverAlpha = 0.5f;
 constexpr float hoverSoundSeconds = 0.15f;
 constexpr float swapReleaseDelay = -0.2f;
@@ -55,7 +55,7 @@ void CellarPuzzle::Create(UIPanel* panel, LayerManager* layerManager)
 {
     IPuzzle::Create(panel, layerManager);
     SetWholeImage(background, FindTexture("puzzle.background"));
-    background.SetBlend(0, 5);
+    background.SetBlend(0, opaqueBlend);
 
     tiles.Clear();
     sparkles.Clear();

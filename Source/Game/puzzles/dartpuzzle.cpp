@@ -118,7 +118,7 @@ void DartPuzzle::AddSkulls()
             sprite.SetDepth(static_cast<float>(c + 1));
             layers->Add(&sprite);
         }
-        item.glow.SetBlend(0, 4);
+        item.glow.SetBlend(0, additiveBlend);
         item.state = DartPuzzleItem::resting;
         item.timer = 0;
     }

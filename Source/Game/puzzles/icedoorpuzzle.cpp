@@ -40,7 +40,7 @@ constexpr SpriteRow symbolsRow{"puzzle.symbols", 503, 202, 0, 1.5f};
 constexpr SpriteRow sheetRows[IceDoorPuzzle::sheetCount] = {
     {"puzzle.sheet0", 0, 0, 1, 23}, {"puzzle.sheet1", 0, 0, 1, 22}, {"puzzle.sheet2", 0, 0, 1, 21}};
 
-constexpr std::int32_t glowBlend = 4;
+constexpr std::int32_t glowBlend = additiveBlend;
 constexpr std::uint32_t symbolColour = 0xff93fffe;
 constexpr std::int32_t lastIceAct = 2;
 constexpr std::int32_t northCursor = 7;

@@ -28,7 +28,7 @@ void IceShatter::Start()
     ImageInfo frames;
     frames.Set(FindTexture("puzzle.shards"), 0, 0, 128, 128, 8, 4, 2);
     shader.SetImageInfo(&frames);
-    shader.SetBlend(1, 4);
+    shader.SetBlend(1, additiveBlend);
     shader.SetLife(1, 3);
     shader.SetCenter(a.x, a.y, shardDepth);
     shader.SetEllipse(w, h, true);

@@ -11,8 +11,8 @@ void NodeLockEffect::Setup(const BlacksmithPlate& plate)
 {
     sprite.SetImageRect(FindTexture("puzzle.plates"), plate.x - platesX - cutWidth / 2,
                         plate.y - platesY - cutHeight / 2, cutWidth, cutHeight);
-    sprite.SetBlend(0, 4);
-    sprite.SetBlend(1, 4);
+    sprite.SetBlend(0, additiveBlend);
+    sprite.SetBlend(1, additiveBlend);
     sprite.SetPosition(plate.x - cutWidth / 2, plate.y - cutHeight / 2, 0);
     sprite.SetAlpha(0, 0);
 

@@ -30,7 +30,7 @@ constexpr DogPartRow partPlaces[RobotDogPartsPuzzle::partCount] = {
 };
 
 constexpr std::int32_t placedPart = 4;
-constexpr std::int32_t flashBlend = 4;
+constexpr std::int32_t flashBlend = additiveBlend;
 constexpr std::uint32_t flashColour = 0xFFFFE199;
 constexpr std::uint32_t handColour = 0xFF8BFBFF;
 constexpr std::uint32_t pulseColour = 0xFFFF0000;

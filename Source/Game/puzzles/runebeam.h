@@ -8,6 +8,7 @@
 #include "Engine/particleemitter.h"
 #include "Engine/particleshader.h"
 #include "Engine/path.h"
+#include "Engine/renderpresets.h"
 #include "Strevan/Common/memobjpoolfixed.h"
 #include "Strevan/Common/vector.h"
 
@@ -44,7 +45,7 @@ public:
     static constexpr std::int32_t waveCount = 4;
     static constexpr std::int32_t runningSegments = 42;
     static constexpr float wobbleRadius = 16;
-    static constexpr std::int32_t stripPreset = 9;
+    static constexpr std::int32_t stripPreset = additiveVertexColour;
 
     ParticleEmitter emitter;           // group 0 rides strand A, group 1 strand B
     MemObjPoolFixed<PathShader> shaders;

@@ -1,5 +1,6 @@
 #include "Game/puzzles/webthread.h"
 
+#include "Engine/renderpresets.h"
 #include "Engine/spritevertex.h"
 #include "Strevan/Common/mathutil.h"
 #include "Strevan/Common/rngtwister.h"
@@ -21,7 +22,7 @@ constexpr float waveSpeedRange = 0.3f * pi;
 constexpr float baseHalfWidth = 14;
 constexpr float bulgeWidth = 8;
 constexpr std::uint32_t ribbonAlphaByte = 0xB4;
-constexpr std::int32_t wrappedBlend = 1;
+constexpr std::int32_t wrappedBlend = wrappedAlphaBlend;
 
 } // namespace
 

@@ -9,6 +9,7 @@
 // fixed order, gives hints, highlights and idle lines (scenenavhints.cpp), takes the
 // items the actions award and draws the location.
 #include "Engine/effectmanager.h"
+#include "Engine/renderpresets.h"
 #include "Engine/sceneview.h"
 #include "Engine/sprite.h"
 #include "Game/ambient/shardbook.h"
@@ -58,7 +59,7 @@ public:
     static constexpr std::int32_t highlightCount = 50;
     static constexpr float highlightDepth = 50;
     static constexpr float backgroundDepth = -300;
-    static constexpr std::int32_t backgroundPreset = 5;
+    static constexpr std::int32_t backgroundPreset = opaqueBlend;
     static constexpr float ambientDepth = -199;
     static constexpr float panelDepth = 1000;
     static constexpr float idleLineSeconds = 30;

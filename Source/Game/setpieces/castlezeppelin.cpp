@@ -31,7 +31,7 @@ void CastleZeppelin::Setup()
     butler.SetFrame(0);
     streak.Reset();
     streak.SetTexture(ResourceLoader::Instance()->FindPicture("nav.butlerblur"));
-    streak.SetBlend(1);
+    streak.SetBlend(wrappedAlphaBlend);
 
     ParticleShader0& s = smokeShader;
     StartPictureShader(s, "cloud4", tintedBlend, 3, 4);

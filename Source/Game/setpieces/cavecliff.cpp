@@ -65,7 +65,7 @@ void CaveCliff::Setup(LayerManager* sceneLayers)
     camera.Reset(static_cast<float>(GameProcess::GetScreenWidth()), static_cast<float>(GameProcess::GetScreenHeight()),
                  focalLength);
     SetWholeImage(mountainSprite, FindTexture("nav.mountain"));
-    mountainSprite.SetBlend(0, 5);
+    mountainSprite.SetBlend(0, opaqueBlend);
     mountainSprite.SetDepth(-260000);
 
     PlaceFromScreen(castleSprite, "nav.castle", 256, 0, 80000, -80000);

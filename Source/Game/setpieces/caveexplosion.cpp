@@ -83,7 +83,7 @@ void CaveExplosion::SetUpShaders()
         const bool smoke = trail == &smokeShader;
         SetShaderImage(*trail, smoke ? "rocketsmoke0" : "rocketsmoke1");
         StartTumblingShader(*trail, smoke ? alphaBlend : additiveBlend, 0, 0, 0.219911f);
-        trail->SetBlend(1, 0);
+        trail->SetBlend(1, passOff);
         trail->SetRectangle(1, 1, true);
         trail->SetColors(0xFF000000, 0xFF000000);
     }

@@ -23,7 +23,7 @@ constexpr float sheddingSeconds = 2;
 constexpr float gravity = 300; // px/s^2
 constexpr float freeLife = -1;
 constexpr std::int32_t outlineAlpha = 5;
-constexpr std::int32_t glowBlend = 4;
+constexpr std::int32_t glowBlend = additiveBlend;
 
 void SetUpGlowSprite(Sprite& sprite, const char* image)
 {

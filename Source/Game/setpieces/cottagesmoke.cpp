@@ -19,7 +19,7 @@ namespace {
 
 constexpr float preRun = 8; // s the puffs have drifted at set-up
 constexpr float fadeIn = 0.5f; // s: a vanish older than this on arrival shows at once
-constexpr std::int32_t puffBlend = 6;
+constexpr std::int32_t puffBlend = tintedBlend;
 
 } // namespace
 

@@ -44,7 +44,7 @@ void CanopyFrame5::Load(float newStart, float newEnd)
     for (auto [image, x, depth] : {std::tuple{"cs.canopy.enchantress5", 768.0f, 2.0f},
                                    std::tuple{"cs.canopy.prince5", 512.0f, 0.0f}}) {
         FrameSprite& figure = AddSpriteInDepth(image, 3, x, 256, 40000, depth);
-        figure.sprite.SetBlend(1, 4);
+        figure.sprite.SetBlend(1, additiveBlend);
         figure.sprite.SetAnchor(0.5f, 0.5f);
         figure.alpha0 = 1;
     }
@@ -60,7 +60,7 @@ void CanopyFrame5::Load(float newStart, float newEnd)
     for (std::int32_t i = 0; i < 2; ++i) {
         Ribbon& ribbon = *ribbons.Add();
         ribbon.Reset();
-        ribbon.SetBlend(9);
+        ribbon.SetBlend(additiveVertexColour);
         ribbon.SetDepth(2);
         backLayers.Add(&ribbon);
     }

@@ -46,7 +46,7 @@ void CanopyFrame7::Load(float newStart, float newEnd)
     for (std::int32_t i = 0; i < shardCount; ++i) {
         Sprite& shard = *shards.Add();
         shard.SetImageRect(shardImage, 0, 0, 44, 128);
-        shard.SetBlend(1, 4);
+        shard.SetBlend(1, additiveBlend);
         shard.SetAnchor(0.5f, 0.5f);
         shard.SetDepth(1);
         depthLayers.Add(&shard);

@@ -31,7 +31,7 @@ void GameIntroFrame3::Load(float newStart, float newEnd)
         const FigureSetup& setup = figureSetups[i];
         Distortion& figure = figures[i];
         figure.Setup(FindTexture(setup.image), source, Distortion::typeWater, setup.cells, setup.cells);
-        figure.SetBlend(3);
+        figure.SetBlend(alphaBlend);
         figure.SetPosition(385, 82, 0);
         figure.SetSpeedFactor(2);
         figure.SetFade(0);

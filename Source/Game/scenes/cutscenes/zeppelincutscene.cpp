@@ -72,7 +72,7 @@ void ZeppelinCutscene::Start()
 void ZeppelinCutscene::SetupMountain()
 {
     SetWholeImage(mountain, FindTexture("nav.mountain"));
-    mountain.SetBlend(0, 5);
+    mountain.SetBlend(0, opaqueBlend);
     const float f = mountainDistance / focalLength;
     mountain.SetPosition(f * (-530 - ScreenWidthF() / 2), f * (0 - ScreenHeightF() / 2), mountainDistance);
     mountain.SetScale(2 * f, 2 * f);
