@@ -131,7 +131,8 @@ TEST(DemoArtCuts, NoPieceIsOneFlatColourWherePictureIsMeant)
             ADD_FAILURE() << "\"" << picture << "\", which a record shows, is no picture of the content";
         for (const std::string& file : files[picture]) {
             const ReferencePicture& decoded = MediaPicture(file);
-            ASSERT_FALSE(decoded.rgba.empty()) << file << " (\"" << picture << "\") cannot be read from the built media";
+            ASSERT_FALSE(decoded.rgba.empty())
+                << file << " (\"" << picture << "\") cannot be read from the built media";
             for (const PicturePiece& piece : PiecesOfPicture(decoded)) {
                 if (!Flat(piece, decoded) || AllowedFlat(file, piece))
                     continue;
@@ -139,8 +140,8 @@ TEST(DemoArtCuts, NoPieceIsOneFlatColourWherePictureIsMeant)
                 if (records.size() > 1)
                     drawnBy += " and " + std::to_string(records.size() - 1) + " more records";
                 ADD_FAILURE() << "\"" << picture << "\" (" << file << ") draws its piece " << piece.left << ","
-                              << piece.top << " " << piece.Width() << "x" << piece.Height() << " mostly in one coarse colour "
-                              << Hex(piece.colours.commonest) << ": "
+                              << piece.top << " " << piece.Width() << "x" << piece.Height()
+                              << " mostly in one coarse colour " << Hex(piece.colours.commonest) << ": "
                               << static_cast<int>(piece.colours.CommonestShare() * 100) << "% of its pixels; drawn in "
                               << drawnBy;
             }
@@ -155,18 +156,40 @@ template <typename ColourAt> ReferencePicture PaintedPicture(int width, int heig
 {
     ReferencePicture picture{width, height, Bytes(static_cast<std::size_t>(width) * height * 4)};
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t colour = colourAt(x, y);
+        for (int x = 0; x < width; ++x)
             for (int c = 0; c < 4; ++c)
-                picture.rgba[(static_cast<std::size_t>(y) * width + x) * 4 + c] = static_cast<std::uint8_t>(colour >> (24 - 8 * c));
-        }
+                picture.rgba[(static_cast<std::size_t>(y) * width + x) * 4 + c] =
+                    static_cast<std::uint8_t>(colourAt(x, y) >> (24 - 8 * c));
     return picture;
 }
 
-// Inside the box 8 to 56 either way of a 64 x 64 picture.
-bool InBox(int x, int y) { return x >= 8 && x < 56 && y >= 8 && y < 56; }
-
 std::uint32_t Grey(int level) { return static_cast<std::uint32_t>(level) * 0x01010100u | 0xFF; }
+
+// A 64 x 64 picture whose box 8 to 56 either way is painted by inside.
+template <typename Inside> ReferencePicture PaintedBox(Inside inside)
+{
+    return PaintedPicture(64, 64, [&](int x, int y) {
+        return x >= 8 && x < 56 && y >= 8 && y < 56 ? inside(x, y) : 0u;
+    });
+}
+
+// A backdrop whose columns left of plainColumns are one grey, the rest shaded.
+ReferencePicture Backdrop(int plainColumns)
+{
+    return PaintedPicture(1280, 768, [&](int x, int y) {
+        return x < plainColumns ? Grey(0x60) : Grey((x * 7 + y * 3) % 256);
+    });
+}
+
+// Five strokes 2 px thick across a 64 x 64 picture and one down its left, joined.
+ReferencePicture Fan()
+{
+    return PaintedPicture(64, 64, [](int x, int y) {
+        const bool across = y >= 4 && (y - 4) % 12 < 2 && x >= 4 && x < 60;
+        const bool down = x >= 4 && x < 6 && y >= 4 && y < 60;
+        return across || down ? Grey(0x30) : 0u;
+    });
+}
 
 struct SlabCase {
     const char* what;
@@ -180,26 +203,24 @@ struct SlabCase {
 // through a step is told; shading, detail, a stroke and a chip are not.
 TEST(DemoArtCuts, SlabsAreToldByTheirCoarseColours)
 {
-    const auto box = [](auto inside) {
-        return PaintedPicture(64, 64, [&](int x, int y) { return InBox(x, y) ? inside(x, y) : 0u; });
-    };
-    const auto backdrop = [](int plainColumns) {
-        return PaintedPicture(1280, 768, [&](int x, int y) { return x < plainColumns ? Grey(0x60) : Grey((x * 7 + y * 3) % 256); });
+    const auto dither = [](std::uint32_t a, std::uint32_t b) {
+        return PaintedBox([=](int x, int y) { return (x + y) % 2 ? a : b; });
     };
     const SlabCase cases[] = {
-        {"a box of one brown", box([](int, int) { return 0x8A5A2AFFu; }), true},
-        {"a box dithered between two browns", box([](int x, int y) { return (x + y) % 2 ? 0x8A5A2AFFu : 0x8C5C2CFFu; }), true},
-        {"a box dithered across a step's border", box([](int x, int y) { return (x + y) % 2 ? Grey(0x7E) : Grey(0x81); }), true},
-        {"a box graded through a step", box([](int x, int) { return Grey(0x80 + (x - 8) / 4); }), true},
-        {"a box shaded from dark to light", box([](int x, int) { return Grey(0x20 + (x - 8) * 4); }), false},
-        {"a box in stripes of four colours", box([](int, int y) { return Grey(0x30 + 0x30 * (y / 6 % 4)); }), false},
-        {"a box two fifths one colour, the rest shaded", box([](int x, int) { return x < 27 ? Grey(0x40) : Grey(x * 4); }), false},
-        {"a fan of thin strokes of one colour",
-         PaintedPicture(64, 64, [](int x, int y) { return y >= 4 && (y - 4) % 12 < 2 && x >= 4 && x < 60 ? Grey(0x30) : x >= 4 && x < 6 && y >= 4 && y < 60 ? Grey(0x30) : 0u; }),
-         false},
-        {"a chip of one colour", PaintedPicture(64, 64, [](int x, int y) { return x < 20 && y < 20 ? Grey(0x60) : 0u; }), false},
-        {"a backdrop nine tenths one colour", backdrop(1152), true},
-        {"a backdrop showing its place", backdrop(640), false},
+        {"a box of one brown", PaintedBox([](int, int) { return 0x8A5A2AFFu; }), true},
+        {"a box dithered between two browns", dither(0x8A5A2AFF, 0x8C5C2CFF), true},
+        {"a box dithered across a step's border", dither(Grey(0x7E), Grey(0x81)), true},
+        {"a box graded through a step", PaintedBox([](int x, int) { return Grey(0x80 + (x - 8) / 4); }), true},
+        {"a box shaded from dark to light", PaintedBox([](int x, int) { return Grey(0x20 + (x - 8) * 4); }), false},
+        {"a box in stripes of four colours",
+         PaintedBox([](int, int y) { return Grey(0x30 + 0x30 * (y / 6 % 4)); }), false},
+        {"a box two fifths one colour, the rest shaded",
+         PaintedBox([](int x, int) { return x < 27 ? Grey(0x40) : Grey(x * 4); }), false},
+        {"a fan of thin strokes of one colour", Fan(), false},
+        {"a chip of one colour",
+         PaintedPicture(64, 64, [](int x, int y) { return x < 20 && y < 20 ? Grey(0x60) : 0u; }), false},
+        {"a backdrop nine tenths one colour", Backdrop(1152), true},
+        {"a backdrop showing its place", Backdrop(640), false},
     };
     for (const SlabCase& slab : cases) {
         const std::vector<PicturePiece> pieces = PiecesOfPicture(slab.picture);

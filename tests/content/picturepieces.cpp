@@ -78,15 +78,17 @@ std::vector<PicturePiece> PiecesOfPicture(const ReferencePicture& picture)
             for (const std::size_t r : runsOf[at])
                 for (int x = runs[r].left; x < runs[r].right; ++x) {
                     const std::uint8_t* pixel = pixelAt(x, runs[r].y);
-                    colours.push_back(static_cast<std::uint32_t>(pixel[0]) << 24 | pixel[1] << 16 | pixel[2] << 8 | pixel[3]);
+                    colours.push_back(static_cast<std::uint32_t>(pixel[0]) << 24 | pixel[1] << 16 | pixel[2] << 8 |
+                                      pixel[3]);
                 }
             piece.colours = CoarseColoursOf(colours);
-            piece.stroke = piece.colours.Slab() && std::none_of(runsOf[at].begin(), runsOf[at].end(), [&](std::size_t r) {
+            const auto deepRun = [&](std::size_t r) {
                 for (int x = runs[r].left; x < runs[r].right; ++x)
                     if (deep(x, runs[r].y))
                         return true;
                 return false;
-            });
+            };
+            piece.stroke = piece.colours.Slab() && std::none_of(runsOf[at].begin(), runsOf[at].end(), deepRun);
         }
         all.push_back(piece);
     }
