@@ -10,7 +10,8 @@ struct DrawnThing {
     int x, y, width, height;
 };
 
-// Each thing's picture holds three colours at least over its rectangle (a flat box holds
-// one, a box on a plain ground two), and no one colour covers more than half of what it
-// shows there (a door of one brown with a knob is a slab); a failure names the thing.
+// Each thing's picture holds three coarse colours at least over its rectangle (a flat box
+// holds one, a box on a plain ground two), and no one coarse colour covers more than half
+// of what it shows there (a door of one brown with a knob, or of a brown dithered or graded
+// through a step, is a slab); a failure names the thing.
 void ExpectDrawn(std::span<const DrawnThing> things);

@@ -1,14 +1,15 @@
 // No picture the game draws shows a slab where a picture is meant: a piece of one flat
 // colour (the hint mirror's lock as a grey rectangle, the cottage's phoenix as a white
-// bird-shape), or a piece most of which is one colour (a door of one brown with a knob);
-// and a backdrop that fills the screen shows its place, not one colour with a few things
-// on it.
+// bird-shape), or a piece most of which reads as one colour (a door of one brown with a
+// knob, a fill dithered or graded through a step or two: its coarse colours); and a
+// backdrop that fills the screen shows its place, not one colour with a few things on it.
 //
 // The pictures are those the draw records show with some opacity. A record writes a run
 // of draws of one picture (a particle group, the mirror's pieces) as one line with the
 // mean of their cells, so the cuts themselves are taken from the pictures: every cut
 // keeps a clear ring round it, and a piece is what touches within such a ring.
 #include "content/inks.h"
+#include "content/picturepieces.h"
 #include "content/recordlines.h"
 #include "support/contentlistings.h"
 #include "support/image/imagefixtures.h"
@@ -30,18 +31,8 @@ namespace {
 
 // The screen a backdrop fills.
 constexpr int backdropWidth = 1280, backdropHeight = 768;
-// Smaller than this either way, a piece is a chip, a spark or a dot, not a picture.
-constexpr int smallestPicture = 24;
-// A piece filling this share of its box is a plain box.
-constexpr double boxFill = 0.9;
-// A silhouette of this many pixels shows its flatness.
-constexpr int largeSilhouette = 8000;
-// Opacities this far apart (of 255) still read as one flat fill.
-constexpr int flatOpacities = 64;
-// A piece whose commonest colour (with its opacity) covers more than this share of it
-// reads as a slab.
-constexpr double mostlyOneColour = 0.5;
-// A backdrop whose commonest colour covers more than this share of it shows no place.
+// A backdrop whose commonest coarse colour covers more than this share of it shows no
+// place.
 constexpr double backdropOneColour = 0.8;
 
 // The pictures the draw records show with some opacity (a test's own "test.*" aside), each
@@ -66,110 +57,15 @@ std::map<std::string, std::set<std::string>> PicturesTheRecordsShow()
     return shown;
 }
 
-// Pixels of a picture with some opacity that touch (eight ways), ringed by clear ones, and
-// the colour most of them share when one covers more than half of them (else any).
-struct Piece {
-    int left = 0, top = 0, right = 0, bottom = 0; // right and bottom past its last pixel
-    int pixels = 0;
-    std::uint32_t colour = 0; // 0xRRGGBBAA, the one most of its pixels have
-    int colourPixels = 0;     // how many have it
-    int lowestOpacity = 255, highestOpacity = 0;
-
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    double ColourShare() const { return static_cast<double>(colourPixels) / pixels; }
-
-    // A backdrop: the whole of a picture that fills the screen.
-    bool Backdrop(const ReferencePicture& picture) const
-    {
-        return picture.width >= backdropWidth && picture.height >= backdropHeight && pixels == picture.width * picture.height;
-    }
-
-    bool Flat(const ReferencePicture& picture) const
-    {
-        if (Backdrop(picture))
-            return ColourShare() > backdropOneColour;
-        if (Width() < smallestPicture || Height() < smallestPicture)
-            return false;
-        const bool oneColour = colourPixels == pixels && highestOpacity - lowestOpacity <= flatOpacities;
-        const bool plainBox = pixels >= boxFill * Width() * Height();
-        return (oneColour && (plainBox || pixels >= largeSilhouette)) || ColourShare() > mostlyOneColour;
-    }
-};
-
-// A row's stretch of pixels with some opacity, and the stretch it is joined to.
-struct PieceRun {
-    int y, left, right;
-    std::size_t joinedTo;
-};
-
-// The picture's pieces: each row's runs of pixels with some opacity, joined with the runs
-// of the row above that touch them. A piece's commonest colour is found by a vote over its
-// pixels (a colour that covers more than half of them wins it), then counted.
-std::vector<Piece> PiecesOfPicture(const ReferencePicture& picture)
+// A piece reads as a slab; a backdrop, the whole of a picture that fills the screen, shows
+// no place.
+bool Flat(const PicturePiece& piece, const ReferencePicture& picture)
 {
-    const auto pixelAt = [&picture](int x, int y) {
-        return &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
-    };
-    const auto colourAt = [&pixelAt](int x, int y) {
-        const std::uint8_t* pixel = pixelAt(x, y);
-        return static_cast<std::uint32_t>(pixel[0]) << 24 | pixel[1] << 16 | pixel[2] << 8 | pixel[3];
-    };
-    std::vector<PieceRun> runs;
-    const auto root = [&runs](std::size_t run) {
-        while (runs[run].joinedTo != run)
-            run = runs[run].joinedTo = runs[runs[run].joinedTo].joinedTo;
-        return run;
-    };
-    std::size_t aboveFrom = 0, aboveTo = 0; // the runs of the row above
-    for (int y = 0; y < picture.height; ++y) {
-        const std::size_t rowFrom = runs.size();
-        for (int x = 0; x < picture.width;) {
-            if (pixelAt(x, y)[3] == 0) {
-                ++x;
-                continue;
-            }
-            PieceRun run{y, x, x, runs.size()};
-            while (x < picture.width && pixelAt(x, y)[3] != 0)
-                ++x;
-            run.right = x;
-            runs.push_back(run);
-            for (std::size_t upper = aboveFrom; upper < aboveTo; ++upper)
-                if (runs[upper].left <= run.right && run.left <= runs[upper].right)
-                    runs[root(upper)].joinedTo = root(runs.size() - 1);
-        }
-        aboveFrom = rowFrom;
-        aboveTo = runs.size();
-    }
-    std::map<std::size_t, Piece> pieces; // by root run
-    std::map<std::size_t, int> votes;
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        const PieceRun& run = runs[r];
-        const std::size_t at = root(r);
-        const auto [found, fresh] = pieces.try_emplace(at, Piece{run.left, run.y, run.right, run.y + 1});
-        Piece& piece = found->second;
-        int& vote = votes[at];
-        piece.left = std::min(piece.left, run.left), piece.right = std::max(piece.right, run.right);
-        piece.top = std::min(piece.top, run.y), piece.bottom = std::max(piece.bottom, run.y + 1);
-        piece.pixels += run.right - run.left;
-        for (int x = run.left; x < run.right; ++x) {
-            const std::uint32_t colour = colourAt(x, run.y);
-            piece.lowestOpacity = std::min<int>(piece.lowestOpacity, static_cast<int>(colour & 0xFF));
-            piece.highestOpacity = std::max<int>(piece.highestOpacity, static_cast<int>(colour & 0xFF));
-            if (vote == 0)
-                piece.colour = colour;
-            vote += piece.colour == colour ? 1 : -1;
-        }
-    }
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        Piece& piece = pieces[root(r)];
-        for (int x = runs[r].left; x < runs[r].right; ++x)
-            piece.colourPixels += colourAt(x, runs[r].y) == piece.colour ? 1 : 0;
-    }
-    std::vector<Piece> all;
-    for (const auto& [run, piece] : pieces)
-        all.push_back(piece);
-    return all;
+    const bool backdrop = picture.width >= backdropWidth && picture.height >= backdropHeight &&
+                          piece.pixels == picture.width * picture.height;
+    if (backdrop)
+        return piece.colours.CommonestShare() > backdropOneColour;
+    return piece.OfPictureSize() && !piece.stroke && piece.colours.Slab();
 }
 
 // The pieces meant to be one flat colour: their picture's file, the corner of the piece
@@ -194,9 +90,17 @@ const FlatByDesign flatByDesign[] = {
     {"ui/inventory.png", std::pair{471, 155}, "the mirror glint's bed, all but clear"},
     {"puzzle/spidercave/shadow.png", {}, "a spider's shadow on the cave's floor"},
     {"ui/profiles.png", std::pair{0, 704}, "the profile row's box while it is pointed at, filled behind the name"},
+    {"ui/profiles.png", std::pair{0, 0}, "the profiles' dark panel, plain under the names"},
+    {"ui/dialog.png", std::pair{0, 160}, "the dialogs' dark corners and bands, plain behind their texts"},
+    {"ui/gameguide.png", std::pair{78, 0}, "the guide's book, plain paper under its texts"},
+    {"ui/gameguide_help.png", {}, "the guide's help page, plain paper under its text"},
+    {"ui/map.png", std::pair{0, 0}, "the map's parchment, plain round the places drawn on it"},
+    {"puzzle/phoenix/shardbook.png", {}, "the shard book's plain paper, where its pages are laid"},
+    {"ui/viewport_tutorial.png", {}, "the tutorial's window: a white card the game tints dark round a clear hole"},
+    {"puzzle/robotdog/tailmask.png", {}, "the dog's body over its tail's root, a mask cut from the backdrop there"},
 };
 
-bool AllowedFlat(const std::string& file, const Piece& piece)
+bool AllowedFlat(const std::string& file, const PicturePiece& piece)
 {
     return std::any_of(std::begin(flatByDesign), std::end(flatByDesign), [&](const FlatByDesign& allowed) {
         return file == allowed.file && (!allowed.corner || *allowed.corner == std::pair{piece.left, piece.top});
@@ -227,20 +131,102 @@ TEST(DemoArtCuts, NoPieceIsOneFlatColourWherePictureIsMeant)
             ADD_FAILURE() << "\"" << picture << "\", which a record shows, is no picture of the content";
         for (const std::string& file : files[picture]) {
             const ReferencePicture& decoded = MediaPicture(file);
-            ASSERT_FALSE(decoded.rgba.empty()) << file << " (\"" << picture << "\") cannot be read from the built media";
-            for (const Piece& piece : PiecesOfPicture(decoded)) {
-                if (!piece.Flat(decoded) || AllowedFlat(file, piece))
+            ASSERT_FALSE(decoded.rgba.empty())
+                << file << " (\"" << picture << "\") cannot be read from the built media";
+            for (const PicturePiece& piece : PiecesOfPicture(decoded)) {
+                if (!Flat(piece, decoded) || AllowedFlat(file, piece))
                     continue;
                 std::string drawnBy = *records.begin();
                 if (records.size() > 1)
                     drawnBy += " and " + std::to_string(records.size() - 1) + " more records";
                 ADD_FAILURE() << "\"" << picture << "\" (" << file << ") draws its piece " << piece.left << ","
-                              << piece.top << " " << piece.Width() << "x" << piece.Height() << " mostly in one flat colour "
-                              << Hex(piece.colour) << ": " << piece.colourPixels * 100 / piece.pixels
-                              << "% of its pixels (opacity " << piece.lowestOpacity << " to " << piece.highestOpacity
-                              << "), filling " << piece.pixels * 100 / (piece.Width() * piece.Height())
-                              << "% of its box; drawn in " << drawnBy;
+                              << piece.top << " " << piece.Width() << "x" << piece.Height()
+                              << " mostly in one coarse colour " << Hex(piece.colours.commonest) << ": "
+                              << static_cast<int>(piece.colours.CommonestShare() * 100) << "% of its pixels; drawn in "
+                              << drawnBy;
             }
         }
+    }
+}
+
+namespace {
+
+// A picture of that size painted by colourAt (0xRRGGBBAA, clear where its alpha is 0).
+template <typename ColourAt> ReferencePicture PaintedPicture(int width, int height, ColourAt colourAt)
+{
+    ReferencePicture picture{width, height, Bytes(static_cast<std::size_t>(width) * height * 4)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 4; ++c)
+                picture.rgba[(static_cast<std::size_t>(y) * width + x) * 4 + c] =
+                    static_cast<std::uint8_t>(colourAt(x, y) >> (24 - 8 * c));
+    return picture;
+}
+
+std::uint32_t Grey(int level) { return static_cast<std::uint32_t>(level) * 0x01010100u | 0xFF; }
+
+// A 64 x 64 picture whose box 8 to 56 either way is painted by inside.
+template <typename Inside> ReferencePicture PaintedBox(Inside inside)
+{
+    return PaintedPicture(64, 64, [&](int x, int y) {
+        return x >= 8 && x < 56 && y >= 8 && y < 56 ? inside(x, y) : 0u;
+    });
+}
+
+// A backdrop whose columns left of plainColumns are one grey, the rest shaded.
+ReferencePicture Backdrop(int plainColumns)
+{
+    return PaintedPicture(1280, 768, [&](int x, int y) {
+        return x < plainColumns ? Grey(0x60) : Grey((x * 7 + y * 3) % 256);
+    });
+}
+
+// Five strokes 2 px thick across a 64 x 64 picture and one down its left, joined.
+ReferencePicture Fan()
+{
+    return PaintedPicture(64, 64, [](int x, int y) {
+        const bool across = y >= 4 && (y - 4) % 12 < 2 && x >= 4 && x < 60;
+        const bool down = x >= 4 && x < 6 && y >= 4 && y < 60;
+        return across || down ? Grey(0x30) : 0u;
+    });
+}
+
+struct SlabCase {
+    const char* what;
+    ReferencePicture picture;
+    bool slab;
+};
+
+} // namespace
+
+// The measure itself on pictures made here: a slab of one colour, dithered or graded
+// through a step is told; shading, detail, a stroke and a chip are not.
+TEST(DemoArtCuts, SlabsAreToldByTheirCoarseColours)
+{
+    const auto dither = [](std::uint32_t a, std::uint32_t b) {
+        return PaintedBox([=](int x, int y) { return (x + y) % 2 ? a : b; });
+    };
+    const SlabCase cases[] = {
+        {"a box of one brown", PaintedBox([](int, int) { return 0x8A5A2AFFu; }), true},
+        {"a box dithered between two browns", dither(0x8A5A2AFF, 0x8C5C2CFF), true},
+        {"a box dithered across a step's border", dither(Grey(0x7E), Grey(0x81)), true},
+        {"a box graded through a step", PaintedBox([](int x, int) { return Grey(0x80 + (x - 8) / 4); }), true},
+        {"a box shaded from dark to light", PaintedBox([](int x, int) { return Grey(0x20 + (x - 8) * 4); }), false},
+        {"a box in stripes of four colours",
+         PaintedBox([](int, int y) { return Grey(0x30 + 0x30 * (y / 6 % 4)); }), false},
+        {"a box two fifths one colour, the rest shaded",
+         PaintedBox([](int x, int) { return x < 27 ? Grey(0x40) : Grey(x * 4); }), false},
+        {"a fan of thin strokes of one colour", Fan(), false},
+        {"a chip of one colour",
+         PaintedPicture(64, 64, [](int x, int y) { return x < 20 && y < 20 ? Grey(0x60) : 0u; }), false},
+        {"a backdrop nine tenths one colour", Backdrop(1152), true},
+        {"a backdrop showing its place", Backdrop(640), false},
+    };
+    for (const SlabCase& slab : cases) {
+        const std::vector<PicturePiece> pieces = PiecesOfPicture(slab.picture);
+        const bool found = std::any_of(pieces.begin(), pieces.end(), [&](const PicturePiece& piece) {
+            return Flat(piece, slab.picture);
+        });
+        EXPECT_EQ(found, slab.slab) << slab.what;
     }
 }

@@ -39,7 +39,8 @@ TEST(PuzzlePictures, ThingsAreDrawnNotFlatBoxes)
         {"wand table: the twig in the hand", "items/inv_twig.png", 0, 0, 96, 48},
         {"wand table: the wand in the hand", "items/inv_wand.png", 0, 0, 96, 48},
         {"phoenix eggs: an egg", "puzzle/phoenix/eggs.png", 0, 0, 64, 128},
-        {"storybook: the open book", "puzzle/phoenix/shardbook.png", 0, 0, 800, 520},
+        // Its left page lies under the story's page, plain paper; the right one is written on.
+        {"storybook: the open book's cover and right page", "puzzle/phoenix/shardbook.png", 380, 0, 420, 520},
         {"robot dog: its body", "puzzle/robotdog/background.png", 300, 180, 800, 400},
         {"robot dog: its head", "puzzle/robotdog/background.png", 180, 60, 110, 200},
         {"robot dog: the lid", "puzzle/robotdog/lid.png", 0, 0, 512, 512},
