@@ -11,4 +11,8 @@ after() {
     check differs egg.bmp 1280 768 262 352 32 40 5a4a6a
     check progress ./orvendel --event FoyerWebDestroyed --event DiningPaintingBurned --event DinnerRevealed \
         --event RoseNicheExposed
+    # The wild hedge's crown above the clipped box; the box before the niche, then its ledge.
+    check changed hedge.bmp trimmed.bmp 640 336 40 20
+    check changed trimmed.bmp niche.bmp 690 420 50 30
+    check shot niche.bmp 1280 768 715 461 7e8894
 }
