@@ -11,8 +11,10 @@ after() {
     check differs egg.bmp 1280 768 262 352 32 40 5a4a6a
     check progress ./orvendel --event FoyerWebDestroyed --event DiningPaintingBurned --event DinnerRevealed \
         --event RoseNicheExposed
-    # The wild hedge's crown above the clipped box; the box before the niche, then its ledge.
-    check changed hedge.bmp trimmed.bmp 640 336 40 20
+    # The wild hedge's crown, then the wall above the clipped box; the box before the niche,
+    # then the niche's ledge.
+    check differs hedge.bmp 1280 768 720 340 20 10 6d7d89
+    check shot trimmed.bmp 1280 768 730 345 6d7d89
     check changed trimmed.bmp niche.bmp 690 420 50 30
     check shot niche.bmp 1280 768 715 461 7e8894
 }
