@@ -14,6 +14,8 @@ after() {
     # the pot.
     check holds forge.bmp 1280 768 700 250 110 130 383838
     check differs forge.bmp 1280 768 292 484 28 26 7a6a58
+    # The toy maker's key lying on the cobbles where it came to rest.
+    check holds key.bmp 1280 768 410 578 36 6 d9a520
     check progress ./orvendel --event AcquireSoulShard1 --event ToyMakerKeyFallen --event AnimalHeadsArranged \
         --complete blunderbuss
 }
