@@ -16,6 +16,8 @@ after() {
     check holds forge.bmp 1280 768 736 560 12 12 ffd060
     check holds forge.bmp 1280 768 700 250 110 130 383838
     check differs forge.bmp 1280 768 292 484 28 26 7a6a58
+    # The toy maker's key lying on the cobbles where it came to rest.
+    check holds key.bmp 1280 768 410 578 36 6 d9a520
     check progress ./orvendel --event AcquireSoulShard1 --event ToyMakerKeyFallen --event AnimalHeadsArranged \
         --complete blunderbuss
 }
