@@ -5,6 +5,8 @@ before() {
     prepare --player 0 demo --location armory
 }
 after() {
+    # The sword taken and both kegs smashed where they are drawn.
+    check progress ./orvendel --event ExcaliburAcquired --event KegSmash2
     # The ghost in the mirror's dark glass.
     check differs ghost.bmp 1280 768 262 330 28 50 101820
     check progress ./orvendel --event ExcaliburRaised --event OwlFlown --event MirrorVarrokAppeared \
