@@ -5,8 +5,9 @@ before() {
     prepare --player 0 demo --location armory
 }
 after() {
-    # The ghost in the mirror's dark glass.
+    # The ghost in the mirror's dark glass, its dust wiped off.
     check differs ghost.bmp 1280 768 262 330 28 50 101820
+    check holds ghost.bmp 1280 768 300 200 20 40 101820
     check progress ./orvendel --event ExcaliburRaised --event OwlFlown --event MirrorVarrokAppeared \
         --event VarrokKeyAppeared --event VarrokKeyAcquired
 }
