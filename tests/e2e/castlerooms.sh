@@ -5,10 +5,10 @@ before() {
     prepare --player 0 demo --location armory
 }
 after() {
-    # The sword taken and both kegs smashed where they are drawn.
-    check progress ./orvendel --event ExcaliburAcquired --event KegSmash2
-    # The ghost in the mirror's dark glass.
+    # The ghost in the mirror's dark glass, its dust wiped off.
     check differs ghost.bmp 1280 768 262 330 28 50 101820
-    check progress ./orvendel --event ExcaliburRaised --event OwlFlown --event MirrorVarrokAppeared \
-        --event VarrokKeyAppeared --event VarrokKeyAcquired
+    check holds ghost.bmp 1280 768 300 200 20 40 101820
+    # The sword taken and both kegs smashed where they are drawn, the owl flown, the key taken.
+    check progress ./orvendel --event ExcaliburRaised --event ExcaliburAcquired --event KegSmash2 \
+        --event OwlFlown --event MirrorVarrokAppeared --event VarrokKeyAppeared --event VarrokKeyAcquired
 }
