@@ -19,5 +19,6 @@ after() {
     # The kite struck: lightning down its string over the plain sea.
     check differs kite.bmp 1280 768 520 240 38 32 1a2838
     check progress ./orvendel --mode 1 --event DeathOrbAcquired --event BogTentacleTipDropped \
-        --event BogTentaclesRemoved --event BogStonesRaised --event KiteLightning
+        --event BogTentaclesRemoved --event BogStonesRaised --event KiteLightning \
+        --event TentaclePoisonUsed --event AirEssenceAcquired
 }
