@@ -171,6 +171,11 @@ TEST(PlaceThings, DrawnNotFlatBoxes)
         {"glade: the fairy ring", "glade/background.png", 702, 549, 96, 45},
         {"glade: the skep and honey pot", "glade/background.png", 604, 645, 94, 55},
         {"glade: the pot of gold", "glade/background.png", 859, 643, 82, 60},
+        {"glade: the left tree, hiding place 4", "glade/background.png", 222, 70, 190, 290},
+        {"glade: the right tree, hiding place 5", "glade/background.png", 907, 70, 190, 290},
+        {"glade: the left shrub, hiding place 1", "glade/background.png", 82, 330, 184, 330},
+        {"glade: the right shrub, hiding place 2", "glade/background.png", 834, 334, 168, 312},
+        {"glade: the shrub by the boulder, hiding place 3", "glade/background.png", 1004, 420, 190, 236},
     };
     ExpectDrawn(things);
 }
