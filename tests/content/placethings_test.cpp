@@ -77,7 +77,7 @@ TEST(PlaceThings, DrawnNotFlatBoxes)
         {"cottage: the lit window", "cottageexterior/background.png", 700, 300, 80, 70},
         {"cottage: the way on", "cottageexterior/background.png", 1010, 300, 120, 168},
         {"cottage: the way in, its front door", "cottageexterior/background.png", 494, 290, 112, 170},
-        {"cottage room: the way back", "cottageinterior/background.png", 150, 260, 140, 220},
+        {"cottage room: the way back", "cottageinterior/background.png", 380, 380, 140, 220},
         {"cottage room: the garden door's steps", "cottageinterior/background.png", 748, 490, 214, 110},
         {"cottage room: the hearth", "cottageinterior/background.png", 150, 520, 110, 90},
         {"cottage room: the garden door", "cottageinterior/background.png", 800, 280, 110, 210},
