@@ -5,8 +5,8 @@ before() {
     prepare --player 0 demo --location cottageinterior
 }
 after() {
-    # Her bust's pale face in front of her portal; her smoke over all of the wall and
-    # the doorway there; the phoenix swelling over the wall.
+    # Her bust's pale face in front of her portal; her smoke over all of the wall beside
+    # the chimney breast; the phoenix swelling over the wall.
     check holds bust.bmp 1280 768 560 250 160 200 e8d0c0
     refute holds smoke.bmp 1280 768 260 375 100 100 5a4636
     check differs rose.bmp 1280 768 600 340 80 80 5a4636

@@ -5,9 +5,8 @@ before() {
     prepare --player 0 demo --location glade
 }
 after() {
-    # The rainbow rising from his first hiding place over the plain meadow between the
-    # fairy ring and the hiding place he goes to next, above the pot of gold, the shadow
-    # itself faded.
-    check differs rainbow.bmp 1280 768 800 480 150 120 5e9e4a
+    # The rainbow rising from his first hiding place, the shrub right of the fairy ring,
+    # over the plain meadow beside the shrub, above the pot of gold.
+    check differs rainbow.bmp 1280 768 800 585 30 55 5e9e4a
     check progress ./orvendel --event HoneyAcquired --complete leprechaun
 }
