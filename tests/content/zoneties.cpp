@@ -60,10 +60,8 @@ struct PaintedIn {
     const char* what;
 };
 const PaintedIn paintedIn[] = {
-    {{"castle_foyer.DiningEmblem", "castle_foyer.JewelryEmblem", "castle_foyer.ArmoryEmblem",
-      "castle_foyer.CourtyardEmblem", "castle_foyer.LightLamps", "castle_foyer.BlowWeb", "castle_foyer.PurpleEgg",
-      "castle_foyer.WhiteEgg", "castle_dining.*", "castle_jewels.OrangeEgg", "castle_jewels.TakeOrangeEgg",
-      "castle_jewels.ShowShard", "castle_yard.*", "castle_armory.RestoreHelmets", "castle_armory.TakeSword",
+    {{"castle_dining.*", "castle_jewels.OrangeEgg", "castle_jewels.TakeOrangeEgg", "castle_jewels.ShowShard",
+      "castle_yard.*", "castle_armory.RestoreHelmets", "castle_armory.TakeSword",
       "castle_armory.ShowShard", "castle_kegs.*", "castle_tower.*", "castle_mirror.*", "castle_zeppelin.Repair",
       "willow_tree.CutVines", "willow_tree.ShowShard", "forge_smithy.*", "weststreet_shop.*", "tavern_heads.*",
       "townsquare_fountain.SolveFountain", "townsquare_fountain.RestoreWands", "townsquare_fountain.ShowShard",
@@ -71,6 +69,11 @@ const PaintedIn paintedIn[] = {
       "rooftop_start.*"},
      "a patch captioned with the step it stands for"},
     {{"bonusgate_stone.TakeMoonstone"}, "the moonstone on the ground"},
+    {{"castle_foyer.DiningEmblem", "castle_foyer.JewelryEmblem", "castle_foyer.ArmoryEmblem",
+      "castle_foyer.CourtyardEmblem"},
+     "the emblems' empty slots in the foyer's wall"},
+    {{"castle_foyer.LightLamps"}, "the sconces of the foyer's lamps"},
+    {{"castle_foyer.PurpleEgg", "castle_foyer.WhiteEgg"}, "the crests the foyer's eggs are made in"},
     {{"courtyard_spirit.Shard"}, "the stone the prince's spirit is bound to"},
     {{"throne_shard.Shard"}, "the seal on the throne's carpet"},
     {{"village_yard.OpenGate"}, "the closed gate"},
