@@ -60,7 +60,7 @@ struct PaintedIn {
     const char* what;
 };
 const PaintedIn paintedIn[] = {
-    {{"castle_dining.*", "castle_jewels.OrangeEgg", "castle_jewels.TakeOrangeEgg", "castle_jewels.ShowShard",
+    {{"castle_jewels.OrangeEgg", "castle_jewels.TakeOrangeEgg", "castle_jewels.ShowShard",
       "castle_yard.*", "castle_armory.RestoreHelmets", "castle_armory.TakeSword",
       "castle_armory.ShowShard", "castle_kegs.*", "castle_tower.*", "castle_mirror.*", "castle_zeppelin.Repair",
       "willow_tree.CutVines", "willow_tree.ShowShard", "forge_smithy.*", "weststreet_shop.*", "tavern_heads.*",
@@ -74,6 +74,7 @@ const PaintedIn paintedIn[] = {
      "the emblems' empty slots in the foyer's wall"},
     {{"castle_foyer.LightLamps"}, "the sconces of the foyer's lamps"},
     {{"castle_foyer.PurpleEgg", "castle_foyer.WhiteEgg"}, "the crests the foyer's eggs are made in"},
+    {{"castle_dining.LightFire"}, "the logs in the dining room's fireplace"},
     {{"courtyard_spirit.Shard"}, "the stone the prince's spirit is bound to"},
     {{"throne_shard.Shard"}, "the seal on the throne's carpet"},
     {{"village_yard.OpenGate"}, "the closed gate"},
