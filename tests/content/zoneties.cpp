@@ -22,6 +22,7 @@ const DrawnFor drawnFor[] = {
      "the soul shard the prince's spirit leaves behind"},
     {{"castle_foyer.TakePurpleEgg"}, {"nav.phoenixegg1"}, "the purple phoenix egg in its crest"},
     {{"castle_foyer.TakeWhiteEgg"}, {"nav.phoenixegg2"}, "the white phoenix egg in its crest"},
+    {{"castle_jewels.TakeOrangeEgg"}, {"nav.egg"}, "the orange phoenix egg over its stand"},
     {{"guardian_stone.SetStone"}, {"nav.demon"}, "the guardian demon, whose eye takes the moonstone"},
     {{"cliff_zeppelin.Launch"}, {"nav.zeppelin2"}, "the zeppelin moored at the cliff"},
     {{"puzzle_birds.TakeKey", "puzzle_spidercave.TakeKey"}, {"puzzle.key"}, "the key the puzzle gives up"},
@@ -60,8 +61,7 @@ struct PaintedIn {
     const char* what;
 };
 const PaintedIn paintedIn[] = {
-    {{"castle_jewels.OrangeEgg", "castle_jewels.TakeOrangeEgg", "castle_jewels.ShowShard",
-      "castle_yard.*", "castle_armory.RestoreHelmets", "castle_armory.TakeSword",
+    {{"castle_yard.*", "castle_armory.RestoreHelmets", "castle_armory.TakeSword",
       "castle_armory.ShowShard", "castle_kegs.*", "castle_tower.*", "castle_mirror.*", "castle_zeppelin.Repair",
       "willow_tree.CutVines", "willow_tree.ShowShard", "forge_smithy.*", "weststreet_shop.*", "tavern_heads.*",
       "townsquare_fountain.SolveFountain", "townsquare_fountain.RestoreWands", "townsquare_fountain.ShowShard",
@@ -75,6 +75,7 @@ const PaintedIn paintedIn[] = {
     {{"castle_foyer.LightLamps"}, "the sconces of the foyer's lamps"},
     {{"castle_foyer.PurpleEgg", "castle_foyer.WhiteEgg"}, "the crests the foyer's eggs are made in"},
     {{"castle_dining.LightFire"}, "the logs in the dining room's fireplace"},
+    {{"castle_jewels.OrangeEgg"}, "the stand the orange egg is made on"},
     {{"courtyard_spirit.Shard"}, "the stone the prince's spirit is bound to"},
     {{"throne_shard.Shard"}, "the seal on the throne's carpet"},
     {{"village_yard.OpenGate"}, "the closed gate"},
