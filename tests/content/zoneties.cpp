@@ -29,6 +29,7 @@ const DrawnFor drawnFor[] = {
     {{"castle_yard.TakeBlackEgg"}, {"nav.egg2"}, "the black phoenix egg over its slab"},
     {{"castle_yard.TakeRedEgg"}, {"nav.egg3"}, "the red phoenix egg in its crest"},
     {{"castle_mirror.TakeKey"}, {"nav.key"}, "the key the prince's ghost leaves in the mirror"},
+    {{"castle_jewels.TakeOrangeEgg"}, {"nav.egg"}, "the orange phoenix egg over its stand"},
     {{"guardian_stone.SetStone"}, {"nav.demon"}, "the guardian demon, whose eye takes the moonstone"},
     {{"cliff_zeppelin.Launch"}, {"nav.zeppelin2"}, "the zeppelin moored at the cliff"},
     {{"tavern_heads.RestoreBear"}, {"nav.plaque", "nav.bear"}, "the bear's empty mount among the tavern's heads"},
@@ -73,12 +74,10 @@ struct PaintedIn {
     const char* what;
 };
 const PaintedIn paintedIn[] = {
-    {{"castle_foyer.DiningEmblem", "castle_foyer.JewelryEmblem", "castle_foyer.ArmoryEmblem",
-      "castle_foyer.CourtyardEmblem", "castle_foyer.LightLamps", "castle_foyer.BlowWeb", "castle_foyer.PurpleEgg",
-      "castle_foyer.WhiteEgg", "castle_dining.*", "castle_jewels.OrangeEgg", "castle_jewels.TakeOrangeEgg",
-      "castle_jewels.ShowShard"},
-     "a patch captioned with the step it stands for"},
     {{"bonusgate_stone.TakeMoonstone"}, "the moonstone on the ground"},
+    {{"castle_foyer.PurpleEgg", "castle_foyer.WhiteEgg"}, "the crests the foyer's eggs are made in"},
+    {{"castle_dining.LightFire"}, "the logs in the dining room's fireplace"},
+    {{"castle_jewels.OrangeEgg"}, "the stand the orange egg is made on"},
     {{"courtyard_spirit.Shard"}, "the stone the prince's spirit is bound to"},
     {{"castle_yard.GreenEgg", "castle_yard.BlackEgg", "castle_yard.RedEgg"},
      "the crests on the courtyard's wall and the slab in its lawn the eggs are made on"},
