@@ -10,7 +10,8 @@
 // fails it too, and a table of faults planted in the definitions shows each kind found.
 //
 // With ZONESHOTS=<folder> in the environment every state's screen is written there as a
-// BMP file with its zones outlined, for a reader to look at.
+// BMP file with its zones outlined, for a reader to look at (a planted fault's named
+// "planted_<case>_...").
 #include "content/composedscreen.h"
 #include "content/demoscenes.h"
 #include "content/zonesight.h"
@@ -106,6 +107,7 @@ protected:
     std::string mode;
     std::string group; // of the scene on screen, as the content lists it
     std::int32_t statesSeen = 0;
+    std::string shotPrefix; // before the shots' names, so a planted fault's never replace a place's
     std::set<std::string> looked; // the sights of the zones looked at
     // What the walk found wrong, one line each: where, which zone, what.
     struct Finding {
@@ -725,7 +727,7 @@ private:
                     std::to_string(zone.box.right - zone.box.left) + "x" +
                     std::to_string(zone.box.bottom - zone.box.top) + "\n";
         }
-        std::string name = where;
+        std::string name = shotPrefix + where;
         std::replace(name.begin(), name.end(), ' ', '_');
         std::filesystem::create_directories(folder);
         std::ofstream(std::string(folder) + "/" + name + ".bmp", std::ios::binary) << bitmap.Encode();
@@ -805,6 +807,8 @@ class PlantedFaults : public testing::WithParamInterface<PlantedFault>, public C
 TEST_P(PlantedFaults, AreFoundInTheirZones)
 {
     const PlantedFault& planted = GetParam();
+    const std::string testName = testing::UnitTest::GetInstance()->current_test_info()->name();
+    shotPrefix = "planted " + testName.substr(testName.find('/') + 1) + " ";
     ASSERT_NO_FATAL_FAILURE(EditDefinitions("standard", planted.part, planted.replacement));
     LoadMode("standard", 0);
     LookAtPlace(planted.place);
