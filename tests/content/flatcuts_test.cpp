@@ -4,7 +4,8 @@
 // knob, a fill dithered or graded through a step or two: its coarse colours); and a
 // backdrop that fills the screen shows its place, not one colour with a few things on it.
 //
-// The pictures are those the draw records show with some opacity. A record writes a run
+// The pictures are those the draw records show with some opacity and those the game
+// definitions lay over their places (a thing's states, faded in and out). A record writes a run
 // of draws of one picture (a particle group, the mirror's pieces) as one line with the
 // mean of their cells, so the cuts themselves are taken from the pictures: every cut
 // keeps a clear ring round it, and a piece is what touches within such a ring.
@@ -19,6 +20,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -55,6 +58,25 @@ std::map<std::string, std::set<std::string>> PicturesTheRecordsShow()
             shown[picture].insert(record);
     });
     return shown;
+}
+
+// Adds the pictures the game definitions' images and zooms name, each shown by its file.
+void AddPicturesTheDefinitionsPlace(std::map<std::string, std::set<std::string>>& shown)
+{
+    for (const char* definitions : {"game_standard.xml", "game_bonus.xml"}) {
+        std::ifstream file(std::string(TESTS_SOURCE_DIR "/../content/media/xml/") + definitions);
+        const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(text.empty()) << "the definitions " << definitions << " cannot be read";
+        for (const char* tag : {"<image ", "<zoom "})
+            for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) {
+                const std::string element = text.substr(at, text.find('>', at) - at);
+                const std::size_t name = element.find(" name=\"");
+                if (name == std::string::npos)
+                    continue;
+                const std::size_t from = name + 7;
+                shown[element.substr(from, element.find('"', from) - from)].insert(definitions);
+            }
+    }
 }
 
 // A piece reads as a slab; a backdrop, the whole of a picture that fills the screen, shows
@@ -120,15 +142,16 @@ std::string Hex(std::uint32_t colour)
 // few groups give files of their own is looked at in each).
 TEST(DemoArtCuts, NoPieceIsOneFlatColourWherePictureIsMeant)
 {
-    const std::map<std::string, std::set<std::string>> shown = PicturesTheRecordsShow();
+    std::map<std::string, std::set<std::string>> shown = PicturesTheRecordsShow();
     ASSERT_GT(shown.size(), 200u) << "the draw records show too few of the demo's pictures";
+    AddPicturesTheDefinitionsPlace(shown);
     std::map<std::string, std::set<std::string>> files;
     for (const ContentListing& listing : ContentListings())
         if ((listing.type == "texture" || listing.type == "image") && !listing.file.empty())
             files[listing.name].insert(listing.file);
     for (const auto& [picture, records] : shown) {
         if (files[picture].empty())
-            ADD_FAILURE() << "\"" << picture << "\", which a record shows, is no picture of the content";
+            ADD_FAILURE() << "\"" << picture << "\", which " << *records.begin() << " shows, is no picture of the content";
         for (const std::string& file : files[picture]) {
             const ReferencePicture& decoded = MediaPicture(file);
             ASSERT_FALSE(decoded.rgba.empty())
