@@ -3,7 +3,7 @@
 # orb strikes, and the eighth strike sends the player to the enchantress's lair.
 opening=none
 before() {
-    prepare --player 0 demo --extras-unlocked --mode 1 --event EnchantressRooftopStart \
+    prepare --player 0 demo --extras-unlocked --mode 1 --interaction rooftop_start Begin \
         --scene-data rooftop_battle 0100000007000000 --location rooftop
 }
 after() {

@@ -4,7 +4,7 @@
 # conclusion follows.
 opening=none
 before() {
-    prepare --player 0 demo --extras-unlocked --mode 1 --event EnchantressRooftopStart --location rooftop
+    prepare --player 0 demo --extras-unlocked --mode 1 --interaction rooftop_start Begin --location rooftop
 }
 after() {
     # Eight seconds after the last hit she is stone up to her head (body
