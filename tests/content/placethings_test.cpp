@@ -102,7 +102,7 @@ TEST(PlaceThings, DrawnNotFlatBoxes)
         {"island: the way back", "witchisland/background.png", 150, 260, 140, 220},
         {"witch hut: the way back", "witchhut/background.png", 150, 260, 140, 220},
         {"rooftop: the way back", "rooftop/background.png", 150, 260, 140, 220},
-        {"lair: the way back", "lair/background.png", 390, 40, 110, 120},
+        {"lair: the way back", "lair/background.png", 170, 500, 110, 120},
         {"enchantress: calm", "enchantress/anim.png", 196, 180, 120, 300},
         {"enchantress: casting", "enchantress/anim.png", 708, 180, 120, 300},
         {"enchantress: struck", "enchantress/anim.png", 196, 692, 120, 300},
