@@ -52,6 +52,8 @@ TEST(PlaceThings, DrawnNotFlatBoxes)
         {"tower: the owl's window", "castle/tower/background.png", 60, 250, 280, 228},
         {"creek: the way back", "wolfcreek/background.png", 1010, 300, 120, 168},
         {"creek: the path to the glade", "wolfcreek/background.png", 1010, 120, 120, 120},
+        {"creek: the steps up to the way back's sill", "wolfcreek/background.png", 900, 476, 110, 86},
+        {"creek: the stair up the bank to the path to the glade", "wolfcreek/background.png", 1180, 250, 100, 220},
         {"glade: the way back", "glade/background.png", 500, 200, 120, 120},
         {"workshop: the way back", "workshop/background.png", 560, 530, 160, 80},
         {"canopy: the way on", "canopy/background.png", 1010, 300, 120, 168},
