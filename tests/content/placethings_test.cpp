@@ -78,6 +78,7 @@ TEST(PlaceThings, DrawnNotFlatBoxes)
         {"tavern: the way back", "tavern/background.png", 150, 380, 140, 220},
         {"cold pass: the way on", "coldpass/background.png", 1010, 300, 120, 168},
         {"cold pass: the way up to the cliff", "coldpass/background.png", 1010, 120, 120, 120},
+        {"cold pass: the stair up the cliff", "coldpass/background.png", 900, 300, 108, 180},
         {"castle grounds: the way back", "castlegrounds/background.png", 150, 260, 140, 220},
         {"castle grounds: the battlements", "castlegrounds/background.png", 600, 96, 680, 344},
         {"cottage: the cellar's hatch", "cottageexterior/background.png", 824, 466, 162, 86},
