@@ -94,6 +94,7 @@ TEST(PlaceThings, DrawnNotFlatBoxes)
         {"witch's bog: the way on", "witchbog/background.png", 1010, 480, 120, 100},
         {"gate: the passage", "bonusgate/background.png", 1010, 480, 120, 100},
         {"gate: the path to the hut", "bonusgate/background.png", 1010, 120, 120, 120},
+        {"gate: the hut's path down through the hedge's end", "bonusgate/background.png", 1180, 440, 100, 220},
         {"gate: the way to the rooftop", "bonusgate/background.png", 1010, 300, 120, 120},
         {"clearing: the way back", "guardian/background.png", 150, 260, 140, 220},
         {"clearing: the way on", "guardian/background.png", 1010, 480, 120, 100},
