@@ -133,6 +133,8 @@ TEST(PlaceThings, DrawnNotFlatBoxes)
         {"courtyard: the arrow slit", "castle/courtyard/background.png", 244, 36, 56, 80},
         {"cottage: the bramble thicket by the lawn", "cottageexterior/background.png", 130, 392, 132, 72},
         {"cottage: the old oak's hollow", "cottageexterior/background.png", 1150, 94, 60, 36},
+        {"cottage garden: the hollow at the hedge's foot", "cottagegarden/background.png", 75, 454, 60, 26},
+        {"cottage garden: the shrub by the path", "cottagegarden/background.png", 1182, 404, 98, 90},
         {"armory: the pit", "castle/armory/background.png", 554, 494, 258, 58},
         {"tower: the way back", "castle/tower/background.png", 470, 380, 140, 220},
         {"tower: the stair up to the way on", "castle/tower/background.png", 830, 300, 180, 300},
