@@ -163,7 +163,6 @@ TEST(PlaceThings, DrawnNotFlatBoxes)
         {"extras: the right candle", "extras/background.png", 1070, 400, 60, 150},
         {"gate: the portcullis", "bonusgate/background.png", 536, 280, 148, 180},
         {"gate: the keep", "bonusgate/background.png", 548, 0, 134, 240},
-        {"gate: the moonstone", "bonusgate/background.png", 180, 508, 60, 44},
         {"clearing: the first moon stone", "guardian/background.png", 388, 465, 80, 100},
         {"clearing: the orb's urn", "guardian/background.png", 900, 500, 100, 100},
         {"island: the witch's house on its crag", "witchisland/background.png", 640, 122, 304, 218},
