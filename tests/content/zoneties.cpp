@@ -74,7 +74,6 @@ struct PaintedIn {
     const char* what;
 };
 const PaintedIn paintedIn[] = {
-    {{"bonusgate_stone.TakeMoonstone"}, "the moonstone on the ground"},
     {{"castle_foyer.PurpleEgg", "castle_foyer.WhiteEgg"}, "the crests the foyer's eggs are made in"},
     {{"castle_dining.LightFire"}, "the logs in the dining room's fireplace"},
     {{"castle_jewels.OrangeEgg"}, "the stand the orange egg is made on"},

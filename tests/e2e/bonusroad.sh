@@ -9,6 +9,7 @@ before() {
     prepare --player 0 demo --extras-unlocked
 }
 after() {
+    check holds stonetaken.bmp 1280 768 240 520 16 12 3d5a3a
     check progress ./orvendel --mode 1 --event MoonStoneSet --event GuardianDefeated --event IceCrystalAcquired \
         --event PhoenixDefeated --event DeathOrbAcquired --event DeathOrbDropped \
         --event BogTentaclesRemoved --location witchbog
