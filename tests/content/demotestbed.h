@@ -52,15 +52,6 @@ protected:
         return drawn;
     }
 
-    // A text file of the built media tree (Latin-1 bytes) as wide text.
-    static std::u16string MediaText(const std::string& relative)
-    {
-        std::u16string latin1;
-        for (const char c : ReadMedia(relative))
-            latin1 += static_cast<char16_t>(static_cast<unsigned char>(c));
-        return latin1;
-    }
-
     // The demo's string table as string variables.
     static void LoadDemoStrings() { LoadStrings(MediaText("xml/strings.txt").c_str()); }
 };

@@ -12,6 +12,9 @@
 #include "content/inks.h"
 #include "content/picturepieces.h"
 #include "content/recordlines.h"
+#include "Strevan/Common/xmldocument.h"
+#include "Strevan/Common/xmlnode.h"
+#include "support/narrowtext.h"
 #include "support/contentlistings.h"
 #include "support/image/imagefixtures.h"
 
@@ -20,8 +23,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -60,22 +61,26 @@ std::map<std::string, std::set<std::string>> PicturesTheRecordsShow()
     return shown;
 }
 
-// Adds the pictures the game definitions' images and zooms name, each shown by its file.
+// Adds the picture each image and zoom below the element names, shown by the definitions.
+void AddPicturesPlacedBelow(const XmlNode& element, const char* definitions,
+                            std::map<std::string, std::set<std::string>>& shown)
+{
+    for (std::int32_t i = 0; i < element.GetChildCount(); ++i) {
+        const XmlNode& child = *element.GetChild(i);
+        const std::u16string kind = child.GetName();
+        if (const char16_t* name = child.GetAttribute(u"name"); name && (kind == u"image" || kind == u"zoom"))
+            shown[Narrow(WideString(name))].insert(definitions);
+        AddPicturesPlacedBelow(child, definitions, shown);
+    }
+}
+
+// Adds the pictures the game definitions' images and zooms name.
 void AddPicturesTheDefinitionsPlace(std::map<std::string, std::set<std::string>>& shown)
 {
     for (const char* definitions : {"game_standard.xml", "game_bonus.xml"}) {
-        std::ifstream file(std::string(TESTS_SOURCE_DIR "/../content/media/xml/") + definitions);
-        const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        ASSERT_FALSE(text.empty()) << "the definitions " << definitions << " cannot be read";
-        for (const char* tag : {"<image ", "<zoom "})
-            for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + 1)) {
-                const std::string element = text.substr(at, text.find('>', at) - at);
-                const std::size_t name = element.find(" name=\"");
-                if (name == std::string::npos)
-                    continue;
-                const std::size_t from = name + 7;
-                shown[element.substr(from, element.find('"', from) - from)].insert(definitions);
-            }
+        const XmlDocument document(MediaText(std::string("xml/") + definitions).c_str());
+        ASSERT_NE(document.GetRoot(), nullptr) << "the definitions " << definitions << " cannot be read";
+        AddPicturesPlacedBelow(*document.GetRoot(), definitions, shown);
     }
 }
 

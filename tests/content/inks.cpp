@@ -15,6 +15,14 @@ std::string ReadMedia(const std::string& relative)
     return bytes.str();
 }
 
+std::u16string MediaText(const std::string& relative)
+{
+    std::u16string latin1;
+    for (const char c : ReadMedia(relative))
+        latin1 += static_cast<char16_t>(static_cast<unsigned char>(c));
+    return latin1;
+}
+
 const ReferencePicture& MediaPicture(const std::string& relative)
 {
     static std::map<std::string, ReferencePicture> decoded;

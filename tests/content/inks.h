@@ -10,6 +10,8 @@
 
 // The bytes of a file of the built media tree; empty when it cannot be read.
 std::string ReadMedia(const std::string& relative);
+// A text file of the built media tree (Latin-1 bytes) as wide text.
+std::u16string MediaText(const std::string& relative);
 
 // A picture of the built media tree, decoded once; no pixels when it cannot be read.
 const ReferencePicture& MediaPicture(const std::string& relative);
